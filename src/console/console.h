@@ -1,0 +1,107 @@
+// The console: every record VORN shows, rendered for a terminal or a pipe.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace vorn {
+
+// Characters of the DOS character set that VORN shows.
+enum class DosChar : std::uint8_t { block = 219, bar = 179, angle = 175 };
+enum class Attr { bold, normal, blink };
+
+// Records:
+//  - line(): a fixed-layout line. Its first character is line control
+//    (blank: new line; '0': one empty line more; '1': new page; '+': back to
+//    the start of the current line; anything else acts as blank) and is not
+//    shown.
+//  - message(): a free-form message line, shown exactly as given.
+//  - raw(): bytes that stay on the line (CR, LF, backspace, the editor's echo).
+// A record that stays on the line leaves the cursor after its text; before any
+// other record a line end is written unless it is the first of the run.
+//
+// On a terminal the bytes go out as they are (DOS characters as UTF-8). In a
+// pipe no escape sequence is written: the console keeps the current line as a
+// terminal would show it (CR, backspace, ESC [ K, overwrite) and writes it when
+// the line ends, so an in-place rewrite leaves only its final text.
+class Console {
+ public:
+  enum class Mode { terminal, pipe };
+  using StopHook = void (*)(void* context);
+
+  // Output to fd. Attributes are left out when color is false.
+  Console(Mode mode, int fd, bool color);
+  // Output kept in memory (pipe rendering), for tests: see captured().
+  Console();
+  ~Console();
+  Console(const Console&) = delete;
+  Console& operator=(const Console&) = delete;
+
+  // Mode and colour from the environment for stdout.
+  static Console for_stdout();
+
+  void line(std::string_view text, bool stay = false);
+  void message(std::string_view text, bool stay = false);
+  void raw(std::string_view bytes);
+  void attr(Attr a);
+  void dos_char(DosChar c);
+  void erase_to_line_end();              // ESC [ K, stays on the line
+  void carriage_return_lines(int n);     // CR, then n line feeds
+
+  // Writes pending text (before waiting for input) and, at the end of the
+  // run, one line end when the cursor is not at the start of a line.
+  void flush();
+  void finish();
+
+  // Ends the program for a state that correct code cannot reach: writes the
+  // line, then "Stop - Program terminated.", runs the stop hook and exits with
+  // a non-zero code.
+  [[noreturn]] void stop(std::string_view line);
+  // The end of a run that has nothing more to do ("Stop - Program
+  // terminated." after the no-argument message): exit code 0.
+  [[noreturn]] void stop_normal();
+  void set_stop_hook(StopHook hook, void* context) {
+    hook_ = hook;
+    hook_context_ = context;
+  }
+
+  bool is_terminal() const { return mode_ == Mode::terminal; }
+  // Everything shown so far, for a console made with the default constructor.
+  std::string captured();
+
+ private:
+  void begin_record(char control);
+  void put(std::string_view bytes);  // after line discipline
+  void put_shown(std::string_view text);
+  void pipe_byte(char c);
+  void pipe_line_end();
+  void emit(std::string_view bytes);
+  void drain();
+
+  Mode mode_;
+  int fd_;
+  bool color_;
+  bool capture_;
+  bool first_ = true;      // no record written yet
+  bool stayed_ = false;    // the previous record stayed on the line
+  bool at_line_start_ = true;
+  StopHook hook_ = nullptr;
+  void* hook_context_ = nullptr;
+
+  // Pipe rendering: the current line as a terminal would show it.
+  static constexpr std::size_t kLineMax = 4096;
+  std::array<char, kLineMax> cur_{};
+  std::size_t cur_len_ = 0;
+  std::size_t col_ = 0;
+  std::size_t emitted_ = 0;  // columns already written out
+  int esc_state_ = 0;  // 0 none, 1 after ESC, 2 inside CSI
+
+  std::array<char, 1 << 16> out_{};
+  std::size_t out_len_ = 0;
+  std::string captured_;
+};
+
+}  // namespace vorn

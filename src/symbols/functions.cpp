@@ -1,0 +1,107 @@
+// The function tables, the name lookup and its aliases.
+#include "symbols/functions.h"
+
+#include <cmath>
+
+namespace vorn {
+
+namespace {
+
+constexpr std::array<std::string_view, Functions::kPermanent> kPermanentNames = {
+    "SIND", "COSD", "TAND", "SINR", "COSR", "TANR", "ARCSIND", "ARCCOSD", "ARCTAND",
+    "ARCSINR", "ARCCOSR", "ARCTANR", "ABS", "EXP", "EXP10", "LOG", "LOG10", "INT",
+    "SQRT", "RADTODEG", "DEGTORAD", "SINH", "COSH", "TANH", "FACT",
+};
+
+struct Alias {
+  std::string_view name;
+  std::string_view radians;
+  std::string_view degrees;
+};
+// Tested in this order before the table is searched.
+constexpr std::array<Alias, 7> kAliases = {{
+    {"LN", "LOG", "LOG"},
+    {"SIN", "SINR", "SIND"},
+    {"COS", "COSR", "COSD"},
+    {"TAN", "TANR", "TAND"},
+    {"ARCSIN", "ARCSINR", "ARCSIND"},
+    {"ARCCOS", "ARCCOSR", "ARCCOSD"},
+    {"ARCTAN", "ARCTANR", "ARCTAND"},
+}};
+
+}  // namespace
+
+Functions::Functions(Workspace& ws) : ws_(ws) {
+  for (int i = 0; i < kPermanent; ++i) name_[static_cast<std::size_t>(i + 1)] = kPermanentNames[static_cast<std::size_t>(i)];
+}
+
+int Functions::find_function(std::string_view name) const {
+  Name n(name);
+  for (const Alias& a : kAliases) {
+    if (n == a.name) {
+      n = radians_ ? a.radians : a.degrees;
+      break;
+    }
+  }
+  for (int i = 1; i <= count_; ++i) {
+    if (i > kPermanent && root_[static_cast<std::size_t>(i)] == NIL) continue;
+    if (name_[static_cast<std::size_t>(i)] == n) return i;
+  }
+  return 0;
+}
+
+int Functions::function_root(int number) const {
+  int k = number < 0 ? -number : number;
+  if (k <= kPermanent || k > kMax) return NIL;
+  return root_[static_cast<std::size_t>(k)];
+}
+
+int Functions::add_user_function(std::string_view name, int root, std::string_view argument) {
+  int slot = 0;
+  if (count_ < kMax) {
+    slot = ++count_;
+  } else {
+    for (int i = kPermanent + 1; i <= count_; ++i) {
+      if (root_[static_cast<std::size_t>(i)] == NIL) {
+        slot = i;
+        break;
+      }
+    }
+  }
+  if (slot == 0) {
+    ws_.errors().report(" ! Too many functions defined ");
+    return 0;
+  }
+  store_function(slot, name, argument, root);
+  return slot;
+}
+
+void Functions::store_function(int number, std::string_view name, std::string_view argument, int root) {
+  if (number <= kPermanent || number > kMax) return;
+  name_[static_cast<std::size_t>(number)] = name;
+  arg_[static_cast<std::size_t>(number)] = argument;
+  root_[static_cast<std::size_t>(number)] = root;
+}
+
+Name Functions::argument_name(int number) {
+  if (number <= kPermanent) {
+    ws_.errors().report(" ! No argument name for permanent functions");
+    return Name();
+  }
+  if (number > count_) {
+    ws_.errors().report(" !No argname for non existent function ");
+    return Name();
+  }
+  return arg_[static_cast<std::size_t>(number)];
+}
+
+const Name* Functions::function_name(int number) {
+  int k = number < 0 ? -number : number;
+  if (k > count_ || k <= 0) {
+    ws_.errors().report(" !non existent function ");
+    return nullptr;
+  }
+  return &name_[static_cast<std::size_t>(k)];
+}
+
+}  // namespace vorn

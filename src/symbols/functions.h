@@ -1,0 +1,61 @@
+// The function tables: 25 permanent functions and 34 user function slots.
+#pragma once
+
+#include <array>
+#include <span>
+
+#include "workspace/fixed_text.h"
+#include "workspace/nodes.h"
+
+namespace vorn {
+
+// Permanent function numbers.
+enum PermanentFunction : int {
+  SIND = 1, COSD, TAND, SINR, COSR, TANR, ARCSIND, ARCCOSD, ARCTAND,
+  ARCSINR, ARCCOSR, ARCTANR, ABS_F, EXP_F, EXP10, LOG_F, LOG10_F, INT_F,
+  SQRT_F, RADTODEG, DEGTORAD, SINH_F, COSH_F, TANH_F, FACT,
+};
+
+class Functions {
+ public:
+  static constexpr int kPermanent = 25;
+  static constexpr int kMax = 59;
+
+  explicit Functions(Workspace& ws);
+
+  // SIN, COS, TAN and their inverses resolve to the degree or radian form in
+  // force when an equation is read.
+  void set_angle_mode(bool radians) { radians_ = radians; }
+  bool radians() const { return radians_; }
+
+  // The function number of a name (aliases resolved), 0 when none.
+  int find_function(std::string_view name) const;
+  // FROOT of a user function slot, NIL for any other number.
+  int function_root(int number) const;
+  // Stores a new user function in the first free slot; reports " ! Too many
+  // functions defined " and stores nothing when all 34 are used. Gives the
+  // slot, or 0.
+  int add_user_function(std::string_view name, int root, std::string_view argument);
+  void store_function(int number, std::string_view name, std::string_view argument, int root);
+  // Report their messages and give a blank name / nullptr on a bad number.
+  Name argument_name(int number);
+  const Name* function_name(int number);
+
+  int function_count() const { return count_; }
+  const Name& name_of(int number) const { return name_[static_cast<std::size_t>(number)]; }
+  const Name& arg_of(int number) const { return arg_[static_cast<std::size_t>(number)]; }
+  // The roots of user slots 26..count, for the collector.
+  std::span<const int> roots() const {
+    return {root_.data() + kPermanent + 1, static_cast<std::size_t>(count_ - kPermanent)};
+  }
+
+ private:
+  Workspace& ws_;
+  int count_ = kPermanent;
+  bool radians_ = false;
+  std::array<Name, kMax + 1> name_{};
+  std::array<Name, kMax + 1> arg_{};
+  std::array<int, kMax + 1> root_{};
+};
+
+}  // namespace vorn

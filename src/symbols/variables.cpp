@@ -1,0 +1,71 @@
+// The variable table.
+#include "symbols/variables.h"
+
+#include <cmath>
+
+namespace vorn {
+
+Variables::Variables(Workspace& ws) : ws_(ws) {
+  name_[2] = "PI";
+  value_[2] = PI;
+  name_[3] = "E";
+  value_[3] = E;
+}
+
+// Slot 1 is always compared, so while a function is being defined its
+// argument wins over a user variable of the same name.
+int Variables::find_variable(std::string_view name) const {
+  Name n(name);
+  for (int i = 1; i <= count_; ++i) {
+    if (i != 1 && name_[static_cast<std::size_t>(i)].blank()) continue;
+    if (name_[static_cast<std::size_t>(i)] == n) return i;
+  }
+  return 0;
+}
+
+int Variables::find_or_add_variable(std::string_view name) {
+  int i = find_variable(name);
+  if (i != 0) return i;
+  if (count_ < kSlots) {
+    ++count_;
+    set_variable(count_, name, 0.0);
+    return count_;
+  }
+  for (int j = 3; j <= kSlots; ++j) {
+    if (name_[static_cast<std::size_t>(j)].blank()) {
+      set_variable(j, name, 0.0);
+      return j;
+    }
+  }
+  ws_.errors().report(" ! TOO MANY VARIABLES SPECIFIED ");
+  return 0;
+}
+
+void Variables::set_variable(int index, std::string_view name, double value) {
+  if (index < 1 || index > kSlots) return;
+  name_[static_cast<std::size_t>(index)] = name;
+  value_[static_cast<std::size_t>(index)] = value;
+}
+
+double Variables::variable_value(double reference) const {
+  double a = std::fabs(reference);
+  int k = a <= kSlots ? static_cast<int>(a) : 0;
+  double v = 0.0;
+  if (k == 1) {
+    v = ws_.value(argument_head());
+  } else if (k >= 2 && k <= kSlots) {
+    v = value_[static_cast<std::size_t>(k)];
+  }
+  return reference < 0 ? -v : v;
+}
+
+const Name* Variables::variable_name(int index) {
+  int k = index < 0 ? -index : index;
+  if (k > count_ || k < 1) {
+    ws_.errors().report(" ! referencing nonexistent variable ");
+    return nullptr;
+  }
+  return &name_[static_cast<std::size_t>(k)];
+}
+
+}  // namespace vorn

@@ -1,0 +1,50 @@
+// The variable table: PI, E, the user variables and the argument slot.
+#pragma once
+
+#include <array>
+
+#include "workspace/fixed_text.h"
+#include "workspace/nodes.h"
+
+namespace vorn {
+
+// Slot 1 is the argument slot: its name is the argument of the function being
+// defined or listed (blank otherwise), its value the node number of the
+// innermost call's argument node. Slots 2 and 3 are PI and E; 4..100 are user
+// variables, created with 0.0. A slot other than 1 whose name is blank is free.
+class Variables {
+ public:
+  static constexpr int kSlots = 100;
+  static constexpr int kFirstUser = 4;
+  static constexpr double PI = 3.1415927410125732;  // pi in single precision
+  static constexpr double E = 2.7182817459106445;   // e in single precision
+
+  explicit Variables(Workspace& ws);
+
+  void set_argument_name(std::string_view name) { name_[1] = name; }
+  // Index of the slot with that name, 0 when there is none.
+  int find_variable(std::string_view name) const;
+  // Creates the variable when needed; 0 (after " ! TOO MANY VARIABLES
+  // SPECIFIED ") when the table is full.
+  int find_or_add_variable(std::string_view name);
+  void set_variable(int index, std::string_view name, double value);
+  // The value of |reference|, negated for a negative reference; index 1 reads
+  // the innermost call's argument node.
+  double variable_value(double reference) const;
+  // The 12-character name of slot |index|; reports " ! referencing
+  // nonexistent variable " and gives nullptr beyond the count.
+  const Name* variable_name(int index);
+  int variable_count() const { return count_; }
+
+  // The argument slot's value: the node number of the innermost argument.
+  int argument_head() const { return static_cast<int>(value_[1]); }
+  void set_argument_head(int node) { value_[1] = node; }
+
+ private:
+  Workspace& ws_;
+  int count_ = 3;
+  std::array<Name, kSlots + 1> name_{};
+  std::array<double, kSlots + 1> value_{};
+};
+
+}  // namespace vorn

@@ -1,0 +1,98 @@
+// Fixed-width, blank-padded texts: names (12), file names (60), lines (650).
+#pragma once
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <string_view>
+
+namespace vorn {
+
+// Trailing blanks do not count anywhere VORN compares or measures text.
+inline std::string_view trim_right(std::string_view s) {
+  std::size_t n = s.size();
+  while (n > 0 && s[n - 1] == ' ') --n;
+  return s.substr(0, n);
+}
+
+inline int trimmed_length(std::string_view s) {
+  return static_cast<int>(trim_right(s).size());
+}
+
+inline bool texts_equal(std::string_view a, std::string_view b) {
+  return trim_right(a) == trim_right(b);
+}
+
+// Changes a..z to A..Z in place.
+inline void upcase(char* p, std::size_t n) {
+  for (std::size_t i = 0; i < n; ++i)
+    if (p[i] >= 'a' && p[i] <= 'z') p[i] = static_cast<char>(p[i] - 'a' + 'A');
+}
+
+// A text of exactly N characters. Assignment cuts and blank-fills; comparison
+// ignores trailing blanks. Positions passed to at() are 1-based, as in the
+// algorithms that work on these texts.
+template <std::size_t N>
+class FixedText {
+ public:
+  static constexpr int kWidth = static_cast<int>(N);
+
+  FixedText() { c_.fill(' '); }
+  FixedText(std::string_view s) { assign(s); }  // NOLINT: implicit by design
+
+  FixedText& operator=(std::string_view s) {
+    assign(s);
+    return *this;
+  }
+
+  void assign(std::string_view s) {
+    std::size_t n = std::min(s.size(), N);
+    std::copy_n(s.data(), n, c_.data());
+    std::fill(c_.begin() + static_cast<std::ptrdiff_t>(n), c_.end(), ' ');
+  }
+  void clear() { c_.fill(' '); }
+
+  // Writes s at 1-based position p, cut at the end of the field.
+  void put(int p, std::string_view s) {
+    for (std::size_t i = 0; i < s.size() && p - 1 + static_cast<int>(i) < kWidth; ++i)
+      c_[static_cast<std::size_t>(p - 1) + i] = s[i];
+  }
+  // Blanks from 1-based position p to the end.
+  void blank_from(int p) {
+    for (int i = std::max(p, 1); i <= kWidth; ++i) c_[static_cast<std::size_t>(i - 1)] = ' ';
+  }
+
+  char& at(int p) { return c_[static_cast<std::size_t>(p - 1)]; }
+  char at(int p) const { return c_[static_cast<std::size_t>(p - 1)]; }
+  // The character at p, or a blank beyond the field.
+  char get(int p) const { return (p >= 1 && p <= kWidth) ? c_[static_cast<std::size_t>(p - 1)] : ' '; }
+
+  char* data() { return c_.data(); }
+  const char* data() const { return c_.data(); }
+  std::string_view view() const { return {c_.data(), N}; }
+  operator std::string_view() const { return view(); }  // NOLINT
+  std::string_view trimmed() const { return trim_right(view()); }
+  int length() const { return static_cast<int>(trimmed().size()); }
+  bool blank() const { return length() == 0; }
+  // Characters p..q (1-based, inclusive), clipped to the field.
+  std::string_view sub(int p, int q) const {
+    p = std::max(p, 1);
+    q = std::min(q, kWidth);
+    if (q < p) return {};
+    return {c_.data() + p - 1, static_cast<std::size_t>(q - p + 1)};
+  }
+  void upcase() { vorn::upcase(c_.data(), N); }
+
+  template <std::size_t M>
+  bool operator==(const FixedText<M>& o) const { return trimmed() == o.trimmed(); }
+  bool operator==(std::string_view s) const { return trimmed() == trim_right(s); }
+
+ private:
+  std::array<char, N> c_;
+};
+
+using Name = FixedText<12>;
+using FileName = FixedText<60>;
+using Line = FixedText<650>;
+
+}  // namespace vorn

@@ -1,0 +1,216 @@
+// The node workspace: allocation, the free list and the mark-and-sweep collector.
+#include "workspace/nodes.h"
+
+#include "workspace/text_builder.h"
+
+namespace vorn {
+
+Workspace::Workspace(Errors& errors, WorkStack& stack) : errors_(errors), stack_(stack) {
+  for (int n = 1; n < kNodes; ++n) rs_[idx(n)] = static_cast<std::int16_t>(n + 1);
+  rs_[idx(kNodes)] = NIL;
+  head_ = 1;
+  free_count_ = kNodes;
+  make_leaf(0.0, Kind::Value);
+  make_leaf(1.0, Kind::Value);
+  make_leaf(-1.0, Kind::Value);
+  make_leaf(2.0, Kind::Value);
+  make_leaf(10.0, Kind::Value);
+}
+
+void Workspace::swap_sons(int n) {
+  if (!valid(n)) return;
+  std::swap(ls_[idx(n)], rs_[idx(n)]);
+}
+
+int Workspace::new_node() {
+  if (head_ == NIL) {
+    errors_.report(" ! VORN workspace filled, try deleting functions with /INIT");
+    return NIL;
+  }
+  int n = head_;
+  head_ = rs_[idx(n)];
+  ls_[idx(n)] = NIL;
+  rs_[idx(n)] = NIL;
+  --free_count_;
+  return n;
+}
+
+void Workspace::free_node(int n) {
+  if (!valid(n)) return;
+  kind_[idx(n)] = Kind::unused;
+  rs_[idx(n)] = static_cast<std::int16_t>(head_);
+  head_ = n;
+  ++free_count_;
+}
+
+int Workspace::make_leaf(double value, Kind kind) {
+  int n = new_node();
+  if (n == NIL) return NIL;
+  kind_[idx(n)] = kind == Kind::Variable ? Kind::Variable : Kind::Value;
+  value_[idx(n)] = value;
+  return n;
+}
+
+int Workspace::make_oper(float code) {
+  int n = new_node();
+  if (n == NIL) return NIL;
+  kind_[idx(n)] = Kind::MathOper;
+  value_[idx(n)] = code;
+  return n;
+}
+
+int Workspace::make_func(float number) {
+  int n = new_node();
+  if (n == NIL) return NIL;
+  kind_[idx(n)] = Kind::Function;
+  value_[idx(n)] = number;
+  return n;
+}
+
+Workspace::NodeFields Workspace::get_node(int n) {
+  if (!valid(n)) {
+    TextBuilder<> t;
+    t.add(" Bad Address for node: ").add_int(n);
+    errors_.console().stop(t);
+  }
+  return {kind_[idx(n)], value_[idx(n)], ls_[idx(n)], rs_[idx(n)]};
+}
+
+void Workspace::change_node(int n, Kind kind, double value, int ls, int rs) {
+  if (!valid(n)) {
+    errors_.report(" ! Bad node # in change node ");
+    return;
+  }
+  kind_[idx(n)] = kind;
+  value_[idx(n)] = value;
+  ls_[idx(n)] = static_cast<std::int16_t>(ls);
+  rs_[idx(n)] = static_cast<std::int16_t>(rs);
+}
+
+int Workspace::copy_node(int src, int dst) {
+  if (dst == 0) dst = new_node();
+  if (dst == NIL) return NIL;
+  if (!valid(src)) {
+    errors_.report(" ! Bad NodeAddress: ");
+    return dst;
+  }
+  if (!valid(dst)) return dst;
+  kind_[idx(dst)] = kind_[idx(src)];
+  value_[idx(dst)] = value_[idx(src)];
+  ls_[idx(dst)] = ls_[idx(src)];
+  rs_[idx(dst)] = rs_[idx(src)];
+  return dst;
+}
+
+// Post-order marking walk on the work stack, entries (node, column).
+void Workspace::mark_tree(int r) {
+  if (r == NIL) return;
+  Kind k = kind(r);
+  if (k == Kind::Value || k == Kind::Variable) {
+    mark_[idx(r)] = 1;
+    return;
+  }
+  if (!stack_.push_i(NIL, 0, 0, 0)) return;
+  int c = r;
+  bool descend = true;
+  while (true) {
+    if (errors_.any()) return;
+    if (descend) {
+      Kind ck = kind(c);
+      if (ck == Kind::Value || ck == Kind::Variable) {
+        mark_[idx(c)] = 1;
+        descend = false;
+      } else if (ck == Kind::unused) {
+        descend = false;
+      } else if (ck == Kind::Function || (ck == Kind::MathOper && (value(c) == 1.0 || value(c) == -1.0))) {
+        if (!stack_.push_i(c, 2, 0, 0)) return;
+        c = rs(c);
+      } else {
+        if (!stack_.push_i(c, 1, 0, 0)) return;
+        c = ls(c);
+      }
+      continue;
+    }
+    int p, col, b, d;
+    if (!stack_.pop_i(p, col, b, d)) return;
+    if (p == NIL) {
+      mark_[idx(r)] = 1;
+      return;
+    }
+    if (col == 1) {
+      if (!stack_.push_i(p, 2, 0, 0)) return;
+      c = rs(p);
+      descend = true;
+    } else {
+      mark_[idx(p)] = 1;
+    }
+  }
+}
+
+void Workspace::collect_garbage(std::span<const int> roots) {
+  if (free_count_ > kNodes / 2) return;
+  mark_.fill(0);
+  for (int root : roots) {
+    if (root != NIL) mark_tree(root);
+    if (errors_.any()) return;
+  }
+  for (int c : {ZERO, ONE, TWO, MINUS_ONE, TEN}) mark_[idx(c)] = 1;
+  head_ = NIL;
+  free_count_ = 0;
+  for (int n = 1; n <= kNodes; ++n)
+    if (mark_[idx(n)] == 0) free_node(n);
+  if (checking_) check_workspace(roots);
+}
+
+void Workspace::check_workspace(std::span<const int> roots) {
+  std::array<std::uint8_t, kNodes + 1> seen{};
+  int count = 0;
+  for (int n = head_; n != NIL; n = rs_[idx(n)]) {
+    if (!valid(n) || seen[idx(n)] != 0 || kind_[idx(n)] != Kind::unused)
+      errors_.console().stop(" Workspace check: bad free list");
+    seen[idx(n)] = 1;
+    ++count;
+  }
+  if (count != free_count_) errors_.console().stop(" Workspace check: free count differs from the free list");
+  for (int c : {ZERO, ONE, TWO, MINUS_ONE, TEN})
+    if (kind_[idx(c)] != Kind::Value) errors_.console().stop(" Workspace check: constant node changed");
+  if (value_[idx(ZERO)] != 0.0 || value_[idx(ONE)] != 1.0 || value_[idx(MINUS_ONE)] != -1.0 ||
+      value_[idx(TWO)] != 2.0 || value_[idx(TEN)] != 10.0)
+    errors_.console().stop(" Workspace check: constant node changed");
+  // No stored tree links a free node: walk each root with an explicit list.
+  std::array<std::int16_t, 2 * kNodes + 2> todo;
+  std::array<std::uint8_t, kNodes + 1> visited{};
+  for (int root : roots) {
+    if (root == NIL) continue;
+    int top = 0;
+    todo[idx(top++)] = static_cast<std::int16_t>(root);
+    while (top > 0) {
+      int n = todo[idx(--top)];
+      if (!valid(n)) errors_.console().stop(" Workspace check: link outside the workspace");
+      if (seen[idx(n)] != 0) errors_.console().stop(" Workspace check: a stored tree links a free node");
+      if (visited[idx(n)] != 0) continue;
+      visited[idx(n)] = 1;
+      Kind k = kind_[idx(n)];
+      if (k == Kind::Value || k == Kind::Variable) continue;
+      bool unary = k == Kind::Function || (k == Kind::MathOper && (value_[idx(n)] == 1.0 || value_[idx(n)] == -1.0));
+      if (rs_[idx(n)] != NIL) todo[idx(top++)] = rs_[idx(n)];
+      if (!unary && ls_[idx(n)] != NIL) todo[idx(top++)] = ls_[idx(n)];
+    }
+  }
+}
+
+void Workspace::bad_node(std::string_view who, int n, int oper) {
+  TextBuilder<> t;
+  t.add(" Error, bad node # in ");
+  t.add(who);
+  for (std::size_t i = who.size(); i < 8; ++i) t.add(' ');
+  t.add("node=").add_int(n);
+  if (oper != 0) {
+    errors_.console().message(t);
+    t.clear();
+    t.add(" oper=").add_int(oper);
+  }
+  errors_.console().stop(t);
+}
+
+}  // namespace vorn

@@ -1,0 +1,188 @@
+// The node workspace: 6000 nodes that hold every expression tree.
+//
+// Invariants:
+//  - A node is free (KIND unused, on the free list chained through RS) or in
+//    use. After a sweep every node is free or reachable from a live root (a
+//    user-function root or one of the five constant nodes), and the free list
+//    holds exactly free_count() distinct nodes, ending in NIL.
+//  - No stored tree links a free node.
+//  - The constant nodes ZERO, ONE, MINUS_ONE, TWO, TEN are nodes 1..5 and are
+//    never changed.
+//  - Negation is never a node of its own: it is the sign of VALUE (a negated
+//    variable, call or bracket group, a negative number). A binary operator
+//    always carries a positive code.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+#include "parse/work_stack.h"
+#include "workspace/errors.h"
+
+namespace vorn {
+
+inline constexpr int NIL = 0;
+
+enum class Kind : std::int16_t {
+  unused = 0,
+  Value = 1,
+  MathOper = 2,
+  Paren = 3,
+  Function = 4,
+  Variable = 5,
+  Eqend = 6,
+};
+
+// Operator codes held in the VALUE of a MathOper node.
+enum Oper : int {
+  IOPR = 1,  // bracket group over RS; -1 negates it
+  ADD = 2,
+  MINUS = 3,
+  MULT = 4,
+  DIV = 5,
+  EXP = 6,
+  MODOP = 7,
+};
+
+class Workspace {
+ public:
+  static constexpr int kNodes = 6000;
+  // The constant nodes, in the order init creates them.
+  static constexpr int ZERO = 1;
+  static constexpr int ONE = 2;
+  static constexpr int MINUS_ONE = 3;
+  static constexpr int TWO = 4;
+  static constexpr int TEN = 5;
+
+  Workspace(Errors& errors, WorkStack& stack);
+
+  // Field access. NIL and numbers outside the workspace read as an unused
+  // node with no sons; writes to them are dropped.
+  Kind kind(int n) const { return kind_[idx(n)]; }
+  double value(int n) const { return value_[idx(n)]; }
+  int ls(int n) const { return ls_[idx(n)]; }
+  int rs(int n) const { return rs_[idx(n)]; }
+  void set_kind(int n, Kind k) { if (valid(n)) kind_[idx(n)] = k; }
+  void set_value(int n, double v) { if (valid(n)) value_[idx(n)] = v; }
+  void set_ls(int n, int x) { if (valid(n)) ls_[idx(n)] = static_cast<std::int16_t>(x); }
+  void set_rs(int n, int x) { if (valid(n)) rs_[idx(n)] = static_cast<std::int16_t>(x); }
+  void swap_sons(int n);
+
+  static bool valid(int n) { return n >= 1 && n <= kNodes; }
+
+  int new_node();
+  void free_node(int n);
+  // kind Variable gives a Variable node, anything else a Value node.
+  int make_leaf(double value, Kind kind);
+  int make_oper(float code);
+  int make_func(float number);
+  struct NodeFields {
+    Kind kind;
+    double value;
+    int ls;
+    int rs;
+  };
+  // Stops the program for a node outside 1..6000.
+  NodeFields get_node(int n);
+  void change_node(int n, Kind kind, double value, int ls, int rs);
+  int copy_node(int src, int dst);
+
+  // Frees every node not reachable from roots or a constant node, when at
+  // least half of the workspace is used. Nothing is freed when marking fails.
+  void collect_garbage(std::span<const int> roots);
+  // Debug check of the invariants above; stops the program when one fails.
+  void check_workspace(std::span<const int> roots);
+  // Whether each collection runs check_workspace (on in test builds).
+  void set_checking(bool on) { checking_ = on; }
+
+  int free_count() const { return free_count_; }
+  int free_head() const { return head_; }
+  bool marked(int n) const { return mark_[idx(n)] != 0; }
+
+  // Node predicates. Each checks its node number first: a number outside
+  // 1..6000 is a programming error and stops the program.
+  bool ismath(int n);            // a binary operator
+  bool ismath2(int n, int code); // a MathOper with |code|
+  bool isiopr(int n);            // a bracket group
+  bool isfunc(int n);
+  bool isvalu(int n);
+  bool isvari(int n);
+  bool isneg(int n);             // VALUE < 0, never for a binary operator
+  bool isvvf(int n);             // Value, Variable or Function
+  bool isvvfi(int n);            // isvvf or a bracket group: carries its sign
+  // |VALUE| as an operator code of a MathOper node, 0 for any other kind.
+  int oper_of(int n) const {
+    return kind(n) == Kind::MathOper ? static_cast<int>(value(n) < 0 ? -value(n) : value(n)) : 0;
+  }
+
+  Errors& errors() { return errors_; }
+  WorkStack& stack() { return stack_; }
+
+ private:
+  static std::size_t idx(int n) { return valid(n) ? static_cast<std::size_t>(n) : 0; }
+  void mark_tree(int root);
+  [[noreturn]] void bad_node(std::string_view who, int n, int oper = 0);
+  void check(std::string_view who, int n) {
+    if (!valid(n)) bad_node(who, n);
+  }
+
+  Errors& errors_;
+  WorkStack& stack_;
+#ifdef VORN_CHECK_WORKSPACE
+  bool checking_ = true;
+#else
+  bool checking_ = false;
+#endif
+  int head_ = NIL;
+  int free_count_ = kNodes;
+  std::array<Kind, kNodes + 1> kind_{};
+  std::array<double, kNodes + 1> value_{};
+  std::array<std::int16_t, kNodes + 1> ls_{};
+  std::array<std::int16_t, kNodes + 1> rs_{};
+  std::array<std::uint8_t, kNodes + 1> mark_{};
+};
+
+inline bool Workspace::ismath(int n) {
+  check("ismath", n);
+  return kind(n) == Kind::MathOper && oper_of(n) != IOPR;
+}
+inline bool Workspace::ismath2(int n, int code) {
+  if (!valid(n)) bad_node("ismath2", n, code);
+  return kind(n) == Kind::MathOper && oper_of(n) == code;
+}
+inline bool Workspace::isiopr(int n) {
+  check("isiopr", n);
+  return kind(n) == Kind::MathOper && oper_of(n) == IOPR;
+}
+inline bool Workspace::isfunc(int n) {
+  check("isfunc", n);
+  return kind(n) == Kind::Function;
+}
+inline bool Workspace::isvalu(int n) {
+  check("isvalu", n);
+  return kind(n) == Kind::Value;
+}
+inline bool Workspace::isvari(int n) {
+  check("isvari", n);
+  return kind(n) == Kind::Variable;
+}
+inline bool Workspace::isneg(int n) {
+  check("isneg", n);
+  if (kind(n) == Kind::MathOper && oper_of(n) != IOPR) return false;
+  return value(n) < 0;
+}
+inline bool Workspace::isvvf(int n) {
+  check("isvvf", n);
+  Kind k = kind(n);
+  return k == Kind::Value || k == Kind::Variable || k == Kind::Function;
+}
+inline bool Workspace::isvvfi(int n) {
+  check("isvvfi", n);
+  Kind k = kind(n);
+  return k == Kind::Value || k == Kind::Variable || k == Kind::Function ||
+         (k == Kind::MathOper && oper_of(n) == IOPR);
+}
+
+}  // namespace vorn

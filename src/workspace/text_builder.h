@@ -1,0 +1,47 @@
+// A fixed buffer for building one output line from pieces, without the heap.
+#pragma once
+
+#include <array>
+#include <charconv>
+#include <cstddef>
+#include <string_view>
+
+namespace vorn {
+
+// Pieces beyond the buffer's capacity are cut.
+template <std::size_t N = 1024>
+class TextBuilder {
+ public:
+  TextBuilder& add(std::string_view s) {
+    std::size_t n = std::min(s.size(), N - len_);
+    for (std::size_t i = 0; i < n; ++i) buf_[len_ + i] = s[i];
+    len_ += n;
+    return *this;
+  }
+  TextBuilder& add(char c) { return add(std::string_view(&c, 1)); }
+  // An integer in free format: one leading blank, then the digits.
+  TextBuilder& add_int(long long v) {
+    std::array<char, 24> tmp;
+    auto r = std::to_chars(tmp.data(), tmp.data() + tmp.size(), v);
+    add(' ');
+    return add(std::string_view(tmp.data(), static_cast<std::size_t>(r.ptr - tmp.data())));
+  }
+  // An integer right-justified in a field of width w (wider when needed).
+  TextBuilder& add_int_width(long long v, int w) {
+    std::array<char, 24> tmp;
+    auto r = std::to_chars(tmp.data(), tmp.data() + tmp.size(), v);
+    int n = static_cast<int>(r.ptr - tmp.data());
+    for (int i = n; i < w; ++i) add(' ');
+    return add(std::string_view(tmp.data(), static_cast<std::size_t>(n)));
+  }
+  std::string_view view() const { return {buf_.data(), len_}; }
+  operator std::string_view() const { return view(); }  // NOLINT
+  std::size_t size() const { return len_; }
+  void clear() { len_ = 0; }
+
+ private:
+  std::array<char, N> buf_;
+  std::size_t len_ = 0;
+};
+
+}  // namespace vorn

@@ -1,0 +1,152 @@
+// Node workspace, work stack and error reporter.
+#include "workspace/nodes.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace vorn {
+namespace {
+
+struct Fixture {
+  Console console;
+  Errors errors{console};
+  WorkStack stack{errors};
+  Workspace ws{errors, stack};
+};
+
+TEST(Workspace, StartsWithFiveConstantNodes) {
+  Fixture f;
+  EXPECT_EQ(f.ws.free_count(), 5995);
+  EXPECT_EQ(f.ws.free_head(), 6);
+  const double values[] = {0.0, 1.0, -1.0, 2.0, 10.0};
+  for (int n = 1; n <= 5; ++n) {
+    EXPECT_EQ(f.ws.kind(n), Kind::Value);
+    EXPECT_EQ(f.ws.value(n), values[n - 1]);
+  }
+}
+
+TEST(Workspace, FillsAndReportsWhenExhausted) {
+  Fixture f;
+  int last = 0;
+  for (int i = 0; i < 5995; ++i) last = f.ws.new_node();
+  EXPECT_EQ(last, 6000);
+  EXPECT_FALSE(f.errors.any());
+  EXPECT_EQ(f.ws.new_node(), NIL);
+  EXPECT_EQ(f.ws.free_count(), 0);
+  EXPECT_EQ(f.console.captured(), "\n ERROR== ! VORN workspace filled, try deleting functions with /INIT");
+}
+
+TEST(Workspace, CollectsOnlyWhenHalfUsed) {
+  Fixture f;
+  for (int i = 0; i < 2995; ++i) f.ws.make_leaf(1.5, Kind::Value);
+  EXPECT_EQ(f.ws.free_count(), 3000);
+  f.ws.make_leaf(1.5, Kind::Value);
+  f.ws.collect_garbage({});  // 2999 free: collects
+  EXPECT_EQ(f.ws.free_count(), 5995);
+  f.ws.check_workspace({});
+  for (int i = 0; i < 2994; ++i) f.ws.make_leaf(1.5, Kind::Value);
+  f.ws.collect_garbage({});  // 3001 free: nothing
+  EXPECT_EQ(f.ws.free_count(), 3001);
+}
+
+TEST(Workspace, KeepsLiveTreesAndIgnoresLinksToFreeNodes) {
+  Fixture f;
+  int x = f.ws.make_leaf(1, Kind::Variable);
+  int add = f.ws.make_oper(ADD);
+  f.ws.set_ls(add, x);
+  f.ws.set_rs(add, Workspace::TWO);
+  int group = f.ws.make_oper(1);
+  f.ws.set_rs(group, add);
+  int freed = f.ws.new_node();
+  int fn = f.ws.make_func(4);
+  f.ws.free_node(freed);
+  f.ws.set_rs(fn, freed);  // a stray link to an unused node
+  while (f.ws.free_count() > 3000) f.ws.new_node();
+  std::vector<int> roots = {group, fn};
+  f.ws.set_checking(false);  // the stray link breaks the invariant on purpose
+  f.ws.collect_garbage(roots);
+  EXPECT_EQ(f.ws.free_count(), 6000 - 5 - 4);
+  for (int n : {x, add, group, fn}) EXPECT_TRUE(f.ws.marked(n));
+  EXPECT_FALSE(f.ws.marked(freed));
+}
+
+TEST(Workspace, MarkingOverflowFreesNothing) {
+  Fixture f;
+  // A chain of 1744 left sons needs a 1745th entry with the sentinel.
+  int leaf = f.ws.make_leaf(1, Kind::Value);
+  int top = leaf;
+  for (int i = 0; i < 1744; ++i) {
+    int m = f.ws.make_oper(ADD);
+    f.ws.set_ls(m, top);
+    f.ws.set_rs(m, leaf);
+    top = m;
+  }
+  while (f.ws.free_count() > 3000) f.ws.new_node();
+  int before = f.ws.free_count();
+  std::vector<int> roots = {top};
+  f.ws.collect_garbage(roots);
+  EXPECT_EQ(f.ws.free_count(), before);
+  EXPECT_NE(f.console.captured().find("OUT OF MEMORY"), std::string::npos);
+}
+
+TEST(Workspace, BadNumbersAreRefusedOrIgnored) {
+  Fixture f;
+  f.ws.change_node(0, Kind::Value, 1, 0, 0);
+  EXPECT_EQ(f.errors.count(), 1);
+  f.ws.change_node(6000, Kind::Value, 1, 0, 0);
+  EXPECT_EQ(f.errors.count(), 1);
+  int before = f.ws.free_count();
+  f.ws.free_node(0);
+  f.ws.free_node(6001);
+  EXPECT_EQ(f.ws.free_count(), before);
+  EXPECT_EQ(f.console.captured(), "\n ERROR== ! Bad node # in change node ");
+}
+
+TEST(Predicates, AnswerByKindAndSign) {
+  Fixture f;
+  int v = f.ws.make_leaf(-2.5, Kind::Value);
+  EXPECT_TRUE(f.ws.isneg(v) && f.ws.isvalu(v) && f.ws.isvvf(v) && f.ws.isvvfi(v));
+  int g = f.ws.make_oper(-1);
+  EXPECT_TRUE(f.ws.isiopr(g) && f.ws.isneg(g) && f.ws.isvvfi(g));
+  EXPECT_FALSE(f.ws.ismath(g) || f.ws.isvvf(g));
+  EXPECT_TRUE(f.ws.ismath2(g, IOPR));
+  int a = f.ws.make_oper(ADD);
+  f.ws.set_value(a, -2);
+  EXPECT_TRUE(f.ws.ismath(a) && f.ws.ismath2(a, ADD));
+  EXPECT_FALSE(f.ws.isneg(a));
+  EXPECT_FALSE(f.ws.isneg(6000));
+}
+
+TEST(PredicatesDeathTest, StopOnBadNodeNumbers) {
+  EXPECT_EXIT({ Fixture f; f.ws.isneg(0); }, testing::ExitedWithCode(2), "");
+  EXPECT_EXIT({ Fixture f; f.ws.ismath2(6001, 3); }, testing::ExitedWithCode(2), "");
+}
+
+TEST(WorkStack, HoldsAtMost1744Entries) {
+  Fixture f;
+  for (int i = 0; i < 1744; ++i) ASSERT_TRUE(f.stack.push_i(i, -32768, 32767, i));
+  EXPECT_FALSE(f.stack.push_i(1, 1, 1, 1));
+  int x, a, b, d;
+  ASSERT_TRUE(f.stack.pop_i(x, a, b, d));
+  EXPECT_EQ(x, 1743);
+  EXPECT_EQ(a, -32768);
+  EXPECT_EQ(b, 32767);
+  f.stack.reset();
+  EXPECT_FALSE(f.stack.pop_i(x, a, b, d));
+  EXPECT_EQ(f.console.captured(),
+            "\n ERROR== ! OUT OF MEMORY (PERHAPS A SELF REFERENCING USER FUNCTION)"
+            "\n\n ERROR== ! PROBLEM DURING EQUATION ANALYSIS ");
+}
+
+TEST(Errors, BlankReportPrintsOnlyBeforeARealError) {
+  Console c;
+  Errors e(c);
+  e.report(" ");
+  e.report(" ");
+  EXPECT_EQ(e.count(), 2);
+  EXPECT_EQ(c.captured(), " Error :: Input ignored. ");
+}
+
+}  // namespace
+}  // namespace vorn
