@@ -1,0 +1,110 @@
+// Number text conversion.
+#include "console/number_conversion.h"
+
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <string_view>
+
+namespace vorn {
+
+namespace {
+
+// Checks the decimal real syntax; leading and trailing blanks are allowed.
+// Gives the number without blanks or leading "+" in out.
+bool well_formed(std::string_view s, std::string_view& out) {
+  std::size_t b = 0;
+  while (b < s.size() && s[b] == ' ') ++b;
+  std::size_t e = s.size();
+  while (e > b && s[e - 1] == ' ') --e;
+  s = s.substr(b, e - b);
+  std::size_t i = 0;
+  if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
+  std::size_t digits = 0;
+  while (i < s.size() && s[i] >= '0' && s[i] <= '9') ++i, ++digits;
+  if (i < s.size() && s[i] == '.') {
+    ++i;
+    while (i < s.size() && s[i] >= '0' && s[i] <= '9') ++i, ++digits;
+  }
+  if (digits == 0) return false;
+  if (i < s.size() && s[i] == 'E') {
+    ++i;
+    if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
+    std::size_t exp_digits = 0;
+    while (i < s.size() && s[i] >= '0' && s[i] <= '9') ++i, ++exp_digits;
+    if (exp_digits == 0) return false;
+  }
+  if (i != s.size()) return false;
+  out = (!s.empty() && s[0] == '+') ? s.substr(1) : s;
+  return true;
+}
+
+// Builds the text that is converted: the point is always present.
+template <typename T>
+T convert(char* text, int len, int& err, int field, T pi, T e) {
+  err = 0;
+  upcase(text, static_cast<std::size_t>(len));
+  std::string_view t = trim_right(std::string_view(text, static_cast<std::size_t>(len)));
+  if (t.empty()) return 0;
+  if (t == "PI") return pi;
+  if (t == "E") return e;
+  std::array<char, 64> work;
+  std::size_t n = 0;
+  auto put = [&](std::string_view s) {
+    for (char c : s)
+      if (n < work.size()) work[n++] = c;
+  };
+  std::size_t epos = t.find('E');
+  if (t.find('.') != std::string_view::npos) {
+    put(t);
+  } else if (epos != std::string_view::npos && epos > 0) {
+    put(t.substr(0, epos));
+    put(".");
+    put(t.substr(epos));
+  } else {
+    put(t);
+    put(".");
+  }
+  std::string_view w = trim_right(std::string_view(work.data(), n));
+  if (n >= work.size()) {
+    err = 1;
+    return 0;
+  }
+  if (w.size() > static_cast<std::size_t>(field)) {
+    // Only the field takes part. Cutting fraction digits merely rounds; any
+    // other cut would change the number, so such a text is refused.
+    std::string_view kept = w.substr(0, static_cast<std::size_t>(field));
+    std::string_view cut = w.substr(static_cast<std::size_t>(field));
+    bool fraction_only = kept.find('.') != std::string_view::npos && kept.find('E') == std::string_view::npos &&
+                         cut.find_first_not_of("0123456789") == std::string_view::npos;
+    if (!fraction_only) {
+      err = 1;
+      return 0;
+    }
+    w = kept;
+  }
+  std::string_view num;
+  if (!well_formed(w, num)) {
+    err = 1;
+    return 0;
+  }
+  T v{};
+  auto r = std::from_chars(num.data(), num.data() + num.size(), v, std::chars_format::general);
+  if (r.ec != std::errc() || r.ptr != num.data() + num.size() || !std::isfinite(v)) {
+    err = 1;
+    return 0;
+  }
+  return v;
+}
+
+}  // namespace
+
+double text_to_double(char* text, int len, int& err) {
+  return convert<double>(text, len, err, 20, 3.1415927410125732, 2.718281828459045);
+}
+
+float text_to_single(char* text, int len, int& err) {
+  return convert<float>(text, len, err, 16, 3.14159274f, 2.7182817f);
+}
+
+}  // namespace vorn
