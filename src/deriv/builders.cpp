@@ -1,0 +1,102 @@
+// Expression builders.
+#include "deriv/builders.h"
+
+namespace vorn {
+
+int Builders::bracket(int x) {
+  int g = ws_.make_oper(1.0f);
+  ws_.set_rs(g, x);
+  return g;
+}
+
+int Builders::bracket_if_binary(int x) {
+  if (ws_.kind(x) == Kind::MathOper && ws_.value(x) != 1.0) return bracket(x);
+  return x;
+}
+
+int Builders::log_of(int x) {
+  int f = ws_.make_func(16.0f);
+  ws_.set_rs(f, bracket(x));
+  return f;
+}
+
+// An operand is read through a bracket group over a leaf, with the group's
+// sign, so that (1) counts as 1 and -(1) as -1.
+Builders::Operand Builders::effective(int x) const {
+  Kind k = ws_.kind(x);
+  double v = ws_.value(x);
+  if (k == Kind::MathOper && (v == 1.0 || v == -1.0)) {
+    int in = ws_.rs(x);
+    Kind ik = ws_.kind(in);
+    if (ik == Kind::Value || ik == Kind::Variable) return {ik, v < 0 ? -ws_.value(in) : ws_.value(in)};
+  }
+  return {k, v};
+}
+
+// Rules, first match wins:
+//   n op m            -> the folded number
+//   0 + b, a + 0      -> the other operand
+//   a - 0 -> a;  0 - b -> -(b)
+//   0 * b, a * 0 -> 0;  1 * b, a * 1 -> the other operand
+//   0 / b, 0 % b -> 0;  a / 0, a % 0 -> " ! Divide by 0 in derivative "
+//   a ^ 1 -> a;  a ^ 0 -> 1;  1 ^ b -> 1;  0 ^ b -> 0
+//   otherwise        -> [a op b]
+int Builders::build_binary(int op, int a, int b) {
+  if (a != NIL && b != NIL) {
+    Operand ea = effective(a);
+    Operand eb = effective(b);
+    auto is = [](const Operand& o, double v) { return o.kind == Kind::Value && o.value == v; };
+    if (ea.kind == Kind::Value && eb.kind == Kind::Value)
+      return value_node(math_.apply_operator(Kind::MathOper, op, ea.value, eb.value));
+    switch (op) {
+      case ADD:
+        if (is(ea, 0)) return bracket_if_binary(b);
+        if (is(eb, 0)) return bracket_if_binary(a);
+        break;
+      case MINUS:
+        if (is(eb, 0)) return bracket_if_binary(a);
+        if (is(ea, 0)) {
+          int g = ws_.make_oper(-1.0f);
+          ws_.set_rs(g, b);
+          return g;
+        }
+        break;
+      case MULT:
+        if (is(ea, 0) || is(eb, 0)) return value_node(0.0);
+        if (is(ea, 1)) return bracket_if_binary(b);
+        if (is(eb, 1)) return bracket_if_binary(a);
+        break;
+      case DIV:
+      case MODOP:
+        if (is(ea, 0)) return value_node(0.0);
+        if (is(eb, 0)) {
+          ws_.errors().report(" ! Divide by 0 in derivative ");
+          return NIL;
+        }
+        break;
+      case EXP:
+        if (is(eb, 1)) return bracket_if_binary(a);
+        if (is(eb, 0) || is(ea, 1)) return value_node(1.0);
+        if (is(ea, 0)) return value_node(0.0);
+        break;
+      default:
+        break;
+    }
+  }
+  int g = ws_.make_oper(static_cast<float>(op));
+  ws_.set_ls(g, a);
+  ws_.set_rs(g, b);
+  return bracket_if_binary(g);
+}
+
+int Builders::build_binary_bare(int op, int a, int b) {
+  int r = build_binary(op, a, b);
+  if (ws_.kind(r) == Kind::MathOper && ws_.value(r) == 1.0) return ws_.rs(r);
+  return r;
+}
+
+int Builders::build_binary_value(int op, int a, float x) {
+  return build_binary_bare(op, a, value_node(x));
+}
+
+}  // namespace vorn

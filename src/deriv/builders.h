@@ -1,0 +1,43 @@
+// Expression builders shared by the derivative and the simplifier.
+#pragma once
+
+#include "eval/math.h"
+#include "workspace/nodes.h"
+
+namespace vorn {
+
+// The builders link existing subtrees without copying them, so results share
+// nodes with their operands. build_binary applies the obvious
+// simplifications first (folding two numbers, adding zero, multiplying by
+// one or zero, powers of zero and one) and puts every compound result inside
+// a positive bracket group, which is what shows a reader the grouping.
+class Builders {
+ public:
+  Builders(Workspace& ws, MathModule& math) : ws_(ws), math_(math) {}
+
+  // A new positive bracket group over x.
+  int bracket(int x);
+  // bracket(x) when x is a MathOper whose VALUE is not exactly +1.
+  int bracket_if_binary(int x);
+  // LOG([x]).
+  int log_of(int x);
+  // a op b, simplified. op may also be +1 or -1 with a = NIL: a bracket group
+  // of that sign over b (a negative one inside a further positive group).
+  int build_binary(int op, int a, int b);
+  // build_binary without a positive bracket group at the top of its result.
+  int build_binary_bare(int op, int a, int b);
+  int build_binary_value(int op, int a, float x);
+
+ private:
+  struct Operand {
+    Kind kind;
+    double value;
+  };
+  Operand effective(int x) const;
+  int value_node(double v) { return ws_.make_leaf(v, Kind::Value); }
+
+  Workspace& ws_;
+  MathModule& math_;
+};
+
+}  // namespace vorn

@@ -1,0 +1,87 @@
+// Tree comparison.
+#include "simplify/compare.h"
+
+#include "workspace/text_builder.h"
+
+namespace vorn {
+
+namespace {
+bool in_range(int n) { return n >= 0 && n <= Workspace::kNodes; }
+bool leaf(Kind k) { return k == Kind::Value || k == Kind::Variable; }
+constexpr int kBottom = 0;
+}  // namespace
+
+void Compare::bad(int a, int b, bool two) {
+  TextBuilder<> t;
+  t.add(" Bad Node #  kompare_nodes:").add_int(a);
+  if (two) t.add_int(b);
+  ws_.errors().console().stop(t);
+}
+
+int Compare::kompare_nodes(int a, int b) {
+  if (!in_range(a) || !in_range(b)) bad(a, b, true);
+  if (a == NIL && b == NIL) return 1;
+  if (a == NIL || b == NIL) return 0;
+  if (ws_.kind(a) != ws_.kind(b)) return 0;
+  return ws_.value(a) == ws_.value(b) ? 1 : 0;
+}
+
+int Compare::get_ls(int n) {
+  if (!in_range(n)) bad(n, 0, false);
+  return n == NIL ? NIL : ws_.ls(n);
+}
+
+int Compare::get_rs(int n) {
+  if (!in_range(n)) bad(n, 0, false);
+  return n == NIL ? NIL : ws_.rs(n);
+}
+
+// Walks both trees in step on the work stack, entries (x, state, y); stops
+// at the first difference.
+int Compare::kompare_trees(int a, int b) {
+  if (a == NIL && b == NIL) return 1;
+  if (a == NIL || b == NIL) return 0;
+  bool la = leaf(ws_.kind(a));
+  bool lb = leaf(ws_.kind(b));
+  if (la && lb) return kompare_nodes(a, b);
+  if (la || lb) return 0;
+  WorkStack& st = ws_.stack();
+  Errors& err = ws_.errors();
+  int base_errors = err.count();
+  if (!st.push_i(NIL, kBottom, NIL, 0)) return 0;
+  int result = 1;
+  int x = a, y = b;
+  bool descend = true;
+  while (true) {
+    if (descend) {
+      descend = false;
+      if (x == NIL && y == NIL) continue;
+      if (x == NIL || y == NIL) {
+        result = 0;
+        continue;
+      }
+      result = kompare_nodes(x, y);
+      if (result == 0 || leaf(ws_.kind(x))) continue;
+      bool binary = ws_.ismath(x);
+      if (!st.push_i(x, binary ? LEFT_PENDING : RIGHT_PENDING, y, 0)) return 0;
+      x = binary ? ws_.ls(x) : ws_.rs(x);
+      y = binary ? ws_.ls(y) : ws_.rs(y);
+      descend = true;
+      continue;
+    }
+    int px, state, py, d;
+    if (!st.pop_i(px, state, py, d)) return 0;
+    if (state == kBottom) return err.count() != base_errors ? 0 : result;
+    if (result == 0) continue;
+    if (state == LEFT_PENDING) {
+      if (!st.push_i(px, RIGHT_PENDING, py, 0)) return 0;
+      x = ws_.rs(px);
+      y = ws_.rs(py);
+      descend = true;
+    } else if (state != RIGHT_PENDING) {
+      err.console().stop(" Impossible location in kompare_trees ");
+    }
+  }
+}
+
+}  // namespace vorn

@@ -1,0 +1,124 @@
+// Sign operations.
+#include "simplify/signs.h"
+
+namespace vorn {
+
+Signs::Core Signs::strip_signs(int x) {
+  int sign = 1;
+  int core = x;
+  while (ws_.isiopr(core)) {
+    if (ws_.isneg(core)) sign = -sign;
+    core = ws_.rs(core);
+  }
+  return {core, sign};
+}
+
+bool Signs::is_positive_group(int x) { return ws_.isiopr(x) && !ws_.isneg(x); }
+
+// A bracket group answers through its chain, so -(2*X) is negative and
+// -(-2*X) is not; any other node answers by its own sign first.
+bool Signs::is_negative(int x) {
+  if (!ws_.isiopr(x) && ws_.isneg(x)) return true;
+  Core c = strip_signs(x);
+  bool f = ws_.isneg(c.node);
+  if (!f && is_product(c.node)) f = ws_.isneg(ws_.ls(c.node));
+  return (f && c.sign == 1) || (!f && c.sign == -1);
+}
+
+// Tried in order; the first step that applies ends it:
+//   1. x carries a minus: drop it.       2. the core carries one: drop it.
+//   3. the chain is negative: flip x.    4. a product's left factor is
+//   negative: drop its minus.            5. the node carries its sign: flip.
+//   6. a product as left factor: flip its own left factor (or, with mode 2,
+//   wrap a binary one in a negative group).
+//   7. a - b: -a - b becomes a + b, else b - a.
+//   8. mode 2: t becomes -(t).
+bool Signs::negate_in_place(int& x, int mode) {
+  if (ws_.isneg(x)) {
+    flip(x);
+    return true;
+  }
+  Core c = strip_signs(x);
+  if (ws_.isneg(c.node)) {
+    flip(c.node);
+    return true;
+  }
+  if (c.sign == -1 && ws_.isiopr(x)) {
+    flip(x);
+    return true;
+  }
+  int t = c.node;
+  bool left_of_product = false;
+  if (is_product(t)) {
+    t = ws_.ls(t);
+    left_of_product = true;
+    if (ws_.isneg(t)) {
+      flip(t);
+      return true;
+    }
+  }
+  if (ws_.isvvfi(t)) {
+    flip(t);
+    return true;
+  }
+  if (is_product(t)) {
+    int l = ws_.ls(t);
+    if (ws_.isvvfi(l)) {
+      flip(l);
+      return true;
+    }
+    if (mode != 2) return false;
+    int g = ws_.make_oper(-1.0f);
+    if (g == NIL) return false;
+    ws_.set_rs(g, l);
+    ws_.set_ls(t, g);
+    return true;
+  }
+  if (ws_.ismath2(t, MINUS)) {
+    int a = ws_.ls(t);
+    if (is_negative(a)) {
+      if (ws_.isvvfi(a)) flip(a);
+      else if (is_product(a)) flip(ws_.ls(a));
+      ws_.set_value(t, ADD);
+    } else {
+      ws_.swap_sons(t);
+    }
+    return true;
+  }
+  if (mode != 2) return false;
+  int g = ws_.make_oper(-1.0f);
+  int copy = ws_.copy_node(t, 0);
+  if (g == NIL || copy == NIL) return false;
+  ws_.set_rs(g, copy);
+  ws_.copy_node(g, t);
+  if (!left_of_product) x = t;
+  return true;
+}
+
+int Signs::unit_sign(int x) {
+  Core c = strip_signs(x);
+  if (!ws_.isvalu(c.node)) return 0;
+  double v = ws_.value(c.node);
+  if (v == 1.0) return c.sign;
+  if (v == -1.0) return -c.sign;
+  return 0;
+}
+
+bool Signs::is_zero(int x) {
+  Core c = strip_signs(x);
+  return ws_.isvalu(c.node) && ws_.value(c.node) == 0.0;
+}
+
+double Signs::get_val8(int x) {
+  if (ws_.isvalu(x)) return ws_.value(x);
+  ws_.errors().report(" ! Unexpected non-value in get_val8 ");
+  return 0.0;
+}
+
+int Signs::apply_sign(int s, int y) {
+  if (s > 0) return y;
+  negate_in_place(y, 2);
+  return y;
+}
+
+}  // namespace vorn
