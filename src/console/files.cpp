@@ -1,0 +1,124 @@
+// The input and output channels.
+#include "console/files.h"
+
+#include <cerrno>
+#include <cstring>
+
+#include "workspace/text_builder.h"
+
+namespace vorn {
+
+namespace {
+
+// Copies a name into a NUL-terminated buffer for the C library.
+bool c_name(std::string_view name, char* buf, std::size_t cap) {
+  name = trim_right(name);
+  if (name.empty() || name.size() >= cap) return false;
+  std::memcpy(buf, name.data(), name.size());
+  buf[name.size()] = '\0';
+  return true;
+}
+
+// Whether a line is UTF-8 text (ASCII included).
+bool valid_utf8(const unsigned char* s, std::size_t n) {
+  std::size_t i = 0;
+  while (i < n) {
+    unsigned char c = s[i];
+    std::size_t more;
+    if (c < 0x80) more = 0;
+    else if (c >= 0xC2 && c <= 0xDF) more = 1;
+    else if (c >= 0xE0 && c <= 0xEF) more = 2;
+    else if (c >= 0xF0 && c <= 0xF4) more = 3;
+    else return false;
+    if (more > n - 1 - i) return false;
+    for (std::size_t k = 1; k <= more; ++k)
+      if ((s[i + k] & 0xC0) != 0x80) return false;
+    i += more + 1;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool InputChannel::open(std::string_view name) {
+  close();
+  char buf[700];
+  if (!c_name(name, buf, sizeof buf)) return false;
+  f_ = std::fopen(buf, "rb");
+  return f_ != nullptr;
+}
+
+void InputChannel::close() {
+  if (f_ != nullptr) std::fclose(f_);
+  f_ = nullptr;
+}
+
+InputChannel::Read InputChannel::read_line(char* out, int width, bool& was_cut) {
+  was_cut = false;
+  std::memset(out, ' ', static_cast<std::size_t>(width));
+  if (f_ == nullptr) return Read::end;
+  // Up to 4 bytes beyond the width are kept so a cut never splits the check
+  // of a multi-byte character.
+  unsigned char kept[1024];
+  std::size_t n = 0;
+  bool any = false, binary = false;
+  int c;
+  while ((c = getc_unlocked(f_)) != EOF) {
+    any = true;
+    if (c == '\n') break;
+    if (c == '\0') binary = true;
+    if (n < sizeof kept) kept[n++] = static_cast<unsigned char>(c);
+    else was_cut = true;
+  }
+  if (std::ferror(f_)) return Read::error;
+  if (!any) return Read::end;
+  if (n > 0 && kept[n - 1] == '\r') --n;
+  if (binary || (!was_cut && !valid_utf8(kept, n))) return Read::error;
+  if (n > static_cast<std::size_t>(width)) {
+    was_cut = true;
+    n = static_cast<std::size_t>(width);
+  }
+  for (std::size_t i = 0; i < n; ++i) out[i] = kept[i] == '\t' ? ' ' : static_cast<char>(kept[i]);
+  return Read::line;
+}
+
+bool OutputChannel::open(std::string_view name) {
+  close();
+  char buf[700];
+  if (!c_name(name, buf, sizeof buf)) return false;
+  f_ = std::fopen(buf, "w");
+  reported_ = false;
+  name_ = name;
+  return f_ != nullptr;
+}
+
+void OutputChannel::close() {
+  if (f_ == nullptr) return;
+  if (std::fclose(f_) != 0) failed();
+  f_ = nullptr;
+}
+
+void OutputChannel::flush() {
+  if (f_ != nullptr && std::fflush(f_) != 0) failed();
+}
+
+void OutputChannel::line(std::string_view record) {
+  if (f_ == nullptr) return;
+  if (std::fwrite(record.data(), 1, record.size(), f_) != record.size() || std::fputc('\n', f_) == EOF) failed();
+}
+
+void OutputChannel::failed() {
+  if (reported_) return;
+  reported_ = true;
+  TextBuilder<800> t;
+  t.add(" ! Can not write to output file:").add(name_.trimmed());
+  console_.message(t);
+}
+
+std::string_view field60(const PathText& name, FixedText<650>& scratch) {
+  scratch = name;
+  int n = std::max(60, name.length());
+  return scratch.sub(1, n);
+}
+
+}  // namespace vorn

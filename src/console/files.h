@@ -1,0 +1,67 @@
+// The input and output channels: one text file each.
+#pragma once
+
+#include <cstdio>
+#include <string_view>
+
+#include "console/console.h"
+#include "console/line_out.h"
+#include "workspace/fixed_text.h"
+
+namespace vorn {
+
+// A file name as typed: case kept, not cut to the 60-character field that
+// messages still pad it to.
+using PathText = FixedText<650>;
+
+// Reads lines of a text file. Lines may end in CR LF. A line that holds a
+// NUL byte or is not UTF-8 text, or a failing read, ends the reading as an
+// error; a line longer than the caller's width is cut and says so.
+class InputChannel {
+ public:
+  enum class Read { line, end, error };
+
+  InputChannel() = default;
+  ~InputChannel() { close(); }
+  InputChannel(const InputChannel&) = delete;
+  InputChannel& operator=(const InputChannel&) = delete;
+
+  bool open(std::string_view name);
+  void close();
+  bool is_open() const { return f_ != nullptr; }
+  // The next line, cut or blank-filled to width characters of out.
+  Read read_line(char* out, int width, bool& was_cut);
+
+ private:
+  std::FILE* f_ = nullptr;
+};
+
+// Writes records (first character included) one per line. The first failing
+// write is reported once on the console; nothing written before is lost.
+class OutputChannel final : public LineOut {
+ public:
+  explicit OutputChannel(Console& console) : console_(console) {}
+  ~OutputChannel() override { close(); }
+  OutputChannel(const OutputChannel&) = delete;
+  OutputChannel& operator=(const OutputChannel&) = delete;
+
+  bool open(std::string_view name);
+  void close();
+  bool is_open() const { return f_ != nullptr; }
+  void line(std::string_view record) override;
+  void flush();
+  const PathText& name() const { return name_; }
+
+ private:
+  void failed();
+
+  Console& console_;
+  std::FILE* f_ = nullptr;
+  bool reported_ = false;
+  PathText name_;
+};
+
+// The name for a message: the full 60-character field, longer names whole.
+std::string_view field60(const PathText& name, FixedText<650>& scratch);
+
+}  // namespace vorn

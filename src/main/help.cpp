@@ -1,0 +1,101 @@
+// The program's description, written by HELP and the line "?".
+#include "main/help.h"
+
+#include <array>
+#include <string_view>
+
+namespace vorn {
+
+namespace {
+
+// Eighty fixed lines; every line's first character is its line control.
+constexpr std::array<std::string_view, 80> kDescription = {
+    "",
+    "",
+    " ---------------- VORN Description -------- ",
+    "",
+    "  Features:",
+    "         Up to 100 variables may be saved.",
+    "         Variables can be freely inserted into equations.",
+    "         25 intrinsic functions, such as SIN and LOG.",
+    "         Up to 34 User Definable functions allowed.",
+    "         Free Style input of numbers, with PI and E built in.",
+    "         Output can be used by WP 5.1 Equation Editor ",
+    "         Compute derivative of a user function, and simplify.",
+    "   Simple Usage:",
+    "          Simply enter the equation you want to analyze; then hit ENTER.",
+    "          The equation will be echoed, followed by the answer.",
+    "",
+    "  Number Entry:",
+    "      Numbers can be entered as real, integer or exponential notation",
+    "     (integers will be converted to real). Commas may be inserted (if desired)",
+    "     without having any effect on the number. Eg: The following have",
+    "     the same value:  9000.0  : 9000  :  9.0E+03   : 9,000.00 : 9,000",
+    "",
+    " Math Operators (listed in order of increasing precedence):",
+    "    + and -  ::  *, / and %  ::  ** or ^  ::  Functions  ::  negative sign ",
+    "               Notes: -3^2 = 9, % is the MOD operator (15 % 6 = 3 )",
+    "  Variables:",
+    "         Names: Can be 12 characters long. Alphabetics, digits, the apostrophe,",
+    "           ( ' ), and the underscore ( _ ) are allowed characters. Eg: VAR_1'",
+    "     Assigning a value:",
+    "               VARNAME=EQUATION        eg: X1=98 - 2(SIN(45) - .2)",
+    "     Saving most recent value to a variable:",
+    "               VARNAME=/S              Eg:   V1=/S",
+    "",
+    "  Permanent Functions:",
+    "         SIND  COSD  TAND     SINR  COSR  TANR   (xxxR functions for radians)",
+    "         ARCSIND     ARCCOSD   ARCTAND  (xxxxxxR for radians)",
+    "         ABS   EXP   EXP10     LOG (or LN)    LOG10",
+    "         INT   SQRT  RADTODEG  DEGTORAD",
+    "         SINH  COSH  TANH",
+    "         FACT (factorial: works with integers from 0 to 169) ",
+    "    Note: trig functions can be called without \"type\" specifier: eg; SIN",
+    "          Initial default is DEGREES (this can be changed, see below).",
+    "",
+    "  User Function Assignation:",
+    "      Up to 34 user functions can be created and saved.",
+    "      The user function name and the argument name follow the same rules as",
+    "      variable names (see above).",
+    "      FUNCTIONNAME(ARGUMENTNAME)=EQUATION  eg: F1(X)=ABS(X*33-100)+2",
+    "         Note: The \"function equation\" can reference previously defined user",
+    "              functions. When you use a user function, the argument can",
+    "              consist of any valid equation, including user functions.",
+    "",
+    "  Parentheses ::",
+    "     All 3 types of  parentheses  ( \"(\",\"{\",and \"[\" ) can be freely mixed.",
+    "     { and [ will be converted to  ( , ditto for ] and }.",
+    "  Implicit Multiplication :: ",
+    " If you do not put an \"operator\" between 2 items, then  multiplication",
+    " is assumed.  Example: the following are equivalent expressions --",
+    "        3*PI == PI*3 == 3 PI  == 3 (PI)  == 3PI  == PI 3 == (PI)3 ",
+    " However, PI3 is interpted as \"variable with name of PI3\", and NOT as PI*3.",
+    "     CAUTION: Be careful in how you use the letter E, since E can be used",
+    "              as a variable (2.71) or to denote scientific notation (0.31E05).",
+    "",
+    "  Overflow:: VORN uses uses double precision, with a maximum value of 1.0E+300",
+    " permitted.  For functions, max args are: SIN,etc=1.0e10, Factorial=170, Exp=750.",
+    "",
+    "",
+    " Certain commands are \"switches\" that set defaults, etc.:",
+    "      /RADIANS and  /DEGREES   :: Set default trig argument type",
+    "  /DERIV [function] :: Compute derivative of a  user function.",
+    "  /SUM  n1 .. nN   :: Sum a list of numbers & terms ",
+    "                          Example:  /SUM 4 5 EXP(2*PI) 20/SIND(45) 9.5 ",
+    "  /SIMPLIFY [function] :: Simplify a function",
+    "",
+    "  /DERIV will take a previously defined function and compute its derivative;",
+    " saving the result under a seperate function.   This new  function can",
+    " be accessed just like an ordinary user defined function. ",
+    " NOTE: Simplification of the derivative (using the /SIMP switch) is recommended.",
+    "",
+    " ----------------------------------------------- "
+};
+
+}  // namespace
+
+void write_description(LineOut& unit) {
+  for (std::string_view line : kDescription) unit.line(line);
+}
+
+}  // namespace vorn
