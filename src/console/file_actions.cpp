@@ -1,0 +1,111 @@
+// The /IN and /OUT actions and the file-name prompts.
+#include "console/file_actions.h"
+
+#include "workspace/text_builder.h"
+
+namespace vorn {
+
+namespace {
+constexpr int kEsc = 27;
+}  // namespace
+
+// A message followed directly by the name in its 60-character field.
+void FileActions::say(std::string_view text, const PathText& name) {
+  PathText scratch;
+  TextBuilder<800> t;
+  t.add(text).add(field60(name, scratch));
+  console_.message(t);
+}
+
+void FileActions::in_action(std::string_view text, Source& source) {
+  if (trim_right(text).empty()) {
+    if (source == Source::input_file) {
+      console_.message(" User Input of equations.");
+      source = Source::keyboard;
+      return;
+    }
+    source = Source::input_file;
+    in_.close();
+    int status = prompt_input_file(" Enter name for input file ?", in_name_);
+    if (status != 0) {
+      source = Source::keyboard;
+      console_.message(" Results will NOT be read from input file");
+    }
+    return;
+  }
+  in_.close();
+  in_name_ = text;
+  if (in_.open(in_name_.trimmed())) {
+    source = Source::input_file;
+    say(" Input from:", in_name_);
+  } else {
+    say(" Can not open input file:", in_name_);
+    source = Source::keyboard;
+  }
+}
+
+void FileActions::out_action(std::string_view text) {
+  if (trim_right(text).empty()) {
+    if (out_.is_open()) {
+      PathText old = out_.name();
+      out_.close();
+      say(" Closing output file :", old);
+      return;
+    }
+    PathText name;
+    if (prompt_output_file(" Enter name for output file ?", ".LST", name) != 0)
+      console_.message(" Results will NOT be saved to output file");
+    return;
+  }
+  if (out_.is_open()) {
+    PathText old = out_.name();
+    out_.close();
+    say(" Closing output file: ", old);
+  }
+  PathText name(text);
+  if (out_.open(name.trimmed())) {
+    say(" Saving results to: ", name);
+  } else {
+    say(" Can not open output file:", name);
+  }
+}
+
+bool FileActions::ask(std::string_view prompt, PathText& name) {
+  int key = 0;
+  FixedText<80> answer = editor_.prompt_line(prompt, key);
+  if (key == kEsc || key > 255 || answer.blank()) {
+    name.clear();
+    return false;
+  }
+  name = answer.trimmed();
+  return true;
+}
+
+int FileActions::prompt_input_file(std::string_view prompt, PathText& name) {
+  while (true) {
+    if (!ask(prompt, name)) return 1;
+    if (in_.open(name.trimmed())) return 0;
+    console_.message(" No such file: Reenter. ");
+  }
+}
+
+int FileActions::prompt_output_file(std::string_view prompt, std::string_view extension, PathText& name) {
+  if (!ask(prompt, name)) return 1;
+  default_extension(name, extension);
+  if (!out_.open(name.trimmed())) {
+    name.clear();
+    return 1;
+  }
+  return 0;
+}
+
+void FileActions::default_extension(PathText& name, std::string_view extension) {
+  std::string_view v = name.trimmed();
+  std::size_t dir = v.find_last_of("]:");
+  std::string_view bare = dir == std::string_view::npos ? v : v.substr(dir + 1);
+  if (bare.find('.') != std::string_view::npos) return;
+  // Names are not cut to 60 characters here, so the extension always fits.
+  name.put(static_cast<int>(v.size()) + 1, extension);
+}
+
+}  // namespace vorn

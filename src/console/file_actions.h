@@ -1,0 +1,45 @@
+// /IN and /OUT: opening, switching and closing the files, with their prompts.
+#pragma once
+
+#include <string_view>
+
+#include "console/console.h"
+#include "console/files.h"
+#include "console/line_editor.h"
+
+namespace vorn {
+
+enum class Source { keyboard, input_file };
+
+class FileActions {
+ public:
+  FileActions(Console& console, LineEditor& editor, InputChannel& in, OutputChannel& out)
+      : console_(console), editor_(editor), in_(in), out_(out) {}
+
+  // The /IN action; text is the statement text with the case as typed.
+  void in_action(std::string_view text, Source& source);
+  // The /OUT action.
+  void out_action(std::string_view text);
+
+  // Ask for a file name until an existing file opens, or a cancel.
+  int prompt_input_file(std::string_view prompt, PathText& name);
+  int prompt_output_file(std::string_view prompt, std::string_view extension, PathText& name);
+  // Appends the extension when the bare file name (after the last "]" or
+  // ":") has no ".".
+  static void default_extension(PathText& name, std::string_view extension);
+
+  const PathText& input_name() const { return in_name_; }
+
+ private:
+  void say(std::string_view text, const PathText& name);
+  // The answer of a prompt, or false after ESC, an extended key or blank.
+  bool ask(std::string_view prompt, PathText& name);
+
+  Console& console_;
+  LineEditor& editor_;
+  InputChannel& in_;
+  OutputChannel& out_;
+  PathText in_name_;
+};
+
+}  // namespace vorn

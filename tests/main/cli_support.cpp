@@ -1,0 +1,339 @@
+// End-to-end runner: reads the case files under tests/cli and runs the built
+// vorn for each case in a fresh directory, as a user would.
+#include "main/cli_support.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace cli {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::vector<std::string> split_args(const std::string& s) {
+  std::vector<std::string> out;
+  std::string cur;
+  bool in_arg = false, quoted = false;
+  for (char c : s) {
+    if (quoted) {
+      if (c == '\'') quoted = false;
+      else cur += c;
+    } else if (c == '\'') {
+      quoted = true;
+      in_arg = true;
+    } else if (c == ' ') {
+      if (in_arg) out.push_back(cur);
+      cur.clear();
+      in_arg = false;
+    } else {
+      cur += c;
+      in_arg = true;
+    }
+  }
+  if (in_arg) out.push_back(cur);
+  return out;
+}
+
+std::string join_lines(const std::vector<std::string>& lines, bool final_newline) {
+  std::string s;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    s += lines[i];
+    if (i + 1 < lines.size() || final_newline) s += '\n';
+  }
+  return s;
+}
+
+std::string sanitize(std::string s) {
+  for (char& c : s)
+    if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+  return s;
+}
+
+void finish_section(Case& c, const std::string& section, const std::string& arg, std::vector<std::string>& body) {
+  if (section.empty()) return;
+  bool nonl = arg.find("no-final-newline") != std::string::npos;
+  std::string text = join_lines(body, !nonl);
+  if (section == "file") c.files.emplace_back(arg, text);
+  else if (section == "stdin") c.stdin_text = text;
+  else if (section == "stdout") c.stdout_text = text;
+  else if (section == "expect-file") c.expect_files.emplace_back(arg, text);
+  else if (section == "keys") c.stdin_text = unescape(join_lines(body, false));
+  else if (section == "terminal") c.stdout_text = unescape(join_lines(body, false));
+  body.clear();
+}
+
+}  // namespace
+
+// C-style escapes for the bytes of terminal cases: \e \r \n \b \t \\ \xHH.
+std::string unescape(const std::string& s) {
+  std::string out;
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    if (s[i] != '\\' || i + 1 >= s.size()) {
+      out += s[i];
+      continue;
+    }
+    char n = s[++i];
+    switch (n) {
+      case 'e': out += '\x1b'; break;
+      case 'r': out += '\r'; break;
+      case 'n': out += '\n'; break;
+      case 'b': out += '\b'; break;
+      case 't': out += '\t'; break;
+      case 'x':
+        out += static_cast<char>(std::stoi(s.substr(i + 1, 2), nullptr, 16));
+        i += 2;
+        break;
+      default: out += n; break;
+    }
+  }
+  return out;
+}
+
+std::string escape(const std::string& s) {
+  std::string out;
+  char buf[8];
+  for (unsigned char c : s) {
+    if (c == '\x1b') out += "\\e";
+    else if (c == '\r') out += "\\r";
+    else if (c == '\n') out += "\\n";
+    else if (c == '\b') out += "\\b";
+    else if (c == '\\') out += "\\\\";
+    else if (c < 0x20 || c == 0x7f) {
+      std::snprintf(buf, sizeof buf, "\\x%02x", c);
+      out += buf;
+    } else out += static_cast<char>(c);
+  }
+  return out;
+}
+
+// A case file holds cases that start with "=== name"; inside a case, lines
+// "args: ...", "exit: N", "mode: terminal" and sections "--- stdin",
+// "--- stdout", "--- file: NAME", "--- expect-file: NAME", "--- keys",
+// "--- terminal". Section bodies are taken verbatim (trailing blanks matter).
+std::vector<Case> load_cases(const std::string& dir) {
+  std::vector<Case> cases;
+  std::vector<fs::path> paths;
+  for (const auto& e : fs::directory_iterator(dir))
+    if (e.path().extension() == ".case") paths.push_back(e.path());
+  std::sort(paths.begin(), paths.end());
+  for (const fs::path& p : paths) {
+    std::ifstream in(p);
+    std::string line, section, arg;
+    std::vector<std::string> body;
+    Case* c = nullptr;
+    while (std::getline(in, line)) {
+      if (line.rfind("=== ", 0) == 0) {
+        if (c) finish_section(*c, section, arg, body);
+        section.clear();
+        cases.push_back(Case{});
+        c = &cases.back();
+        c->name = sanitize(p.stem().string() + "_" + line.substr(4));
+        continue;
+      }
+      if (!c) continue;
+      if (line.rfind("--- ", 0) == 0) {
+        finish_section(*c, section, arg, body);
+        std::string head = line.substr(4);
+        std::size_t colon = head.find(':');
+        section = colon == std::string::npos ? head.substr(0, head.find(' ')) : head.substr(0, colon);
+        arg = colon == std::string::npos ? head.substr(section.size()) : head.substr(colon + 1);
+        while (!arg.empty() && arg.front() == ' ') arg.erase(0, 1);
+        continue;
+      }
+      if (section.empty()) {
+        if (line.rfind("args:", 0) == 0) c->args = split_args(line.substr(5));
+        else if (line.rfind("exit:", 0) == 0) c->exit_code = std::atoi(line.c_str() + 5);
+        else if (line.rfind("mode: terminal", 0) == 0) c->terminal = true;
+        else if (line.rfind("env:", 0) == 0) c->env = split_args(line.substr(4));
+        continue;
+      }
+      body.push_back(line);
+    }
+    if (c) finish_section(*c, section, arg, body);
+  }
+  return cases;
+}
+
+namespace {
+
+void write_all(int fd, const std::string& s) {
+  std::size_t off = 0;
+  while (off < s.size()) {
+    ssize_t w = ::write(fd, s.data() + off, s.size() - off);
+    if (w < 0 && errno == EINTR) continue;
+    if (w <= 0) return;
+    off += static_cast<std::size_t>(w);
+  }
+}
+
+// Reads fd until it closes or the deadline passes; feeds input when given.
+std::string drain(int fd, int in_fd, const std::string& input, std::chrono::steady_clock::time_point deadline,
+                  bool& timed_out) {
+  std::string out;
+  std::size_t sent = 0;
+  if (in_fd >= 0 && input.empty()) {
+    ::close(in_fd);
+    in_fd = -1;
+  }
+  char buf[4096];
+  while (true) {
+    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0) {
+      timed_out = true;
+      break;
+    }
+    pollfd fds[2] = {{fd, POLLIN, 0}, {in_fd, POLLOUT, 0}};
+    int n = ::poll(fds, in_fd >= 0 ? 2 : 1, static_cast<int>(std::min<long>(left.count(), 200)));
+    if (n < 0 && errno == EINTR) continue;
+    if (in_fd >= 0 && (fds[1].revents & (POLLOUT | POLLERR | POLLHUP))) {
+      ssize_t w = ::write(in_fd, input.data() + sent, std::min<std::size_t>(input.size() - sent, 64));
+      if (w > 0) sent += static_cast<std::size_t>(w);
+      if (w < 0 || sent == input.size()) {
+        ::close(in_fd);
+        in_fd = -1;
+      }
+    }
+    if (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) {
+      ssize_t r = ::read(fd, buf, sizeof buf);
+      if (r <= 0) break;
+      out.append(buf, static_cast<std::size_t>(r));
+    }
+  }
+  if (in_fd >= 0) ::close(in_fd);
+  return out;
+}
+
+std::vector<char*> argv_of(const std::string& binary, const Case& c, std::vector<std::string>& store) {
+  store.clear();
+  store.push_back(binary);
+  for (const auto& a : c.args) store.push_back(a);
+  std::vector<char*> argv;
+  for (auto& s : store) argv.push_back(s.data());
+  argv.push_back(nullptr);
+  return argv;
+}
+
+// One key's bytes: an escape sequence goes in whole, so that a lone ESC
+// stays distinguishable by its pause.
+std::size_t key_length(const std::string& s, std::size_t i) {
+  if (s[i] != '\x1b' || i + 1 >= s.size()) return 1;
+  char n = s[i + 1];
+  if (n == 'h') return 2;
+  if (n == 'O') return std::min<std::size_t>(3, s.size() - i);
+  if (n != '[') return 1;
+  std::size_t k = 2;
+  while (i + k < s.size() && !(std::isalpha(static_cast<unsigned char>(s[i + k])) || s[i + k] == '~')) ++k;
+  return std::min(k + 1, s.size() - i);
+}
+
+void child_env(const Case& c) {
+  ::unsetenv("NO_COLOR");
+  ::setenv("TERM", "xterm", 1);
+  for (const auto& kv : c.env) {
+    std::size_t eq = kv.find('=');
+    if (eq != std::string::npos) ::setenv(kv.substr(0, eq).c_str(), kv.substr(eq + 1).c_str(), 1);
+  }
+}
+
+}  // namespace
+
+Result run_case(const std::string& binary, const Case& c) {
+  Result res;
+  char tmpl[] = "/tmp/vorn-cli-XXXXXX";
+  res.dir = ::mkdtemp(tmpl);
+  for (const auto& [name, text] : c.files) {
+    fs::create_directories((fs::path(res.dir) / name).parent_path());
+    std::ofstream(fs::path(res.dir) / name, std::ios::binary) << text;
+  }
+  std::vector<std::string> store;
+  std::vector<char*> argv = argv_of(binary, c, store);
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  pid_t pid;
+  if (c.terminal) {
+    int master;
+    winsize ws{24, 80, 0, 0};
+    pid = ::forkpty(&master, nullptr, nullptr, &ws);
+    if (pid == 0) {
+      if (::chdir(res.dir.c_str()) != 0) _exit(126);
+      child_env(c);
+      ::execv(binary.c_str(), argv.data());
+      _exit(127);
+    }
+    // Keys go in slowly enough that an ESC stands alone.
+    std::string out;
+    bool timed_out = false;
+    std::size_t i = 0;
+    while (i < c.stdin_text.size()) {
+      ::usleep(30000);
+      std::size_t n = key_length(c.stdin_text, i);
+      write_all(master, c.stdin_text.substr(i, n));
+      i += n;
+      pollfd pf{master, POLLIN, 0};
+      char buf[4096];
+      while (::poll(&pf, 1, 0) > 0) {
+        ssize_t r = ::read(master, buf, sizeof buf);
+        if (r <= 0) break;
+        out.append(buf, static_cast<std::size_t>(r));
+      }
+    }
+    out += drain(master, -1, "", deadline, timed_out);
+    ::close(master);
+    res.stdout_text = out;
+    res.timed_out = timed_out;
+  } else {
+    int in_pipe[2], out_pipe[2];
+    if (::pipe(in_pipe) != 0 || ::pipe(out_pipe) != 0) return res;
+    pid = ::fork();
+    if (pid == 0) {
+      ::dup2(in_pipe[0], 0);
+      ::dup2(out_pipe[1], 1);
+      int devnull = ::open("/dev/null", O_WRONLY);
+      ::dup2(devnull, 2);
+      ::close(in_pipe[1]);
+      ::close(out_pipe[0]);
+      if (::chdir(res.dir.c_str()) != 0) _exit(126);
+      child_env(c);
+      ::execv(binary.c_str(), argv.data());
+      _exit(127);
+    }
+    ::close(in_pipe[0]);
+    ::close(out_pipe[1]);
+    ::signal(SIGPIPE, SIG_IGN);
+    bool timed_out = false;
+    res.stdout_text = drain(out_pipe[0], in_pipe[1], c.stdin_text, deadline, timed_out);
+    ::close(out_pipe[0]);
+    res.timed_out = timed_out;
+  }
+  if (res.timed_out) ::kill(pid, SIGKILL);
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  res.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  for (const auto& [name, text] : c.expect_files) {
+    std::ifstream f(fs::path(res.dir) / name, std::ios::binary);
+    if (!f) {
+      res.files.emplace_back(name, std::nullopt);
+      continue;
+    }
+    std::stringstream ss;
+    ss << f.rdbuf();
+    res.files.emplace_back(name, ss.str());
+  }
+  return res;
+}
+
+}  // namespace cli

@@ -1,0 +1,36 @@
+// End-to-end case files and the runner that carries them out.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace cli {
+
+struct Case {
+  std::string name;
+  std::vector<std::string> args;
+  std::vector<std::string> env;
+  std::vector<std::pair<std::string, std::string>> files;
+  std::string stdin_text;
+  std::string stdout_text;
+  std::vector<std::pair<std::string, std::string>> expect_files;
+  int exit_code = 0;
+  bool terminal = false;  // run under a pseudo-terminal; bytes compared escaped
+};
+
+struct Result {
+  std::string dir;
+  std::string stdout_text;
+  int exit_code = -1;
+  bool timed_out = false;
+  std::vector<std::pair<std::string, std::optional<std::string>>> files;
+};
+
+std::vector<Case> load_cases(const std::string& dir);
+Result run_case(const std::string& binary, const Case& c);
+std::string unescape(const std::string& s);
+std::string escape(const std::string& s);
+
+}  // namespace cli
