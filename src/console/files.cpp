@@ -48,6 +48,14 @@ bool InputChannel::open(std::string_view name) {
   return f_ != nullptr;
 }
 
+bool InputChannel::open_memory(const void* data, std::size_t size) {
+  close();
+  static char empty = 0;
+  f_ = size == 0 ? fmemopen(&empty, 1, "r") : fmemopen(const_cast<void*>(data), size, "r");
+  if (f_ != nullptr && size == 0) getc_unlocked(f_);  // an empty buffer: at its end at once
+  return f_ != nullptr;
+}
+
 void InputChannel::close() {
   if (f_ != nullptr) std::fclose(f_);
   f_ = nullptr;

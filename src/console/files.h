@@ -27,6 +27,8 @@ class InputChannel {
   InputChannel& operator=(const InputChannel&) = delete;
 
   bool open(std::string_view name);
+  // Reads lines from memory (the bytes must outlive the reading).
+  bool open_memory(const void* data, std::size_t size);
   void close();
   bool is_open() const { return f_ != nullptr; }
   // The next line, cut or blank-filled to width characters of out.

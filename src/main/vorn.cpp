@@ -127,6 +127,17 @@ int Vorn::run_input(std::string_view file_name) {
   return loop(false);
 }
 
+int Vorn::run_memory(const void* data, std::size_t size) {
+  if (!input_.open_memory(data, size)) return 0;
+  source_ = Source::input_file;
+  started_with_file_ = true;
+  start_mode_ = kModeNone;
+  line_.clear();
+  raw_.clear();
+  st_.klass = ST_INIT;  // the first pass only starts the reading
+  return loop(false);
+}
+
 // One pass per line: classify, carry out, then the next line or the end.
 int Vorn::loop(bool classify_first) {
   bool classify = classify_first;

@@ -48,6 +48,8 @@ class Vorn {
   // Runs the lines of an input file already open on the input channel, as a
   // run started with /IN= would (used by the fuzz target).
   int run_input(std::string_view file_name);
+  // Runs lines held in memory as the lines of an input file (fuzzing).
+  int run_memory(const void* data, std::size_t size);
 
   Functions& functions() { return functions_; }
   Workspace& workspace() { return ws_; }
