@@ -127,6 +127,14 @@ int Vorn::run_input(std::string_view file_name) {
   return loop(false);
 }
 
+void Vorn::carry_out_line(std::string_view text) {
+  line_ = text;
+  raw_ = text;
+  prepare_line(Source::keyboard);
+  errors_.clear();
+  if (classifier_.classify_line(line_, st_)) carry_out();
+}
+
 int Vorn::run_memory(const void* data, std::size_t size) {
   if (!input_.open_memory(data, size)) return 0;
   source_ = Source::input_file;
@@ -358,8 +366,41 @@ void Vorn::definition() {
   console_.line(t);
 }
 
+namespace {
+
+// How the Linux command line is used, after the description for --help.
+constexpr std::string_view kUsage[] = {
+    "",
+    " Usage:",
+    "   vorn EQUATION            evaluate one line: vorn '2+3*PI', vorn X=5,",
+    "                            vorn 'F(X)=X^2' (the arguments are joined",
+    "                            without blanks, so quote a line with blanks)",
+    "   vorn /IN=FILE            carry out every line of FILE in turn",
+    "   vorn --help | -h         this description",
+    "   vorn --version           the version",
+    " Exit status: 0 at every normal end.",
+};
+
+// Linux habits: --help, -h and --version as the only argument.
+bool linux_option(std::string_view a, Console& console) {
+  if (a == "--version") {
+    console.message("vorn " VORN_VERSION);
+  } else if (a == "--help" || a == "-h") {
+    ConsoleOut out(console);
+    write_description(out);
+    for (std::string_view u : kUsage) console.line(u);
+  } else {
+    return false;
+  }
+  console.finish();
+  return true;
+}
+
+}  // namespace
+
 int run_main(int argc, char** argv) {
   Console console = Console::for_stdout();
+  if (argc == 2 && linux_option(argv[1], console)) return 0;
   std::vector<std::string_view> args;
   for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
   auto vorn = std::make_unique<Vorn>(console, STDIN_FILENO);

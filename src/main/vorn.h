@@ -48,6 +48,9 @@ class Vorn {
   // Runs the lines of an input file already open on the input channel, as a
   // run started with /IN= would (used by the fuzz target).
   int run_input(std::string_view file_name);
+  // Carries out one line as a command-line run would, without ending the
+  // run (benchmarks and tests).
+  void carry_out_line(std::string_view text);
   // Runs lines held in memory as the lines of an input file (fuzzing).
   int run_memory(const void* data, std::size_t size);
 

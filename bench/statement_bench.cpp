@@ -1,0 +1,85 @@
+// One statement's whole road (lex, build, evaluate, format, print) and the
+// derivative plus simplification of typical functions.
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <array>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "main/vorn.h"
+
+namespace {
+
+int null_fd() {
+  static int fd = open("/dev/null", O_RDWR);
+  return fd;
+}
+
+struct System {
+  vorn::Console console{vorn::Console::Mode::pipe, null_fd(), false};
+  std::unique_ptr<vorn::Vorn> v = std::make_unique<vorn::Vorn>(console, null_fd());
+  System() {
+    v->carry_out_line("A=2.5");
+    v->carry_out_line("F(X)=X^2+3*X-SQRT(X)");
+    v->carry_out_line("G(Y)=F(Y)*SIN(Y)/(1+Y^2)");
+  }
+};
+
+constexpr std::array<std::string_view, 6> kLines = {
+    "2+3*PI", "X1=98 - 2(SIN(45) - .2)", "EXP(2*PI)+20/SIND(45)", "A*3.5-LOG(A)^2", "F(2.5)", "G(A)+F(1)",
+};
+
+void BM_Statement(benchmark::State& state) {
+  System s;
+  std::string_view line = kLines[static_cast<std::size_t>(state.range(0))];
+  for (auto _ : state) s.v->carry_out_line(line);
+  state.SetLabel(std::string(line));
+}
+BENCHMARK(BM_Statement)->DenseRange(0, static_cast<int>(kLines.size()) - 1);
+
+// The functions of the derivative benchmark, in VORN's syntax.
+constexpr std::array<std::string_view, 21> kFunctions = {
+    "X^2+3*X-SQRT(X)",
+    "X^5-3*X^3+2*X-7",
+    "(X^2+1)^10",
+    "X^3*SINR(X)",
+    "EXP(X)*COSR(X)",
+    "SINR(X)/(1+X^2)",
+    "(X^2-1)/(X^2+1)",
+    "SQRT(1+X^2)",
+    "LOG(X^2+1)",
+    "EXP(SINR(X))",
+    "SINR(COSR(X^2))",
+    "X^X",
+    "X^2*EXP(-X)*LOG(X)",
+    "TANR(X)",
+    "ARCTANR(X/(1+X))",
+    "SQRT(X)*LOG(X)/(X+1)",
+    "(X+1)^3*(X-2)^2/(X^2+3)",
+    "EXP(X^2)*SQRT(X^3+1)",
+    "1/(1+EXP(-X))",
+    "SINR(X)^2+COSR(X)^2",
+    "LOG(SQRT((1+X)/(1-X)))",
+};
+
+void deriv_simp(benchmark::State& state, const char* level) {
+  std::string def = "F(X)=" + std::string(kFunctions[static_cast<std::size_t>(state.range(0))]);
+  std::string simp = std::string("/SIMP ") + level + " F' G";
+  System s;
+  s.v->carry_out_line(def);
+  for (auto _ : state) {
+    s.v->carry_out_line("/DERIV F");
+    s.v->carry_out_line(simp);
+  }
+  state.SetLabel(std::string(kFunctions[static_cast<std::size_t>(state.range(0))]));
+}
+
+void BM_DerivSimp2(benchmark::State& state) { deriv_simp(state, "2"); }
+void BM_DerivSimp3(benchmark::State& state) { deriv_simp(state, "3"); }
+BENCHMARK(BM_DerivSimp2)->DenseRange(0, 20)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DerivSimp3)->DenseRange(0, 20)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
