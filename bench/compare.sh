@@ -72,9 +72,9 @@ for level in 2 3; do
   for r in $(seq $reps); do
     i=0
     for f in "${funcs[@]}"; do
-      echo "F$i(X)=$f" >> "$work/ds$level.eqn"
-      echo "/DERIV F$i D$i" >> "$work/ds$level.eqn"
-      echo "/SIMP $level D$i S$i" >> "$work/ds$level.eqn"
+      echo "F(X)=$f" >> "$work/ds$level.eqn"
+      echo "/DERIV F D" >> "$work/ds$level.eqn"
+      echo "/SIMP $level D S" >> "$work/ds$level.eqn"
       i=$((i + 1))
     done
   done
