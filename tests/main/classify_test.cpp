@@ -1,0 +1,132 @@
+// The statement classifier, its word rules and /SUM's term list.
+#include "main/classify.h"
+
+#include <gtest/gtest.h>
+
+namespace vorn {
+namespace {
+
+struct Case {
+  const char* line;
+  int klass;
+  const char* text;
+  const char* first;
+  const char* second;
+};
+
+// Lines arrive normalised (upper case, brackets as parentheses).
+TEST(Classify, RecognisesEveryStatementClass) {
+  const Case cases[] = {
+      {"EXIT", ST_EXIT, "", "", ""},
+      {"QUIT   ", ST_EXIT, "", "", ""},
+      {"EXIT NOW", ST_EQUATION, "EXIT NOW", "", ""},
+      {"X=5", ST_ASSIGN, "5", "X", ""},
+      {"X=/S", ST_ASSIGN, "/S", "X", ""},
+      {"F(X)=X^2", ST_DEFINE_FUNCTION, "X^2", "F", "X"},
+      {"F (X)=X^2", ST_DEFINE_FUNCTION, "X^2", "F", "X"},
+      {"/VAR X", ST_VAR, "X", "", ""},
+      {"/FUN", ST_FUN, "", "", ""},
+      {"HELPFUL", ST_HELP, "", "", ""},
+      {"2+3*PI", ST_EQUATION, "2+3*PI", "", ""},
+      {"/OUTPUT RESULTS.LST", ST_OUT, "RESULTS.LST", "", ""},
+      {"/OUTX.LST", ST_OUT, "", "", ""},
+      {"/INITIALIZE", ST_INIT, "", "", ""},
+      {"/DEFINE", ST_DEFINE, "", "", ""},
+      {"/RADIANS", ST_RADIANS, "", "", ""},
+      {"/RADIANS X", ST_EQUATION, "/RADIANS X", "", ""},
+      {"/DEGREES  ", ST_DEGREES, "", "", ""},
+      {"/INPUT F.EQN", ST_IN, "F.EQN", "", ""},
+      {"/IN ;: WORK.EQN", ST_IN, "WORK.EQN", "", ""},
+      {"/SUM 1;2:3 4", ST_SUM, "1;2:3 4", "", ""},
+      {"/REMARK HELLO WORLD", ST_REM, "HELLO WORLD", "", ""},
+  };
+  Console con;
+  Errors errors(con);
+  Classifier c(errors);
+  for (const Case& k : cases) {
+    Statement st;
+    ASSERT_TRUE(c.classify_line(Line(k.line), st)) << k.line;
+    EXPECT_EQ(st.klass, k.klass) << k.line;
+    if (k.klass != ST_EXIT && k.klass != ST_FUN && k.klass != ST_HELP && k.klass < ST_INIT) {
+      EXPECT_EQ(st.text.trimmed(), k.text) << k.line;
+    }
+    EXPECT_EQ(st.first.trimmed(), k.first) << k.line;
+    EXPECT_EQ(st.second.trimmed(), k.second) << k.line;
+  }
+  EXPECT_EQ(errors.count(), 0);
+}
+
+TEST(Classify, SaveFlagLooksAtTwoCharacters) {
+  Console con;
+  Errors errors(con);
+  Classifier c(errors);
+  Statement st;
+  for (const char* line : {"X=/S", "X=/SIN(1)"}) {
+    ASSERT_TRUE(c.classify_line(Line(line), st));
+    EXPECT_TRUE(st.flag) << line;
+  }
+  ASSERT_TRUE(c.classify_line(Line("X=S"), st));
+  EXPECT_FALSE(st.flag);
+  ASSERT_TRUE(c.classify_line(Line("ABCDEFGHIJKLM=1"), st));
+  EXPECT_EQ(st.first.trimmed(), "ABCDEFGHIJKL");
+}
+
+TEST(Classify, RejectsBadDefinitions) {
+  for (const char* line : {"F()=X", "F)(=X", "F(=X"}) {
+    Console con;
+    Errors errors(con);
+    Classifier c(errors);
+    Statement st;
+    EXPECT_FALSE(c.classify_line(Line(line), st)) << line;
+    EXPECT_EQ(con.captured(), "\n ERROR== Bad Function definition ") << line;
+  }
+}
+
+struct Words {
+  const char* line;
+  bool flag;
+  int level;
+  const char* first;
+  const char* second;
+};
+
+TEST(Classify, CutsTheWordsOfDerivAndSimp) {
+  const Words cases[] = {
+      {"/DERIV F1", true, 0, "F1", "F1'"},
+      {"/DERIV F1 G", true, 0, "F1", "G"},
+      {"/DERIV ABCDEFGHIJKL", true, 0, "ABCDEFGHIJKL", "ABCDEFGHIJK'"},
+      {"/DERIV", false, 0, "", ""},
+      {"/SIMP 2 F1 G1", false, 2, "F1", "G1"},
+      {"/SIMP F1", false, 0, "F1", ""},
+      {"/SIMP 7 F1", false, 3, "F1", ""},
+      {"/SIMPLIFY:F1;G", false, 0, "F1", "G"},
+  };
+  Console con;
+  Errors errors(con);
+  Classifier c(errors);
+  for (const Words& w : cases) {
+    Statement st;
+    ASSERT_TRUE(c.classify_line(Line(w.line), st)) << w.line;
+    if (st.klass == ST_DERIV) EXPECT_EQ(st.flag, w.flag) << w.line;
+    if (st.klass == ST_SIMP) EXPECT_EQ(st.level, w.level) << w.line;
+    EXPECT_EQ(st.first.trimmed(), w.first) << w.line;
+    EXPECT_EQ(st.second.trimmed(), w.second) << w.line;
+  }
+}
+
+TEST(SumToExpression, JoinsTermsWithPlus) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"1;2:3 4", "1+2+3+4"},
+      {"4 5 EXP(2*PI) 20/SIND(45) 9.5", "4+5+EXP(2*PI)+20/SIND(45)+9.5"},
+      {"7", "7"},
+      {"EXP(2 * PI)", "EXP(2+*+PI)"},
+  };
+  for (const auto& [in, out] : cases) {
+    Line t(in);
+    sum_to_expression(t);
+    EXPECT_EQ(t.trimmed(), out) << in;
+  }
+}
+
+}  // namespace
+}  // namespace vorn
