@@ -88,35 +88,48 @@ int fixed_layout(double x, char* text, int L, int k, int n) {
   return place(text, L, w, chars(s, end), kFixedStars);
 }
 
-// Exponent layout: [-]0.ddd...E+ee with the mantissa in [0.1, 1). The digits
-// come from the scientific form d.dd...e+XX, correctly rounded to d digits;
-// the exponent is one more. A three-digit exponent takes the position of the
-// 0 before the point.
+// The scientific form of x with d significant digits, correctly rounded:
+// "d.ddde+XX" without its sign.
+std::string_view scientific(double x, int d, Scratch& s) {
+  auto r = std::to_chars(s.data(), s.data() + s.size(), x, std::chars_format::scientific, d - 1);
+  std::string_view v = chars(s, r.ptr);
+  if (v.front() == '-') v.remove_prefix(1);  // -0 shows no sign
+  return v;
+}
+
+// The power of ten after "e" in a scientific form.
+int power_of(std::string_view v, std::size_t e) {
+  int power = 0;
+  const char* from = v.data() + e + 1;
+  if (*from == '+') ++from;
+  std::from_chars(from, v.data() + v.size(), power);
+  return power;
+}
+
+// Exponent layout: [-]0.ddd...E+ee with the mantissa in [0.1, 1), so the
+// exponent is one more than the scientific form's (0 stays 0). A three-digit
+// exponent takes the position of the 0 before the point.
 int exponent_layout(double x, char* text, int L, int decimals) {
   int d = decimals < 1 ? 1 : decimals;
   int w = d + 7 + (x < 0 ? 1 : 0);
   if (w > L) return stars(text, L, kExponentStars);
   Scratch sci;
-  auto r = std::to_chars(sci.data(), sci.data() + sci.size(), x, std::chars_format::scientific, d - 1);
-  std::string_view v = chars(sci, r.ptr);
-  if (v.front() == '-') v.remove_prefix(1);  // -0 shows no sign
+  std::string_view v = scientific(x, d, sci);
   std::size_t e = v.find('e');
-  int exponent = 0;
-  std::from_chars(v.data() + e + 1 + (v[e + 1] == '+' ? 1 : 0), v.data() + v.size(), exponent);
-  if (x != 0) ++exponent;
-  int magnitude_e = exponent < 0 ? -exponent : exponent;
+  int exponent = power_of(v, e) + (x != 0 ? 1 : 0);
+  int size = exponent < 0 ? -exponent : exponent;
 
   Scratch out;
   char* p = out.data();
   if (x < 0) *p++ = '-';
-  if (magnitude_e < 100) *p++ = '0';
+  if (size < 100) *p++ = '0';
   *p++ = '.';
   for (std::size_t i = 0; i < e; ++i)
     if (v[i] != '.') *p++ = v[i];
   *p++ = 'E';
   *p++ = exponent < 0 ? '-' : '+';
-  if (magnitude_e < 10) *p++ = '0';
-  p = std::to_chars(p, out.data() + out.size(), magnitude_e).ptr;
+  if (size < 10) *p++ = '0';
+  p = std::to_chars(p, out.data() + out.size(), size).ptr;
   return place(text, L, w, chars(out, p), kExponentStars);
 }
 
