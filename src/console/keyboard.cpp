@@ -207,13 +207,19 @@ void Keyboard::apply_mode() {
 }
 
 // One byte: one kept back, else from the descriptor within timeout_ms. The
-// console's pending output goes out before the wait.
+// console's pending output goes out before the wait. End of input is for
+// good on a pipe or file; on a terminal it is one Ctrl-D (or a hang-up, which
+// keeps giving it), and reading may go on after it.
 bool Keyboard::fetch(int timeout_ms, unsigned char& b) {
+  ended_ = false;
   if (pending_len_ > 0) {
     b = pending_[--pending_len_];
     return true;
   }
-  if (eof_) return false;
+  if (eof_) {
+    ended_ = true;
+    return false;
+  }
   if (!ready(fd_, 0)) {
     if (timeout_ms == 0) return false;
     console_.flush();
@@ -224,7 +230,8 @@ bool Keyboard::fetch(int timeout_ms, unsigned char& b) {
     if (r == 1) return true;
     if (r < 0 && errno == EINTR) continue;
     if (r < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return false;
-    eof_ = true;  // end of input, a hung-up terminal, or a read fault
+    ended_ = true;  // end of input, a hung-up terminal, or a read fault
+    if (!terminal_) eof_ = true;
     return false;
   }
 }
@@ -251,7 +258,7 @@ int Keyboard::poll_key(int timeout_ms) {
   KeyMode mode(*this);
   unsigned char b = 0;
   for (;;) {
-    if (!next(timeout_ms, b)) return at_end() ? keys::enter : keys::none;
+    if (!next(timeout_ms, b)) return ended_ ? keys::enter : keys::none;
     if (b != 0) return decode(b);
   }
 }

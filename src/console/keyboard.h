@@ -88,8 +88,10 @@ class Keyboard {
 
   // The waiting key, or 0 when there is none; never waits for one.
   int read_key();
-  // The next key: writes the console's pending output and blocks until a key
-  // arrives. Enter at end of input.
+  // The next key, blocking in poll() until one arrives; when none is waiting
+  // the console's pending output is written first (keys already waiting, as
+  // from a pipe, leave an in-place echo to be rendered whole). Enter at end
+  // of input.
   int wait_key();
   // A key that arrives within timeout_ms (-1: no limit), else 0.
   int poll_key(int timeout_ms);
@@ -100,7 +102,8 @@ class Keyboard {
   bool read_line(char* buf, int cap, int& len);
 
   bool is_terminal() const { return terminal_; }
-  // Nothing more will come: end of input seen and nothing kept back.
+  // Nothing more will come from a pipe or file: its end seen and nothing
+  // kept back. (A terminal never ends for good.)
   bool at_end() const { return eof_ && pending_len_ == 0; }
 
   // Puts the terminal back into the mode found at start (for a stop hook).
@@ -153,7 +156,8 @@ class Keyboard {
   Console& console_;
   int fd_;
   bool terminal_ = false;
-  bool eof_ = false;
+  bool eof_ = false;    // a pipe or file has ended
+  bool ended_ = false;  // the latest fetch met end of input
   bool skip_lf_ = false;  // a CR key came from a pipe: a LF after it is its pair
   int key_depth_ = 0;
   int line_depth_ = 0;

@@ -71,6 +71,22 @@ TEST(Terminal, LineReadIsCanonicalInsideKeyMode) {
   EXPECT_TRUE(same_mode(pty.mode(), before));
 }
 
+// Ctrl-D at a terminal gives an empty answer once; the terminal goes on.
+TEST(Terminal, CtrlDIsOneEmptyAnswer) {
+  Pty pty;
+  Console console;
+  Keyboard kb(console, pty.slave());
+  char buf[8];
+  int len = -1;
+  pty.type("\x04");
+  EXPECT_FALSE(kb.read_line(buf, 8, len));
+  EXPECT_EQ(len, 0);
+  EXPECT_FALSE(kb.at_end());
+  pty.type("5\n");
+  EXPECT_TRUE(kb.read_line(buf, 8, len));
+  EXPECT_EQ(std::string(buf, static_cast<std::size_t>(len)), "5");
+}
+
 // A signal that ends the program while it waits for a key leaves the
 // terminal as it was found.
 TEST(Terminal, SignalsRestoreTheMode) {
