@@ -23,6 +23,33 @@ std::string_view utf8_of(DosChar c) {
   return "?";
 }
 
+// In a pipe a DOS character is one column of the kept line, like any other
+// character, so that overwriting it (the editor's insert-mode indicator)
+// replaces it whole. It is kept as a byte that UTF-8 text never holds and
+// becomes its UTF-8 form when the line is written out.
+constexpr char kCellBlock = '\xF8';
+constexpr char kCellBar = '\xF9';
+constexpr char kCellAngle = '\xFA';
+
+char cell_of(DosChar c) {
+  switch (c) {
+    case DosChar::block: return kCellBlock;
+    case DosChar::bar: return kCellBar;
+    case DosChar::angle: return kCellAngle;
+  }
+  return '?';
+}
+
+// The UTF-8 text of a kept cell, or empty for an ordinary byte.
+std::string_view utf8_of_cell(char c) {
+  switch (c) {
+    case kCellBlock: return utf8_of(DosChar::block);
+    case kCellBar: return utf8_of(DosChar::bar);
+    case kCellAngle: return utf8_of(DosChar::angle);
+    default: return {};
+  }
+}
+
 bool color_wanted() {
   const char* no_color = std::getenv("NO_COLOR");
   if (no_color != nullptr && *no_color != '\0') return false;
@@ -83,7 +110,14 @@ void Console::attr(Attr a) {
   }
 }
 
-void Console::dos_char(DosChar c) { raw(utf8_of(c)); }
+void Console::dos_char(DosChar c) {
+  if (mode_ == Mode::pipe) {
+    char cell = cell_of(c);
+    raw(std::string_view(&cell, 1));
+  } else {
+    raw(utf8_of(c));
+  }
+}
 
 void Console::erase_to_line_end() { raw("\x1b[K"); }
 
@@ -92,24 +126,49 @@ void Console::carriage_return_lines(int n) {
   for (int i = 0; i < n; ++i) raw("\n");
 }
 
+void Console::end_input_line(bool echoed) {
+  if (mode_ == Mode::pipe) {
+    if (cur_len_ > 0) pipe_line_end();
+  } else if (!echoed && !at_line_start_) {
+    emit("\n");
+  }
+  at_line_start_ = true;
+  stayed_ = true;
+}
+
 // Text of a record: shown as it is.
 void Console::put_shown(std::string_view text) { put(text); }
 
 void Console::put(std::string_view bytes) {
   if (mode_ == Mode::terminal) {
-    emit(bytes);
-    for (char c : bytes) {
-      if (c == '\n') at_line_start_ = true;
-      else if (c == '\r') at_line_start_ = true;
-      else if (c != kEsc) at_line_start_ = false;
-    }
+    terminal_put(bytes);
     return;
   }
   for (char c : bytes) pipe_byte(c);
 }
 
+// An ESC that does not open an ESC [ sequence (the frame of the editor's
+// " <ESC> ") would make a terminal take the text after it as part of a
+// sequence, so it is held until the next byte shows which kind it is, and
+// only an ESC [ goes out.
+void Console::terminal_put(std::string_view bytes) {
+  while (!bytes.empty()) {
+    if (esc_held_) {
+      esc_held_ = false;
+      if (bytes[0] == '[') emit("\x1b");
+    }
+    std::size_t e = bytes.find(kEsc);
+    std::string_view span = bytes.substr(0, e);
+    emit(span);
+    for (char c : span) at_line_start_ = (c == '\n' || c == '\r');
+    if (e == std::string_view::npos) break;
+    esc_held_ = true;
+    bytes.remove_prefix(e + 1);
+  }
+}
+
 void Console::pipe_line_end() {
-  if (cur_len_ > emitted_) emit(std::string_view(cur_.data() + emitted_, cur_len_ - emitted_));
+  emit_cells(emitted_, cur_len_);
   emit("\n");
   cur_len_ = 0;
   col_ = 0;
@@ -163,10 +222,23 @@ void Console::emit(std::string_view bytes) {
 // input; later changes to those columns can no longer be shown in a pipe.
 void Console::flush() {
   if (mode_ == Mode::pipe && cur_len_ > emitted_) {
-    emit(std::string_view(cur_.data() + emitted_, cur_len_ - emitted_));
+    emit_cells(emitted_, cur_len_);
     emitted_ = cur_len_;
   }
   drain();
+}
+
+// Columns from..to of the kept line, DOS characters in their UTF-8 form.
+void Console::emit_cells(std::size_t from, std::size_t to) {
+  std::size_t start = from;
+  for (std::size_t i = from; i < to; ++i) {
+    std::string_view u = utf8_of_cell(cur_[i]);
+    if (u.empty()) continue;
+    emit(std::string_view(cur_.data() + start, i - start));
+    emit(u);
+    start = i + 1;
+  }
+  if (to > start) emit(std::string_view(cur_.data() + start, to - start));
 }
 
 void Console::drain() {
@@ -200,7 +272,11 @@ void Console::finish() {
 std::string Console::captured() {
   drain();
   std::string s = captured_;
-  if (cur_len_ > emitted_) s.append(cur_.data() + emitted_, cur_len_ - emitted_);
+  for (std::size_t i = emitted_; i < cur_len_; ++i) {
+    std::string_view u = utf8_of_cell(cur_[i]);
+    if (u.empty()) s.push_back(cur_[i]);
+    else s.append(u);
+  }
   return s;
 }
 

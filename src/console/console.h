@@ -50,6 +50,11 @@ class Console {
   void dos_char(DosChar c);
   void erase_to_line_end();              // ESC [ K, stays on the line
   void carriage_return_lines(int n);     // CR, then n line feeds
+  // The answer to a prompt has been read. echoed: the terminal showed it and
+  // its line end, so the cursor is at the start of a new line already;
+  // otherwise the line is ended here. Either way the next record starts on
+  // the new line without a line end of its own.
+  void end_input_line(bool echoed);
 
   // Writes pending text (before waiting for input) and, at the end of the
   // run, one line end when the cursor is not at the start of a line.
@@ -75,9 +80,11 @@ class Console {
  private:
   void begin_record(char control);
   void put(std::string_view bytes);  // after line discipline
+  void terminal_put(std::string_view bytes);
   void put_shown(std::string_view text);
   void pipe_byte(char c);
   void pipe_line_end();
+  void emit_cells(std::size_t from, std::size_t to);
   void emit(std::string_view bytes);
   void drain();
 
@@ -88,6 +95,7 @@ class Console {
   bool first_ = true;      // no record written yet
   bool stayed_ = false;    // the previous record stayed on the line
   bool at_line_start_ = true;
+  bool esc_held_ = false;  // terminal: an ESC waiting for the byte after it
   StopHook hook_ = nullptr;
   void* hook_context_ = nullptr;
 

@@ -1,0 +1,109 @@
+// The escape to one command of the command interpreter.
+#include "console/dos_escape.h"
+
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <array>
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+
+#include "workspace/text_builder.h"
+
+extern char** environ;
+
+namespace vorn {
+
+namespace {
+
+constexpr std::string_view kBlankLine = " ";
+constexpr std::string_view kHintLines[] = {
+    " Enter one DOS command.",
+    "   (Hint: for temporary exit to DOS, enter COMMAND,",
+};
+constexpr std::string_view kHintReturn = "        and then enter EXIT to return to ";
+constexpr std::string_view kCommandPrompt = " ... ? ";
+constexpr std::string_view kCannotStart = " Can not start the command interpreter: ";
+constexpr int kCommandMax = 128;
+
+// The interpreter a command line is handed to.
+const char* interpreter() {
+  for (const char* var : {"COMSPEC", "SHELL"}) {
+    const char* v = std::getenv(var);
+    if (v != nullptr && *v != '\0') return v;
+  }
+  return "/bin/sh";
+}
+
+// Ctrl-C and Ctrl-\ belong to the command while it runs; VORN only waits.
+struct IgnoreWhileWaiting {
+  struct sigaction old_int {};
+  struct sigaction old_quit {};
+  IgnoreWhileWaiting() {
+    struct sigaction ign {};
+    ign.sa_handler = SIG_IGN;
+    sigemptyset(&ign.sa_mask);
+    sigaction(SIGINT, &ign, &old_int);
+    sigaction(SIGQUIT, &ign, &old_quit);
+  }
+  ~IgnoreWhileWaiting() {
+    sigaction(SIGINT, &old_int, nullptr);
+    sigaction(SIGQUIT, &old_quit, nullptr);
+  }
+};
+
+// Starts the interpreter with -c and the command; false when it cannot start.
+bool spawn(const char* shell, const char* command, pid_t& pid) {
+  posix_spawnattr_t attr;
+  posix_spawnattr_init(&attr);
+  sigset_t defaults;
+  sigemptyset(&defaults);
+  for (int sig : {SIGINT, SIGQUIT, SIGTERM, SIGHUP}) sigaddset(&defaults, sig);
+  sigset_t none;
+  sigemptyset(&none);
+  posix_spawnattr_setsigdefault(&attr, &defaults);
+  posix_spawnattr_setsigmask(&attr, &none);
+  posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+  char* argv[] = {const_cast<char*>(shell), const_cast<char*>("-c"), const_cast<char*>(command), nullptr};
+  int rc = posix_spawnp(&pid, shell, nullptr, &attr, argv, environ);
+  posix_spawnattr_destroy(&attr);
+  return rc == 0;
+}
+
+// Runs the command with the terminal in its normal mode and waits for it.
+void run_command(Console& console, Keyboard& keyboard, const char* command) {
+  const char* shell = interpreter();
+  console.flush();
+  Keyboard::LineMode mode(keyboard);
+  IgnoreWhileWaiting ignore;
+  pid_t pid = 0;
+  if (!spawn(shell, command, pid)) {
+    TextBuilder<> t;
+    console.message(t.add(kCannotStart).add(shell));
+    return;
+  }
+  int status = 0;
+  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
+}
+
+}  // namespace
+
+void dos_escape(Console& console, Keyboard& keyboard, std::string_view name) {
+  console.line(kBlankLine);
+  for (std::string_view line : kHintLines) console.line(line);
+  TextBuilder<> hint;
+  console.line(hint.add(kHintReturn).add(name).add(")"));
+  console.line(kCommandPrompt, true);
+
+  std::array<char, kCommandMax + 1> command{};
+  int len = 0;
+  keyboard.read_line(command.data(), kCommandMax, len);
+  while (len > 0 && (command[len - 1] == ' ' || command[len - 1] == '\t')) --len;
+  command[static_cast<std::size_t>(len)] = '\0';
+  if (len > 0) run_command(console, keyboard, command.data());
+  console.line(kBlankLine);
+}
+
+}  // namespace vorn

@@ -1,0 +1,363 @@
+// The keyboard: terminal modes, signal-safe restore, and key decoding.
+#include "console/keyboard.h"
+
+#include <poll.h>
+
+#include <cerrno>
+#include <csignal>
+#include <string_view>
+
+namespace vorn {
+
+namespace {
+
+// How long the rest of an escape sequence may take to arrive after its ESC.
+constexpr int kEscapeWaitMs = 25;
+
+// ESC [ sequences: parameter bytes and final byte to key. Any other is
+// keys::other_extended.
+struct CsiKey {
+  std::string_view params;
+  char final;
+  int code;
+};
+constexpr CsiKey kCsiKeys[] = {
+    {"", 'A', keys::up},           {"", 'B', keys::down},
+    {"", 'C', keys::right},        {"", 'D', keys::left},
+    {"", 'H', keys::home},         {"", 'F', keys::end},
+    {"1;5", 'A', keys::ctrl_up},   {"1;5", 'B', keys::ctrl_down},
+    {"1;5", 'C', keys::ctrl_right}, {"1;5", 'D', keys::ctrl_left},
+    {"1;5", 'H', keys::ctrl_home}, {"1;5", 'F', keys::ctrl_end},
+    {"1", '~', keys::home},        {"2", '~', keys::ins},
+    {"3", '~', keys::del},         {"4", '~', keys::end},
+    {"5", '~', keys::page_up},     {"6", '~', keys::page_down},
+    {"7", '~', keys::home},        {"8", '~', keys::end},
+    {"11", '~', keys::f1},         {"12", '~', keys::f2},
+    {"13", '~', keys::f3},         {"14", '~', keys::f4},
+    {"15", '~', keys::f5},         {"17", '~', keys::f6},
+    {"18", '~', keys::f7},         {"19", '~', keys::f8},
+    {"20", '~', keys::f9},         {"21", '~', keys::f10},
+    {"23", '~', keys::f11},        {"24", '~', keys::f12},
+};
+
+// ESC O sequences (application cursor keys, F1 to F4): final byte to key.
+struct Ss3Key {
+  char final;
+  int code;
+};
+constexpr Ss3Key kSs3Keys[] = {
+    {'P', keys::f1},    {'Q', keys::f2},   {'R', keys::f3},    {'S', keys::f4},
+    {'A', keys::up},    {'B', keys::down}, {'C', keys::right}, {'D', keys::left},
+    {'H', keys::home},  {'F', keys::end},
+};
+
+// Alt keys: a row of the keyboard and the scan code of its first key; the
+// scan codes run on along the row (Alt-H is 0x23, the sixth of "asdf...").
+struct AltRow {
+  std::string_view keys;
+  int first_scan;
+};
+constexpr AltRow kAltRows[] = {
+    {"qwertyuiop", 0x10}, {"asdfghjkl", 0x1E}, {"zxcvbnm", 0x2C}, {"1234567890-=", 0x78},
+};
+
+int alt_key(unsigned char b) {
+  if (b >= 'A' && b <= 'Z') b = static_cast<unsigned char>(b - 'A' + 'a');
+  for (const AltRow& row : kAltRows) {
+    std::size_t i = row.keys.find(static_cast<char>(b));
+    if (i != std::string_view::npos) return (row.first_scan + static_cast<int>(i)) * 256;
+  }
+  return keys::other_extended;
+}
+
+bool is_control(unsigned char b) { return b < 0x20 || b == 0x7f; }
+
+// Waits up to timeout_ms (-1: no limit) for fd to be readable or closed.
+bool ready(int fd, int timeout_ms) {
+  pollfd p{fd, POLLIN, 0};
+  for (;;) {
+    int r = ::poll(&p, 1, timeout_ms);
+    if (r >= 0) return r > 0;
+    if (errno != EINTR) return true;  // let the read report the fault
+  }
+}
+
+// The one process-wide state of this unit: a signal handler can reach only
+// statics, so the terminal mode to put back when a signal ends the program
+// lives here while a keyboard has the terminal in a mode of its own. One
+// keyboard at a time changes the terminal's mode.
+constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+constexpr std::size_t kSignalCount = sizeof(kSignals) / sizeof(kSignals[0]);
+struct TtyRestore {
+  termios saved;
+  int fd;
+  volatile std::sig_atomic_t armed;
+  struct sigaction old[kSignalCount];
+  bool installed[kSignalCount];
+};
+TtyRestore g_restore{};
+
+// Puts the terminal back, gives the signal its former action and raises it
+// again, so the program ends (or carries on) as it would have without us.
+extern "C" void restore_on_signal(int sig) {
+  if (g_restore.armed) tcsetattr(g_restore.fd, TCSANOW, &g_restore.saved);
+  g_restore.armed = 0;
+  for (std::size_t i = 0; i < kSignalCount; ++i) {
+    if (kSignals[i] != sig || !g_restore.installed[i]) continue;
+    sigaction(sig, &g_restore.old[i], nullptr);
+    g_restore.installed[i] = false;
+  }
+  raise(sig);
+}
+
+// Signals that are ignored stay ignored (nohup, a background job).
+void arm(int fd, const termios& saved) {
+  g_restore.saved = saved;
+  g_restore.fd = fd;
+  g_restore.armed = 1;
+  for (std::size_t i = 0; i < kSignalCount; ++i) {
+    if (g_restore.installed[i]) continue;
+    struct sigaction old {};
+    sigaction(kSignals[i], nullptr, &old);
+    if (old.sa_handler == SIG_IGN) continue;
+    struct sigaction act {};
+    act.sa_handler = restore_on_signal;
+    sigemptyset(&act.sa_mask);
+    g_restore.old[i] = old;
+    g_restore.installed[i] = true;
+    sigaction(kSignals[i], &act, nullptr);
+  }
+}
+
+void disarm() {
+  for (std::size_t i = 0; i < kSignalCount; ++i) {
+    if (!g_restore.installed[i]) continue;
+    sigaction(kSignals[i], &g_restore.old[i], nullptr);
+    g_restore.installed[i] = false;
+  }
+  g_restore.armed = 0;
+}
+
+// Keys without echo, CR as it arrives, signals from Ctrl-C and Ctrl-\ kept,
+// and Ctrl-Z an ordinary key so the program is never stopped mid-mode.
+termios key_termios(const termios& saved) {
+  termios t = saved;
+  t.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO | IEXTEN));
+  t.c_iflag &= static_cast<tcflag_t>(~(ICRNL | INLCR | IGNCR));
+  t.c_cc[VMIN] = 1;
+  t.c_cc[VTIME] = 0;
+  t.c_cc[VSUSP] = _POSIX_VDISABLE;
+  return t;
+}
+
+// The normal line input: edited and echoed by the terminal, Enter a line end.
+termios line_termios(const termios& saved) {
+  termios t = saved;
+  t.c_lflag |= ICANON | ECHO;
+  t.c_iflag |= ICRNL;
+  return t;
+}
+
+}  // namespace
+
+Keyboard::Keyboard(Console& console, int fd) : console_(console), fd_(fd) {
+  terminal_ = isatty(fd) != 0 && tcgetattr(fd, &saved_) == 0;
+}
+
+Keyboard::~Keyboard() { restore_terminal(); }
+
+void Keyboard::restore_terminal() {
+  if (!terminal_ || mode_ == TtyMode::normal) return;
+  tcsetattr(fd_, TCSANOW, &saved_);
+  disarm();
+  mode_ = TtyMode::normal;
+}
+
+void Keyboard::enter_keys() {
+  ++key_depth_;
+  apply_mode();
+}
+void Keyboard::leave_keys() {
+  --key_depth_;
+  apply_mode();
+}
+void Keyboard::enter_line() {
+  ++line_depth_;
+  apply_mode();
+}
+void Keyboard::leave_line() {
+  --line_depth_;
+  apply_mode();
+}
+
+// The innermost request wins: a line read or a command inside a key-reading
+// caller gets the normal mode, and the key mode comes back after it.
+void Keyboard::apply_mode() {
+  if (!terminal_) return;
+  TtyMode want = line_depth_ > 0 ? TtyMode::line : key_depth_ > 0 ? TtyMode::keys : TtyMode::normal;
+  if (want == mode_) return;
+  if (want == TtyMode::normal) {
+    restore_terminal();
+    return;
+  }
+  if (mode_ == TtyMode::normal) arm(fd_, saved_);
+  termios t = want == TtyMode::keys ? key_termios(saved_) : line_termios(saved_);
+  tcsetattr(fd_, TCSANOW, &t);
+  mode_ = want;
+}
+
+// One byte: one kept back, else from the descriptor within timeout_ms. The
+// console's pending output goes out before the wait. End of input is for
+// good on a pipe or file; on a terminal it is one Ctrl-D (or a hang-up, which
+// keeps giving it), and reading may go on after it.
+bool Keyboard::fetch(int timeout_ms, unsigned char& b) {
+  ended_ = false;
+  if (pending_len_ > 0) {
+    b = pending_[--pending_len_];
+    return true;
+  }
+  if (eof_) {
+    ended_ = true;
+    return false;
+  }
+  if (!ready(fd_, 0)) {
+    if (timeout_ms == 0) return false;
+    console_.flush();
+    if (!ready(fd_, timeout_ms)) return false;
+  }
+  for (;;) {
+    ssize_t r = ::read(fd_, &b, 1);
+    if (r == 1) return true;
+    if (r < 0 && errno == EINTR) continue;
+    if (r < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return false;
+    ended_ = true;  // end of input, a hung-up terminal, or a read fault
+    if (!terminal_) eof_ = true;
+    return false;
+  }
+}
+
+// As fetch, without the LF that pairs with a CR key from a pipe.
+bool Keyboard::next(int timeout_ms, unsigned char& b) {
+  while (fetch(timeout_ms, b)) {
+    bool pair = skip_lf_ && b == '\n';
+    skip_lf_ = false;
+    if (!pair) return true;
+  }
+  return false;
+}
+
+void Keyboard::unget(unsigned char b) {
+  if (pending_len_ < pending_.size()) pending_[pending_len_++] = b;
+}
+
+int Keyboard::read_key() { return poll_key(0); }
+
+int Keyboard::wait_key() { return poll_key(-1); }
+
+int Keyboard::poll_key(int timeout_ms) {
+  KeyMode mode(*this);
+  unsigned char b = 0;
+  for (;;) {
+    if (!next(timeout_ms, b)) return ended_ ? keys::enter : keys::none;
+    if (b != 0) return decode(b);
+  }
+}
+
+int Keyboard::decode(unsigned char first) {
+  switch (first) {
+    case 0x1b: return decode_escape();
+    case 0x7f: return keys::backspace;
+    case '\n': return terminal_ ? keys::ctrl_enter : keys::enter;
+    case '\r':
+      if (!terminal_) skip_lf_ = true;
+      return keys::enter;
+    default: return first;
+  }
+}
+
+// ESC alone, ESC [ ..., ESC O ..., or ESC and a key pressed with Alt.
+int Keyboard::decode_escape() {
+  unsigned char b = 0;
+  if (!fetch(kEscapeWaitMs, b)) return keys::esc;
+  if (b == '[') return decode_csi();
+  if (b == 'O') return decode_ss3();
+  if (is_control(b) || b >= 0x80) {
+    unget(b);  // ESC, then a key of its own (a second ESC, Enter)
+    return keys::esc;
+  }
+  return alt_key(b);
+}
+
+// ESC [ parameters (0x30-0x3F), intermediates (0x20-0x2F), final
+// (0x40-0x7E). The Linux console's F1 to F5 are ESC [ [ A to E.
+int Keyboard::decode_csi() {
+  std::array<char, 16> params{};
+  std::size_t n = 0;
+  bool odd = false;  // intermediates, or more parameters than any key has
+  unsigned char b = 0;
+  for (;;) {
+    if (!fetch(kEscapeWaitMs, b)) return keys::other_extended;
+    if (b >= 0x40 && b <= 0x7e) break;
+    if (b < 0x20 || b > 0x3f) {
+      unget(b);  // not part of a sequence: a key of its own
+      return keys::other_extended;
+    }
+    if (b < 0x30 || n == params.size()) odd = true;
+    else params[n++] = static_cast<char>(b);
+  }
+  if (odd) return keys::other_extended;
+  std::string_view p(params.data(), n);
+  if (b == '[' && p.empty()) {
+    if (!fetch(kEscapeWaitMs, b)) return keys::other_extended;
+    if (b >= 'A' && b <= 'E') return keys::f1 + (b - 'A') * 256;
+    if (is_control(b)) unget(b);
+    return keys::other_extended;
+  }
+  for (const CsiKey& k : kCsiKeys)
+    if (k.final == static_cast<char>(b) && k.params == p) return k.code;
+  return keys::other_extended;
+}
+
+// ESC O, optional modifier digits, final letter. ESC O alone is Alt-O.
+int Keyboard::decode_ss3() {
+  unsigned char b = 0;
+  if (!fetch(kEscapeWaitMs, b)) return alt_key('o');
+  bool modified = false;
+  while ((b >= '0' && b <= '9') || b == ';') {
+    modified = true;
+    if (!fetch(kEscapeWaitMs, b)) return keys::other_extended;
+  }
+  if (is_control(b)) {
+    unget(b);
+    return keys::other_extended;
+  }
+  if (modified) return keys::other_extended;
+  for (const Ss3Key& k : kSs3Keys)
+    if (k.final == static_cast<char>(b)) return k.code;
+  return keys::other_extended;
+}
+
+// The DOS line input. A CR directly before the LF is part of the line end.
+bool Keyboard::read_line(char* buf, int cap, int& len) {
+  console_.flush();
+  LineMode mode(*this);
+  len = 0;
+  bool any = false;
+  bool ended = false;
+  bool cr = false;  // a CR read and not yet stored
+  unsigned char b = 0;
+  while (next(-1, b)) {
+    any = true;
+    if (b == '\n') {
+      ended = true;
+      break;
+    }
+    if (cr && len < cap) buf[len++] = '\r';
+    cr = b == '\r';
+    if (!cr && len < cap) buf[len++] = static_cast<char>(b);
+  }
+  console_.end_input_line(terminal_ && ended);
+  return any;
+}
+
+}  // namespace vorn

@@ -1,0 +1,171 @@
+// The keyboard: key codes decoded from stdin's bytes, and the DOS line input.
+#pragma once
+
+#include <termios.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstddef>
+
+#include "console/console.h"
+
+namespace vorn {
+
+// Key codes as read_key delivers them: 0 no key, 1..255 a character, and
+// scan code * 256 for an extended key.
+namespace keys {
+inline constexpr int none = 0;
+inline constexpr int ctrl_e = 5;
+inline constexpr int backspace = 8;
+inline constexpr int tab = 9;
+inline constexpr int ctrl_enter = 10;
+inline constexpr int enter = 13;
+inline constexpr int esc = 27;
+
+inline constexpr int f1 = 0x3B00;
+inline constexpr int f2 = 0x3C00;
+inline constexpr int f3 = 0x3D00;
+inline constexpr int f4 = 0x3E00;
+inline constexpr int f5 = 0x3F00;
+inline constexpr int f6 = 0x4000;
+inline constexpr int f7 = 0x4100;
+inline constexpr int f8 = 0x4200;
+inline constexpr int f9 = 0x4300;
+inline constexpr int f10 = 0x4400;
+inline constexpr int f11 = 0x8500;
+inline constexpr int f12 = 0x8600;
+inline constexpr int alt_h = 0x2300;
+inline constexpr int home = 0x4700;
+inline constexpr int up = 0x4800;
+inline constexpr int page_up = 0x4900;
+inline constexpr int left = 0x4B00;
+inline constexpr int right = 0x4D00;
+inline constexpr int end = 0x4F00;
+inline constexpr int down = 0x5000;
+inline constexpr int page_down = 0x5100;
+inline constexpr int ins = 0x5200;
+inline constexpr int del = 0x5300;
+inline constexpr int ctrl_left = 0x7300;
+inline constexpr int ctrl_right = 0x7400;
+inline constexpr int ctrl_end = 0x7500;
+inline constexpr int ctrl_home = 0x7700;
+inline constexpr int ctrl_up = 0x8D00;
+inline constexpr int ctrl_down = 0x9100;
+// A terminal sequence with no key of its own: still an extended key.
+inline constexpr int other_extended = 0xFF00;
+}  // namespace keys
+
+// Reads keys and lines from a file descriptor (stdin by default).
+//
+// Terminal input: while keys are read the terminal is in non-canonical mode
+// without echo (Enter arrives as CR, 13; Ctrl-J as Ctrl-Enter, 10; Ctrl-Z is
+// an ordinary key so the process is never stopped with the terminal raw);
+// otherwise it is in the mode found at start. The mode found is put back on
+// every exit path, also when SIGINT, SIGTERM, SIGHUP or SIGQUIT ends the
+// program. A line is read in canonical mode with echo.
+//
+// Other input (a pipe, a file): keys are the bytes, decoded the same way,
+// except that a line feed is Enter (13), and a line feed right after a
+// carriage return is the second half of one line end, so that answers written
+// one per line work for both keys and lines.
+//
+// Decoding, on either kind of input: DEL (127) is Backspace; a NUL byte is
+// dropped; ESC [ and ESC O sequences give the keys of the table in
+// keyboard.cpp, any other such sequence other_extended; ESC and a printable
+// byte is that Alt key (Alt-H: ESC h); an ESC with nothing after it within a
+// few milliseconds, or followed by a control byte, is ESC (27).
+// At end of input a key read gives Enter and a line read an empty answer.
+//
+// Bytes are read one at a time, so nothing meant for a later prompt, or for a
+// command run from a prompt, is taken away from the descriptor; a byte looked
+// at while decoding and not used stays here for the next read.
+class Keyboard {
+ public:
+  explicit Keyboard(Console& console, int fd = STDIN_FILENO);
+  ~Keyboard();
+  Keyboard(const Keyboard&) = delete;
+  Keyboard& operator=(const Keyboard&) = delete;
+
+  // The waiting key, or 0 when there is none; never waits for one.
+  int read_key();
+  // The next key, blocking in poll() until one arrives; when none is waiting
+  // the console's pending output is written first (keys already waiting, as
+  // from a pipe, leave an in-place echo to be rendered whole). Enter at end
+  // of input.
+  int wait_key();
+  // A key that arrives within timeout_ms (-1: no limit), else 0.
+  int poll_key(int timeout_ms);
+
+  // One line (the DOS line input): at most cap characters are kept, the rest
+  // of the line is dropped, the line end is not part of it. False (len 0) at
+  // end of input. The console is told that the input line has ended.
+  bool read_line(char* buf, int cap, int& len);
+
+  bool is_terminal() const { return terminal_; }
+  // Nothing more will come from a pipe or file: its end seen and nothing
+  // kept back. (A terminal never ends for good.)
+  bool at_end() const { return eof_ && pending_len_ == 0; }
+
+  // Puts the terminal back into the mode found at start (for a stop hook).
+  void restore_terminal();
+
+  // Key mode (non-canonical, no echo) for the lifetime of the object, so a
+  // caller that reads many keys (the line editor) does not switch the mode
+  // for each of them. Nests.
+  class KeyMode {
+   public:
+    explicit KeyMode(Keyboard& k) : k_(k) { k_.enter_keys(); }
+    ~KeyMode() { k_.leave_keys(); }
+    KeyMode(const KeyMode&) = delete;
+    KeyMode& operator=(const KeyMode&) = delete;
+
+   private:
+    Keyboard& k_;
+  };
+
+  // The normal mode for the lifetime of the object, also inside a KeyMode
+  // (a line read, a command run from a prompt). Nests.
+  class LineMode {
+   public:
+    explicit LineMode(Keyboard& k) : k_(k) { k_.enter_line(); }
+    ~LineMode() { k_.leave_line(); }
+    LineMode(const LineMode&) = delete;
+    LineMode& operator=(const LineMode&) = delete;
+
+   private:
+    Keyboard& k_;
+  };
+
+ private:
+  enum class TtyMode { normal, keys, line };
+
+  void enter_keys();
+  void leave_keys();
+  void enter_line();
+  void leave_line();
+  void apply_mode();
+
+  bool fetch(int timeout_ms, unsigned char& b);
+  bool next(int timeout_ms, unsigned char& b);
+  void unget(unsigned char b);
+  int decode(unsigned char first);
+  int decode_escape();
+  int decode_csi();
+  int decode_ss3();
+
+  Console& console_;
+  int fd_;
+  bool terminal_ = false;
+  bool eof_ = false;    // a pipe or file has ended
+  bool ended_ = false;  // the latest fetch met end of input
+  bool skip_lf_ = false;  // a CR key came from a pipe: a LF after it is its pair
+  int key_depth_ = 0;
+  int line_depth_ = 0;
+  TtyMode mode_ = TtyMode::normal;
+  termios saved_{};
+
+  std::array<unsigned char, 16> pending_{};
+  std::size_t pending_len_ = 0;
+};
+
+}  // namespace vorn

@@ -1,0 +1,33 @@
+// Value prompts: one number from the keyboard, with a default for Enter.
+#pragma once
+
+#include <string_view>
+
+#include "console/console.h"
+#include "console/keyboard.h"
+
+namespace vorn {
+
+// Asks in single precision: a value typed keeps about 7 significant digits.
+// Answers are DOS lines of at most 40 characters; "?" shows help, Ctrl-E as
+// the first character escapes to a command, a blank answer (also at end of
+// input) takes the default, anything that is not a number is asked again.
+class ValuePrompt {
+ public:
+  ValuePrompt(Console& console, Keyboard& keyboard) : console_(console), keyboard_(keyboard) {}
+
+  // The default is narrowed to single precision and the answer widened back.
+  // A default beyond single precision's range is kept as it is when taken.
+  double ask_value(std::string_view prompt, double def);
+  float ask_single(std::string_view prompt, float def);
+
+ private:
+  bool ask(std::string_view prompt, double shown, float& value);
+  void show_prompt(std::string_view prompt, double shown);
+  void show_help();
+
+  Console& console_;
+  Keyboard& keyboard_;
+};
+
+}  // namespace vorn

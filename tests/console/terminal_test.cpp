@@ -1,0 +1,176 @@
+// The keyboard and the editor on a pseudo-terminal: modes and bytes.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <string>
+
+#include "console/keyboard.h"
+#include "console/line_editor.h"
+#include "feed.h"
+
+namespace vorn {
+namespace {
+
+using test::canonical_with_echo;
+using test::Pty;
+
+bool same_mode(const termios& a, const termios& b) {
+  return a.c_lflag == b.c_lflag && a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag &&
+         a.c_cc[VMIN] == b.c_cc[VMIN] && a.c_cc[VSUSP] == b.c_cc[VSUSP];
+}
+
+TEST(Terminal, KeyModeOnlyWhileKeysAreRead) {
+  Pty pty;
+  termios before = pty.mode();
+  ASSERT_TRUE(canonical_with_echo(before));
+  Console console;
+  Keyboard kb(console, pty.slave());
+  EXPECT_TRUE(kb.is_terminal());
+  {
+    Keyboard::KeyMode keys(kb);
+    termios during = pty.mode();
+    EXPECT_EQ(during.c_lflag & (ICANON | ECHO), 0u);
+    EXPECT_NE(during.c_lflag & ISIG, 0u);  // Ctrl-C still interrupts
+    pty.type("\x1b[D\x1b[C\x1b[1;5D\x1b[1;5C\x1b[H\x1b[F\x1b[2~\x1b[3~\x1bOP\x1b[11~\x1bh\r\n");
+    const int expected[] = {keys::left, keys::right, keys::ctrl_left, keys::ctrl_right,
+                            keys::home, keys::end,   keys::ins,       keys::del,
+                            keys::f1,   keys::f1,    keys::alt_h,     keys::enter,
+                            keys::ctrl_enter};
+    for (int e : expected) EXPECT_EQ(kb.wait_key(), e);
+    EXPECT_EQ(kb.read_key(), keys::none);
+  }
+  EXPECT_TRUE(same_mode(pty.mode(), before));
+
+  // A single key read sets the mode for itself only.
+  pty.type("x");
+  EXPECT_EQ(kb.wait_key(), 'x');
+  EXPECT_TRUE(same_mode(pty.mode(), before));
+}
+
+TEST(Terminal, LineReadIsCanonicalInsideKeyMode) {
+  Pty pty;
+  termios before = pty.mode();
+  Console console;
+  Keyboard kb(console, pty.slave());
+  Keyboard::KeyMode keys(kb);
+  {
+    Keyboard::LineMode line(kb);
+    EXPECT_TRUE(canonical_with_echo(pty.mode()));
+    EXPECT_NE(pty.mode().c_iflag & ICRNL, 0u);
+  }
+  EXPECT_EQ(pty.mode().c_lflag & ICANON, 0u);
+  pty.type("42\r");  // Enter at a terminal: CR, made a line end
+  char buf[8];
+  int len = 0;
+  EXPECT_TRUE(kb.read_line(buf, 8, len));
+  EXPECT_EQ(std::string(buf, static_cast<std::size_t>(len)), "42");
+  EXPECT_EQ(pty.mode().c_lflag & ICANON, 0u);
+  kb.restore_terminal();
+  EXPECT_TRUE(same_mode(pty.mode(), before));
+}
+
+// Ctrl-D at a terminal gives an empty answer once; the terminal goes on.
+TEST(Terminal, CtrlDIsOneEmptyAnswer) {
+  Pty pty;
+  Console console;
+  Keyboard kb(console, pty.slave());
+  char buf[8];
+  int len = -1;
+  pty.type("\x04");
+  EXPECT_FALSE(kb.read_line(buf, 8, len));
+  EXPECT_EQ(len, 0);
+  EXPECT_FALSE(kb.at_end());
+  pty.type("5\n");
+  EXPECT_TRUE(kb.read_line(buf, 8, len));
+  EXPECT_EQ(std::string(buf, static_cast<std::size_t>(len)), "5");
+}
+
+// A signal that ends the program while it waits for a key leaves the
+// terminal as it was found.
+TEST(Terminal, SignalsRestoreTheMode) {
+  for (int sig : {SIGINT, SIGTERM, SIGHUP}) {
+    Pty pty;
+    termios before = pty.mode();
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      signal(sig, SIG_DFL);
+      Console console;
+      Keyboard kb(console, pty.slave());
+      Keyboard::KeyMode keys(kb);
+      if (write(ready[1], "r", 1) != 1) _exit(3);
+      kb.wait_key();
+      _exit(0);
+    }
+    char c = 0;
+    ASSERT_EQ(read(ready[0], &c, 1), 1);
+    EXPECT_EQ(pty.mode().c_lflag & ICANON, 0u) << sig;
+    kill(child, sig);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFSIGNALED(status)) << sig;
+    if (WIFSIGNALED(status)) {
+      EXPECT_EQ(WTERMSIG(status), sig);
+    }
+    EXPECT_TRUE(same_mode(pty.mode(), before)) << sig;
+    close(ready[0]);
+    close(ready[1]);
+  }
+}
+
+// What a terminal receives from the editor: the bold prompt, erase to the
+// end of the line, the echo with backspaces, CR and the line end.
+TEST(Terminal, EditorBytes) {
+  Pty pty;
+  Console console(Console::Mode::terminal, pty.slave(), true);
+  Keyboard kb(console, pty.slave());
+  LineEditor editor(console, kb);
+  Keyboard::KeyMode typed_ahead(kb);  // keys typed before the editor runs are not echoed
+  pty.type("AB\x1b[DX\r");
+  int key = 0;
+  EditText t = editor.prompt_line("File", key);
+  EXPECT_EQ(t.trimmed(), "AX");
+  EXPECT_EQ(key, keys::enter);
+  console.flush();
+  // CR at the end of the input, then CR LF, the LF made CR LF by the
+  // terminal's own output processing.
+  EXPECT_EQ(pty.shown_until("\r\r\r\n"), "\x1b[1mFile?\x1b[0m \x1b[KAB\bX\r\r\r\n");
+  EXPECT_EQ(pty.mode().c_lflag & ICANON, 0u);  // the caller's key mode is kept
+}
+
+// The ESC echo keeps its text visible on a terminal: only ESC [ sequences
+// go out, so the frame cannot swallow what follows.
+TEST(Terminal, EscEchoOnATerminal) {
+  Pty pty;
+  Console console(Console::Mode::terminal, pty.slave(), false);
+  Keyboard kb(console, pty.slave());
+  LineEditor editor(console, kb);
+  Keyboard::KeyMode typed_ahead(kb);  // keys typed before the editor runs are not echoed
+  pty.type("A\x1b\r");
+  int key = 0;
+  EditText t = editor.prompt_line("File", key);
+  EXPECT_TRUE(t.blank());
+  EXPECT_EQ(key, keys::esc);
+  console.flush();
+  EXPECT_EQ(pty.shown_until("\r\r\r\n"), "File? \x1b[KA <ESC> \r\r\r\n");
+}
+
+// On a terminal the insert-mode indicator shows until the next key, and that
+// key only takes it away.
+TEST(Terminal, KeyDuringTheInsertIndicatorIsDropped) {
+  Pty pty;
+  Console console;
+  Keyboard kb(console, pty.slave());
+  LineEditor editor(console, kb);
+  Keyboard::KeyMode typed_ahead(kb);
+  pty.type("AB\x1b[H\x1b[2~XC\r");
+  int key = 0;
+  EXPECT_EQ(editor.edit_line("File", key).trimmed(), "CAB");
+}
+
+}  // namespace
+}  // namespace vorn

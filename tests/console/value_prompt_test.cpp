@@ -1,0 +1,218 @@
+// Value prompts and the command escape, answered through a pipe.
+#include "console/value_prompt.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "console/dos_escape.h"
+#include "feed.h"
+
+namespace vorn {
+namespace {
+
+using test::Feed;
+
+struct Asked {
+  float value;
+  std::string shown;
+};
+
+Asked ask(const std::string& answers, float def = 2.5f) {
+  Console console;
+  Feed feed(answers);
+  Keyboard kb(console, feed.fd());
+  ValuePrompt prompt(console, kb);
+  float v = prompt.ask_single(" P", def);
+  return {v, console.captured()};
+}
+
+struct Case {
+  const char* name;
+  std::string answers;
+  float expected;
+};
+
+const Case kCases[] = {
+    {"empty answer", "\n", 2.5f},
+    {"blanks", "    \n", 2.5f},
+    {"closed input", "", 2.5f},
+    {"pi", "pi\n", 3.14159274f},
+    {"e", "e\n", 2.7182817f},
+    {"point and exponent", "1.5E3\n", 1500.0f},
+    {"point inserted before E", "15E2\n", 1500.0f},
+    {"integer", "42\n", 42.0f},
+    {"negative with leading blanks", "  -0.25\n", -0.25f},
+    {"CR LF", "7\r\n", 7.0f},
+    {"E5 is not E", "E5\n42\n", 42.0f},
+    {"bad then good", "abc\n1,5\n3\n", 3.0f},
+    {"bad then closed input", "abc\n", 2.5f},
+    {"help then answer", "?\n8\n", 8.0f},
+    {"help then closed input", "?\n", 2.5f},
+    {"only 40 characters read", std::string(40, ' ') + "9\n", 2.5f},
+};
+
+TEST(ValuePrompt, AnswersGiveTheirValues) {
+  for (const Case& c : kCases) EXPECT_EQ(ask(c.answers).value, c.expected) << c.name;
+}
+
+TEST(ValuePrompt, ShowsPromptHelpAndBadInput) {
+  EXPECT_EQ(ask("\n").shown, " P(<CR>=     2.5000) ?\n");
+  EXPECT_EQ(ask("\n", -1234567.0f).shown, " P(<CR>=-1234567.0000) ?\n");
+  EXPECT_EQ(ask("x\n4\n").shown,
+            " P(<CR>=     2.5000) ?\n"
+            " %BAD INPUT -- REENTER :: \n");
+  EXPECT_EQ(ask("?\n4\n").shown,
+            " P(<CR>=     2.5000) ?\n"
+            "Enter a value.\n"
+            "   Special values are: E= 2.7182   PI=3.1413 \n"
+            "   Any entry format may be used (real,integer,exponential)\n"
+            "   Note: For temporary exit to DOS, Enter ^E \n"
+            " REENTER::\n");
+}
+
+TEST(ValuePrompt, AskValueWorksInSinglePrecision) {
+  struct ValueCase {
+    std::string answers;
+    double def;
+    double expected;
+  };
+  const ValueCase cases[] = {
+      {"\n", 0.1, static_cast<double>(0.1f)},
+      {"3\n", 0.1, 3.0},
+      {"0.1\n", 5.0, static_cast<double>(0.1f)},
+      {"", 1.0 / 3.0, static_cast<double>(1.0f / 3.0f)},
+      // Beyond single precision's range the default is kept, never infinite.
+      {"\n", 1e300, 1e300},
+      {"\n", -1e300, -1e300},
+  };
+  for (const ValueCase& c : cases) {
+    Console console;
+    Feed feed(c.answers);
+    Keyboard kb(console, feed.fd());
+    ValuePrompt prompt(console, kb);
+    EXPECT_EQ(prompt.ask_value(" V", c.def), c.expected) << c.answers << " " << c.def;
+  }
+}
+
+// Sets the interpreter variables for one test and puts them back.
+class Interpreter : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    for (Saved& s : saved_) {
+      const char* v = std::getenv(s.name);
+      s.had = v != nullptr;
+      if (s.had) s.value = v;
+    }
+    char dir[] = "/tmp/vorn_escape_XXXXXX";
+    ASSERT_NE(mkdtemp(dir), nullptr);
+    dir_ = dir;
+  }
+  void TearDown() override {
+    for (Saved& s : saved_) {
+      if (s.had) setenv(s.name, s.value.c_str(), 1);
+      else unsetenv(s.name);
+    }
+    std::remove(out().c_str());
+    rmdir(dir_.c_str());
+  }
+  std::string out() const { return dir_ + "/out"; }
+  std::string read_out() const {
+    std::ifstream f(out());
+    std::stringstream ss;
+    ss << f.rdbuf();
+    return ss.str();
+  }
+  // Runs the escape with the command line; what it showed.
+  std::string escape(const std::string& line) {
+    Console console;
+    Feed feed(line);
+    Keyboard kb(console, feed.fd());
+    dos_escape(console, kb, "VORN");
+    return console.captured();
+  }
+
+  struct Saved {
+    const char* name;
+    bool had = false;
+    std::string value;
+  };
+  Saved saved_[2] = {{"COMSPEC", false, {}}, {"SHELL", false, {}}};
+  std::string dir_;
+};
+
+TEST_F(Interpreter, ShowsTheHintAndRunsTheCommand) {
+  setenv("COMSPEC", "/bin/sh", 1);
+  std::string shown = escape("echo \"ran $0\" > " + out() + " \t \n");
+  EXPECT_EQ(read_out(), "ran /bin/sh\n");
+  EXPECT_EQ(shown,
+            "\n"
+            "Enter one DOS command.\n"
+            "  (Hint: for temporary exit to DOS, enter COMMAND,\n"
+            "       and then enter EXIT to return to VORN)\n"
+            "... ? \n");
+}
+
+TEST_F(Interpreter, ComspecThenShellThenBinSh) {
+  struct Choice {
+    const char* comspec;
+    const char* shell;
+    const char* expected;
+  };
+  const Choice choices[] = {
+      {"/bin/sh", "/bin/false", "/bin/sh"},
+      {nullptr, "/bin/sh", "/bin/sh"},
+      {"", "/bin/sh", "/bin/sh"},
+      {nullptr, nullptr, "/bin/sh"},
+      {"sh", nullptr, "sh"},  // a bare name is looked up on the path
+  };
+  for (const Choice& c : choices) {
+    if (c.comspec) setenv("COMSPEC", c.comspec, 1);
+    else unsetenv("COMSPEC");
+    if (c.shell) setenv("SHELL", c.shell, 1);
+    else unsetenv("SHELL");
+    escape("printf %s \"$0\" > " + out() + "\n");
+    EXPECT_EQ(read_out(), c.expected);
+  }
+}
+
+TEST_F(Interpreter, BlankCommandRunsNothing) {
+  setenv("COMSPEC", "/nonexistent/shell", 1);
+  std::string shown = escape(" \t \n");
+  EXPECT_EQ(shown.find("Can not start"), std::string::npos);
+  shown = escape("");
+  EXPECT_EQ(shown.find("Can not start"), std::string::npos);
+}
+
+TEST_F(Interpreter, MissingInterpreterIsReported) {
+  setenv("COMSPEC", "/nonexistent/shell", 1);
+  std::string shown = escape("dir\n");
+  EXPECT_NE(shown.find("\n Can not start the command interpreter: /nonexistent/shell\n"), std::string::npos)
+      << shown;
+}
+
+// Ctrl-E as the first character of an answer runs a command, then the
+// prompt is shown again.
+TEST_F(Interpreter, CtrlEAtAValuePrompt) {
+  setenv("COMSPEC", "/bin/sh", 1);
+  Asked r = ask("\x05\necho hi > " + out() + "\n6\n");
+  EXPECT_EQ(r.value, 6.0f);
+  EXPECT_EQ(read_out(), "hi\n");
+  EXPECT_EQ(r.shown,
+            " P(<CR>=     2.5000) ?\n"
+            "\n"
+            "Enter one DOS command.\n"
+            "  (Hint: for temporary exit to DOS, enter COMMAND,\n"
+            "       and then enter EXIT to return to VORN)\n"
+            "... ? \n"
+            "\n"
+            " P(<CR>=     2.5000) ?\n");
+}
+
+}  // namespace
+}  // namespace vorn
