@@ -8,6 +8,7 @@
 #include <cstddef>
 
 #include "console/console.h"
+#include "console/key_reader.h"
 
 namespace vorn {
 
@@ -79,7 +80,7 @@ inline constexpr int other_extended = 0xFF00;
 // Bytes are read one at a time, so nothing meant for a later prompt, or for a
 // command run from a prompt, is taken away from the descriptor; a byte looked
 // at while decoding and not used stays here for the next read.
-class Keyboard {
+class Keyboard final : public KeyReader {
  public:
   explicit Keyboard(Console& console, int fd = STDIN_FILENO);
   ~Keyboard();
@@ -87,7 +88,7 @@ class Keyboard {
   Keyboard& operator=(const Keyboard&) = delete;
 
   // The waiting key, or 0 when there is none; never waits for one.
-  int read_key();
+  int read_key() override;
   // The next key, blocking in poll() until one arrives; when none is waiting
   // the console's pending output is written first (keys already waiting, as
   // from a pipe, leave an in-place echo to be rendered whole). Enter at end
@@ -101,7 +102,7 @@ class Keyboard {
   // end of input. The console is told that the input line has ended.
   bool read_line(char* buf, int cap, int& len);
 
-  bool is_terminal() const { return terminal_; }
+  bool is_terminal() const override { return terminal_; }
   // Nothing more will come from a pipe or file: its end seen and nothing
   // kept back. (A terminal never ends for good.)
   bool at_end() const { return eof_ && pending_len_ == 0; }

@@ -37,7 +37,7 @@ Vorn::Vorn(Console& console, int stdin_fd)
       functions_(ws_),
       math_(errors_),
       lexer_(ws_, variables_, functions_),
-      builder_(ws_, lexer_, functions_),
+      builder_(ws_, functions_, lexer_),
       evaluator_(ws_, variables_, functions_, math_),
       statements_(ws_, variables_, functions_, lexer_, builder_, evaluator_),
       tree_string_(ws_, variables_, functions_),
