@@ -66,6 +66,8 @@ std::string sanitize(std::string s) {
 
 void finish_section(Case& c, const std::string& section, const std::string& arg, std::vector<std::string>& body) {
   if (section.empty()) return;
+  // Blank lines after a section only separate it from the next case.
+  while (!body.empty() && body.back().empty()) body.pop_back();
   bool nonl = arg.find("no-final-newline") != std::string::npos;
   std::string text = join_lines(body, !nonl);
   if (section == "file") c.files.emplace_back(arg, text);
@@ -124,7 +126,8 @@ std::string escape(const std::string& s) {
 // A case file holds cases that start with "=== name"; inside a case, lines
 // "args: ...", "exit: N", "mode: terminal" and sections "--- stdin",
 // "--- stdout", "--- file: NAME", "--- expect-file: NAME", "--- keys",
-// "--- terminal". Section bodies are taken verbatim (trailing blanks matter).
+// "--- terminal". Section bodies are taken verbatim (trailing blanks matter);
+// blank lines at the end of a section are dropped.
 std::vector<Case> load_cases(const std::string& dir) {
   std::vector<Case> cases;
   std::vector<fs::path> paths;

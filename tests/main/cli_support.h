@@ -2,6 +2,7 @@
 #pragma once
 
 #include <optional>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -19,6 +20,8 @@ struct Case {
   int exit_code = 0;
   bool terminal = false;  // run under a pseudo-terminal; bytes compared escaped
 };
+
+inline void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
 struct Result {
   std::string dir;
