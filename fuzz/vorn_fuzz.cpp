@@ -15,13 +15,11 @@ namespace {
 
 int null_fd() {
   static int fd = [] {
-    // Files named by /OUT lines land in a scratch directory, never in the
-    // tree: when the fuzzer may, it is locked into that directory.
+    // Files named by /OUT lines land in a scratch directory (the system is
+    // told to keep output files there), never in the tree.
     char dir[] = "/tmp/vorn-fuzz-XXXXXX";
     if (mkdtemp(dir) == nullptr || chdir(dir) != 0) std::abort();
-    int fd = open("/dev/null", O_RDWR);
-    if (geteuid() == 0 && (chroot(".") != 0 || chdir("/") != 0)) std::abort();
-    return fd;
+    return open("/dev/null", O_RDWR);
   }();
   return fd;
 }
@@ -32,6 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   int fd = null_fd();
   vorn::Console console(vorn::Console::Mode::pipe, fd, false);
   auto v = std::make_unique<vorn::Vorn>(console, fd);
+  v->confine_output_files();
   v->run_memory(data, size);
   std::string more;
   vorn::Functions& f = v->functions();

@@ -94,6 +94,7 @@ bool OutputChannel::open(std::string_view name) {
   close();
   char buf[700];
   if (!c_name(name, buf, sizeof buf)) return false;
+  if (confined_ && std::strchr(buf, '/') != nullptr) return false;
   f_ = std::fopen(buf, "w");
   reported_ = false;
   name_ = name;

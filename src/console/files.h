@@ -50,6 +50,8 @@ class OutputChannel final : public LineOut {
   bool open(std::string_view name);
   void close();
   bool is_open() const { return f_ != nullptr; }
+  // From now on a name with a directory part does not open.
+  void confine_to_working_directory() { confined_ = true; }
   void line(std::string_view record) override;
   void flush();
   const PathText& name() const { return name_; }
@@ -60,6 +62,7 @@ class OutputChannel final : public LineOut {
   Console& console_;
   std::FILE* f_ = nullptr;
   bool reported_ = false;
+  bool confined_ = false;
   PathText name_;
 };
 

@@ -18,7 +18,6 @@ namespace {
 
 constexpr int kFileLine = 230;      // an input-file line
 constexpr int kContinuation = 100;  // a continuation line
-constexpr char kDerivSuffix = '\'';
 
 // Position of the first occurrence of c (1-based), 0 when none.
 int find_char(const Line& line, char c) {

@@ -50,6 +50,9 @@ class Vorn {
   // Runs lines held in memory as the lines of an input file (fuzzing).
   int run_memory(const void* data, std::size_t size);
 
+  // Output files only in the working directory (fuzzing).
+  void confine_output_files() { output_.confine_to_working_directory(); }
+
   Functions& functions() { return functions_; }
   Workspace& workspace() { return ws_; }
   Errors& errors() { return errors_; }
