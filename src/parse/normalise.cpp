@@ -33,7 +33,7 @@ void normalise_equation(char* text, int len, int squeeze) {
     if (squeeze == 1 && squeezed(c)) continue;
     text[out++] = one_bracket_kind(upper(c));
   }
-  std::fill(text + out, text + len, ' ');
+  std::fill(text + out, text + kept_in, ' ');  // beyond kept_in it is blank already
 }
 
 }  // namespace vorn

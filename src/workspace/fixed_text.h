@@ -4,14 +4,25 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <string_view>
 
 namespace vorn {
 
 // Trailing blanks do not count anywhere VORN compares or measures text.
+// Eight blanks at a time: most texts are a short head in a long blank field.
 inline std::string_view trim_right(std::string_view s) {
+  constexpr std::uint64_t kBlanks = 0x2020202020202020ULL;
   std::size_t n = s.size();
-  while (n > 0 && s[n - 1] == ' ') --n;
+  const char* p = s.data();
+  while (n >= 8) {
+    std::uint64_t w;
+    std::memcpy(&w, p + n - 8, 8);
+    if (w != kBlanks) break;
+    n -= 8;
+  }
+  while (n > 0 && p[n - 1] == ' ') --n;
   return s.substr(0, n);
 }
 
