@@ -5,11 +5,23 @@
 #include <unistd.h>
 
 #include <array>
+#include <cstdlib>
+#include <new>
 #include <memory>
 #include <string>
 #include <string_view>
 
 #include "main/vorn.h"
+
+// Heap allocations are counted, so a benchmark shows how many a statement makes.
+static std::size_t g_allocations = 0;
+void* operator new(std::size_t n) {
+  ++g_allocations;
+  if (void* p = std::malloc(n)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -35,7 +47,10 @@ constexpr std::array<std::string_view, 6> kLines = {
 void BM_Statement(benchmark::State& state) {
   System s;
   std::string_view line = kLines[static_cast<std::size_t>(state.range(0))];
+  std::size_t before = g_allocations;
   for (auto _ : state) s.v->carry_out_line(line);
+  state.counters["allocs"] = benchmark::Counter(static_cast<double>(g_allocations - before),
+                                                benchmark::Counter::kAvgIterations);
   state.SetLabel(std::string(line));
 }
 BENCHMARK(BM_Statement)->DenseRange(0, static_cast<int>(kLines.size()) - 1);
