@@ -144,7 +144,23 @@ void Console::put(std::string_view bytes) {
     terminal_put(bytes);
     return;
   }
-  for (char c : bytes) pipe_byte(c);
+  // Plain text written at the end of the kept line goes in as one block.
+  while (!bytes.empty()) {
+    std::size_t plain = 0;
+    while (plain < bytes.size() && static_cast<unsigned char>(bytes[plain]) >= 0x20 &&
+           static_cast<unsigned char>(bytes[plain]) < 0x7f)
+      ++plain;
+    if (plain > 0 && esc_state_ == 0 && col_ == cur_len_ && cur_len_ + plain < kLineMax) {
+      std::memcpy(cur_.data() + cur_len_, bytes.data(), plain);
+      cur_len_ += plain;
+      col_ = cur_len_;
+      at_line_start_ = false;
+      bytes.remove_prefix(plain);
+      continue;
+    }
+    pipe_byte(bytes[0]);
+    bytes.remove_prefix(1);
+  }
 }
 
 // An ESC that does not open an ESC [ sequence (the frame of the editor's

@@ -35,17 +35,20 @@ Functions::Functions(Workspace& ws) : ws_(ws) {
   for (int i = 0; i < kPermanent; ++i) name_[static_cast<std::size_t>(i + 1)] = kPermanentNames[static_cast<std::size_t>(i)];
 }
 
+// Names are blank-padded to the same width, so whole fields compare.
 int Functions::find_function(std::string_view name) const {
   Name n(name);
+  std::string_view t = n.trimmed();
   for (const Alias& a : kAliases) {
-    if (n == a.name) {
+    if (t == a.name) {
       n = radians_ ? a.radians : a.degrees;
       break;
     }
   }
+  std::string_view key = n.view();
   for (int i = 1; i <= count_; ++i) {
     if (i > kPermanent && root_[static_cast<std::size_t>(i)] == NIL) continue;
-    if (name_[static_cast<std::size_t>(i)] == n) return i;
+    if (name_[static_cast<std::size_t>(i)].view() == key) return i;
   }
   return 0;
 }

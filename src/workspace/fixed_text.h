@@ -11,11 +11,17 @@
 namespace vorn {
 
 // Trailing blanks do not count anywhere VORN compares or measures text.
-// Eight blanks at a time: most texts are a short head in a long blank field.
+// 32, then eight blanks at a time: most texts are a short head in a long blank field.
 inline std::string_view trim_right(std::string_view s) {
   constexpr std::uint64_t kBlanks = 0x2020202020202020ULL;
   std::size_t n = s.size();
   const char* p = s.data();
+  while (n >= 32) {
+    std::uint64_t w[4];
+    std::memcpy(w, p + n - 32, 32);
+    if (((w[0] ^ kBlanks) | (w[1] ^ kBlanks) | (w[2] ^ kBlanks) | (w[3] ^ kBlanks)) != 0) break;
+    n -= 32;
+  }
   while (n >= 8) {
     std::uint64_t w;
     std::memcpy(&w, p + n - 8, 8);
