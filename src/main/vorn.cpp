@@ -167,6 +167,7 @@ int Vorn::loop(bool classify_first) {
       if (source_ == Source::keyboard) return end_of_input();
       bool ended = false;
       if (!next_input_line(raw_.data(), kFileLine, ended) || ended) return end_of_input();
+      raw_.mark_blank_after(kFileLine);
       line_ = raw_;
       prepare_line(Source::input_file);
     } while (line_.blank());
@@ -231,6 +232,7 @@ void Vorn::prepare_line(Source source) {
     } else {
       bool ended = false;
       next_input_line(more.data(), kContinuation, ended);
+      more.mark_blank_after(kContinuation);
       if (ended) {
         more.clear();
         source = Source::keyboard;

@@ -20,8 +20,8 @@ char upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' +
 
 }  // namespace
 
-void normalise_equation(char* text, int len, int squeeze) {
-  if (len <= 0) return;
+int normalise_equation(char* text, int len, int squeeze) {
+  if (len <= 0) return 0;
   if (text[0] == '=') {
     std::memmove(text, text + 1, static_cast<std::size_t>(len - 1));
     text[len - 1] = ' ';
@@ -34,6 +34,7 @@ void normalise_equation(char* text, int len, int squeeze) {
     text[out++] = one_bracket_kind(upper(c));
   }
   std::fill(text + out, text + kept_in, ' ');  // beyond kept_in it is blank already
+  return out;
 }
 
 }  // namespace vorn

@@ -55,8 +55,9 @@ std::string_view Statements::load(std::string_view text) {
   Line& buffer = lexer_.buffer();
   buffer.assign(text);
   int n = std::min(static_cast<int>(text.size()), Line::kWidth);
-  normalise_equation(buffer.data(), n, 0);
-  return buffer.view().substr(0, static_cast<std::size_t>(n));
+  int kept = normalise_equation(buffer.data(), n, 0);
+  buffer.mark_blank_after(kept);
+  return buffer.view().substr(0, static_cast<std::size_t>(kept));
 }
 
 bool Statements::read_tree(std::string_view equation, std::string_view argname) {

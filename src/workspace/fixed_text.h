@@ -55,7 +55,10 @@ class FixedText {
   static constexpr int kWidth = static_cast<int>(N);
 
   FixedText() { c_.fill(' '); }
-  FixedText(std::string_view s) { assign(s); }  // NOLINT: implicit by design
+  FixedText(std::string_view s) {  // NOLINT: implicit by design
+    c_.fill(' ');
+    assign(s);
+  }
 
   FixedText& operator=(std::string_view s) {
     assign(s);
@@ -65,30 +68,45 @@ class FixedText {
   void assign(std::string_view s) {
     std::size_t n = std::min(s.size(), N);
     std::copy_n(s.data(), n, c_.data());
-    std::fill(c_.begin() + static_cast<std::ptrdiff_t>(n), c_.end(), ' ');
+    if (static_cast<std::size_t>(hint_) > n) std::fill(c_.begin() + static_cast<std::ptrdiff_t>(n), c_.begin() + hint_, ' ');
+    hint_ = static_cast<int>(n);
   }
-  void clear() { c_.fill(' '); }
+  void clear() {
+    std::fill(c_.begin(), c_.begin() + hint_, ' ');
+    hint_ = 0;
+  }
+  // The caller vouches that every position after n is blank.
+  void mark_blank_after(int n) { hint_ = std::clamp(n, 0, kWidth); }
 
   // Writes s at 1-based position p, cut at the end of the field.
   void put(int p, std::string_view s) {
-    for (std::size_t i = 0; i < s.size() && p - 1 + static_cast<int>(i) < kWidth; ++i)
-      c_[static_cast<std::size_t>(p - 1) + i] = s[i];
+    std::size_t i = 0;
+    for (; i < s.size() && p - 1 + static_cast<int>(i) < kWidth; ++i) c_[static_cast<std::size_t>(p - 1) + i] = s[i];
+    if (i > 0) hint_ = std::max(hint_, p - 1 + static_cast<int>(i));
   }
   // Blanks from 1-based position p to the end.
   void blank_from(int p) {
-    for (int i = std::max(p, 1); i <= kWidth; ++i) c_[static_cast<std::size_t>(i - 1)] = ' ';
+    for (int i = std::max(p, 1); i <= hint_; ++i) c_[static_cast<std::size_t>(i - 1)] = ' ';
+    hint_ = std::min(hint_, std::max(p - 1, 0));
   }
 
-  char& at(int p) { return c_[static_cast<std::size_t>(p - 1)]; }
+  // Writable access: the text may change anywhere.
+  char& at(int p) {
+    hint_ = kWidth;
+    return c_[static_cast<std::size_t>(p - 1)];
+  }
   char at(int p) const { return c_[static_cast<std::size_t>(p - 1)]; }
   // The character at p, or a blank beyond the field.
   char get(int p) const { return (p >= 1 && p <= kWidth) ? c_[static_cast<std::size_t>(p - 1)] : ' '; }
 
-  char* data() { return c_.data(); }
+  char* data() {
+    hint_ = kWidth;
+    return c_.data();
+  }
   const char* data() const { return c_.data(); }
   std::string_view view() const { return {c_.data(), N}; }
   operator std::string_view() const { return view(); }  // NOLINT
-  std::string_view trimmed() const { return trim_right(view()); }
+  std::string_view trimmed() const { return trim_right({c_.data(), static_cast<std::size_t>(hint_)}); }
   int length() const { return static_cast<int>(trimmed().size()); }
   bool blank() const { return length() == 0; }
   // Characters p..q (1-based, inclusive), clipped to the field.
@@ -98,7 +116,7 @@ class FixedText {
     if (q < p) return {};
     return {c_.data() + p - 1, static_cast<std::size_t>(q - p + 1)};
   }
-  void upcase() { vorn::upcase(c_.data(), N); }
+  void upcase() { vorn::upcase(c_.data(), static_cast<std::size_t>(hint_)); }
 
   template <std::size_t M>
   bool operator==(const FixedText<M>& o) const { return trimmed() == o.trimmed(); }
@@ -106,6 +124,7 @@ class FixedText {
 
  private:
   std::array<char, N> c_;
+  int hint_ = 0;  // every position after it is blank
 };
 
 using Name = FixedText<12>;

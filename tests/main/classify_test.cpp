@@ -107,8 +107,12 @@ TEST(Classify, CutsTheWordsOfDerivAndSimp) {
   for (const Words& w : cases) {
     Statement st;
     ASSERT_TRUE(c.classify_line(Line(w.line), st)) << w.line;
-    if (st.klass == ST_DERIV) EXPECT_EQ(st.flag, w.flag) << w.line;
-    if (st.klass == ST_SIMP) EXPECT_EQ(st.level, w.level) << w.line;
+    if (st.klass == ST_DERIV) {
+      EXPECT_EQ(st.flag, w.flag) << w.line;
+    }
+    if (st.klass == ST_SIMP) {
+      EXPECT_EQ(st.level, w.level) << w.line;
+    }
     EXPECT_EQ(st.first.trimmed(), w.first) << w.line;
     EXPECT_EQ(st.second.trimmed(), w.second) << w.line;
   }
