@@ -73,23 +73,23 @@ void Simplifier::simplify(std::string_view name, int& level, std::string_view ne
   if (level != 0) options_.flag = kPresets[static_cast<std::size_t>(level < 0 ? 0 : std::min(level, 3))];
   options_.use_simp_1div = options_.on(SIMP_ALGEBRA) ? 0 : 1;
   user_ = level >= 0;
-  source_ = user_ ? NIL : -level;
+  source_ = user_ || level < -Workspace::kNodes ? NIL : -level;
   root_ = NIL;
   // The tree asked for with a negative level may hang from no function.
   collect(source_);
   ws_.stack().reset();
   ws_.errors().clear();
   prev_root_ = NIL;
-  if (set_up(name, level, newname) == End::more) run_passes();
+  if (set_up(name, newname) == End::more) run_passes();
   if (!user_) level = root_;
 }
 
-Simplifier::End Simplifier::set_up(std::string_view name, int level, std::string_view newname) {
+Simplifier::End Simplifier::set_up(std::string_view name, std::string_view newname) {
   result_ = newname;
   argument_.clear();
   result_number_ = 0;
   if (!user_) {
-    root_ = ws_.copy_node(-level, 0);
+    root_ = ws_.copy_node(source_, 0);
     return ws_.errors().any() ? End::stop : End::more;
   }
   int f = functions_.find_function(name);

@@ -79,10 +79,10 @@ class Simplifier {
   void set_trace(bool on) { trace_.set(on); }
 
  private:
-  enum class End { done, more, stop };
+  enum class End { more, stop };
   struct SavedFlags;
 
-  End set_up(std::string_view name, int level, std::string_view newname);
+  End set_up(std::string_view name, std::string_view newname);
   End check_names();
   End store_first(int source_root);
   void print_start(std::string_view name);
