@@ -170,44 +170,34 @@ Simplifier::End Simplifier::after_pass() {
     functions_.store_function(result_number_, result_.view(), argument_.view(), root_);
     if (!compare_next) collect(NIL);
   }
-  if (!iterate || ws_.errors().any()) {
-    line_end();
-    return End::stop;
-  }
+  if (!iterate || ws_.errors().any()) return end_with({});
   if (iter_ >= kMaxPasses) {
-    line_end();
     TextBuilder<> t;
     t.add(text(Msg::attention)).add(text(Msg::not_achieved));
-    console_.message(t);
-    return End::stop;
+    return end_with(t);
   }
   bool same = compare_.kompare_trees(root_, prev_root_) == 1;
   if (user_) collect(NIL);
-  if (ws_.errors().any()) {
-    line_end();
-    return End::stop;
-  }
+  if (ws_.errors().any()) return end_with({});
   if (finished(same)) {
-    line_end();
     TextBuilder<> t;
     t.add(text(Msg::achieved)).add_int_width(iter_ - 1, 1);
-    console_.message(t);
-    return End::stop;
+    return end_with(t);
   }
-  if (escape_pressed()) {
-    line_end();
-    console_.message(text(Msg::stopped));
-    return End::stop;
-  }
+  if (escape_pressed()) return end_with(text(Msg::stopped));
   ++iter_;
   prev_root_ = root_;
   root_ = ws_.copy_node(root_, 0);
-  if (ws_.errors().any()) {
-    line_end();
-    return End::stop;
-  }
+  if (ws_.errors().any()) return end_with({});
   print_progress();
   return End::more;
+}
+
+// The call ends: a line end, then the closing message when there is one.
+Simplifier::End Simplifier::end_with(std::string_view message) {
+  line_end();
+  if (!message.empty()) console_.message(message);
+  return End::stop;
 }
 
 // With flag 7 the passes alternate: without the algebra stage until the tree

@@ -82,6 +82,7 @@ class Simplifier {
 
  private:
   enum class End { more, stop };
+  enum class Next { descend, climb, done, stop };
   struct SavedFlags;
 
   End set_up(std::string_view name, std::string_view newname);
@@ -90,6 +91,7 @@ class Simplifier {
   void print_start(std::string_view name);
   void run_passes();
   End after_pass();
+  End end_with(std::string_view message);
   bool finished(bool same);
   bool escape_pressed();
   void print_progress();
@@ -98,6 +100,9 @@ class Simplifier {
 
   // One pass: the tree at root_ rebuilt bottom-up from fresh copies.
   End pass();
+  Next leaf_reached(int& c);
+  Next climb(int& c);
+  Next right_son(int p, int& c);
   bool descend(int& c);
   int process(int p);
   int apply_rules(int c);
