@@ -75,6 +75,7 @@ void Vorn::deriv_command() {
   Name arg = f > Functions::kPermanent ? functions_.argument_name(f) : Name();
   if (!named && arg.blank()) arg = "X";
   int status = 1;
+  deriver_.derive_function(deriv_function_.view(), deriv_name_.view(), arg.view(), status);
   if (status != 0) return;
   TextBuilder<> t;
   if (named) {
@@ -105,6 +106,7 @@ void Vorn::simp_command() {
   } else {
     simp_result_ = st_.second.sub(1, 12);
   }
+  simplifier_.simplify(st_.first.view(), st_.level, simp_result_.view());
   if (simp_result_.blank()) simp_result_ = default_result(st_.first);
   list_function(simp_result_.view());
 }

@@ -49,6 +49,10 @@ Vorn::Vorn(Console& console, int stdin_fd)
       builders_(ws_, math_),
       signs_(ws_),
       compare_(ws_),
+      collapse_(ws_, signs_, math_, options_),
+      algebra_(ws_, builders_, signs_, compare_, options_),
+      simplifier_(ws_, functions_, console, &keyboard_, builders_, signs_, compare_, collapse_, &algebra_, options_),
+      deriver_(ws_, variables_, functions_, math_, builders_, simplifier_),
       classifier_(errors_),
       console_out_(console) {
   console_.set_stop_hook(&Vorn::on_stop, this);

@@ -12,6 +12,7 @@
 #include "console/line_editor.h"
 #include "console/value_prompt.h"
 #include "deriv/builders.h"
+#include "deriv/derivative.h"
 #include "eval/evaluator.h"
 #include "eval/math.h"
 #include "main/classify.h"
@@ -21,7 +22,10 @@
 #include "parse/work_stack.h"
 #include "present/function_listing.h"
 #include "present/tree_string.h"
+#include "simplify/algebra.h"
 #include "simplify/compare.h"
+#include "simplify/driver.h"
+#include "simplify/kollapse.h"
 #include "simplify/options.h"
 #include "simplify/signs.h"
 #include "symbols/functions.h"
@@ -106,6 +110,10 @@ class Vorn {
   Builders builders_;
   Signs signs_;
   Compare compare_;
+  Collapse collapse_;
+  AlgebraRules algebra_;
+  Simplifier simplifier_;
+  Deriver deriver_;
   Classifier classifier_;
   ConsoleOut console_out_;
 
