@@ -22,7 +22,6 @@
 #include "parse/work_stack.h"
 #include "present/function_listing.h"
 #include "present/tree_string.h"
-#include "simplify/algebra.h"
 #include "simplify/compare.h"
 #include "simplify/driver.h"
 #include "simplify/kollapse.h"
@@ -111,7 +110,6 @@ class Vorn {
   Signs signs_;
   Compare compare_;
   Collapse collapse_;
-  AlgebraRules algebra_;
   Simplifier simplifier_;
   Deriver deriver_;
   Classifier classifier_;
