@@ -124,7 +124,8 @@ std::string escape(const std::string& s) {
 }
 
 // A case file holds cases that start with "=== name"; inside a case, lines
-// "args: ...", "exit: N", "mode: terminal" and sections "--- stdin",
+// "args: ...", "exit: N", "env: NAME=VALUE", "mode: terminal", "keys:
+// together" and sections "--- stdin",
 // "--- stdout", "--- file: NAME", "--- expect-file: NAME", "--- keys",
 // "--- terminal". Section bodies are taken verbatim (trailing blanks matter);
 // blank lines at the end of a section are dropped.
@@ -162,6 +163,7 @@ std::vector<Case> load_cases(const std::string& dir) {
         if (line.rfind("args:", 0) == 0) c->args = split_args(line.substr(5));
         else if (line.rfind("exit:", 0) == 0) c->exit_code = std::atoi(line.c_str() + 5);
         else if (line.rfind("mode: terminal", 0) == 0) c->terminal = true;
+        else if (line.rfind("keys: together", 0) == 0) c->keys_together = true;
         else if (line.rfind("env:", 0) == 0) c->env = split_args(line.substr(4));
         continue;
       }
@@ -283,7 +285,7 @@ Result run_case(const std::string& binary, const Case& c) {
     std::size_t i = 0;
     while (i < c.stdin_text.size()) {
       ::usleep(30000);
-      std::size_t n = key_length(c.stdin_text, i);
+      std::size_t n = c.keys_together ? c.stdin_text.size() : key_length(c.stdin_text, i);
       write_all(master, c.stdin_text.substr(i, n));
       i += n;
       pollfd pf{master, POLLIN, 0};

@@ -19,6 +19,7 @@ struct Case {
   std::vector<std::pair<std::string, std::string>> expect_files;
   int exit_code = 0;
   bool terminal = false;  // run under a pseudo-terminal; bytes compared escaped
+  bool keys_together = false;  // the keys go in as one write, not one by one
 };
 
 inline void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
