@@ -248,6 +248,14 @@ void Console::flush() {
 void Console::emit_cells(std::size_t from, std::size_t to) {
   std::size_t start = from;
   for (std::size_t i = from; i < to; ++i) {
+    // Cells are bytes with the high bit set: plain ASCII goes eight at a time.
+    while (i + 8 <= to) {
+      std::uint64_t w;
+      std::memcpy(&w, cur_.data() + i, 8);
+      if ((w & 0x8080808080808080ULL) != 0) break;
+      i += 8;
+    }
+    if (i >= to) break;
     std::string_view u = utf8_of_cell(cur_[i]);
     if (u.empty()) continue;
     emit(std::string_view(cur_.data() + start, i - start));

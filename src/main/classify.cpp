@@ -76,7 +76,7 @@ void simp_words(const Line& line, Statement& st) {
   st.second.clear();
   st.level = 0;
   if (st.first.blank()) return;
-  char d = st.first.at(1);
+  char d = st.first.get(1);
   if (d >= '0' && d <= '9') {
     st.level = std::min(d - '0', 3);
     e = next_token(e, line, st.first);

@@ -213,9 +213,9 @@ bool Vorn::next_input_line(char* out, int width, bool& ended) {
 
 // Normalises the line and keeps the case-keeping copy at the same positions.
 void Vorn::normalise_both() {
-  if (line_.at(1) == '=') {
+  if (line_.get(1) == '=') {
     std::memmove(raw_.data(), raw_.data() + 1, Line::kWidth - 1);
-    raw_.at(Line::kWidth) = ' ';
+    raw_.put(Line::kWidth, " ");
   }
   normalise_equation(line_, 0);
 }
@@ -243,7 +243,7 @@ void Vorn::prepare_line(Source source) {
     }
     FixedText<kContinuation> raw_more = more;
     normalise_equation(more, 0);
-    if (raw_more.at(1) == '=') raw_more = raw_more.sub(2, kContinuation);
+    if (raw_more.get(1) == '=') raw_more = raw_more.sub(2, kContinuation);
     line_.blank_from(bang);
     line_.put(bang, more.view());
     raw_.blank_from(bang);

@@ -8,15 +8,24 @@ namespace vorn {
 
 namespace {
 
-bool squeezed(char c) { return c == ' ' || c == ';' || c == ':'; }
+constexpr bool squeezed(char c) { return c == ' ' || c == ';' || c == ':'; }
 
-char one_bracket_kind(char c) {
+constexpr char one_bracket_kind(char c) {
   if (c == '[' || c == '{') return '(';
   if (c == ']' || c == '}') return ')';
   return c;
 }
 
-char upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+constexpr char upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+
+// Upper case and one bracket kind, as one table over every byte.
+struct Map {
+  char to[256];
+  constexpr Map() : to{} {
+    for (int i = 0; i < 256; ++i) to[i] = one_bracket_kind(upper(static_cast<char>(i)));
+  }
+};
+constexpr Map kMap;
 
 }  // namespace
 
@@ -31,7 +40,7 @@ int normalise_equation(char* text, int len, int squeeze) {
   for (int i = 0; i < kept_in; ++i) {
     char c = text[i];
     if (squeeze == 1 && squeezed(c)) continue;
-    text[out++] = one_bracket_kind(upper(c));
+    text[out++] = kMap.to[static_cast<unsigned char>(c)];
   }
   std::fill(text + out, text + kept_in, ' ');  // beyond kept_in it is blank already
   return out;

@@ -30,14 +30,37 @@ class WorkStack {
   int depth() const { return depth_; }
 
   // Value form: x and d are stored unchanged.
-  bool push(double x, int a, int b, float d);
-  bool pop(double& x, int& a, int& b, float& d);
+  bool push(double x, int a, int b, float d) {
+    if (depth_ + 1 >= kUsable + 1) return overflow();
+    Entry& e = e_[static_cast<std::size_t>(++depth_)];
+    e.value = x;
+    e.a = static_cast<std::int16_t>(a);
+    e.b = static_cast<std::int16_t>(b);
+    e.d = d;
+    return true;
+  }
+  bool pop(double& x, int& a, int& b, float& d) {
+    if (depth_ < 1) return underflow();
+    const Entry& e = e_[static_cast<std::size_t>(depth_--)];
+    x = e.value;
+    a = e.a;
+    b = e.b;
+    d = e.d;
+    return true;
+  }
   // Integer form: x stored as a double, d as a float; both come back
   // truncated to 32-bit integers.
   bool push_i(int x, int a, int b, int d) {
     return push(static_cast<double>(x), a, b, static_cast<float>(d));
   }
-  bool pop_i(int& x, int& a, int& b, int& d);
+  bool pop_i(int& x, int& a, int& b, int& d) {
+    double xv;
+    float dv;
+    if (!pop(xv, a, b, dv)) return false;
+    x = trunc_i(xv);
+    d = trunc_i(dv);
+    return true;
+  }
 
  private:
   struct Entry {
@@ -46,6 +69,16 @@ class WorkStack {
     std::int16_t a;
     std::int16_t b;
   };
+  // Truncation that never overflows: values beyond the 32-bit range saturate.
+  static int trunc_i(double v) {
+    if (!(v == v)) return 0;
+    if (v >= 2147483647.0) return 2147483647;
+    if (v <= -2147483648.0) return -2147483647 - 1;
+    return static_cast<int>(v);
+  }
+  bool overflow();
+  bool underflow();
+
   Errors& errors_;
   int depth_ = 0;
   std::array<Entry, kEntries + 1> e_{};

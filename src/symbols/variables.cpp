@@ -14,11 +14,15 @@ Variables::Variables(Workspace& ws) : ws_(ws) {
 
 // Slot 1 is always compared, so while a function is being defined its
 // argument wins over a user variable of the same name.
+// Names are blank-padded to the same width, so whole fields compare.
 int Variables::find_variable(std::string_view name) const {
   Name n(name);
+  std::string_view key = n.view();
   for (int i = 1; i <= count_; ++i) {
-    if (i != 1 && name_[static_cast<std::size_t>(i)].blank()) continue;
-    if (name_[static_cast<std::size_t>(i)] == n) return i;
+    const Name& slot = name_[static_cast<std::size_t>(i)];
+    if (slot.view() != key) continue;
+    if (i != 1 && slot.blank()) continue;
+    return i;
   }
   return 0;
 }

@@ -67,13 +67,10 @@ int Workspace::make_func(float number) {
   return n;
 }
 
-Workspace::NodeFields Workspace::get_node(int n) {
-  if (!valid(n)) {
-    TextBuilder<> t;
-    t.add(" Bad Address for node: ").add_int(n);
-    errors_.console().stop(t);
-  }
-  return {kind_[idx(n)], value_[idx(n)], ls_[idx(n)], rs_[idx(n)]};
+void Workspace::bad_address(int n) {
+  TextBuilder<> t;
+  t.add(" Bad Address for node: ").add_int(n);
+  errors_.console().stop(t);
 }
 
 void Workspace::change_node(int n, Kind kind, double value, int ls, int rs) {

@@ -85,7 +85,10 @@ class Workspace {
     int rs;
   };
   // Stops the program for a node outside 1..6000.
-  NodeFields get_node(int n);
+  NodeFields get_node(int n) {
+    if (!valid(n)) bad_address(n);
+    return {kind_[idx(n)], value_[idx(n)], ls_[idx(n)], rs_[idx(n)]};
+  }
   void change_node(int n, Kind kind, double value, int ls, int rs);
   int copy_node(int src, int dst);
 
@@ -124,6 +127,7 @@ class Workspace {
   static std::size_t idx(int n) { return valid(n) ? static_cast<std::size_t>(n) : 0; }
   void mark_tree(int root);
   [[noreturn]] void bad_node(std::string_view who, int n, int oper = 0);
+  [[noreturn]] void bad_address(int n);
   void check(std::string_view who, int n) {
     if (!valid(n)) bad_node(who, n);
   }
