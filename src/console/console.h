@@ -101,13 +101,13 @@ class Console {
 
   // Pipe rendering: the current line as a terminal would show it.
   static constexpr std::size_t kLineMax = 4096;
-  std::array<char, kLineMax> cur_{};
+  std::array<char, kLineMax> cur_;  // read only below cur_len_
   std::size_t cur_len_ = 0;
   std::size_t col_ = 0;
   std::size_t emitted_ = 0;  // columns already written out
   int esc_state_ = 0;  // 0 none, 1 after ESC, 2 inside CSI
 
-  std::array<char, 1 << 16> out_{};
+  std::array<char, 1 << 16> out_;  // read only below out_len_
   std::size_t out_len_ = 0;
   std::string captured_;
 };

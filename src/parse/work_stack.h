@@ -81,7 +81,7 @@ class WorkStack {
 
   Errors& errors_;
   int depth_ = 0;
-  std::array<Entry, kEntries + 1> e_{};
+  std::array<Entry, kEntries + 1> e_;  // read only at or below the depth
 };
 
 }  // namespace vorn

@@ -47,7 +47,7 @@ class FunctionListing {
   Variables& variables_;
   Functions& functions_;
   TreeString& trees_;
-  std::array<char, kTextLimit> text_{};
+  std::array<char, kTextLimit> text_;  // filled by the walk before it is read
   TextBuilder<kTextLimit + 64> record_;
 };
 
