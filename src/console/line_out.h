@@ -4,20 +4,48 @@
 #include <string_view>
 
 #include "console/console.h"
+#include "workspace/text_builder.h"
 
 namespace vorn {
+
+// The mark after a listing text that was cut, as bytes: blink on, a blank,
+// the DOS double angle (175), attributes off. A unit that is not rendered
+// (the output file) gets exactly these bytes.
+inline constexpr std::string_view kCutMarkBytes = "\x1b[5m \xAF\x1b[0m";
 
 // Receives fixed-layout records, first character (line control) included.
 class LineOut {
  public:
   virtual ~LineOut() = default;
   virtual void line(std::string_view record) = 0;
+  // The record followed by the cut mark, as one record. By default the mark
+  // goes out as its bytes; a rendering unit shows it its own way.
+  virtual void line_with_cut_mark(std::string_view record) {
+    TextBuilder<kCutRecordMax> r;
+    r.add(record.substr(0, kCutRecordMax - kCutMarkBytes.size())).add(kCutMarkBytes);
+    line(r);
+  }
+
+ protected:
+  static constexpr std::size_t kCutRecordMax = 4608;
 };
 
+// The console shows the cut mark through its attributes and DOS characters,
+// so a pipe gets no escape sequence and a terminal the character as UTF-8.
 class ConsoleOut final : public LineOut {
  public:
   explicit ConsoleOut(Console& c) : c_(c) {}
   void line(std::string_view record) override { c_.line(record); }
+  // The mark stays on the record's line; the raw line end that follows
+  // stands for the one the next record would write before itself.
+  void line_with_cut_mark(std::string_view record) override {
+    c_.line(record, true);
+    c_.attr(Attr::blink);
+    c_.raw(" ");
+    c_.dos_char(DosChar::angle);
+    c_.attr(Attr::normal);
+    c_.raw("\n");
+  }
 
  private:
   Console& c_;

@@ -1,0 +1,76 @@
+// The listing of a user function, cut into lines that fit the unit's width.
+#include "present/function_listing.h"
+
+#include <algorithm>
+
+namespace vorn {
+
+namespace {
+
+constexpr std::string_view kNoUserFunctions = " No user functions";
+constexpr std::string_view kHead = " : ";         // line control, then ": "
+constexpr std::string_view kOpen = "(";
+constexpr std::string_view kClose = ") = ";
+constexpr std::string_view kMore = "                            :::  ";  // ":::" at 29, text at 34
+static_assert(kHead.size() + 2 * Name::kWidth + kOpen.size() + kClose.size() == 32,
+              "the first line's text starts at column 33");
+static_assert(kMore.size() == 33, "a further piece starts at column 34");
+
+}  // namespace
+
+FunctionListing::FunctionListing(Workspace& ws, Variables& variables, Functions& functions,
+                                 TreeString& trees, [[maybe_unused]] Console& console)
+    : ws_(ws), variables_(variables), functions_(functions), trees_(trees) {}
+
+// Every user slot holding the named function's root is listed: the lookup
+// gives the root, so exactly the named function.
+void FunctionListing::list_functions(LineOut& unit, int line_width, int decimals, bool exp_form,
+                                     std::string_view name, int /*max_length*/, int style, int option) {
+  ws_.errors().clear();
+  if (functions_.function_count() == Functions::kPermanent) {
+    unit.line(kNoUserFunctions);
+    return;
+  }
+  int root = functions_.function_root(functions_.find_function(name));
+  if (root == NIL) return;
+  int width = std::max(line_width, 1);
+  for (int s = Functions::kPermanent + 1; s <= functions_.function_count(); ++s) {
+    if (functions_.function_root(s) == root) list_slot(unit, s, width, decimals, exp_form, style, option);
+  }
+}
+
+// The argument prints under its own name: it is variable slot 1 while the
+// text is made. The text goes out in pieces of width characters.
+void FunctionListing::list_slot(LineOut& unit, int slot, int width, int decimals, bool exp_form, int style,
+                                int option) {
+  variables_.set_argument_name(functions_.arg_of(slot).view());
+  ws_.stack().reset();
+  trees_.tree_string(text_.data(), kTextLimit, functions_.function_root(slot), decimals, exp_form, style,
+                     option);
+  std::string_view text(text_.data(), text_.size());
+  int length = std::min(trimmed_length(text), kTextLimit);
+  bool cut = trees_.text_cut();
+
+  int piece = std::min(length, width);
+  record_.clear();
+  record_.add(kHead).add(functions_.name_of(slot).view()).add(kOpen);
+  record_.add(functions_.arg_of(slot).view()).add(kClose);
+  record_.add(text.substr(0, static_cast<std::size_t>(piece)));
+  write(unit, cut && piece == length);
+  for (int from = piece; from < length; from += width) {
+    piece = std::min(length - from, width);
+    record_.clear();
+    record_.add(kMore).add(text.substr(static_cast<std::size_t>(from), static_cast<std::size_t>(piece)));
+    write(unit, cut && from + piece == length);
+  }
+}
+
+void FunctionListing::write(LineOut& unit, bool with_mark) {
+  if (with_mark) {
+    unit.line_with_cut_mark(record_);
+  } else {
+    unit.line(record_);
+  }
+}
+
+}  // namespace vorn

@@ -1,0 +1,54 @@
+// The listing of a user function: name, argument and equation text in lines.
+#pragma once
+
+#include <array>
+#include <string_view>
+
+#include "console/console.h"
+#include "console/line_out.h"
+#include "present/tree_string.h"
+#include "symbols/functions.h"
+#include "symbols/variables.h"
+#include "workspace/nodes.h"
+#include "workspace/text_builder.h"
+
+namespace vorn {
+
+// Layout of a listing (column 1 is the line control):
+//   " : F1'         (X           ) = " followed by the first W characters of
+//   the text, then, for each further piece of up to W characters, a line with
+//   ":::" at column 29 and the piece at column 34. W is the line width: 40 for
+//   the console, 140 for the output file. A text longer than the 4500-character
+//   buffer is cut and its last line ends with the cut mark.
+class FunctionListing {
+ public:
+  static constexpr int kTextLimit = 4500;
+  static constexpr int kConsoleWidth = 40;
+  static constexpr int kFileWidth = 140;
+
+  // The console is not written to directly: every record goes to the unit.
+  FunctionListing(Workspace& ws, Variables& variables, Functions& functions, TreeString& trees,
+                  Console& console);
+
+  // Lists the user function called name on unit, with pieces of line_width
+  // characters; " No user functions" when none exists, nothing when name is
+  // no user function. Clears the error count first; errors met while the text
+  // is made are reported and the text built so far is listed. max_length
+  // does not change the listing of a named function; decimals, exp_form,
+  // style and option go to the equation text.
+  void list_functions(LineOut& unit, int line_width, int decimals, bool exp_form, std::string_view name,
+                      int max_length, int style, int option);
+
+ private:
+  void list_slot(LineOut& unit, int slot, int width, int decimals, bool exp_form, int style, int option);
+  void write(LineOut& unit, bool with_mark);
+
+  Workspace& ws_;
+  Variables& variables_;
+  Functions& functions_;
+  TreeString& trees_;
+  std::array<char, kTextLimit> text_{};
+  TextBuilder<kTextLimit + 64> record_;
+};
+
+}  // namespace vorn

@@ -1,0 +1,156 @@
+// Number text: the three layouts, sized from the magnitude of the value.
+#include "present/number_text.h"
+
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <string_view>
+
+namespace vorn {
+
+namespace {
+
+constexpr int kMaxDecimals = 100;
+constexpr double kIntegerLimit = 2.0E9;  // the integer layout stays in 32 bits
+constexpr int kMaxFixedDigits = 17;      // k + decimals beyond this: exponent
+
+// Asterisks left by a number that does not fit, by layout.
+constexpr int kIntegerStars = 7;
+constexpr int kFixedStars = 6;
+constexpr int kExponentStars = 5;
+
+// Room for the widest field a layout can make (exponent form, 100 digits).
+using Scratch = std::array<char, 128>;
+
+// 10^0 .. 10^18, all held exactly by a double.
+constexpr std::array<double, 19> kTen = {
+    1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9,
+    1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18};
+
+// The integer part of log10(a), counted exactly against the powers of ten so
+// that 1000 is 3 and 999.99 is 2; 1 below 10, so that small values keep a
+// spare position for a rounding carry. 18 stands for anything from 1E18 up.
+int magnitude(double a) {
+  if (a < 10.0) return 1;
+  int k = 1;
+  while (k < 18 && a >= kTen[static_cast<std::size_t>(k + 1)]) ++k;
+  return k;
+}
+
+int clamp_decimals(int decimals) {
+  if (decimals < 0) return 0;
+  return decimals > kMaxDecimals ? kMaxDecimals : decimals;
+}
+
+int stars(char* text, int L, int count) {
+  for (int i = 0; i < L; ++i) text[i] = i < count ? '*' : ' ';
+  return 0;
+}
+
+// The field right-justified in w characters at the start of text, the rest
+// of the L characters blank. A field longer than w does not fit.
+int place(char* text, int L, int w, std::string_view field, int star_count) {
+  int len = static_cast<int>(field.size());
+  if (len > w || w > L) return stars(text, L, star_count);
+  int lead = w - len;
+  std::memset(text, ' ', static_cast<std::size_t>(lead));
+  std::memcpy(text + lead, field.data(), field.size());
+  std::memset(text + w, ' ', static_cast<std::size_t>(L - w));
+  return w;
+}
+
+std::string_view chars(const Scratch& s, const char* end) {
+  return {s.data(), static_cast<std::size_t>(end - s.data())};
+}
+
+// The integral value of x, truncated toward zero; |x| < 2.0E9 here, so the
+// conversion to 32 bits is always defined.
+int integer_layout(double x, char* text, int L, int k) {
+  int w = k + 1 + (x < 0 ? 1 : 0);
+  if (w > L) return stars(text, L, kIntegerStars);
+  Scratch s;
+  auto r = std::to_chars(s.data(), s.data() + s.size(), static_cast<int>(x));
+  return place(text, L, w, chars(s, r.ptr), kIntegerStars);
+}
+
+// x with n digits after the point, correctly rounded. The field has one more
+// position before the point than the value needs, so a carry (99.9999999 to
+// 100.000000) still fits. A value below 1 shows its 0 before the point; with
+// n = 0 the point is still written, as the F layout does.
+int fixed_layout(double x, char* text, int L, int k, int n) {
+  int w = k + n + 3 + (x < 0 ? 1 : 0);
+  if (w > L) return stars(text, L, kFixedStars);
+  Scratch s;
+  auto r = std::to_chars(s.data(), s.data() + s.size() - 1, x, std::chars_format::fixed, n);
+  char* end = r.ptr;
+  if (n == 0) *end++ = '.';
+  return place(text, L, w, chars(s, end), kFixedStars);
+}
+
+// The scientific form of x with d significant digits, correctly rounded:
+// "d.ddde+XX" without its sign.
+std::string_view scientific(double x, int d, Scratch& s) {
+  auto r = std::to_chars(s.data(), s.data() + s.size(), x, std::chars_format::scientific, d - 1);
+  std::string_view v = chars(s, r.ptr);
+  if (v.front() == '-') v.remove_prefix(1);  // -0 shows no sign
+  return v;
+}
+
+// The power of ten after "e" in a scientific form.
+int power_of(std::string_view v, std::size_t e) {
+  int power = 0;
+  const char* from = v.data() + e + 1;
+  if (*from == '+') ++from;
+  std::from_chars(from, v.data() + v.size(), power);
+  return power;
+}
+
+// Exponent layout: [-]0.ddd...E+ee with the mantissa in [0.1, 1), so the
+// exponent is one more than the scientific form's (0 stays 0). A three-digit
+// exponent takes the position of the 0 before the point.
+int exponent_layout(double x, char* text, int L, int decimals) {
+  int d = decimals < 1 ? 1 : decimals;
+  int w = d + 7 + (x < 0 ? 1 : 0);
+  if (w > L) return stars(text, L, kExponentStars);
+  Scratch sci;
+  std::string_view v = scientific(x, d, sci);
+  std::size_t e = v.find('e');
+  int exponent = power_of(v, e) + (x != 0 ? 1 : 0);
+  int size = exponent < 0 ? -exponent : exponent;
+
+  Scratch out;
+  char* p = out.data();
+  if (x < 0) *p++ = '-';
+  if (size < 100) *p++ = '0';
+  *p++ = '.';
+  for (std::size_t i = 0; i < e; ++i)
+    if (v[i] != '.') *p++ = v[i];
+  *p++ = 'E';
+  *p++ = exponent < 0 ? '-' : '+';
+  if (size < 10) *p++ = '0';
+  p = std::to_chars(p, out.data() + out.size(), size).ptr;
+  return place(text, L, w, chars(out, p), kExponentStars);
+}
+
+}  // namespace
+
+int number_text(double x, char* text, int L, int decimals, bool exp_form) {
+  if (L <= 0) return 0;
+  if (!std::isfinite(x)) return stars(text, L, kExponentStars);
+  decimals = clamp_decimals(decimals);
+  if (!exp_form) {
+    double a = std::fabs(x);
+    int n = decimals;
+    bool small_integral = a < kIntegerLimit && x == std::trunc(x);
+    if (small_integral) n = 0;
+    int k = magnitude(a);
+    if (k + n <= kMaxFixedDigits) {
+      if (n == 0 && a < kIntegerLimit) return integer_layout(x, text, L, k);
+      return fixed_layout(x, text, L, k, n);
+    }
+  }
+  return exponent_layout(x, text, L, decimals);
+}
+
+}  // namespace vorn

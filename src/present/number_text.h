@@ -1,0 +1,23 @@
+// Number text: every number VORN shows, in the integer, fixed or exponent layout.
+#pragma once
+
+namespace vorn {
+
+// Writes x into the L characters of text, left part of the buffer, the rest
+// blank, and returns the width of the field. The field is sized from the
+// magnitude of x and right-justified, so it normally starts with a blank:
+//  - integer layout, for an integral |x| < 2.0E9 (or any x with decimals 0):
+//    " 5", "50", " -5";
+//  - fixed layout with `decimals` digits after the point: "  2.500000";
+//  - exponent layout (exp_form, or too many digits for the fixed layout):
+//    " 0.500000E+01", d = max(1, decimals) significant digits, width d + 7
+//    (+1 for a negative x). A three-digit exponent (1E100 and above, below
+//    1E-99) drops the 0 before the point instead: " .100000E+101". The width
+//    stays the same and the text still reads back as the same number, which
+//    the Fortran-style " 0.100000+101" would not (it reads as 0.1 + 101).
+// A number that does not fit leaves asterisks (7, 6 or 5 by layout) and gives
+// width 0; a value that is not finite is shown the same way, as five.
+// decimals is taken in 0..100.
+int number_text(double x, char* text, int L, int decimals, bool exp_form);
+
+}  // namespace vorn

@@ -1,0 +1,139 @@
+// Equation text in the typed style: the iterative walk and the text appender.
+#include "present/tree_string.h"
+
+#include <array>
+#include <cstring>
+
+#include "present/number_text.h"
+
+namespace vorn {
+
+namespace {
+
+// Symbols of the binary operators, by code ADD..MODOP.
+constexpr std::array<std::string_view, 6> kOperatorSymbols = {"+", "-", "*", "/", "^", "%"};
+static_assert(kOperatorSymbols.size() == MODOP - ADD + 1, "one symbol per binary operator");
+
+// A bracket group with no operand, an unknown operator code: shown as a blank.
+constexpr std::string_view kUnknownSymbol = " ";
+
+// The signed integer code held in VALUE. A value no code can have (a corrupt
+// node) gives 0, which every table refuses, instead of an undefined conversion.
+int code_of(double v) {
+  if (!(v > -1.0e6 && v < 1.0e6)) return 0;
+  return static_cast<int>(v);
+}
+
+std::string_view operator_symbol(int code) {
+  if (code < ADD || code > MODOP) return kUnknownSymbol;
+  return kOperatorSymbols[static_cast<std::size_t>(code - ADD)];
+}
+
+}  // namespace
+
+// What the walk carries from node to node.
+struct TreeString::Walk {
+  char* text;
+  int L;
+  int position;
+  int decimals;
+  bool exp_form;
+};
+
+TreeString::TreeString(Workspace& ws, Variables& variables, Functions& functions)
+    : ws_(ws), variables_(variables), functions_(functions) {}
+
+void TreeString::append_text(int& position, std::string_view piece, char* buffer, int L, bool trim) {
+  if (trim) {
+    piece = trim_right(piece);
+    if (piece.empty()) piece = " ";
+  }
+  int len = static_cast<int>(piece.size());
+  int last = position + len - 1;  // 1-based, inclusive
+  int end = last < L - 1 ? last : L - 1;
+  for (int p = position < 1 ? 1 : position; p <= end; ++p) buffer[p - 1] = piece[static_cast<std::size_t>(p - position)];
+  if (len > 0 && last > L - 1) cut_ = true;
+  position += len;
+}
+
+// Visits node n: writes what comes before its sons and gives the son to visit
+// next, or NIL when the walk unwinds (a leaf, a failed lookup, a stack
+// overflow). A node of no tree kind (a link to nothing) adds nothing.
+int TreeString::visit(int n, Walk& w) {
+  Kind kind = ws_.kind(n);
+  int code = kind == Kind::Value ? 0 : code_of(ws_.value(n));
+  bool group = kind == Kind::MathOper && (code == IOPR || code == -IOPR);
+  if (kind == Kind::Function || group) {
+    WalkState state = group ? UNARY_PENDING : CALL_PENDING;
+    if (!ws_.stack().push_i(n, state, ws_.rs(n), 0)) return NIL;
+    if (code < 0) append_text(w.position, "-", w.text, w.L, false);
+    if (group) {
+      append_text(w.position, "(", w.text, w.L, false);
+    } else {
+      const Name* name = functions_.function_name(code);
+      if (name == nullptr) return NIL;
+      append_text(w.position, name->view(), w.text, w.L, true);
+    }
+    return ws_.rs(n);
+  }
+  if (kind == Kind::Value) {
+    std::array<char, kNumberBuffer> number;
+    number_text(ws_.value(n), number.data(), kNumberBuffer, w.decimals, w.exp_form);
+    append_text(w.position, {number.data(), number.size()}, w.text, w.L, true);
+    return NIL;
+  }
+  if (kind == Kind::Variable) {
+    if (code < 0) append_text(w.position, "-", w.text, w.L, false);
+    const Name* name = variables_.variable_name(code);
+    if (name != nullptr) append_text(w.position, name->view(), w.text, w.L, true);
+    return NIL;
+  }
+  if (kind != Kind::MathOper) return NIL;
+  if (!ws_.stack().push_i(n, LEFT_PENDING, ws_.rs(n), 0)) return NIL;
+  return ws_.ls(n);
+}
+
+// Pops entries until one has a right side still to visit; writes the symbols
+// and closing brackets passed on the way. Gives false when the text is
+// complete or the walk must stop.
+bool TreeString::unwind(int& next, Walk& w) {
+  WorkStack& stack = ws_.stack();
+  while (true) {
+    if (ws_.errors().any()) return false;
+    int node, state, right, d;
+    if (!stack.pop_i(node, state, right, d)) return false;
+    if (node == NIL) return false;  // the bottom entry
+    if (state == LEFT_PENDING) {
+      append_text(w.position, operator_symbol(code_of(ws_.value(node))), w.text, w.L, false);
+      if (!stack.push_i(node, RIGHT_PENDING, right, 0)) return false;
+      next = right;
+      return true;
+    }
+    if (state == UNARY_PENDING) append_text(w.position, ")", w.text, w.L, false);
+  }
+}
+
+// The walk: descend from the root writing what precedes each node's sons,
+// unwind writing what follows them. Each node is visited once; the depth of
+// the tree is bounded by the work stack, never by the call stack.
+void TreeString::tree_string(char* text, int L, int root, int decimals, bool exp_form, int /*style*/,
+                             int /*option*/) {
+  cut_ = false;
+  if (L <= 0) return;
+  std::memset(text, ' ', static_cast<std::size_t>(L));
+  WorkStack& stack = ws_.stack();
+  int base = stack.depth();
+  Walk w{text, L, 1, decimals, exp_form};
+  if (!stack.push_i(NIL, UNARY_PENDING, NIL, 0)) return;
+  int n = root;
+  while (!ws_.errors().any()) {
+    n = visit(n, w);
+    if (n == NIL && !unwind(n, w)) break;
+  }
+  while (stack.depth() > base) {  // a walk stopped by an error leaves entries
+    int node, state, right, d;
+    stack.pop_i(node, state, right, d);
+  }
+}
+
+}  // namespace vorn

@@ -1,0 +1,196 @@
+// Equation text in the typed style, on trees built by hand.
+#include "present/tree_string.h"
+
+#include <gtest/gtest.h>
+
+#include "present_support.h"
+
+namespace vorn {
+namespace {
+
+using test::System;
+
+TEST(TreeString, ParsedTreeOfAProductOfAGroupAndACall) {
+  System s;
+  // (X+1)*SQRT(-Y)
+  int left = s.group(s.op(ADD, s.var("X"), s.num(1)));
+  int right = s.call(SQRT_F, s.group(s.var("Y", true)));
+  EXPECT_EQ(s.trimmed(s.op(MULT, left, right)), "(X+ 1)*SQRT(-Y)");
+  EXPECT_FALSE(s.errors.any());
+}
+
+TEST(TreeString, LeavesAndSigns) {
+  System s;
+  struct Case {
+    int root;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {s.num(5), " 5"},
+      {s.num(-5), " -5"},
+      {s.num(2.5), "  2.500000"},
+      {s.var("X", true), "-X"},
+      {s.var(Variables::kFirstUser - 2), "PI"},
+      {s.group(s.op(ADD, s.var("X"), s.var("Y")), true), "-(X+Y)"},
+      {s.group(s.var("X")), "(X)"},
+      {s.call(SQRT_F, s.var("X")), "SQRTX"},  // an argument that is no group
+      {s.call(-SQRT_F, s.group(s.var("X"))), "-SQRT(X)"},
+      {s.call(ABS_F, s.group(s.group(s.num(-2.5), true))), "ABS(-(  -2.500000))"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(s.trimmed(c.root), c.expected);
+}
+
+TEST(TreeString, OperatorSymbols) {
+  System s;
+  struct Case {
+    int code;
+    const char* expected;
+  };
+  const Case cases[] = {{ADD, "X+Y"}, {MINUS, "X-Y"}, {MULT, "X*Y"}, {DIV, "X/Y"}, {EXP, "X^Y"}, {MODOP, "X%Y"}};
+  for (const Case& c : cases) EXPECT_EQ(s.trimmed(s.op(c.code, s.var("X"), s.var("Y"))), c.expected);
+}
+
+// No precedence is consulted: the grouping comes from the group nodes alone.
+TEST(TreeString, GroupingComesOnlyFromGroupNodes) {
+  System s;
+  int sum = s.op(ADD, s.var("A"), s.var("B"));
+  EXPECT_EQ(s.trimmed(s.op(MULT, sum, s.var("C"))), "A+B*C");
+  int nested = s.op(EXP, s.group(s.op(DIV, s.var("A"), s.group(s.op(MINUS, s.var("B"), s.num(2))))), s.num(3));
+  EXPECT_EQ(s.trimmed(nested), "(A/(B- 2))^ 3");
+}
+
+TEST(TreeString, NumbersFollowDecimalsAndExponentForm) {
+  System s;
+  int root = s.op(MULT, s.var("X"), s.num(5));
+  EXPECT_EQ(trim_right(s.text(root, 200, 6, true)), "X* 0.500000E+01");
+  EXPECT_EQ(trim_right(s.text(s.op(MULT, s.var("X"), s.num(2.5)), 200, 2, false)), "X*  2.50");
+}
+
+TEST(TreeString, BlankVariableNameIsOneBlank) {
+  System s;  // slot 1, the argument, has no name outside a definition
+  EXPECT_EQ(s.text(s.op(ADD, s.var(1), s.num(1)), 8), " + 1    ");
+}
+
+TEST(TreeString, ArgumentPrintsUnderItsCurrentName) {
+  System s;
+  s.variables.set_argument_name("T");
+  EXPECT_EQ(s.trimmed(s.op(MULT, s.var(-1), s.num(2))), "-T* 2");
+}
+
+TEST(TreeString, TextIsCutBeforeTheLastPosition) {
+  System s;
+  int root = s.op(ADD, s.op(ADD, s.var("ALPHA"), s.var("BETA")), s.var("GAMMA"));
+  EXPECT_EQ(s.text(root, 10), "ALPHA+BET ");
+  EXPECT_TRUE(s.trees.text_cut());
+  EXPECT_EQ(s.text(root, 17), "ALPHA+BETA+GAMMA ");
+  EXPECT_FALSE(s.trees.text_cut());
+  EXPECT_EQ(s.text(root, 16), "ALPHA+BETA+GAMM ");
+  EXPECT_TRUE(s.trees.text_cut());
+  EXPECT_EQ(s.text(root, 1), " ");
+}
+
+TEST(TreeString, ErrorCountOnEntryLeavesTheTextBlank) {
+  System s;
+  int root = s.op(ADD, s.var("X"), s.num(1));
+  s.errors.report(" ! something earlier ");
+  EXPECT_EQ(s.text(root, 12), std::string(12, ' '));
+  EXPECT_EQ(s.errors.count(), 1);
+  EXPECT_EQ(s.stack.depth(), 0);
+}
+
+struct BadReference {
+  bool variable;  // else a function
+  const char* message;
+};
+
+TEST(TreeString, BadReferencesStopTheWalkKeepingTheTextSoFar) {
+  const BadReference cases[] = {{true, " ! referencing nonexistent variable "},
+                                {false, " !non existent function "}};
+  for (const BadReference& c : cases) {
+    System s;
+    int bad = c.variable ? s.var(50) : s.call(40, s.group(s.num(1)));
+    int root = s.op(MULT, s.op(ADD, s.var("X"), bad), s.var("Y"));
+    EXPECT_EQ(s.trimmed(root), "X+");
+    EXPECT_EQ(s.errors.count(), 1);
+    EXPECT_EQ(s.console.captured(), std::string("\n ERROR==") + c.message);
+    EXPECT_EQ(s.stack.depth(), 0) << "the stopped walk leaves the stack as it found it";
+  }
+}
+
+// A left chain of n additions: X+X+...+X.
+int chain(System& s, int n) {
+  int x = s.var("X");
+  int root = x;
+  for (int i = 0; i < n; ++i) root = s.op(ADD, root, x);
+  return root;
+}
+
+TEST(TreeString, DeepTreesWalkOnTheWorkStack) {
+  System s;
+  int root = chain(s, 1500);
+  std::string text = s.trimmed(root, 4000);
+  EXPECT_EQ(text.size(), 3001u);
+  EXPECT_EQ(text.substr(0, 6), "X+X+X+");
+  EXPECT_FALSE(s.errors.any());
+}
+
+TEST(TreeString, WorkStackOverflowStopsTheWalk) {
+  System s;
+  s.stack.push_i(7, 1, 2, 3);  // a caller's entry below the walk
+  int root = chain(s, WorkStack::kUsable);
+  EXPECT_EQ(s.trimmed(root, 100), "");
+  EXPECT_EQ(s.errors.count(), 1);
+  EXPECT_EQ(s.console.captured(), "\n ERROR== ! OUT OF MEMORY (PERHAPS A SELF REFERENCING USER FUNCTION)");
+  EXPECT_EQ(s.stack.depth(), 1);
+}
+
+TEST(TreeString, WalkLeavesTheCallersEntriesInPlace) {
+  System s;
+  s.stack.push_i(7, 1, 2, 3);
+  EXPECT_EQ(s.trimmed(s.op(ADD, s.group(s.var("X")), s.call(SQRT_F, s.var("Y")))), "(X)+SQRTY");
+  int x, a, b, d;
+  ASSERT_TRUE(s.stack.pop_i(x, a, b, d));
+  EXPECT_EQ(x, 7);
+  EXPECT_EQ(s.stack.depth(), 0);
+}
+
+// A link to no node (a corrupt tree) adds nothing instead of looping.
+TEST(TreeString, MissingSonsAddNothing) {
+  System s;
+  EXPECT_EQ(s.trimmed(s.op(ADD, NIL, s.var("X"))), "+X");
+  EXPECT_EQ(s.trimmed(s.group(NIL)), "()");
+  EXPECT_FALSE(s.errors.any());
+}
+
+struct Append {
+  int position;
+  const char* piece;
+  bool trim;
+  const char* buffer;  // the buffer of 6 after the append, from "......"
+  int next;
+};
+
+TEST(TreeString, AppendText) {
+  const Append cases[] = {
+      {1, "AB  ", true, "AB....", 3},
+      {1, "AB  ", false, "AB  ..", 5},
+      {2, "   ", true, ". ....", 3},   // empty after trimming: one blank
+      {2, "", false, "......", 2},
+      {4, "XYZ", false, "...XY.", 7},  // the last position stays as it is
+      {5, "XYZ", false, "....X.", 8},
+      {6, "XYZ", false, "......", 9},
+      {7, "XYZ", false, "......", 10},
+  };
+  for (const Append& c : cases) {
+    System s;
+    std::string buffer = "......";
+    int position = c.position;
+    s.trees.append_text(position, c.piece, buffer.data(), 6, c.trim);
+    EXPECT_EQ(buffer, c.buffer) << c.piece << " at " << c.position;
+    EXPECT_EQ(position, c.next);
+    EXPECT_EQ(s.trees.text_cut(), c.next > 6) << c.piece << " at " << c.position;
+  }
+}
+
+}  // namespace
+}  // namespace vorn
