@@ -1,0 +1,144 @@
+// The evaluator: the iterative walk and the user-function calls.
+#include "eval/evaluator.h"
+
+#include <cmath>
+
+namespace vorn {
+
+namespace {
+
+constexpr std::string_view kDeletedFunction = " ! Accessing deleted function ";
+
+bool is_unary(Kind kind, double code) {
+  return kind == Kind::Function || (kind == Kind::MathOper && std::fabs(code) == 1.0);
+}
+
+bool is_user_call(Kind kind, double code) {
+  return kind == Kind::Function && std::fabs(code) > Functions::kPermanent;
+}
+
+// A function code as a table number; codes beyond the table name no slot.
+int function_number(double code) {
+  double a = std::fabs(code);
+  return a <= Functions::kMax ? static_cast<int>(a) : 0;
+}
+
+}  // namespace
+
+Evaluator::Evaluator(Workspace& ws, Variables& variables, Functions& functions, MathModule& math)
+    : ws_(ws), stack_(ws.stack()), errors_(ws.errors()), variables_(variables), functions_(functions), math_(math) {}
+
+// One step of the math module. A bracket step with the marker x = 1.0 is
+// the end of a user-function body, so it also ends the call.
+double Evaluator::apply_step(Kind kind, double code, double x, double y) {
+  double r = math_.apply_operator(kind, code, x, y);
+  if (kind == Kind::MathOper && std::fabs(code) == 1.0 && x == 1.0) leave_user_function();
+  return r;
+}
+
+// The walk, and the one long switch of the system. Descending pushes what is
+// pending for the node: LEFT_PENDING (value LS, D = RS) for a two-operand
+// node, UNARY_PENDING for a call or a bracket group. Ascending with a value R
+// pops the entry: a left value goes on as RIGHT_PENDING while the right
+// operand is walked; a right value completes the operator; the single
+// operand of a permanent function or bracket completes it; the argument of a
+// user function starts its body under a CALL_PENDING entry, whose end gives
+// the body's value the sign of the call. The bottom entry (parent NIL)
+// returns the value.
+double Evaluator::evaluate_tree(int root, int argument_head) {
+  stack_.reset();
+  variables_.set_argument_head(argument_head);
+  stack_.push(0.0, UNARY_PENDING, NIL, 0.0f);
+  int n = root;
+  double r = 0.0;
+  bool descending = true;
+  while (true) {
+    if (errors_.any()) return 0.0;
+    if (descending) {
+      Workspace::NodeFields node = ws_.get_node(n);
+      double code = node_code(node.kind, node.value);
+      switch (node.kind) {
+        case Kind::Value:
+          r = node.value;
+          descending = false;
+          break;
+        case Kind::Variable:
+          r = variables_.variable_value(code);
+          descending = false;
+          break;
+        default:
+          if (is_unary(node.kind, code)) {
+            stack_.push(0.0, UNARY_PENDING, n, 0.0f);
+            n = node.rs;
+          } else {
+            stack_.push(node.ls, LEFT_PENDING, n, static_cast<float>(node.rs));
+            n = node.ls;
+          }
+          break;
+      }
+      continue;
+    }
+    double v = 0.0;
+    int state = 0;
+    int parent = NIL;
+    float d = 0.0f;
+    if (!stack_.pop(v, state, parent, d)) return 0.0;
+    if (parent == NIL) return r;
+    if (state == LEFT_PENDING) {
+      stack_.push(r, RIGHT_PENDING, parent, d);
+      n = static_cast<int>(d);
+      descending = true;
+      continue;
+    }
+    Workspace::NodeFields p = ws_.get_node(parent);
+    double code = node_code(p.kind, p.value);
+    switch (state) {
+      case CALL_PENDING:
+        r = apply_step(Kind::MathOper, code < 0 ? -1.0 : 1.0, 1.0, r);
+        break;
+      case RIGHT_PENDING:
+        r = apply_step(p.kind, code, v, r);
+        break;
+      case UNARY_PENDING:
+        if (is_user_call(p.kind, code)) {
+          if (!enter_user_function(parent, code, r, n)) return 0.0;
+          descending = true;
+        } else {
+          r = apply_step(p.kind, code, 0.0, r);
+        }
+        break;
+      default:
+        errors_.console().stop(" Evaluation: unknown walk state on the work stack");
+    }
+  }
+}
+
+bool Evaluator::enter_user_function(int call_node, double code, double argument, int& body_root) {
+  body_root = functions_.function_root(function_number(code));
+  if (body_root == NIL) {
+    errors_.report(kDeletedFunction);
+    return false;
+  }
+  stack_.push(0.0, CALL_PENDING, call_node, 0.0f);
+  int a = ws_.make_leaf(argument, Kind::Value);
+  if (errors_.any() || a == NIL) {
+    errors_.report(" ");
+    return false;
+  }
+  int outer = variables_.argument_head();
+  if (outer != NIL) {
+    ws_.set_rs(outer, a);
+    ws_.set_ls(a, outer);
+  }
+  variables_.set_argument_head(a);
+  return true;
+}
+
+void Evaluator::leave_user_function() {
+  int k = variables_.argument_head();
+  int outer = ws_.ls(k);
+  ws_.free_node(k);
+  variables_.set_argument_head(outer);
+}
+
+}  // namespace vorn

@@ -1,0 +1,49 @@
+// The evaluator: the value of an expression tree, walked on the work stack.
+#pragma once
+
+#include "eval/math.h"
+#include "parse/work_stack.h"
+#include "symbols/functions.h"
+#include "symbols/variables.h"
+#include "workspace/nodes.h"
+
+namespace vorn {
+
+// User-function calls are walked in place: each call in progress owns one
+// Value node with its argument. The argument slot of the variable table holds
+// the innermost one; each argument node's LS links the call around it (and
+// that node's RS the inner one), so a Variable of index 1 reads the argument
+// of the innermost call. With no call in progress the slot holds NIL, whose
+// node reads as 0.
+class Evaluator {
+ public:
+  Evaluator(Workspace& ws, Variables& variables, Functions& functions, MathModule& math);
+
+  // The value of the tree at root; argument_head starts the argument chain
+  // (NIL from the statement operations). After an error the value is 0 and
+  // not meaningful: the caller tests the error count.
+  double evaluate_tree(int root, int argument_head);
+
+  // The signed code of a node: its VALUE, or 0 for a Value node.
+  static double node_code(Kind kind, double value) { return kind == Kind::Value ? 0.0 : value; }
+
+  // Starts the call at call_node (function code, argument value): pushes the
+  // pending call and links a new argument node. body_root receives the
+  // function's tree. false after an error.
+  bool enter_user_function(int call_node, double code, double argument, int& body_root);
+  // Ends the innermost call: its argument node is freed and the call around
+  // it becomes the innermost.
+  void leave_user_function();
+
+ private:
+  double apply_step(Kind kind, double code, double x, double y);
+
+  Workspace& ws_;
+  WorkStack& stack_;
+  Errors& errors_;
+  Variables& variables_;
+  Functions& functions_;
+  MathModule& math_;
+};
+
+}  // namespace vorn

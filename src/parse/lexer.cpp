@@ -1,0 +1,311 @@
+// The lexer: numbers, names, operators, folded signs and implied products.
+#include "parse/lexer.h"
+
+#include <cmath>
+
+#include "console/number_conversion.h"
+#include "parse/tree_builder.h"
+#include "parse/words.h"
+
+namespace vorn {
+
+namespace {
+
+enum LexMessage : int {
+  kBadSpecification,
+  kBadEquation,
+  kBadNumber,
+  kUnspecifiedFunction,
+  kUndefinedVariable,
+  kLexMessageCount,
+};
+// Follows LexMessage.
+constexpr std::array<std::string_view, kLexMessageCount> kMessages = {
+    " ! BAD EQUATION SPECIFICATION ",
+    " !Bad Equation ",
+    " ! BAD NUMBER SPECIFIED ",
+    " ! UNSPECIFIED FUNCTION ",
+    " ! REFERENCING UNDEFINED VARIABLE ",
+};
+static_assert(kMessages.size() == kLexMessageCount);
+
+// Operator characters by code (the enum Oper); IOPR has none.
+constexpr std::array<char, MODOP + 1> kOperChars = {' ', ' ', '+', '-', '*', '/', '^', '%'};
+static_assert(kOperChars.size() == MODOP + 1);
+
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+bool starts_name(char c) { return (c >= 'A' && c <= 'Z') || c == '\'' || c == '_'; }
+bool is_name_char(char c) { return starts_name(c) || is_digit(c); }
+
+// The character at 1-based position p; a blank beyond len.
+char at(std::string_view text, int p, int len) {
+  if (p < 1 || p > len || p > static_cast<int>(text.size())) return ' ';
+  return text[static_cast<std::size_t>(p - 1)];
+}
+
+// Where the number that starts at p ends. An "E" opens an exponent when a
+// digit or a sign follows it and it is not the last character; a second "E"
+// ends the number, so 1E5E2 is 1E5 followed by the name E2.
+int number_end(std::string_view text, int p, int len) {
+  bool exponent = false;
+  for (int j = p + 1;; ++j) {
+    char ch = at(text, j, len);
+    if (ch == 'E') {
+      exponent = !exponent;
+      if (!exponent || j == len) return j - 1;
+      char after = at(text, j + 1, len);
+      if (after == '+' || after == '-') {
+        ++j;
+        continue;
+      }
+      if (is_digit(after)) continue;
+      return j - 1;
+    }
+    if (!(is_digit(ch) || ch == '.' || ch == ',')) return j - 1;
+  }
+}
+
+// A number text longer than the conversion takes is read from its first
+// characters only when the cut drops nothing but fraction digits (and commas
+// among them); any other cut would silently give a different number.
+bool cut_only_rounds(std::string_view kept, std::string_view cut) {
+  if (kept.find('.') == std::string_view::npos || kept.find('E') != std::string_view::npos) return false;
+  return cut.find_first_not_of("0123456789,") == std::string_view::npos;
+}
+
+}  // namespace
+
+Lexer::Lexer(Workspace& ws, Variables& variables, Functions& functions)
+    : ws_(ws), variables_(variables), functions_(functions) {}
+
+void Lexer::report(int message) { ws_.errors().report(kMessages[static_cast<std::size_t>(message)]); }
+
+void Lexer::scan_equation(std::string_view text, std::string_view argname) {
+  variables_.set_argument_name(argname);
+  lex_equation(text);
+  ++count_;
+  kind_[static_cast<std::size_t>(count_)] = Kind::Eqend;
+  value_[static_cast<std::size_t>(count_)] = 0.0;
+}
+
+// Only the count is reset: slots beyond it are never read, so a long list
+// from an earlier line costs nothing now.
+void Lexer::begin(std::string_view text) {
+  count_ = 0;
+  cursor_ = 0;
+  text_ = trim_right(text);
+  len_ = static_cast<int>(text_.size());
+  p_ = 0;
+  n_ = 0;
+  clear_sign();
+}
+
+// The token loop. A unary sign fills no slot: the next token takes the same
+// one, carrying the sign.
+void Lexer::lex_equation(std::string_view text) {
+  begin(text);
+  Next next = Next::advance;
+  while (true) {
+    if (next == Next::advance && ++n_ > kTokenLimit) {
+      report(kBadSpecification);
+      return;
+    }
+    if (ws_.errors().any()) return;
+    Found f = next_nonseparator(text_, p_);
+    p_ = f.pos;
+    if (f.c == ' ') {
+      count_ = n_ - 1;
+      return;
+    }
+    next = lex_token(f.c);
+    if (next == Next::stop) return;
+  }
+}
+
+Lexer::Next Lexer::lex_token(char c) {
+  if (c == '(') return open_bracket();
+  if (c == ')') return close_bracket();
+  if (int code = oper_code(c)) return lex_operator(code);
+  if (starts_name(c)) return lex_name();
+  if (is_digit(c) || c == '.') return lex_number();
+  report(kBadSpecification);
+  return Next::stop;
+}
+
+// "**" is the power; a "+" or "-" where an operand is expected is a sign,
+// folded into the operand that follows. Only one sign may wait.
+Lexer::Next Lexer::lex_operator(int code) {
+  if (pending_) {
+    report(kBadSpecification);
+    return Next::stop;
+  }
+  if (code == MULT) {
+    if (p_ == len_) {
+      report(kBadEquation);
+      return Next::stop;
+    }
+    if (at(text_, p_ + 1, len_) == '*') {
+      ++p_;
+      code = EXP;
+    }
+  }
+  if ((code == ADD || code == MINUS) && unary_here()) {
+    pending_ = true;
+    if (code == MINUS) sign_ = -1.0;
+    return Next::same_slot;
+  }
+  put(Kind::MathOper, code);
+  return Next::advance;
+}
+
+// A sign is unary at the start, after an operator, after a function name
+// (which holds its "(") and after an opening bracket.
+bool Lexer::unary_here() const {
+  if (n_ == 1) return true;
+  Kind k = kind_[static_cast<std::size_t>(n_ - 1)];
+  double v = value_[static_cast<std::size_t>(n_ - 1)];
+  return k == Kind::MathOper || k == Kind::Function || (k == Kind::Paren && TreeBuilder::code_of(v) == 1.0);
+}
+
+Lexer::Next Lexer::open_bracket() {
+  put(Kind::Paren, 1.0 * sign_);
+  clear_sign();
+  return Next::advance;
+}
+
+Lexer::Next Lexer::close_bracket() {
+  if (pending_) {
+    report(kBadSpecification);
+    return Next::stop;
+  }
+  put(Kind::Paren, 2.0);
+  product_if_implied();
+  return Next::advance;
+}
+
+Lexer::Next Lexer::lex_name() {
+  Kind kind = Kind::Variable;
+  int index = read_name(text_, p_, len_, kind);
+  put(kind, index * sign_);
+  clear_sign();
+  if (kind == Kind::Variable) product_if_implied();
+  return Next::advance;
+}
+
+Lexer::Next Lexer::lex_number() {
+  double v = read_number(text_, p_, len_);
+  put(Kind::Value, sign_ * v);
+  clear_sign();
+  product_if_implied();
+  return Next::advance;
+}
+
+void Lexer::put(Kind kind, double value) {
+  if (n_ < 1 || n_ > kTokens) return;
+  kind_[static_cast<std::size_t>(n_)] = kind;
+  value_[static_cast<std::size_t>(n_)] = value;
+}
+
+// The inserted "*" is counted against the limit by the next pass.
+void Lexer::product_if_implied() {
+  if (!implied_product(text_, p_)) return;
+  ++n_;
+  put(Kind::MathOper, MULT);
+}
+
+void Lexer::clear_sign() {
+  sign_ = 1.0;
+  pending_ = false;
+}
+
+// An operand or "(" after a blank or directly after an operand multiplies:
+// 3 PI, 3PI, (PI)3, (2)(3). A character that starts no token also counts,
+// and the next pass refuses it.
+bool Lexer::implied_product(std::string_view text, int pos) const {
+  if (pos >= trimmed_length(text)) return false;
+  char c = next_nonseparator(text, pos).c;
+  return !(c == ' ' || c == ')' || oper_code(c) != 0);
+}
+
+double Lexer::read_number(std::string_view text, int& pos, int len) {
+  int end = number_end(text, pos, len);
+  std::string_view number = text.substr(static_cast<std::size_t>(pos - 1), static_cast<std::size_t>(end - pos + 1));
+  bool bad = false;
+  double v = 0.0;
+  if (number.size() > kNumberChars &&
+      !cut_only_rounds(number.substr(0, kNumberChars), number.substr(kNumberChars))) {
+    bad = true;
+  } else {
+    v = number_value(number.substr(0, kNumberChars), bad);
+  }
+  if (bad) report(kBadNumber);
+  pos = end;
+  return v;
+}
+
+// Commas may stand anywhere: 9,000.00 is 9000.
+double Lexer::number_value(std::string_view number_text, bool& bad) const {
+  std::array<char, kNumberValueChars> digits;
+  int n = 0;
+  bad = false;
+  for (char c : number_text) {
+    if (c == ',') continue;
+    if (n == kNumberValueChars) {
+      bad = true;
+      return 0.0;
+    }
+    digits[static_cast<std::size_t>(n++)] = c;
+  }
+  int err = 0;
+  double v = text_to_double(digits.data(), n, err);
+  bad = err != 0;
+  return bad ? 0.0 : v;
+}
+
+// Only the first 12 characters name; the rest are read and dropped. A name
+// directly followed by "(" is a call and takes the bracket with it.
+int Lexer::read_name(std::string_view text, int& pos, int len, Kind& kind) {
+  int q = pos;
+  while (is_name_char(at(text, q, len))) ++q;
+  int kept = std::min(q - pos, Name::kWidth);
+  std::string_view name = text.substr(static_cast<std::size_t>(pos - 1), static_cast<std::size_t>(kept));
+  if (at(text, q, len) == '(') {
+    pos = q;
+    kind = Kind::Function;
+    int f = functions_.find_function(name);
+    if (f == 0) report(kUnspecifiedFunction);
+    return f;
+  }
+  pos = q - 1;
+  kind = Kind::Variable;
+  return find_variable_index(name);
+}
+
+int Lexer::find_variable_index(std::string_view name) {
+  int i = variables_.find_variable(name);
+  if (i != 0) return i;
+  if (!auto_create_) {
+    report(kUndefinedVariable);
+    return 0;
+  }
+  return variables_.find_or_add_variable(name);
+}
+
+int Lexer::oper_code(char c) {
+  for (int code = ADD; code <= MODOP; ++code)
+    if (kOperChars[static_cast<std::size_t>(code)] == c) return code;
+  return 0;
+}
+
+void Lexer::oper_char(double code, char& c) {
+  bool known = code >= static_cast<double>(ADD) && code <= static_cast<double>(MODOP) && code == std::trunc(code);
+  if (known) c = kOperChars[static_cast<std::size_t>(code)];
+}
+
+void Lexer::take_token(Kind& kind, double& value) {
+  if (cursor_ <= kTokens) ++cursor_;
+  kind = token_kind(cursor_);
+  value = token_value(cursor_);
+}
+
+}  // namespace vorn

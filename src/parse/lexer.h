@@ -1,0 +1,108 @@
+// The lexer: equation text to the flat token list that the tree builder reads.
+#pragma once
+
+#include <array>
+#include <string_view>
+
+#include "symbols/functions.h"
+#include "symbols/variables.h"
+#include "workspace/fixed_text.h"
+#include "workspace/nodes.h"
+
+namespace vorn {
+
+// Tokens carry the node kind codes: Value (the number, sign folded in),
+// MathOper (2..7, always positive), Paren (1 open, -1 open after a unary
+// minus, 2 close), Function (number, negative after a unary minus), Variable
+// (index, negative after a unary minus) and a final Eqend. Positions in the
+// text are 1-based; a position beyond the text's length reads as a blank.
+class Lexer {
+ public:
+  static constexpr int kTokens = 600;
+  // The token index that is refused: at most 594 tokens of text, 595 with
+  // the Eqend token.
+  static constexpr int kTokenLimit = 595;
+  // Characters of a number text handed to the conversion.
+  static constexpr int kNumberChars = 24;
+  // Characters of a comma-free number text.
+  static constexpr int kNumberValueChars = 35;
+
+  Lexer(Workspace& ws, Variables& variables, Functions& functions);
+
+  // The equation buffer the statement operations copy their text into.
+  Line& buffer() { return buffer_; }
+
+  // Names the argument slot, tokenises text and appends the Eqend token.
+  void scan_equation(std::string_view text, std::string_view argname);
+  // Fills the token list; errors go to the reporter, the caller tests the
+  // count.
+  void lex_equation(std::string_view text);
+
+  // Whether an operand or "(" follows pos, so that a multiplication is meant.
+  bool implied_product(std::string_view text, int pos) const;
+  // The number starting at pos (a digit or "."); pos ends on its last
+  // character. Reports " ! BAD NUMBER SPECIFIED " when it cannot be read.
+  double read_number(std::string_view text, int& pos, int len);
+  // Commas removed, then converted; bad is set (value 0) on failure.
+  double number_value(std::string_view number_text, bool& bad) const;
+  // The name starting at pos: a Function (pos ends on the "(" that follows
+  // it) or a Variable (pos ends on its last character). Gives the function
+  // number or variable index, 0 after an error.
+  int read_name(std::string_view text, int& pos, int len, Kind& kind);
+
+  // "+" "-" "*" "/" "^" "%" to 2..7, 0 for any other character.
+  static int oper_code(char c);
+  // The character of code 2..7; c is left unchanged for any other code.
+  static void oper_char(double code, char& c);
+
+  void set_auto_create(bool flag) { auto_create_ = flag; }
+  bool auto_create() const { return auto_create_; }
+
+  // The next token; beyond the list, an unused kind and 0.
+  void take_token(Kind& kind, double& value);
+
+  int token_count() const { return count_; }
+  int token_cursor() const { return cursor_; }
+  Kind token_kind(int i) const { return in_list(i) ? kind_[static_cast<std::size_t>(i)] : Kind::unused; }
+  double token_value(int i) const { return in_list(i) ? value_[static_cast<std::size_t>(i)] : 0.0; }
+
+ private:
+  enum class Next { advance, same_slot, stop };
+
+  bool in_list(int i) const { return i >= 1 && i <= count_; }
+  void begin(std::string_view text);
+  Next lex_token(char c);
+  Next lex_operator(int code);
+  Next open_bracket();
+  Next close_bracket();
+  Next lex_name();
+  Next lex_number();
+  bool unary_here() const;
+  void put(Kind kind, double value);
+  void product_if_implied();
+  void clear_sign();
+  int find_variable_index(std::string_view name);
+  void report(int message);
+
+  Workspace& ws_;
+  Variables& variables_;
+  Functions& functions_;
+  Line buffer_;
+  bool auto_create_ = false;
+
+  // The token list; only the first count_ slots hold this run's tokens.
+  int count_ = 0;
+  int cursor_ = 0;
+  std::array<Kind, kTokens + 1> kind_{};
+  std::array<double, kTokens + 1> value_{};
+
+  // The running state of one tokenising run.
+  std::string_view text_;
+  int len_ = 0;
+  int p_ = 0;
+  int n_ = 0;
+  double sign_ = 1.0;
+  bool pending_ = false;
+};
+
+}  // namespace vorn

@@ -1,0 +1,68 @@
+// The tree builder: the token list to an expression tree, without recursion.
+#pragma once
+
+#include "parse/lexer.h"
+#include "parse/work_stack.h"
+#include "symbols/functions.h"
+#include "workspace/nodes.h"
+
+namespace vorn {
+
+// An operator-precedence parser whose pending operators, brackets and calls
+// wait on the work stack. Signs are already folded into the operands; every
+// level associates to the left, the power too (2^3^2 is 64).
+//
+//   expression := operand { operator operand }
+//   operand    := number | variable | "(" expression ")"
+//              | function "(" expression ")"
+//   operator   := "+" "-"  <  "*" "/" "%"  <  "^"
+class TreeBuilder {
+ public:
+  // Field A of the entry of a call waiting for its argument bracket.
+  static constexpr int FUNC_MARK = 8;
+  static constexpr int kShift = 2;
+  static constexpr int kReduce = 1;
+
+  TreeBuilder(Workspace& ws, Functions& functions, Lexer& lexer);
+
+  // Builds the tree of the token list; root is set only on success. Any
+  // failure reports " ! Bad equation specification ".
+  void build_tree(int& root);
+
+  // kShift when the incoming operator binds tighter than the stacked one,
+  // else kReduce: equal levels reduce, hence left association.
+  static int precedes(int stacked, int incoming);
+  // A MathOper node code over left and right.
+  int make_binary(int code, int left, int right);
+  // A signed code as a code: |x|, or 0 above 1.0E9.
+  static double code_of(double x);
+
+ private:
+  enum class Step { operand, after_operand, incoming, close, end, done, fail };
+
+  void read();
+  Step operand();
+  Step after_operand() const;
+  Step incoming();
+  Step close();
+  Step after_close() const;
+  Step end(int& root);
+  bool push(int node, int code) { return stack_.push_i(node, code, 0, 0); }
+  bool pop(int& node, int& code);
+
+  Workspace& ws_;
+  WorkStack& stack_;
+  Errors& errors_;
+  Functions& functions_;
+  Lexer& lexer_;
+
+  // The current token: kind, value, signed code and code.
+  Kind kind_ = Kind::unused;
+  double value_ = 0.0;
+  double signed_ = 0.0;
+  int code_ = 0;
+  int last_ = NIL;    // the most recently completed operand
+  int bottom_ = NIL;  // the bottom bracket node of this build
+};
+
+}  // namespace vorn

@@ -1,0 +1,251 @@
+// The lexer: tokens, numbers, names, signs, implied products and messages.
+#include "parse/lexer.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+#include "parse/system_support.h"
+
+namespace vorn {
+namespace {
+
+using testing::error_lines;
+using testing::fresh_system;
+using testing::System;
+
+// Tokens as text: V value, O operator, P bracket, F function, X variable,
+// Q end.
+std::string tokens(const Lexer& lexer) {
+  std::string s;
+  for (int i = 1; i <= lexer.token_count(); ++i) {
+    char buf[48];
+    double v = lexer.token_value(i);
+    switch (lexer.token_kind(i)) {
+      case Kind::Value: std::snprintf(buf, sizeof buf, "V%.15g", v); break;
+      case Kind::MathOper: std::snprintf(buf, sizeof buf, "O%g", v); break;
+      case Kind::Paren: std::snprintf(buf, sizeof buf, "P%g", v); break;
+      case Kind::Function: std::snprintf(buf, sizeof buf, "F%g", v); break;
+      case Kind::Variable: std::snprintf(buf, sizeof buf, "X%g", v); break;
+      case Kind::Eqend: std::snprintf(buf, sizeof buf, "Q"); break;
+      default: std::snprintf(buf, sizeof buf, "?"); break;
+    }
+    if (!s.empty()) s += ' ';
+    s += buf;
+  }
+  return s;
+}
+
+// X = 4, EX = 5, E2 = 6, E3 = 7, ABCDEFGHIJKL = 8.
+std::unique_ptr<System> system_with_names() {
+  auto s = fresh_system();
+  for (const char* name : {"X", "EX", "E2", "E3", "ABCDEFGHIJKL"}) s->variables.find_or_add_variable(name);
+  return s;
+}
+
+struct Case {
+  const char* input;
+  const char* expected;
+};
+
+TEST(Lexer, TokenLists) {
+  const Case cases[] = {
+      {"-3^2", "V-3 O6 V2 Q"},
+      {"3**2", "V3 O6 V2 Q"},
+      {"3^2", "V3 O6 V2 Q"},
+      {"3 ** 2", "V3 O6 V2 Q"},
+      {"3* *2", "V3 O4 O4 V2 Q"},
+      {"9,000.00", "V9000 Q"},
+      {"9,000", "V9000 Q"},
+      {"9000", "V9000 Q"},
+      {"9.0E+03", "V9000 Q"},
+      {"1,2,3", "V123 Q"},
+      {".5", "V0.5 Q"},
+      {"5.", "V5 Q"},
+      {"1E-5", "V1e-05 Q"},
+      {"2E3", "V2000 Q"},
+      {"2E", "V2 O4 X3 Q"},          // E at the end is the constant
+      {"2E3X", "V2000 O4 X4 Q"},
+      {"2EX", "V2 O4 X5 Q"},
+      {"2 E3", "V2 O4 X7 Q"},
+      {"1E5E2", "V100000 O4 X6 Q"},
+      {"2E-3+1", "V0.002 O2 V1 Q"},
+      {"3 4", "V3 O4 V4 Q"},
+      {"(PI)3", "P1 X2 P2 O4 V3 Q"},
+      {"3(PI)", "V3 O4 P1 X2 P2 Q"},
+      {"3 (PI)", "V3 O4 P1 X2 P2 Q"},
+      {"3 PI", "V3 O4 X2 Q"},
+      {"3PI", "V3 O4 X2 Q"},
+      {"PI 3", "X2 O4 V3 Q"},
+      {"(2)(3)", "P1 V2 P2 O4 P1 V3 P2 Q"},
+      {"2SIN(30)", "V2 O4 F1 V30 P2 Q"},
+      {"ABCDEFGHIJKLMNOP", "X8 Q"},   // cut to 12 characters
+      {"3;4", "V3 O4 V4 Q"},
+      {"PI:E", "X2 O4 X3 Q"},
+      {"3 - 2", "V3 O3 V2 Q"},
+      {"3--2", "V3 O3 V-2 Q"},
+      {"2^-1", "V2 O6 V-1 Q"},
+      {"2*-X", "V2 O4 X-4 Q"},
+      {"+3", "V3 Q"},
+      {"-(2+3)", "P-1 V2 O2 V3 P2 Q"},
+      {"(-3)", "P1 V-3 P2 Q"},
+      {"SIN(-30)", "F1 V-30 P2 Q"},
+      {"-SIN(30)", "F-1 V30 P2 Q"},
+      {"LN(E)", "F16 X3 P2 Q"},
+      {"7%2/1", "V7 O7 V2 O5 V1 Q"},
+      {"3)", "V3 P2 Q"},             // a syntax error only for the tree builder
+      {"3+", "V3 O2 Q"},
+      {"", "Q"},
+      {"   ", "Q"},
+      {"1.000000000000000000000001234", "V1 Q"},  // only fraction digits are cut
+  };
+  for (const Case& c : cases) {
+    auto s = system_with_names();
+    s->lexer.scan_equation(c.input, " ");
+    EXPECT_EQ(tokens(s->lexer), c.expected) << c.input;
+    EXPECT_EQ(s->output(), "") << c.input;
+  }
+}
+
+TEST(Lexer, Messages) {
+  const Case cases[] = {
+      {"--3", " ! BAD EQUATION SPECIFICATION "},
+      {"3---2", " ! BAD EQUATION SPECIFICATION "},
+      {"-+3", " ! BAD EQUATION SPECIFICATION "},
+      {"(-)", " ! BAD EQUATION SPECIFICATION "},
+      {"3#2", " ! BAD EQUATION SPECIFICATION "},
+      {"3,4 ,5", " ! BAD EQUATION SPECIFICATION "},
+      {"3*", " !Bad Equation "},
+      {"3 *  ", " !Bad Equation "},
+      {"1E400", " ! BAD NUMBER SPECIFIED "},
+      {"1E400+2", " ! BAD NUMBER SPECIFIED "},
+      {".", " ! BAD NUMBER SPECIFIED "},
+      {"1.2.3", " ! BAD NUMBER SPECIFIED "},
+      {"2E+", " ! BAD NUMBER SPECIFIED "},
+      // 25 characters: the cut to 24 would read 1E17
+      {"1,000,000,000,000,000,000", " ! BAD NUMBER SPECIFIED "},
+      {"1.00000000000000000000000E5", " ! BAD NUMBER SPECIFIED "},
+      {"FOO(1)", " ! UNSPECIFIED FUNCTION "},
+      {"X(2)", " ! UNSPECIFIED FUNCTION "},
+      {"PI3", " ! REFERENCING UNDEFINED VARIABLE "},
+      {"SIN (30)", " ! REFERENCING UNDEFINED VARIABLE "},
+      {"'A", " ! REFERENCING UNDEFINED VARIABLE "},
+  };
+  for (const Case& c : cases) {
+    auto s = system_with_names();
+    s->lexer.scan_equation(c.input, " ");
+    EXPECT_EQ(s->output(), error_lines({c.expected})) << c.input;
+    EXPECT_EQ(s->errors.count(), 1) << c.input;
+  }
+}
+
+std::string repeat(std::string_view piece, int times) {
+  std::string s;
+  for (int i = 0; i < times; ++i) s += piece;
+  return s;
+}
+
+TEST(Lexer, HoldsAtMost594TokensOfText) {
+  auto s = fresh_system();
+  s->lexer.scan_equation(repeat("1+", 297), " ");  // 594 tokens
+  EXPECT_FALSE(s->errors.any());
+  EXPECT_EQ(s->lexer.token_count(), 595);
+  EXPECT_EQ(s->lexer.token_kind(595), Kind::Eqend);
+
+  for (const std::string& text : {repeat("1+", 297) + "1", repeat("1 ", 298)}) {  // 595 tokens
+    auto t = fresh_system();
+    t->lexer.scan_equation(text, " ");
+    EXPECT_EQ(t->output(), error_lines({" ! BAD EQUATION SPECIFICATION "}));
+  }
+}
+
+TEST(Lexer, ArgumentNameIsVariableOne) {
+  auto s = system_with_names();
+  s->variables.find_or_add_variable("Y");
+  s->lexer.scan_equation("X+Y", "Y");  // the argument wins over the user variable Y
+  EXPECT_EQ(tokens(s->lexer), "X4 O2 X1 Q");
+  s->lexer.scan_equation("X+Y", " ");
+  EXPECT_EQ(tokens(s->lexer), "X4 O2 X9 Q");
+}
+
+TEST(Lexer, AutoCreateMakesNewVariables) {
+  auto s = fresh_system();
+  s->lexer.set_auto_create(true);
+  s->lexer.scan_equation("SIN (30)+Z", "Z");
+  EXPECT_EQ(tokens(s->lexer), "X4 O4 P1 V30 P2 O2 X1 Q");
+  EXPECT_EQ(s->variables.find_variable("SIN"), 4);
+  EXPECT_EQ(s->variables.variable_value(4), 0.0);
+  EXPECT_FALSE(s->errors.any());
+}
+
+TEST(Lexer, AngleAliasesFollowTheModeInForce) {
+  auto s = fresh_system();
+  s->lexer.scan_equation("SIN(1)+ARCTAN(1)+LN(1)", " ");
+  EXPECT_EQ(tokens(s->lexer), "F1 V1 P2 O2 F9 V1 P2 O2 F16 V1 P2 Q");
+  s->functions.set_angle_mode(true);
+  s->lexer.scan_equation("SIN(1)+ARCTAN(1)+LN(1)", " ");
+  EXPECT_EQ(tokens(s->lexer), "F4 V1 P2 O2 F12 V1 P2 O2 F16 V1 P2 Q");
+}
+
+TEST(Lexer, TakeTokenStopsAtTheEndOfTheList) {
+  auto s = fresh_system();
+  s->lexer.scan_equation("7", " ");
+  Kind k;
+  double v;
+  s->lexer.take_token(k, v);
+  EXPECT_EQ(k, Kind::Value);
+  EXPECT_EQ(v, 7.0);
+  s->lexer.take_token(k, v);
+  EXPECT_EQ(k, Kind::Eqend);
+  s->lexer.take_token(k, v);
+  EXPECT_EQ(k, Kind::unused);  // a long earlier list is not read
+  s->lexer.scan_equation("1+2+3", " ");
+  EXPECT_EQ(s->lexer.token_cursor(), 0);
+}
+
+TEST(Lexer, OperatorCharactersBothWays) {
+  const char chars[] = "+-*/^%";
+  for (int code = ADD; code <= MODOP; ++code) {
+    EXPECT_EQ(Lexer::oper_code(chars[code - ADD]), code);
+    char c = ' ';
+    Lexer::oper_char(code, c);
+    EXPECT_EQ(c, chars[code - ADD]);
+  }
+  EXPECT_EQ(Lexer::oper_code('('), 0);
+  EXPECT_EQ(Lexer::oper_code('x'), 0);
+  char c = '?';
+  Lexer::oper_char(1, c);
+  Lexer::oper_char(8, c);
+  Lexer::oper_char(2.5, c);
+  EXPECT_EQ(c, '?');
+}
+
+TEST(Lexer, ImpliedProduct) {
+  const struct {
+    const char* text;
+    int pos;
+    bool expected;
+  } cases[] = {
+      {"3 X", 1, true}, {"3 (", 1, true}, {"3 .5", 1, true}, {"3 #", 1, true}, {"3;'A", 1, true},
+      {"3 )", 1, false}, {"3 +", 1, false}, {"3 ^", 1, false}, {"3   ", 1, false}, {"3", 1, false},
+  };
+  auto s = fresh_system();
+  for (const auto& c : cases) EXPECT_EQ(s->lexer.implied_product(c.text, c.pos), c.expected) << c.text;
+}
+
+TEST(Lexer, NumberValue) {
+  auto s = fresh_system();
+  bool bad = true;
+  EXPECT_EQ(s->lexer.number_value("9,000.00", bad), 9000.0);
+  EXPECT_FALSE(bad);
+  EXPECT_EQ(s->lexer.number_value(",1,2,", bad), 12.0);
+  EXPECT_FALSE(bad);
+  EXPECT_EQ(s->lexer.number_value("12E", bad), 0.0);
+  EXPECT_TRUE(bad);
+  EXPECT_EQ(s->lexer.number_value("1111111111222222222233333333334444444", bad), 0.0);  // 37 characters
+  EXPECT_TRUE(bad);
+}
+
+}  // namespace
+}  // namespace vorn
