@@ -1,0 +1,35 @@
+// The algebra-stage test system.
+#include "algebra_support.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+
+namespace vorn::algebra_test {
+
+int System::parse(std::string_view body, std::string_view name) {
+  int status = -1;
+  statements.define_text(name, "X", body, status);
+  EXPECT_EQ(status, 0) << "could not define " << body << ": " << console.captured();
+  return functions.function_root(functions.find_function(name));
+}
+
+std::string System::text(int root) {
+  std::array<char, 4500> buffer;
+  variables.set_argument_name("X");
+  stack.reset();
+  trees.tree_string(buffer.data(), static_cast<int>(buffer.size()), root, 6, false, 0, 1);
+  return std::string(trim_right(std::string_view(buffer.data(), buffer.size())));
+}
+
+double System::value_at(int root, double x, bool& ok) {
+  errors.clear();
+  stack.reset();
+  int arg = ws.make_leaf(x, Kind::Value);
+  double v = evaluator.evaluate_tree(root, arg);
+  ok = !errors.any();
+  errors.clear();
+  return v;
+}
+
+}  // namespace vorn::algebra_test
