@@ -1,0 +1,252 @@
+// The simplification driver: set-up, the pass loop and its messages.
+#include "simplify/driver.h"
+
+#include <algorithm>
+
+#include "workspace/text_builder.h"
+
+namespace vorn {
+
+namespace {
+
+enum class Msg : int { no_such, permanent, achieved, attention, not_achieved, stopped, count };
+
+constexpr std::array<std::string_view, static_cast<int>(Msg::count)> kMessages = {
+    " No such function:",
+    " Can`t simplify permanent function",
+    " Simplification achieved on iteration# ",
+    " Attention: ",
+    "   Full simplification NOT achieved after 40 iterations.",
+    " Simplification stopped by user.",
+};
+static_assert(kMessages.size() == static_cast<std::size_t>(Msg::count));
+
+std::string_view text(Msg m) { return kMessages[static_cast<std::size_t>(m)]; }
+
+// Flags switched on by each level; level 0 keeps the user's table and a
+// negative level switches everything off.
+constexpr std::array<std::array<int, 8>, 4> kPresets = {{
+    {0, 0, 0, 0, 0, 0, 0, 0},
+    {0, 0, 1, 0, 0, 0, 0, 0},
+    {0, 0, 1, 1, 1, 0, 0, 0},
+    {0, 1, 1, 1, 1, 1, 1, 1},
+}};
+
+constexpr int kEsc = 27;
+constexpr int kKeyPolls = 255;
+
+bool is_constant(int n) { return n >= Workspace::ZERO && n <= Workspace::TEN; }
+
+}  // namespace
+
+// The user's flags come back on every return, whichever way the call ends.
+struct Simplifier::SavedFlags {
+  SimpOptions& options;
+  std::array<int, 8> saved;
+  ~SavedFlags() { options.flag = saved; }
+};
+
+Simplifier::Simplifier(Workspace& ws, Functions& functions, Console& console, KeyReader* keys,
+                       Builders& builders, Signs& signs, Compare& compare, Collapse& collapse,
+                       AlgebraStage* algebra, SimpOptions& options)
+    : ws_(ws),
+      functions_(functions),
+      console_(console),
+      keys_(keys),
+      builders_(builders),
+      signs_(signs),
+      compare_(compare),
+      collapse_(collapse),
+      algebra_(algebra),
+      options_(options),
+      trace_(ws) {}
+
+int Simplifier::simplify_node(int node) {
+  if (node == NIL) return NIL;
+  int level = -node;
+  simplify(" ", level, " ");
+  return level;
+}
+
+void Simplifier::simplify(std::string_view name, int& level, std::string_view newname) {
+  SavedFlags guard{options_, options_.flag};
+  if (level != 0) options_.flag = kPresets[static_cast<std::size_t>(level < 0 ? 0 : std::min(level, 3))];
+  options_.use_simp_1div = options_.on(SIMP_ALGEBRA) ? 0 : 1;
+  user_ = level >= 0;
+  source_ = user_ ? NIL : -level;
+  root_ = NIL;
+  // The tree asked for with a negative level may hang from no function.
+  collect(source_);
+  ws_.stack().reset();
+  ws_.errors().clear();
+  prev_root_ = NIL;
+  if (set_up(name, level, newname) == End::more) run_passes();
+  if (!user_) level = root_;
+}
+
+Simplifier::End Simplifier::set_up(std::string_view name, int level, std::string_view newname) {
+  result_ = newname;
+  argument_.clear();
+  result_number_ = 0;
+  if (!user_) {
+    root_ = ws_.copy_node(-level, 0);
+    return ws_.errors().any() ? End::stop : End::more;
+  }
+  int f = functions_.find_function(name);
+  if (f == 0) {
+    TextBuilder<> t;
+    t.add(text(Msg::no_such)).add(Name(name).view());
+    console_.message(t);
+    return End::stop;
+  }
+  if (f <= Functions::kPermanent) {
+    ws_.errors().report(text(Msg::permanent));
+    return End::stop;
+  }
+  argument_ = functions_.argument_name(f);
+  if (result_.blank()) {
+    Name source(name);
+    int n = std::min(source.length(), 10);
+    result_ = source.sub(1, n);
+    result_.put(n + 1, "_S");
+  }
+  if (check_names() == End::stop) return End::stop;
+  if (store_first(functions_.function_root(f)) == End::stop) return End::stop;
+  print_start(name);
+  return End::more;
+}
+
+// A permanent function has no tree to hold the result: such a result name
+// is refused as the source name would be.
+Simplifier::End Simplifier::check_names() {
+  int r = functions_.find_function(result_.view());
+  if (r >= 1 && r <= Functions::kPermanent) {
+    ws_.errors().report(text(Msg::permanent));
+    return End::stop;
+  }
+  return End::more;
+}
+
+// The result function gets the copy of the source root as its root: a new
+// function, or an existing one whose root node is reused. A constant node
+// is never overwritten: that function gets a fresh copy instead.
+Simplifier::End Simplifier::store_first(int source_root) {
+  int r = functions_.find_function(result_.view());
+  if (r == 0) {
+    root_ = ws_.copy_node(source_root, 0);
+    if (ws_.errors().any()) return End::stop;
+    result_number_ = functions_.add_user_function(result_.view(), root_, argument_.view());
+    return ws_.errors().any() ? End::stop : End::more;
+  }
+  int old = functions_.function_root(r);
+  root_ = ws_.copy_node(source_root, is_constant(old) || old == NIL ? 0 : old);
+  if (ws_.errors().any()) return End::stop;
+  functions_.store_function(r, result_.view(), argument_.view(), root_);
+  result_number_ = r;
+  return End::more;
+}
+
+void Simplifier::print_start(std::string_view name) {
+  TextBuilder<> t;
+  t.add("  ").add(" Simplifying ").add(Name(name).trimmed()).add(" w/name=").add(result_.trimmed());
+  t.add("(").add(argument_.trimmed()).add(")");
+  console_.message(t, /*stay=*/true);
+}
+
+void Simplifier::run_passes() {
+  iter_ = 1;
+  with_algebra_ = true;
+  while (pass() == End::more && after_pass() == End::more) {
+  }
+}
+
+// Store, compare with the previous pass, decide. The previous tree hangs
+// from no root once the new one is stored, so the collection that follows a
+// comparison waits for it.
+Simplifier::End Simplifier::after_pass() {
+  bool iterate = options_.on(SIMP_ITERATE);
+  bool compare_next = iterate && iter_ < kMaxPasses;
+  if (user_) {
+    functions_.store_function(result_number_, result_.view(), argument_.view(), root_);
+    if (!compare_next) collect(NIL);
+  }
+  if (!iterate || ws_.errors().any()) {
+    line_end();
+    return End::stop;
+  }
+  if (iter_ >= kMaxPasses) {
+    line_end();
+    TextBuilder<> t;
+    t.add(text(Msg::attention)).add(text(Msg::not_achieved));
+    console_.message(t);
+    return End::stop;
+  }
+  bool same = compare_.kompare_trees(root_, prev_root_) == 1;
+  if (user_) collect(NIL);
+  if (ws_.errors().any()) {
+    line_end();
+    return End::stop;
+  }
+  if (finished(same)) {
+    line_end();
+    TextBuilder<> t;
+    t.add(text(Msg::achieved)).add_int_width(iter_ - 1, 1);
+    console_.message(t);
+    return End::stop;
+  }
+  if (escape_pressed()) {
+    line_end();
+    console_.message(text(Msg::stopped));
+    return End::stop;
+  }
+  ++iter_;
+  prev_root_ = root_;
+  root_ = ws_.copy_node(root_, 0);
+  if (ws_.errors().any()) {
+    line_end();
+    return End::stop;
+  }
+  print_progress();
+  return End::more;
+}
+
+// With flag 7 the passes alternate: without the algebra stage until the tree
+// is stable, then one with it; a stable pass with it ends the call.
+bool Simplifier::finished(bool same) {
+  if (!options_.on(SIMP_ALGEBRA)) return same;
+  if (same && with_algebra_) return true;
+  with_algebra_ = same;
+  options_.use_simp_1div = same ? 0 : 1;
+  return false;
+}
+
+// Keys can only be pressed into a terminal; a pipe is never read here.
+bool Simplifier::escape_pressed() {
+  if (keys_ == nullptr || !keys_->is_terminal()) return false;
+  for (int i = 0; i < kKeyPolls; ++i) {
+    int k = keys_->read_key();
+    if (k != 0) return k == kEsc;
+  }
+  return false;
+}
+
+void Simplifier::print_progress() {
+  console_.carriage_return_lines(0);
+  console_.erase_to_line_end();
+  TextBuilder<> t;
+  t.add("  ").add(" Simplifying ").add(result_.trimmed()).add(".").add("    ").add(" Iteration # ");
+  t.add_int_width(iter_, 3).add(", ").add(with_algebra_ ? "w/ " : "w/o").add(" algebra").add(" (ESC to stop)");
+  console_.message(t, /*stay=*/true);
+}
+
+// The function roots and one extra root that must survive the collection.
+void Simplifier::collect(int extra) {
+  std::array<int, Functions::kMax - Functions::kPermanent + 1> roots{};
+  std::span<const int> stored = functions_.roots();
+  std::size_t n = std::min(stored.size(), roots.size() - 1);
+  std::copy_n(stored.begin(), n, roots.begin());
+  roots[n] = extra;
+  ws_.collect_garbage(std::span<const int>(roots.data(), n + 1));
+}
+
+}  // namespace vorn

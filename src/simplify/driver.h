@@ -1,0 +1,131 @@
+// The simplification driver: passes over a tree until it stops changing.
+//
+// Rules applied at every processed node of a pass, in this order (each rule
+// takes a node and gives the node that replaces it, its input when it does
+// not apply):
+//
+// Collapsing (kollapse), every pass:
+//   chain of groups over c       -> one group with the net sign      (flag 2)
+//   permanent f(number)          -> its value                        (flag 5)
+//   number op number             -> its value                        (flag 4)
+// Sign chains under the node (Kollapse_iopr on its sons, and on the root with
+// mode 1 at the end of a pass), flags 2 and 3:
+//   +(+(x)) with x a leaf/call   -> x;  otherwise one positive group
+//   -(x) where x absorbs a minus -> +(x') with x' = -x;  else one -(x)
+// Sign and identity rules (simp_rules), passes with the algebra stage, flag 6:
+//   1*x, x*1 -> x;  -1*x -> -x;  x*0, 0*x -> 0;  x * -a -> -x * a
+//   x+0, 0+x, x-0 -> x;  0-x -> -x;  x + -a -> x - a;  x - -a -> x + a
+//   x + (a+b) -> x + a + b;  x - (a-b) -> x + (b-a);  x - (-a+b) -> x + (a-b)
+//   x^1 -> x;  x^0 -> 1;  (-x)^even -> x^even;  (a/b)^-c -> (b/a)^c
+//   x/1 -> x;  x/-1 -> -x;  0/x -> 0;  1/x^-1 -> x
+//   EXP(LOG(x)), LOG(EXP(x)), EXP10(LOG10(x)), LOG10(EXP10(x)),
+//   trig(arctrig(x)) of the same unit and back -> x
+// Power and division rules (from simp_rules), flag 6:
+//   (1/d)^e -> d^-e;  (n/d)^e -> n^e/d^e;  (x^y)^e -> x^(y*e)
+//   numeric factors of a/d cancelled;  (p/q)/d -> p/(q*d);  a/(p/q) -> a*q/p
+//   x * (p/q) -> (x*p)/q, x a variable or number, while flag 7 is off
+// Operand identities and term collection (algebra), flag 7:
+//   A/A -> 1;  A/-A -> -1;  A*A -> A^2;  A-A, A+(-A) -> 0;  A+A, A-(-A) -> 2*A
+//   sums: flattened, numbers added, common factors gathered, positives first
+//   products and quotients: factors collected into powers, numbers multiplied
+// The per-node rules repeat up to 3 times while they change the node (flag 1).
+// With flag 7 the passes alternate: cheap passes until the tree is stable,
+// then one with the algebra stage; the call ends when such a pass changes
+// nothing, after 40 passes, or at ESC.
+//
+// Debug: with VORN_TRACE_RULES set in the environment (or set_trace(true)),
+// every rule that changes a node is written to stderr with its input and its
+// output.
+#pragma once
+
+#include <array>
+#include <string_view>
+
+#include "console/console.h"
+#include "console/key_reader.h"
+#include "deriv/builders.h"
+#include "simplify/compare.h"
+#include "simplify/kollapse.h"
+#include "simplify/options.h"
+#include "simplify/signs.h"
+#include "simplify/trace.h"
+#include "symbols/functions.h"
+#include "workspace/fixed_text.h"
+#include "workspace/nodes.h"
+
+namespace vorn {
+
+class Simplifier {
+ public:
+  static constexpr int kMaxPasses = 40;
+  static constexpr int kMaxRepeats = 3;
+
+  // keys may be null (nothing polls for ESC); so may algebra (the algebra
+  // stage then changes nothing).
+  Simplifier(Workspace& ws, Functions& functions, Console& console, KeyReader* keys, Builders& builders,
+             Signs& signs, Compare& compare, Collapse& collapse, AlgebraStage* algebra, SimpOptions& options);
+
+  // Level 0 or more: simplifies user function name into user function
+  // newname (blank: name cut to 10 characters and "_S"), with the option
+  // preset of the level (0 keeps the user's flags). A negative level
+  // simplifies the tree at node -level once, with every option off, and
+  // gives its new root back in level; nothing is stored then. The user's
+  // flags are restored on every return.
+  void simplify(std::string_view name, int& level, std::string_view newname);
+  // The root of a copy of the tree at node, simplified with every option
+  // off; the tree at node is not changed.
+  int simplify_node(int node);
+
+  void set_trace(bool on) { trace_.set(on); }
+
+ private:
+  enum class End { done, more, stop };
+  struct SavedFlags;
+
+  End set_up(std::string_view name, int level, std::string_view newname);
+  End check_names();
+  End store_first(int source_root);
+  void print_start(std::string_view name);
+  void run_passes();
+  End after_pass();
+  bool finished(bool same);
+  bool escape_pressed();
+  void print_progress();
+  void collect(int extra);
+  void line_end() { console_.carriage_return_lines(1); }
+
+  // One pass: the tree at root_ rebuilt bottom-up from fresh copies.
+  End pass();
+  bool descend(int& c);
+  int process(int p);
+  int apply_rules(int c);
+  int copy_operand(int next);
+  End fail();
+  template <class Rule>
+  int traced(std::string_view rule, int n, Rule&& apply);
+
+  Workspace& ws_;
+  Functions& functions_;
+  Console& console_;
+  KeyReader* keys_;
+  Builders& builders_;
+  Signs& signs_;
+  Compare& compare_;
+  Collapse& collapse_;
+  AlgebraStage* algebra_;
+  SimpOptions& options_;
+  RuleTrace trace_;
+
+  // State of one call.
+  bool user_ = false;  // a user function (level 0 or more)
+  int iter_ = 1;
+  int root_ = NIL;
+  int prev_root_ = NIL;
+  int source_ = NIL;  // the node given with a negative level
+  bool with_algebra_ = true;
+  Name result_;
+  Name argument_;
+  int result_number_ = 0;
+};
+
+}  // namespace vorn

@@ -1,0 +1,156 @@
+// The collapsing rules and the normaliser of sign chains.
+#include "simplify/kollapse.h"
+
+#include <array>
+#include <string_view>
+
+namespace vorn {
+
+namespace {
+
+enum class Msg : int { no_bracket, function_memory, math_memory, not_plus, not_minus, in_iopr, count };
+
+constexpr std::array<std::string_view, static_cast<int>(Msg::count)> kMessages = {
+    " ! ( does not follow function. ",
+    " ! Out of memory on Function simplifcation",
+    " ! Out of memory on math simplifcation",
+    " Trying to make + but not ( ",
+    " Trying to make - but not ( ",
+    " ! In Kollapse_iopr ",
+};
+static_assert(kMessages.size() == static_cast<std::size_t>(Msg::count));
+
+std::string_view text(Msg m) { return kMessages[static_cast<std::size_t>(m)]; }
+
+double magnitude(double v) { return v < 0 ? -v : v; }
+
+}  // namespace
+
+// Rules, first match wins:
+//   a number or a variable                  -> itself
+//   every option off                        -> itself
+//   a chain of groups over c (flag 2)       -> one new group, net sign, over a copy of c
+//   permanent f of a number group (flag 5)  -> the value, in place
+//   n op m of two numbers (flag 4)          -> the value, in place
+int Collapse::kollapse(int n) {
+  if (ws_.isvalu(n) || ws_.isvari(n)) return n;
+  if (options_.all_off()) return n;
+  if (ws_.isiopr(n) && options_.on(SIMP_SIGNS)) return collapse_chain(n);
+  if (ws_.isfunc(n) && magnitude(ws_.value(n)) <= 25 && options_.on(SIMP_FUNCS)) return fold_function(n);
+  if (ws_.ismath(n) && options_.on(SIMP_FOLD)) return fold_operator(n);
+  return n;
+}
+
+// Only the core's top node is copied: its sons, already rebuilt by this
+// pass, are shared.
+int Collapse::collapse_chain(int n) {
+  Signs::Core c = signs_.strip_signs(n);
+  int m = ws_.make_oper(static_cast<float>(c.sign));
+  if (m == NIL) return n;
+  int copy = ws_.copy_node(c.node, 0);
+  if (copy == NIL) return n;
+  ws_.set_rs(m, copy);
+  return m;
+}
+
+// The call's value already carries the sign of a negated call; the sign of
+// the argument group goes into the argument.
+int Collapse::fold_function(int n) {
+  int a = ws_.rs(n);
+  if (a == NIL || !ws_.isiopr(a)) {
+    ws_.errors().report(text(Msg::no_bracket));
+    return n;
+  }
+  int b = ws_.rs(a);
+  if (b == NIL || !ws_.isvalu(b)) return n;
+  double s = ws_.isneg(a) ? -1.0 : 1.0;
+  int before = ws_.errors().count();
+  double v = math_.apply_operator(Kind::Function, ws_.value(n), 0.0, s * ws_.value(b));
+  if (ws_.errors().count() != before) return n;
+  int leaf = ws_.make_leaf(v, Kind::Value);
+  if (leaf == NIL) {
+    ws_.errors().report(text(Msg::function_memory));
+    return n;
+  }
+  ws_.copy_node(leaf, n);
+  return n;
+}
+
+// Only plain numbers fold: a number inside a group waits for the chain rules
+// of a later pass.
+int Collapse::fold_operator(int n) {
+  int l = ws_.ls(n);
+  int r = ws_.rs(n);
+  if (ws_.kind(l) != Kind::Value || ws_.kind(r) != Kind::Value) return n;
+  int before = ws_.errors().count();
+  double v = math_.apply_operator(Kind::MathOper, ws_.oper_of(n), ws_.value(l), ws_.value(r));
+  if (ws_.errors().count() != before) return n;
+  int leaf = ws_.make_leaf(v, Kind::Value);
+  if (leaf == NIL) {
+    ws_.errors().report(text(Msg::math_memory));
+    return n;
+  }
+  ws_.copy_node(leaf, n);
+  return n;
+}
+
+// The chain at n is walked down to its innermost group top and its operand
+// x. A positive net sign leaves x (a leaf, a call, or anything at the root)
+// or one positive group over x; a negative one is pushed into x when x can
+// absorb it without a new node, else one negative group remains.
+int Collapse::Kollapse_iopr(int n, int mode) {
+  if (n == NIL) return n;
+  bool both = options_.on(SIMP_SIGNS) && options_.on(SIMP_SIGN_SONS);
+  if (!both && mode < kAlways) return n;
+  if (!ws_.isiopr(n)) return n;
+  int sign = ws_.isneg(n) ? -1 : 1;
+  int top = n;
+  int x = ws_.rs(n);
+  while (x != NIL && ws_.isiopr(x)) {
+    if (ws_.isneg(x)) sign = -sign;
+    top = x;
+    x = ws_.rs(x);
+  }
+  if (x == NIL) return n;
+  if (sign == 1) {
+    if (ws_.isvvf(x) || mode >= kRoot) {
+      ws_.copy_node(x, n);
+      return n;
+    }
+    return keep_positive(n, top);
+  }
+  int absorb = options_.on(SIMP_SIGN_SONS) ? 1 : 0;
+  if (signs_.negate_in_place(x, absorb)) {
+    if (mode >= kRoot) {
+      ws_.copy_node(x, n);
+      return n;
+    }
+    return keep_positive(n, top);
+  }
+  if (!ws_.isiopr(top)) {
+    ws_.errors().report(text(Msg::not_minus));
+    return n;
+  }
+  ws_.change_node(top, ws_.kind(top), -magnitude(ws_.value(top)), ws_.ls(top), ws_.rs(top));
+  ws_.copy_node(top, n);
+  return n;
+}
+
+// One positive group over the chain's operand remains: the innermost group, made positive,
+// takes n's place.
+int Collapse::keep_positive(int n, int top) {
+  if (!ws_.isiopr(top)) {
+    ws_.errors().report(text(Msg::not_plus));
+    return n;
+  }
+  int before = ws_.errors().count();
+  ws_.change_node(top, ws_.kind(top), magnitude(ws_.value(top)), ws_.ls(top), ws_.rs(top));
+  if (ws_.errors().count() != before) {
+    ws_.errors().report(text(Msg::in_iopr));
+    return n;
+  }
+  ws_.copy_node(top, n);
+  return n;
+}
+
+}  // namespace vorn

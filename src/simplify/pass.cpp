@@ -1,0 +1,170 @@
+// One simplification pass: the tree rebuilt bottom-up from fresh copies on
+// the work stack, with the rules applied at every operator and call.
+#include "simplify/driver.h"
+
+namespace vorn {
+
+namespace {
+
+// Traversal states of a pass entry (node, left son, right son, state).
+constexpr int kBottom = 0;
+
+constexpr std::string_view kTerminal = " ! Impossible status of Terminal node";
+constexpr std::string_view kImpossible = " Impossible in Simplification ";
+
+}  // namespace
+
+template <class Rule>
+int Simplifier::traced(std::string_view rule, int n, Rule&& apply) {
+  if (!trace_.on() || n == NIL) return apply();
+  trace_.before(n);
+  int out = apply();
+  trace_.after(rule, out);
+  return out;
+}
+
+// Any error ends the call after a line end; the result function keeps what
+// was last stored.
+Simplifier::End Simplifier::fail() {
+  line_end();
+  return End::stop;
+}
+
+// The walk: descend to a leaf copying each node on the way, then climb,
+// linking each rebuilt son into its (copied) father and processing a father
+// once all its sons are rebuilt. A call or group whose operand is a leaf is
+// linked but not processed.
+Simplifier::End Simplifier::pass() {
+  if (ws_.rs(root_) == NIL) {
+    line_end();
+    return End::stop;
+  }
+  WorkStack& st = ws_.stack();
+  if (!st.push_i(root_, ws_.ls(root_), NIL, kBottom)) return fail();
+  int c = root_;
+  while (true) {
+    if (!descend(c)) return fail();
+    int p, ls, rs, state;
+    if (!st.pop_i(p, ls, rs, state)) return fail();
+    if (state == LEFT_PENDING) {
+      ws_.set_ls(p, c);
+      if (!st.push_i(p, c, ws_.rs(p), RIGHT_PENDING)) return fail();
+      c = ws_.copy_node(ws_.rs(p), 0);
+      if (ws_.errors().any()) return fail();
+      continue;
+    }
+    if (state == UNARY_PENDING) {
+      ws_.set_rs(p, c);
+      c = p;
+    } else if (state == RIGHT_PENDING) {
+      ws_.set_rs(p, c);
+      c = process(p);
+    } else {
+      line_end();
+      ws_.errors().report(kTerminal);
+      return End::stop;
+    }
+    // Climb while fathers complete.
+    bool climbing = true;
+    while (climbing) {
+      if (ws_.errors().any()) return fail();
+      int q;
+      if (!st.pop_i(q, ls, rs, state)) return fail();
+      switch (state) {
+        case LEFT_PENDING:
+          ws_.set_ls(q, c);
+          if (!st.push_i(q, c, ws_.rs(q), RIGHT_PENDING)) return fail();
+          c = ws_.copy_node(ws_.rs(q), 0);
+          if (ws_.errors().any()) return fail();
+          climbing = false;
+          break;
+        case RIGHT_PENDING:
+        case UNARY_PENDING:
+          ws_.set_rs(q, c);
+          c = process(q);
+          break;
+        case kBottom:
+          root_ = traced("Kollapse_iopr", c, [&] { return collapse_.Kollapse_iopr(c, Collapse::kRoot); });
+          if (ws_.errors().any()) return fail();
+          return End::more;
+        default:
+          console_.stop(kImpossible);
+      }
+    }
+  }
+}
+
+// Down from c to a leaf: a call or group descends into its operand, a binary
+// operator into its left son; each node reached is a fresh copy.
+bool Simplifier::descend(int& c) {
+  WorkStack& st = ws_.stack();
+  while (ws_.rs(c) != NIL) {
+    if (ws_.isfunc(c) || ws_.isiopr(c)) {
+      if (!st.push_i(c, ws_.ls(c), ws_.rs(c), UNARY_PENDING)) return false;
+      c = copy_operand(ws_.rs(c));
+    } else {
+      if (!st.push_i(c, ws_.ls(c), ws_.rs(c), LEFT_PENDING)) return false;
+      c = ws_.copy_node(ws_.ls(c), 0);
+    }
+    if (ws_.errors().any()) return false;
+  }
+  return true;
+}
+
+// The operand of a call or group. With flag 2 a run of groups that does not
+// read as negative is shortened to its innermost member, which keeps the
+// product of the signs of the whole run, so the value is unchanged.
+int Simplifier::copy_operand(int next) {
+  if (!options_.on(SIMP_SIGNS) || next == NIL || !ws_.isiopr(next) || signs_.is_negative(next))
+    return ws_.copy_node(next, 0);
+  int sign = 1;
+  int inner = next;
+  while (true) {
+    if (ws_.isneg(inner)) sign = -sign;
+    int below = ws_.rs(inner);
+    if (below == NIL || !ws_.isiopr(below)) break;
+    inner = below;
+  }
+  int c = ws_.copy_node(inner, 0);
+  ws_.set_value(c, sign);
+  return c;
+}
+
+// A father whose sons are rebuilt: collapsing, the sign chains under it, the
+// algebra stage (repeated while it changes the node), and a call's argument
+// kept inside a positive group.
+int Simplifier::process(int p) {
+  int c = traced("kollapse", p, [&] { return collapse_.kollapse(p); });
+  if (ws_.errors().any()) return c;
+  if (!ws_.isfunc(c)) {
+    int r = ws_.rs(c);
+    ws_.set_rs(c, traced("Kollapse_iopr", r, [&] { return collapse_.Kollapse_iopr(r, Collapse::kSons); }));
+  }
+  int l = ws_.ls(c);
+  ws_.set_ls(c, traced("Kollapse_iopr", l, [&] { return collapse_.Kollapse_iopr(l, Collapse::kSons); }));
+  c = apply_rules(c);
+  if (ws_.errors().any()) return c;
+  int a = ws_.rs(c);
+  if (ws_.isfunc(c) && a != NIL && !signs_.is_positive_group(a)) ws_.set_rs(c, builders_.bracket(a));
+  return c;
+}
+
+int Simplifier::apply_rules(int c) {
+  bool iterate = options_.on(SIMP_ITERATE);
+  for (int count = 1;; ++count) {
+    int save = NIL;
+    if (iterate) {
+      save = ws_.copy_node(c, 0);
+      if (ws_.errors().any()) return c;
+    }
+    if (with_algebra_ && algebra_ != nullptr) {
+      c = traced("simp_rules", c, [&] { return algebra_->simp_rules(c); });
+      if (ws_.errors().any()) return c;
+      c = traced("algebra", c, [&] { return algebra_->algebra(c); });
+      if (ws_.errors().any()) return c;
+    }
+    if (!iterate || count >= kMaxRepeats || compare_.kompare_trees(c, save) == 1) return c;
+  }
+}
+
+}  // namespace vorn
