@@ -53,6 +53,49 @@ int Algebra::collect(int n) {
   return r > 0 ? r : n;
 }
 
+// The nodes a negation without new nodes can change: x, the core of its
+// chain, the left spine of products below the core (each left factor in
+// turn), and for a difference its left son and that son's left son. false
+// when they are more than the snapshot holds.
+bool Algebra::Snapshot::take(Workspace& ws, Signs& signs, int x) {
+  count = 0;
+  bool room = true;
+  auto keep = [&](int n) {
+    if (n == NIL) return;
+    for (int i = 0; i < count; ++i)
+      if (nodes[i].n == n) return;
+    if (count == kNodes) {
+      room = false;
+      return;
+    }
+    nodes[count++] = {n, ws.get_node(n)};
+  };
+  auto product = [&ws](int n) {
+    int c = ws.oper_of(n);
+    return c == MULT || c == DIV || c == MODOP;
+  };
+  keep(x);
+  int t = signs.strip_signs(x).node;
+  keep(t);
+  while (product(t)) {
+    t = ws.ls(t);
+    keep(t);
+  }
+  if (ws.oper_of(t) == MINUS) {
+    int a = ws.ls(t);
+    keep(a);
+    if (product(a)) keep(ws.ls(a));
+  }
+  return room;
+}
+
+void Algebra::Snapshot::restore(Workspace& ws) const {
+  for (int i = 0; i < count; ++i) {
+    const Workspace::NodeFields& f = nodes[i].fields;
+    ws.change_node(nodes[i].n, f.kind, f.value, f.ls, f.rs);
+  }
+}
+
 int Algebra::algebra(int n) {
   if (!options_.on(SIMP_ALGEBRA) || !ws_.ismath(n)) return n;
   int l = ws_.ls(n);
@@ -60,11 +103,15 @@ int Algebra::algebra(int n) {
   int ratio = 0;
   if (compare_.kompare_trees(l, r) != 0) {
     ratio = 1;
-  } else if (signs_.negate_in_place(r, 1)) {
-    // A op -A: compare with the right side negated, then undo the negation.
-    bool equal = compare_.kompare_trees(l, r) != 0;
-    if (!signs_.negate_in_place(r, 2)) ws_.errors().console().stop(" Problem in ls=-rs ");
-    if (equal) ratio = -1;
+  } else {
+    // A op -A: compare with the right side negated, then put back the nodes
+    // the negation changed. Negating once more would give an equal but
+    // different form (-(A+B) coming back as +(-(A+B))), which the next
+    // cheap pass collapses and this test rebuilds, so passes never agree.
+    if (snapshot_.take(ws_, signs_, r) && signs_.negate_in_place(r, 1)) {
+      if (compare_.kompare_trees(l, r) != 0) ratio = -1;
+      snapshot_.restore(ws_);
+    }
   }
   if (ratio != 0) {
     int e = equal_operands(n, l, ratio);

@@ -1,6 +1,8 @@
 // The algebra stage: operand identity rules and the entry to term collection.
 #pragma once
 
+#include <array>
+
 #include "deriv/builders.h"
 #include "eval/math.h"
 #include "simplify/compare.h"
@@ -41,6 +43,20 @@ class Algebra final : public AlgebraStage {
   int equal_operands(int n, int l, int ratio);
   int collect(int n);
 
+  // The fields of the few nodes a negation in place may change, to put them
+  // back exactly.
+  struct Snapshot {
+    static constexpr int kNodes = 64;
+    struct Saved {
+      int n;
+      Workspace::NodeFields fields;
+    };
+    std::array<Saved, kNodes> nodes{};
+    int count = 0;
+    bool take(Workspace& ws, Signs& signs, int x);
+    void restore(Workspace& ws) const;
+  };
+
   Workspace& ws_;
   const SimpOptions& options_;
   Signs signs_;
@@ -50,6 +66,7 @@ class Algebra final : public AlgebraStage {
   SimpRules rules_;
   MondoMult products_;
   MondoAdd sums_;
+  Snapshot snapshot_;
 };
 
 }  // namespace vorn

@@ -88,13 +88,16 @@ bool MondoMult::record(int c, bool denominator) {
 }
 
 // A plain factor loses its minus; a power is split; a quotient p/q gives
-// p's power to the numerator and q's to the denominator.
+// p's power to the numerator and q's to the denominator. A remainder keeps
+// the minus of its left operand: taken out, it would come back as -(a%b),
+// which the sign-chain pass turns into (-a%b) again, and the passes would
+// never agree.
 MondoMult::Split MondoMult::split_factor(int f, int& sign) {
   Split s;
   bool quotient = ws_.ismath2(f, DIV);
   if (!quotient && !ws_.ismath2(f, EXP)) {
     s.nb = f;
-    if (signs_.is_negative(f)) {
+    if (!ws_.ismath2(f, MODOP) && signs_.is_negative(f)) {
       signs_.negate_in_place(s.nb, 2);
       sign = -sign;
     }
@@ -152,11 +155,15 @@ void MondoMult::merge_bases(PairList& list) {
   }
 }
 
+// A base that carries its own minus (a number, variable, call or group) reads
+// right without a group of its own: -X^3 is (-X)^3. Such a group would only
+// be dropped again by the sign-chain pass that follows, and put back by the
+// next collection, so the passes would never agree.
 int MondoMult::power_product(const PairList& list) {
   int product = 0;
   for (int i = 0; i < list.count; ++i) {
     int b = list.base(i);
-    if (ws_.ismath(b) || ws_.isneg(b)) b = build_.bracket(b);
+    if (ws_.ismath(b)) b = build_.bracket(b);
     int f = list.other(i) == 0 ? b : build_.build_binary_bare(EXP, b, list.other(i));
     if (ws_.ismath(f)) f = build_.bracket(f);
     product = product == 0 ? f : build_.build_binary_bare(MULT, product, f);
@@ -213,6 +220,9 @@ int MondoMult::build_result() {
     if (k == -1.0) signs_.negate_in_place(num, 2);
     else if (k != 1.0) num = build_.build_binary_bare(MULT, ws_.make_leaf(k, Kind::Value), num);
   }
+  // A product that came down to one sum (a factor 1 from a folded power took
+  // the other's group with it) keeps the group it needs to read as one term.
+  if (ws_.ismath2(num, ADD) || ws_.ismath2(num, MINUS)) num = build_.bracket(num);
   if (den_.count == 0) return num;
   int den = power_product(den_);
   if (den_.count > 1) den = build_.bracket(den);

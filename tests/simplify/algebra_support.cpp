@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdlib>
 
 namespace vorn::algebra_test {
 
@@ -30,6 +31,25 @@ double System::value_at(int root, double x, bool& ok) {
   ok = !errors.any();
   errors.clear();
   return v;
+}
+
+int System::simplify(std::string_view name, int level, std::string_view result) {
+  simplifier.simplify(name, level, result);
+  return functions.function_root(functions.find_function(result));
+}
+
+std::string System::simplified(std::string_view body) {
+  parse(body);
+  int root = simplify("F", 3, "G");
+  return root == NIL ? std::string("(none)") : text(root);
+}
+
+int System::achieved_on(std::size_t from) {
+  static constexpr std::string_view kAchieved = " Simplification achieved on iteration# ";
+  std::string all = console.captured();
+  std::size_t at = all.rfind(kAchieved);
+  if (at == std::string::npos || at < from) return 0;
+  return std::atoi(all.c_str() + at + kAchieved.size());
 }
 
 }  // namespace vorn::algebra_test

@@ -11,6 +11,8 @@
 #include "parse/tree_builder.h"
 #include "present/tree_string.h"
 #include "simplify/algebra.h"
+#include "simplify/driver.h"
+#include "simplify/kollapse.h"
 
 namespace vorn::algebra_test {
 
@@ -29,6 +31,11 @@ struct System {
   TreeString trees{ws, variables, functions};
   SimpOptions options;
   Algebra algebra{ws, math, options};
+  Builders builders{ws, math};
+  Signs signs{ws};
+  Compare compare{ws};
+  Collapse collapse{ws, signs, math, options};
+  Simplifier simplifier{ws, functions, console, nullptr, builders, signs, compare, collapse, &algebra, options};
 
   // The tree of body, stored as user function name(X); X is variable 1.
   int parse(std::string_view body, std::string_view name = "F");
@@ -37,6 +44,14 @@ struct System {
   // The value of the tree at x, with the error count cleared first; ok is
   // false when an error was reported.
   double value_at(int root, double x, bool& ok);
+  // Simplifies user function name at level into user function result and
+  // gives the result's root (NIL when none was stored).
+  int simplify(std::string_view name, int level, std::string_view result);
+  // The text of body after simplification at level 3.
+  std::string simplified(std::string_view body);
+  // The pass number of the last " Simplification achieved on iteration# "
+  // line shown after the first `from` characters of output, 0 when none.
+  int achieved_on(std::size_t from = 0);
   // Everything the console showed.
   std::string output() { return console.captured(); }
 };
