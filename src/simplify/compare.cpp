@@ -9,6 +9,15 @@ namespace {
 bool in_range(int n) { return n >= 0 && n <= Workspace::kNodes; }
 bool leaf(Kind k) { return k == Kind::Value || k == Kind::Variable; }
 constexpr int kBottom = 0;
+
+// After an overflow the walk leaves the stack as it found it, so that the
+// caller's own entries are intact when it stops on the error count.
+int abandon(WorkStack& st, int depth) {
+  int x, a, b, d;
+  while (st.depth() > depth && st.pop_i(x, a, b, d)) {
+  }
+  return 0;
+}
 }  // namespace
 
 void Compare::bad(int a, int b, bool two) {
@@ -48,6 +57,7 @@ int Compare::kompare_trees(int a, int b) {
   WorkStack& st = ws_.stack();
   Errors& err = ws_.errors();
   int base_errors = err.count();
+  int base = st.depth();
   if (!st.push_i(NIL, kBottom, NIL, 0)) return 0;
   int result = 1;
   int x = a, y = b;
@@ -63,7 +73,7 @@ int Compare::kompare_trees(int a, int b) {
       result = kompare_nodes(x, y);
       if (result == 0 || leaf(ws_.kind(x))) continue;
       bool binary = ws_.ismath(x);
-      if (!st.push_i(x, binary ? LEFT_PENDING : RIGHT_PENDING, y, 0)) return 0;
+      if (!st.push_i(x, binary ? LEFT_PENDING : RIGHT_PENDING, y, 0)) return abandon(st, base);
       x = binary ? ws_.ls(x) : ws_.rs(x);
       y = binary ? ws_.ls(y) : ws_.rs(y);
       descend = true;
@@ -74,7 +84,7 @@ int Compare::kompare_trees(int a, int b) {
     if (state == kBottom) return err.count() != base_errors ? 0 : result;
     if (result == 0) continue;
     if (state == LEFT_PENDING) {
-      if (!st.push_i(px, RIGHT_PENDING, py, 0)) return 0;
+      if (!st.push_i(px, RIGHT_PENDING, py, 0)) return abandon(st, base);
       x = ws_.rs(px);
       y = ws_.rs(py);
       descend = true;

@@ -1,0 +1,217 @@
+// The derivative command and the derivative walk, rule by rule.
+#include "deriv/derivative.h"
+
+#include <array>
+
+#include "parse/normalise.h"
+
+namespace vorn {
+
+namespace {
+
+enum class Msg : int { permanent_target, no_function, not_user, modop, unknown_operator, count };
+
+constexpr std::array<std::string_view, static_cast<int>(Msg::count)> kMessages = {
+    " ! Attempt to redefine permanent function",
+    " No such function",
+    " Not A USER function ",
+    " ! Can not take derivative of Mod operator",
+    " ! Unrecognized operator in Deriv routine ",
+};
+static_assert(kMessages.size() == static_cast<std::size_t>(Msg::count));
+
+std::string_view text(Msg m) { return kMessages[static_cast<std::size_t>(m)]; }
+
+// Continuation codes: the rule step to resume when the derivative of a
+// subtree is complete. Each entry is (node, saved result, 0, code).
+enum Resume : int {
+  kBottom = 0,
+  kGroup,       // d([x]):    [d(x)] with the group's sign
+  kCall,        // d(f(u)):   f'(u) * d(u)
+  kSumLeft,     // d(a +- b): d(a) done, d(b) next
+  kSumRight,    //            d(a) +- d(b)
+  kProductRight,  // d(a*b):  d(b) done, t1 = a*d(b), d(a) next
+  kProductLeft,   //          t1 + d(a)*b
+  kQuotientLeft,  // d(a/b):  d(a) done, t1 = d(a)*b, d(b) next
+  kQuotientRight, //          (t1 - a*d(b)) / b^2
+  kPowerConst,    // d(a^c):  d(a)*(c*a^(c-1))
+  kPowerLeft,     // d(a^b):  d(a) done, d(b) next
+  kPowerRight,    //          (LOG([a])*d(b) + (b/a)*d(a)) * a^b
+};
+
+bool is_argument(double v) { return v == 1.0 || v == -1.0; }
+
+}  // namespace
+
+Deriver::Deriver(Workspace& ws, Variables&, Functions& functions, MathModule&, Builders& builders,
+                 Simplifier& simplifier)
+    : ws_(ws), functions_(functions), builders_(builders), simplifier_(simplifier) {}
+
+// The copy that is differentiated, and the derivative built from it, hang
+// from no function until the result is stored: nothing collects in between
+// (the simplifier collects only at its own start, before it copies).
+void Deriver::derive_function(std::string_view f, std::string_view g, std::string_view argname, int& status) {
+  Errors& errors = ws_.errors();
+  errors.clear();
+  Name fname(f), gname(g), arg(argname);
+  normalise_equation(fname, 0);
+  normalise_equation(gname, 0);
+  normalise_equation(arg, 0);
+  status = 1;
+  int gi = functions_.find_function(gname.view());
+  int fi = functions_.find_function(fname.view());
+  if (gi >= 1 && gi <= Functions::kPermanent) return errors.report(text(Msg::permanent_target));
+  if (fi == 0) return errors.report(text(Msg::no_function));
+  if (fi <= Functions::kPermanent) return errors.report(text(Msg::not_user));
+  ws_.collect_garbage(functions_.roots());
+  int copy = simplifier_.simplify_node(functions_.function_root(fi));
+  if (errors.any()) return;
+  int d = derivative(copy);
+  if (errors.any()) return;
+  if (gi == 0) {
+    functions_.add_user_function(gname.view(), d, arg.view());
+    if (errors.any()) return;
+  } else {
+    functions_.store_function(gi, gname.view(), arg.view(), d);
+  }
+  status = 0;
+}
+
+// The state of the walk between two steps: the node whose derivative is
+// wanted next (going down), or the derivative just completed (coming up).
+struct Deriver::Step {
+  int node = NIL;
+  int result = NIL;
+  bool down = true;
+};
+
+// d(n), run on the work stack: a rule that needs the derivative of a son
+// pushes its node and continuation and descends; a completed derivative
+// pops the entry above it and resumes that rule. The bottom entry ends it.
+int Deriver::derivative(int root) {
+  WorkStack& st = ws_.stack();
+  int base = st.depth();
+  if (!st.push_i(NIL, NIL, NIL, kBottom)) return NIL;
+  Step w{root, NIL, true};
+  while (true) {
+    if (ws_.errors().any()) {
+      unwind(base);
+      return NIL;
+    }
+    if (w.down) {
+      enter(w);
+      continue;
+    }
+    int n, saved, unused, code;
+    if (!st.pop_i(n, saved, unused, code)) return NIL;
+    if (code == kBottom) break;
+    resume(w, n, saved, code);
+  }
+  int r = w.result;
+  if (ws_.kind(r) == Kind::MathOper && ws_.value(r) == 1.0) return ws_.rs(r);
+  return r;
+}
+
+// Pushes the rule of n with a saved result and goes down into son.
+void Deriver::descend(Step& w, int n, int saved, int code, int son) {
+  if (!ws_.stack().push_i(n, saved, NIL, code)) return;
+  w.node = son;
+  w.down = true;
+}
+
+void Deriver::done(Step& w, int result) {
+  w.result = result;
+  w.down = false;
+}
+
+// Leaves give their derivative at once:
+//   d(c) = 0, d(V) = 0 for any variable but the argument, d(X) = 1, d(-X) = -1.
+// Any other node starts its rule with the son that the rule needs first.
+void Deriver::enter(Step& w) {
+  int n = w.node;
+  Kind k = ws_.kind(n);
+  double v = ws_.value(n);
+  if (k == Kind::Value || (k == Kind::Variable && !is_argument(v))) return done(w, Workspace::ZERO);
+  if (k == Kind::Variable) return done(w, v > 0 ? Workspace::ONE : Workspace::MINUS_ONE);
+  if (k == Kind::Function) return descend(w, n, NIL, kCall, ws_.rs(n));
+  if (k != Kind::MathOper) return ws_.errors().report(text(Msg::unknown_operator));
+  switch (ws_.oper_of(n)) {
+    case IOPR: return descend(w, n, NIL, kGroup, ws_.rs(n));
+    case ADD:
+    case MINUS: return descend(w, n, NIL, kSumLeft, ws_.ls(n));
+    case MULT: return descend(w, n, NIL, kProductRight, ws_.rs(n));
+    case DIV: return descend(w, n, NIL, kQuotientLeft, ws_.ls(n));
+    case EXP: {
+      int b = ws_.rs(n);
+      Kind bk = ws_.kind(b);
+      bool constant = bk == Kind::Value || (bk == Kind::Variable && !is_argument(ws_.value(b)));
+      return descend(w, n, NIL, constant ? kPowerConst : kPowerLeft, ws_.ls(n));
+    }
+    case MODOP: return ws_.errors().report(text(Msg::modop));
+    default: return ws_.errors().report(text(Msg::unknown_operator));
+  }
+}
+
+// The rule of n resumes with the derivative just completed (w.result) and the
+// result it saved before descending.
+void Deriver::resume(Step& w, int n, int saved, int code) {
+  int a = ws_.ls(n);
+  int b = ws_.rs(n);
+  int r = w.result;
+  switch (code) {
+    case kGroup:  // d(s[x]) = s[d(x)]
+      return done(w, builders_.build_binary(ws_.value(n) < 0 ? -1 : 1, NIL, r));
+    case kCall: {  // d(f(u)) = f'(u) * d(u)
+      int fd = function_derivative(static_cast<int>(ws_.value(n)), b);
+      if (ws_.errors().any()) return;
+      return done(w, build(MULT, fd, r));
+    }
+    case kSumLeft: return descend(w, n, r, kSumRight, b);
+    case kSumRight:  // d(a +- b) = d(a) +- d(b)
+      return done(w, build(ws_.oper_of(n), saved, r));
+    case kProductRight: return descend(w, n, build(MULT, a, r), kProductLeft, a);
+    case kProductLeft:  // d(a*b) = a*d(b) + d(a)*b
+      return done(w, build(ADD, saved, build(MULT, r, b)));
+    case kQuotientLeft: return descend(w, n, build(MULT, r, b), kQuotientRight, b);
+    case kQuotientRight: return done(w, finish_quotient(n, saved, r));
+    case kPowerConst: {  // d(a^c) = d(a)*(c*a^(c-1))
+      int p = build(EXP, a, build(MINUS, b, Workspace::ONE));
+      return done(w, build(MULT, r, build(MULT, b, p)));
+    }
+    case kPowerLeft: return descend(w, n, r, kPowerRight, b);
+    case kPowerRight: return done(w, finish_power(n, saved, r));
+    default: return ws_.errors().console().stop(" Impossible continuation in Deriv routine ");
+  }
+}
+
+// d(a/b) = (d(a)*b - a*d(b)) / [b]^2, with t1 = d(a)*b built before d(b).
+int Deriver::finish_quotient(int n, int t1, int db) {
+  int a = ws_.ls(n);
+  int b = ws_.rs(n);
+  int t2 = build(MULT, a, db);
+  int numerator = build(MINUS, t1, t2);
+  int denominator = build(EXP, ws_.ismath(b) ? builders_.bracket(b) : b, Workspace::TWO);
+  return build(DIV, numerator, denominator);
+}
+
+// d(a^b) = (LOG([a])*d(b) + (b/a)*d(a)) * a^b
+int Deriver::finish_power(int n, int da, int db) {
+  int a = ws_.ls(n);
+  int b = ws_.rs(n);
+  int p = build(EXP, a, b);
+  int t1 = build(MULT, builders_.log_of(a), db);
+  int t2 = build(DIV, b, a);
+  int t3 = build(MULT, t2, da);
+  int s = build(ADD, t1, t3);
+  return build(MULT, s, p);
+}
+
+// After an error the walk leaves the stack as it found it.
+void Deriver::unwind(int depth) {
+  WorkStack& st = ws_.stack();
+  int x, a, b, d;
+  while (st.depth() > depth && st.pop_i(x, a, b, d)) {
+  }
+}
+
+}  // namespace vorn

@@ -1,0 +1,130 @@
+// Properties over random functions: the derivative agrees with a central
+// difference of its source, and simplification at levels 1 and 2 keeps the
+// values of both.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "simplify/random_functions.h"
+#include "simplify/system_support.h"
+
+namespace vorn {
+namespace {
+
+using testing::defined;
+using testing::fresh_system;
+using testing::kPoints;
+using testing::RandomFunctions;
+using testing::System;
+
+// The helper every random function may call, and its derivative.
+void define_helper(System& s) {
+  s.assign("A", "1.3");
+  s.define("H", "T", "SINR(T)*T+EXP(ARCTANR(T))");
+  ASSERT_EQ(s.derive("H", "H'", "T"), 0);
+}
+
+double central_difference(System& s, std::string_view f, double x, double h) {
+  return (s.at(f, x + h) - s.at(f, x - h)) / (2 * h);
+}
+
+// The slope of f at x from central differences at two steps, extrapolated;
+// false where f varies too fast at x for the differences to agree (a pole
+// nearby, a very high frequency) or is not defined around x.
+bool numeric_slope(System& s, std::string_view f, double x, double& slope, double& tolerance) {
+  double h = 1e-4 * std::max(1.0, std::fabs(x));
+  double c1 = central_difference(s, f, x, h);
+  double c2 = central_difference(s, f, x, h / 2);
+  double v = s.at(f, x);
+  if (!defined(c1) || !defined(c2) || !defined(v) || std::fabs(v) > 1e6) return false;
+  if (std::fabs(c1 - c2) > 1e-2 * (1 + std::fabs(c2))) return false;
+  slope = (4 * c2 - c1) / 3;
+  // What is left of the truncation error, plus the rounding of the values.
+  tolerance = std::fabs(c1 - c2) + 1e-5 * (1 + std::fabs(slope)) + 1e-12 * std::fabs(v) / h;
+  return true;
+}
+
+struct Tally {
+  int functions = 0;
+  int derivative_checks = 0;
+  int simplify_checks = 0;
+};
+
+void check_derivative(System& s, const std::string& body, Tally& t) {
+  for (double x : kPoints) {
+    double slope, tolerance;
+    double d = s.at("G", x);
+    if (!defined(d) || !numeric_slope(s, "F", x, slope, tolerance)) continue;
+    EXPECT_NEAR(d, slope, tolerance) << "F(X)=" << body << " at " << x << "\nG(X)=" << s.text_of("G");
+    ++t.derivative_checks;
+  }
+}
+
+// A simplified function is defined wherever its source is, with the same
+// value up to rounding.
+void check_same_values(System& s, std::string_view source, std::string_view result, const std::string& body,
+                       Tally& t) {
+  for (double x : kPoints) {
+    double v = s.at(source, x);
+    if (!defined(v)) continue;
+    double r = s.at(result, x);
+    EXPECT_NEAR(r, v, 1e-9 * (1 + std::fabs(v))) << source << " -> " << result << ", F(X)=" << body << " at "
+                                                 << x << "\n" << s.text_of(result);
+    ++t.simplify_checks;
+  }
+}
+
+TEST(DerivativeProperty, AgreesWithCentralDifferencesAndSimplificationKeepsValues) {
+  RandomFunctions gen(20240601u, "H");
+  Tally t;
+  for (int i = 0; i < 300; ++i) {
+    std::string body = gen.body(4);
+    if (body.size() > 600) continue;
+    auto s = fresh_system();
+    define_helper(*s);
+    s->define("F", "X", body);
+    if (::testing::Test::HasFatalFailure()) return;
+    ASSERT_EQ(s->derive("F", "G"), 0) << "F(X)=" << body << s->console.captured();
+    ++t.functions;
+    check_derivative(*s, body, t);
+    s->simplify("F", 1, "F1");
+    check_same_values(*s, "F", "F1", body, t);
+    s->simplify("F", 2, "F2");
+    check_same_values(*s, "F", "F2", body, t);
+    s->simplify("G", 2, "G2");
+    check_same_values(*s, "G", "G2", body, t);
+    s->simplify("F2", 1, "F3");
+    check_same_values(*s, "F", "F3", body, t);
+  }
+  // Enough of the points were defined for the property to mean something.
+  EXPECT_GT(t.functions, 250);
+  EXPECT_GT(t.derivative_checks, 1000);
+  EXPECT_GT(t.simplify_checks, 4000);
+}
+
+// The derivative of a derivative, checked against the central difference of
+// the first one.
+TEST(DerivativeProperty, SecondDerivatives) {
+  RandomFunctions gen(77u);
+  int checks = 0;
+  for (int i = 0; i < 60; ++i) {
+    std::string body = gen.body(3);
+    auto s = fresh_system();
+    s->assign("A", "1.3");
+    s->define("F", "X", body);
+    ASSERT_EQ(s->derive("F", "F1"), 0) << body;
+    ASSERT_EQ(s->derive("F1", "G"), 0) << body;
+    for (double x : kPoints) {
+      double slope, tolerance;
+      double d = s->at("G", x);
+      if (!defined(d) || !numeric_slope(*s, "F1", x, slope, tolerance)) continue;
+      EXPECT_NEAR(d, slope, tolerance) << body << " at " << x;
+      ++checks;
+    }
+  }
+  EXPECT_GT(checks, 150);
+}
+
+}  // namespace
+}  // namespace vorn

@@ -1,0 +1,193 @@
+// The derivative: the printed results of typical functions, which nodes are
+// shared, and every message.
+#include "deriv/derivative.h"
+
+#include <gtest/gtest.h>
+
+#include "simplify/system_support.h"
+
+namespace vorn {
+namespace {
+
+using testing::fresh_system;
+using testing::System;
+
+struct Case {
+  const char* body;
+  const char* expected;
+};
+
+TEST(Derivative, PrintsAsTyped) {
+  const Case cases[] = {
+      {"5", " 0"},
+      {"X", " 1"},
+      {"-X", " -1"},
+      {"A*X", "A"},
+      {"X*X", "X+X"},
+      {"X^3", " 3*(X^ 2)"},
+      {"(X+1)^2", " 2*(X+ 1)"},
+      {"5-X*X", "-((X+X))"},
+      {"X+PI", " 1"},
+      {"SINR(X)", "COSR(X)"},
+      {"-SINR(X)", "-(COSR(X))"},
+      {"COSR(X)", "-(SINR(X))"},
+      {"SIND(X)", "COSD(X)"},
+      {"EXP(2*X)", "(EXP( 2*X))*( 2)"},
+      {"LOG(X)", " 1/(X)"},
+      {"X/2", "  0.500000"},
+      {"X^X", "(LOG(X)+(X/X))*(X^X)"},
+  };
+  for (const Case& c : cases) {
+    auto s = fresh_system();
+    s->assign("A", "2");
+    s->define("F", "X", c.body);
+    ASSERT_EQ(s->derive("F", "G"), 0) << c.body << s->console.captured();
+    EXPECT_EQ(s->text_of("G"), c.expected) << c.body;
+  }
+}
+
+TEST(Derivative, SharesConstantAndOperandNodes) {
+  auto s = fresh_system();
+  s->define("F", "X", "5");
+  ASSERT_EQ(s->derive("F", "G"), 0);
+  EXPECT_EQ(s->root_of("G"), Workspace::ZERO);
+  s->define("H", "X", "X");
+  ASSERT_EQ(s->derive("H", "H1"), 0);
+  EXPECT_EQ(s->root_of("H1"), Workspace::ONE);
+  s->define("K", "X", "-X");
+  ASSERT_EQ(s->derive("K", "K1"), 0);
+  EXPECT_EQ(s->root_of("K1"), Workspace::MINUS_ONE);
+  s->assign("A", "2");
+  s->define("L", "X", "A*X");
+  ASSERT_EQ(s->derive("L", "L1"), 0);
+  int a = s->root_of("L1");
+  EXPECT_TRUE(s->ws.isvari(a));
+  EXPECT_EQ(s->ws.value(a), s->variables.find_variable("A"));
+}
+
+TEST(Derivative, TheSourceIsNotChanged) {
+  auto s = fresh_system();
+  s->define("F", "X", "(X+1)^2-SINR(-(X*3))/X");
+  std::string before = s->text_of("F");
+  ASSERT_EQ(s->derive("F", "G"), 0);
+  EXPECT_EQ(s->text_of("F"), before);
+}
+
+struct ErrorCase {
+  const char* body;
+  const char* message;
+};
+
+TEST(Derivative, ReportsWhatCannotBeDifferentiated) {
+  const ErrorCase cases[] = {
+      {"X%2", " ! Can not take derivative of Mod operator"},
+      {"ABS(X)", " ! Derivative undefined: ABS,INT,DEGTORAD, or RADTODEG"},
+      {"INT(X)", " ! Derivative undefined: ABS,INT,DEGTORAD, or RADTODEG"},
+      {"RADTODEG(X)", " ! Derivative undefined: ABS,INT,DEGTORAD, or RADTODEG"},
+      {"DEGTORAD(X)", " ! Derivative undefined: ABS,INT,DEGTORAD, or RADTODEG"},
+      {"FACT(X)", " ! Derivative undefined: FACT "},
+      {"2+H(X)", " ! Referencing undefined derivative"},
+  };
+  for (const ErrorCase& c : cases) {
+    auto s = fresh_system();
+    s->define("H", "X", "X*X");
+    s->define("F", "X", c.body);
+    s->output();
+    int count = s->functions.function_count();
+    EXPECT_EQ(s->derive("F", "G"), 1) << c.body;
+    EXPECT_EQ(s->output(), testing::error_text(c.message)) << c.body;
+    EXPECT_EQ(s->functions.find_function("G"), 0);
+    EXPECT_EQ(s->functions.function_count(), count);
+  }
+}
+
+TEST(Derivative, CommandErrors) {
+  const struct {
+    const char* f;
+    const char* g;
+    const char* message;
+  } cases[] = {
+      {"F", "SIND", " ! Attempt to redefine permanent function"},
+      {"F", "SIN", " ! Attempt to redefine permanent function"},
+      {"NOPE", "G", " No such function"},
+      {"SINR", "G", " Not A USER function "},
+  };
+  for (const auto& c : cases) {
+    auto s = fresh_system();
+    s->define("F", "X", "X*X");
+    s->output();
+    EXPECT_EQ(s->derive(c.f, c.g), 1);
+    EXPECT_EQ(s->output(), testing::error_text(c.message)) << c.f << " " << c.g;
+  }
+}
+
+TEST(Derivative, CallsUseTheDerivativeOfTheCalledFunction) {
+  auto s = fresh_system();
+  s->define("H", "T", "T^3");
+  s->define("F", "X", "H(2*X)");
+  EXPECT_EQ(s->derive("F", "F'"), 1);
+  ASSERT_EQ(s->derive("H", "H'", "T"), 0);
+  ASSERT_EQ(s->derive("F", "F'"), 0);
+  EXPECT_EQ(s->text_of("F'"), "(H'( 2*X))*( 2)");
+  EXPECT_DOUBLE_EQ(s->at("F'", 1.5), 3 * 3.0 * 3.0 * 2);
+}
+
+TEST(Derivative, LongNamesKeepElevenCharacters) {
+  auto s = fresh_system();
+  s->define("ABCDEFGHIJKL", "X", "X*X");
+  ASSERT_EQ(s->derive("ABCDEFGHIJKL", "ABCDEFGHIJK'"), 0);
+  s->define("F", "X", "ABCDEFGHIJKL(X)");
+  ASSERT_EQ(s->derive("F", "G"), 0);
+  EXPECT_DOUBLE_EQ(s->at("G", 3), 6);
+}
+
+TEST(Derivative, OverwritesAnExistingFunction) {
+  auto s = fresh_system();
+  s->define("F", "X", "X^3");
+  s->define("G", "Y", "Y+1");
+  int count = s->functions.function_count();
+  ASSERT_EQ(s->derive("F", "G"), 0);
+  EXPECT_EQ(s->functions.function_count(), count);
+  EXPECT_EQ(s->functions.arg_of(s->functions.find_function("G")), std::string_view("X"));
+  EXPECT_DOUBLE_EQ(s->at("G", 2), 12);
+}
+
+TEST(Derivative, NamesAreNormalised) {
+  auto s = fresh_system();
+  s->define("F", "X", "X^3");
+  ASSERT_EQ(s->derive("f", "=g", "x"), 0);
+  EXPECT_NE(s->functions.find_function("G"), 0);
+}
+
+TEST(Derivative, DerivativeOfADerivative) {
+  auto s = fresh_system();
+  s->define("F", "X", "X^4");
+  ASSERT_EQ(s->derive("F", "F1"), 0);
+  ASSERT_EQ(s->derive("F1", "F2"), 0);
+  EXPECT_DOUBLE_EQ(s->at("F2", 2), 48);
+}
+
+// The walk runs on the work stack: a deep tree is no trouble for the call
+// stack, and the stack is left as it was found.
+TEST(Derivative, DeepTreesRunOnTheWorkStack) {
+  auto s = fresh_system();
+  int t = s->var(1);
+  for (int i = 0; i < 400; ++i) t = s->op(ADD, t, s->var(1));
+  int d = s->deriver.derivative(t);
+  EXPECT_FALSE(s->errors.any());
+  EXPECT_EQ(s->stack.depth(), 0);
+  EXPECT_DOUBLE_EQ(s->evaluator.evaluate_tree(d, NIL), 401);
+}
+
+TEST(Derivative, StackOverflowIsAnError) {
+  auto s = fresh_system();
+  int t = s->var(1);
+  for (int i = 0; i < 1800; ++i) t = s->op(ADD, t, s->num(1));
+  s->deriver.derivative(t);
+  EXPECT_TRUE(s->errors.any());
+  EXPECT_NE(s->console.captured().find("OUT OF MEMORY"), std::string::npos);
+  EXPECT_EQ(s->stack.depth(), 0);
+}
+
+}  // namespace
+}  // namespace vorn

@@ -1,0 +1,91 @@
+// Structural comparison of trees and nodes, and the link readers.
+#include "simplify/compare.h"
+
+#include <gtest/gtest.h>
+
+#include "simplify/system_support.h"
+
+namespace vorn {
+namespace {
+
+using testing::fresh_system;
+
+struct Case {
+  const char* a;
+  const char* b;
+  int same;
+};
+
+TEST(Compare, ParsedTrees) {
+  const Case cases[] = {
+      {"SINR(X+1)", "SINR(X+1)", 1},
+      {"SINR(X+1)", "-SINR(X+1)", 0},
+      {"X+1", "1+X", 0},
+      {"2*X", "X*2", 0},
+      {"1.0", "1.0000000001", 0},
+      {"X", "X", 1},
+      {"X", "-X", 0},
+      {"X", "1", 0},
+      {"(X)", "X", 0},
+      {"-(X+1)", "(X+1)", 0},
+      {"X^2+A*(B-C)", "X^2+A*(B-C)", 1},
+      {"X^2+A*(B-C)", "X^2+A*(B-D)", 0},
+      {"X-1", "X+1", 0},
+      {"EXP(X)", "LOG(X)", 0},
+  };
+  for (const Case& c : cases) {
+    auto s = fresh_system();
+    s->define("F", "X", c.a);
+    s->define("G", "X", c.b);
+    EXPECT_EQ(s->compare.kompare_trees(s->root_of("F"), s->root_of("G")), c.same) << c.a << " vs " << c.b;
+    EXPECT_EQ(s->compare.kompare_trees(s->root_of("F"), s->root_of("F")), 1) << c.a;
+    EXPECT_EQ(s->stack.depth(), 0);
+  }
+}
+
+TEST(Compare, NilAndNodes) {
+  auto s = fresh_system();
+  int x = s->var(1);
+  EXPECT_EQ(s->compare.kompare_trees(NIL, NIL), 1);
+  EXPECT_EQ(s->compare.kompare_trees(x, NIL), 0);
+  EXPECT_EQ(s->compare.kompare_trees(NIL, x), 0);
+  EXPECT_EQ(s->compare.kompare_nodes(NIL, NIL), 1);
+  EXPECT_EQ(s->compare.kompare_nodes(x, NIL), 0);
+  EXPECT_EQ(s->compare.kompare_nodes(x, s->var(1)), 1);
+  EXPECT_EQ(s->compare.kompare_nodes(s->num(1), s->var(1)), 0);
+  // Operator nodes compare by code only.
+  EXPECT_EQ(s->compare.kompare_nodes(s->op(ADD, x, x), s->op(ADD, NIL, NIL)), 1);
+  EXPECT_EQ(s->compare.kompare_nodes(s->group(x), s->group(x, true)), 0);
+  EXPECT_EQ(s->compare.get_ls(NIL), NIL);
+  EXPECT_EQ(s->compare.get_rs(NIL), NIL);
+  int sum = s->op(ADD, x, Workspace::TWO);
+  EXPECT_EQ(s->compare.get_ls(sum), x);
+  EXPECT_EQ(s->compare.get_rs(sum), Workspace::TWO);
+}
+
+// The LS of a call or a group is never followed.
+TEST(Compare, StrayLinksOfCallsAreIgnored) {
+  auto s = fresh_system();
+  int a = s->call(SINR, s->group(s->var(1)));
+  int b = s->call(SINR, s->group(s->var(1)));
+  s->ws.set_ls(a, s->num(7));
+  s->ws.set_ls(s->ws.rs(b), s->var(3));
+  EXPECT_EQ(s->compare.kompare_trees(a, b), 1);
+}
+
+TEST(Compare, OverflowLeavesTheStackAsFound) {
+  auto s = fresh_system();
+  int a = s->var(1);
+  int b = s->var(1);
+  for (int i = 0; i < 1800; ++i) {
+    a = s->op(ADD, a, Workspace::ONE);
+    b = s->op(ADD, b, Workspace::ONE);
+  }
+  ASSERT_TRUE(s->stack.push_i(1, 2, 3, 4));
+  EXPECT_EQ(s->compare.kompare_trees(a, b), 0);
+  EXPECT_TRUE(s->errors.any());
+  EXPECT_EQ(s->stack.depth(), 1);
+}
+
+}  // namespace
+}  // namespace vorn

@@ -1,0 +1,179 @@
+// The collapsing rules: folding, permanent functions of numbers, and the
+// normalising of sign chains under the flags that switch them.
+#include "simplify/kollapse.h"
+
+#include <gtest/gtest.h>
+
+#include "simplify/system_support.h"
+
+namespace vorn {
+namespace {
+
+using testing::fresh_system;
+using testing::System;
+
+void only(System& s, std::initializer_list<int> flags) {
+  s.options.flag.fill(0);
+  for (int f : flags) s.options.flag[static_cast<std::size_t>(f)] = 1;
+}
+
+TEST(Kollapse, FoldsTwoNumbersInPlace) {
+  auto s = fresh_system();
+  only(*s, {SIMP_FOLD});
+  int n = s->op(ADD, s->num(2), s->num(3));
+  EXPECT_EQ(s->collapse.kollapse(n), n);
+  EXPECT_TRUE(s->ws.isvalu(n));
+  EXPECT_EQ(s->ws.value(n), 5.0);
+  EXPECT_EQ(s->ws.ls(n), NIL);
+  EXPECT_EQ(s->ws.rs(n), NIL);
+}
+
+TEST(Kollapse, WhatIsNotFolded) {
+  // 2 + (3): a group on the right waits for the chain rules.
+  auto s = fresh_system();
+  only(*s, {SIMP_FOLD});
+  int n = s->op(ADD, s->num(2), s->group(s->num(3)));
+  EXPECT_EQ(s->collapse.kollapse(n), n);
+  EXPECT_TRUE(s->ws.ismath2(n, ADD));
+  // Folding off.
+  only(*s, {SIMP_SIGNS, SIMP_FUNCS});
+  int m = s->op(MULT, s->num(2), s->num(3));
+  EXPECT_EQ(s->collapse.kollapse(m), m);
+  EXPECT_TRUE(s->ws.ismath2(m, MULT));
+  // Every flag off: nothing at all, not even a chain.
+  only(*s, {});
+  int g = s->group(s->group(s->var(1), true), true);
+  EXPECT_EQ(s->collapse.kollapse(g), g);
+  EXPECT_FALSE(s->errors.any());
+}
+
+TEST(Kollapse, FoldingReportsTheMathModulesMessage) {
+  auto s = fresh_system();
+  only(*s, {SIMP_FOLD});
+  int n = s->op(DIV, s->num(1), s->num(0));
+  EXPECT_EQ(s->collapse.kollapse(n), n);
+  EXPECT_TRUE(s->ws.ismath2(n, DIV));
+  EXPECT_EQ(s->output(), testing::error_text(" ! Divide by 0 "));
+}
+
+struct FunctionCase {
+  int number;       // signed
+  int argument;     // 0 a variable, else the argument number
+  bool negative_group;
+  bool folds;
+  double value;
+};
+
+TEST(Kollapse, PermanentFunctionsOfNumbers) {
+  const FunctionCase cases[] = {
+      {SIND, 30, false, true, 0.5000000126183913},
+      {-SIND, 30, false, true, -0.5000000126183913},
+      {SIND, 30, true, true, -0.5000000126183913},
+      {-SIND, 30, true, true, 0.5000000126183913},
+      {SQRT_F, 16, false, true, 4},
+      {SIND, 0, false, false, 0},
+  };
+  for (const FunctionCase& c : cases) {
+    auto s = fresh_system();
+    only(*s, {SIMP_FUNCS});
+    int arg = c.argument == 0 ? s->var(1) : s->num(c.argument);
+    int n = s->call(c.number, s->group(arg, c.negative_group));
+    EXPECT_EQ(s->collapse.kollapse(n), n);
+    EXPECT_EQ(s->ws.isvalu(n), c.folds) << c.number;
+    if (c.folds) {
+      EXPECT_NEAR(s->ws.value(n), c.value, 1e-15) << c.number;
+    }
+    EXPECT_FALSE(s->errors.any());
+  }
+}
+
+TEST(Kollapse, UserFunctionsAndMissingGroups) {
+  auto s = fresh_system();
+  s->define("F", "X", "X+1");
+  only(*s, {SIMP_FUNCS});
+  int user = s->call(s->functions.find_function("F"), s->group(s->num(2)));
+  EXPECT_EQ(s->collapse.kollapse(user), user);
+  EXPECT_TRUE(s->ws.isfunc(user));
+  int bare = s->call(SINR, s->num(2));
+  EXPECT_EQ(s->collapse.kollapse(bare), bare);
+  EXPECT_TRUE(s->ws.isfunc(bare));
+  EXPECT_EQ(s->output(), testing::error_text(" ! ( does not follow function. "));
+}
+
+TEST(Kollapse, ReducesAChainToOneGroup) {
+  auto s = fresh_system();
+  only(*s, {SIMP_SIGNS});
+  int sum = s->op(ADD, s->var(1), s->num(1));
+  int chain = s->group(s->group(s->group(sum, true)), true);
+  int m = s->collapse.kollapse(chain);
+  EXPECT_NE(m, chain);
+  EXPECT_TRUE(s->ws.isiopr(m));
+  EXPECT_EQ(s->ws.value(m), 1.0);
+  int core = s->ws.rs(m);
+  EXPECT_NE(core, sum);  // a copy of the top node, sons shared
+  EXPECT_EQ(s->ws.ls(core), s->ws.ls(sum));
+  EXPECT_EQ(s->text(m), "(X+ 1)");
+  EXPECT_EQ(s->text(s->collapse.kollapse(s->group(chain, true))), "-(X+ 1)");
+}
+
+struct ChainCase {
+  const char* name;
+  std::initializer_list<int> flags;
+  int mode;
+  const char* expected;  // text of the node afterwards
+};
+
+// Chains built by hand: the parser would add groups of its own.
+int chain_for(System& s, const char* name) {
+  std::string_view n(name);
+  int x = s.var(2);  // PI: values that differ from their negation
+  if (n == "-(-(X))") return s.group(s.group(x, true), true);
+  if (n == "-(5)") return s.group(s.num(5), true);
+  if (n == "((X+1))") return s.group(s.group(s.op(ADD, x, s.num(1))));
+  if (n == "-(X+1)") return s.group(s.op(ADD, x, s.num(1)), true);
+  if (n == "+(-(X-1))") return s.group(s.group(s.op(MINUS, x, s.num(1)), true));
+  if (n == "(SINR(X))") return s.group(s.call(SINR, s.group(x)));
+  if (n == "-(2*X)") return s.group(s.op(MULT, s.num(2), x), true);
+  return NIL;
+}
+
+TEST(Kollapse, KollapseIopr) {
+  const ChainCase cases[] = {
+      {"-(-(X))", {SIMP_SIGNS, SIMP_SIGN_SONS}, 0, "PI"},
+      {"-(5)", {SIMP_SIGNS, SIMP_SIGN_SONS}, 0, "( -5)"},
+      {"-(5)", {SIMP_SIGNS, SIMP_SIGN_SONS}, 1, " -5"},
+      {"((X+1))", {SIMP_SIGNS, SIMP_SIGN_SONS}, 0, "(PI+ 1)"},
+      {"((X+1))", {SIMP_SIGNS, SIMP_SIGN_SONS}, 1, "PI+ 1"},
+      {"-(X+1)", {SIMP_SIGNS, SIMP_SIGN_SONS}, 0, "-(PI+ 1)"},
+      {"-(X+1)", {SIMP_SIGNS, SIMP_SIGN_SONS}, 1, "-(PI+ 1)"},
+      {"+(-(X-1))", {SIMP_SIGNS, SIMP_SIGN_SONS}, 0, "( 1-PI)"},
+      {"+(-(X-1))", {SIMP_SIGNS, SIMP_SIGN_SONS}, 1, " 1-PI"},
+      {"(SINR(X))", {SIMP_SIGNS, SIMP_SIGN_SONS}, 0, "SINR(PI)"},
+      {"-(2*X)", {SIMP_SIGNS, SIMP_SIGN_SONS}, 0, "( -2*PI)"},
+      {"-(2*X)", {SIMP_SIGNS}, 2, " -2*PI"},
+      // Level 1: only flag 2, nothing changes, not even at the root.
+      {"-(-(X))", {SIMP_SIGNS}, 0, "-(-(PI))"},
+      {"((X+1))", {SIMP_SIGNS}, 1, "((PI+ 1))"},
+      // Mode 2 acts whatever the flags, and leaves no group.
+      {"-(-(X))", {}, 2, "PI"},
+      {"-(5)", {}, 2, " -5"},
+      {"-(X+1)", {}, 2, "-(PI+ 1)"},
+  };
+  for (const ChainCase& c : cases) {
+    auto s = fresh_system();
+    only(*s, c.flags);
+    int n = chain_for(*s, c.name);
+    double before = s->evaluator.evaluate_tree(n, NIL);
+    EXPECT_EQ(s->collapse.Kollapse_iopr(n, c.mode), n);
+    EXPECT_EQ(s->text(n), c.expected) << c.name << " mode " << c.mode;
+    EXPECT_DOUBLE_EQ(s->evaluator.evaluate_tree(n, NIL), before) << c.name;
+    EXPECT_FALSE(s->errors.any());
+  }
+  auto s = fresh_system();
+  EXPECT_EQ(s->collapse.Kollapse_iopr(NIL, 2), NIL);
+  int x = s->var(1);
+  EXPECT_EQ(s->collapse.Kollapse_iopr(x, 2), x);
+}
+
+}  // namespace
+}  // namespace vorn
