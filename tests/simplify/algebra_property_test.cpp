@@ -187,6 +187,7 @@ struct Outcome {
   int achieved = 0;  // pass count of the first simplification, 0 for none
   int again = 0;     // pass count of simplifying the result again
   int defined = 0;   // points where the source has a value
+  bool skipped = false;  // no source to simplify (no derivative)
   bool failed = false;
   bool leaf = false;
   std::string text;
@@ -199,16 +200,28 @@ std::string describe(const char* what, std::string_view body, const std::string&
   return std::string(what) + ": " + std::string(body) + "  ->  " + result + line;
 }
 
-Outcome check(std::string_view body) {
+// Simplifies body (or, with derivative set, the derivative of body) at
+// level 3 and holds the result to the source's values, its text to the
+// result's tree, and a second simplification to coming to rest.
+Outcome check(std::string_view body, bool derivative = false) {
   Outcome out;
   auto s = fresh();
   int status = -1;
   double last = 0;
   s->statements.assign_text(last, kUserVariable, kUserValue, status, false);
+  out.skipped = true;
   int source = s->parse(body, "F");
   if (source == NIL) return out;
+  const char* name = "F";
+  if (derivative) {
+    // A remainder, or a number the derivative cannot fold, has no derivative.
+    source = s->derive("F", "D");
+    if (source == NIL) return out;
+    name = "D";
+  }
+  out.skipped = false;
   std::size_t before = s->output().size();
-  int g = s->simplify("F", 3, "G");
+  int g = s->simplify(name, 3, "G");
   std::string result = g == NIL ? "" : s->text(g);
   bool failed = s->errors.any() || g == NIL;
   out.achieved = s->achieved_on(before);
@@ -269,6 +282,7 @@ struct Tally {
   std::vector<std::string> faults;
 
   void add(std::string_view body, const Outcome& o) {
+    if (o.skipped) return;
     ++functions;
     for (const std::string& f : o.faults) faults.push_back(f);
     if (o.failed) ++failed;
@@ -310,6 +324,27 @@ TEST(AlgebraProperty, BenchmarkFunctionsKeepTheirValue) {
   Tally tally;
   for (const char* body : kBenchmark) tally.add(body, check(body));
   tally.report("benchmark functions");
+  Tally derivatives;
+  for (const char* body : kBenchmark) derivatives.add(body, check(body, true));
+  derivatives.report("derivatives of the benchmark functions");
+  for (const std::string& f : tally.faults) ADD_FAILURE() << f;
+  for (const std::string& f : derivatives.faults) ADD_FAILURE() << f;
+}
+
+// Derivatives are the trees the algebra stage meets most: long products and
+// sums with shared factors, numbers to fold and signs to move.
+TEST(AlgebraProperty, SimplifiedDerivativesKeepTheirValue) {
+  const char* seed = std::getenv("ALGEBRA_SEED");
+  const char* count = std::getenv("ALGEBRA_COUNT");
+  Rng rng(seed != nullptr ? std::strtoull(seed, nullptr, 10) + 1 : 20261223);
+  Generator gen(rng);
+  Tally tally;
+  int n = count != nullptr ? std::atoi(count) : 1000;
+  for (int i = 0; i < n; ++i) {
+    std::string body = gen.body(2 + i % 3);
+    tally.add(body, check(body, true));
+  }
+  tally.report("derivatives of random functions");
   for (const std::string& f : tally.faults) ADD_FAILURE() << f;
 }
 

@@ -38,6 +38,12 @@ int System::simplify(std::string_view name, int level, std::string_view result) 
   return functions.function_root(functions.find_function(result));
 }
 
+int System::derive(std::string_view name, std::string_view result) {
+  int status = -1;
+  deriver.derive_function(name, result, "X", status);
+  return status == 0 ? functions.function_root(functions.find_function(result)) : NIL;
+}
+
 std::string System::simplified(std::string_view body) {
   parse(body);
   int root = simplify("F", 3, "G");

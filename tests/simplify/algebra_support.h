@@ -10,6 +10,7 @@
 #include "parse/statements.h"
 #include "parse/tree_builder.h"
 #include "present/tree_string.h"
+#include "deriv/derivative.h"
 #include "simplify/algebra.h"
 #include "simplify/driver.h"
 #include "simplify/kollapse.h"
@@ -36,6 +37,7 @@ struct System {
   Compare compare{ws};
   Collapse collapse{ws, signs, math, options};
   Simplifier simplifier{ws, functions, console, nullptr, builders, signs, compare, collapse, &algebra, options};
+  Deriver deriver{ws, variables, functions, math, builders, simplifier};
 
   // The tree of body, stored as user function name(X); X is variable 1.
   int parse(std::string_view body, std::string_view name = "F");
@@ -47,6 +49,9 @@ struct System {
   // Simplifies user function name at level into user function result and
   // gives the result's root (NIL when none was stored).
   int simplify(std::string_view name, int level, std::string_view result);
+  // Stores the derivative of user function name as user function result and
+  // gives its root (NIL on failure).
+  int derive(std::string_view name, std::string_view result);
   // The text of body after simplification at level 3.
   std::string simplified(std::string_view body);
   // The pass number of the last " Simplification achieved on iteration# "
