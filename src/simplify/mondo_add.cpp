@@ -82,11 +82,18 @@ int MondoAdd::take_numbers() {
   return sum != 0.0 ? ws_.make_leaf(sum, Kind::Value) : 0;
 }
 
-// One term t, with the number (if any) after it: t + number.
+// One term t, with the number (if any) after it: t + number, or t - |number|
+// for a negative one. (t + -2 would become t - 2 by the sign rules and then
+// t + -2 again here, every pass, for any t but a simple one.)
 int MondoAdd::single_term(int number) {
   int t = terms_.base(0);
   if (terms_.other(0) == -1) signs_.negate_in_place(t, 2);
-  return number == 0 ? t : build_.build_binary(ADD, t, number);
+  if (number == 0) return t;
+  if (ws_.value(number) < 0) {
+    ws_.set_value(number, -ws_.value(number));
+    return build_.build_binary(MINUS, t, number);
+  }
+  return build_.build_binary(ADD, t, number);
 }
 
 // x without its sign chain and its own minus, both moved into s.

@@ -42,7 +42,8 @@ constexpr double kSingular = 1e10;
 // runs only in passes without the algebra stage), so % is generated freely.
 class Generator {
  public:
-  explicit Generator(Rng& rng) : rng_(rng) {}
+  // x_rich: half of the leaves are X, so that most derivatives are not 0.
+  Generator(Rng& rng, bool x_rich) : rng_(rng), x_rich_(x_rich) {}
 
   // A compound body: an operator or a call at the top.
   std::string body(int depth) { return rng_.below(4) == 0 ? call(depth, false) : binary(depth, false); }
@@ -59,6 +60,7 @@ class Generator {
  private:
   std::string atom() {
     static constexpr const char* kAtoms[] = {"X", "X", "X", "A", "-X", "-A", "1", "2", "3", "5", "0.5", "2.5", "-2", "0"};
+    if (x_rich_ && rng_.below(2) == 0) return "X";
     return kAtoms[rng_.below(static_cast<int>(std::size(kAtoms)))];
   }
 
@@ -100,6 +102,7 @@ class Generator {
   }
 
   Rng& rng_;
+  bool x_rich_;
 };
 
 // 1 for sums and differences, 2 for products and quotients: the chains whose
@@ -309,7 +312,7 @@ TEST(AlgebraProperty, SimplifiedFunctionsKeepTheirValue) {
   const char* seed = std::getenv("ALGEBRA_SEED");
   const char* count = std::getenv("ALGEBRA_COUNT");
   Rng rng(seed != nullptr ? std::strtoull(seed, nullptr, 10) : 20261222);
-  Generator gen(rng);
+  Generator gen(rng, false);
   Tally tally;
   int n = count != nullptr ? std::atoi(count) : 3000;
   for (int i = 0; i < n; ++i) {
@@ -337,7 +340,7 @@ TEST(AlgebraProperty, SimplifiedDerivativesKeepTheirValue) {
   const char* seed = std::getenv("ALGEBRA_SEED");
   const char* count = std::getenv("ALGEBRA_COUNT");
   Rng rng(seed != nullptr ? std::strtoull(seed, nullptr, 10) + 1 : 20261223);
-  Generator gen(rng);
+  Generator gen(rng, true);
   Tally tally;
   int n = count != nullptr ? std::atoi(count) : 1000;
   for (int i = 0; i < n; ++i) {
