@@ -38,8 +38,7 @@ Name normalised_name(std::string_view text) {
 
 Statements::Statements(Workspace& ws, Variables& variables, Functions& functions, Lexer& lexer,
                        TreeBuilder& builder, Evaluator& evaluator)
-    : ws_(ws),
-      errors_(ws.errors()),
+    : errors_(ws.errors()),
       variables_(variables),
       functions_(functions),
       lexer_(lexer),

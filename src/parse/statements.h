@@ -40,7 +40,6 @@ class Statements {
   bool evaluate(double& value);
   void report(int message);
 
-  Workspace& ws_;
   Errors& errors_;
   Variables& variables_;
   Functions& functions_;

@@ -73,23 +73,23 @@ void Simplifier::simplify(std::string_view name, int& level, std::string_view ne
   if (level != 0) options_.flag = kPresets[static_cast<std::size_t>(level < 0 ? 0 : std::min(level, 3))];
   options_.use_simp_1div = options_.on(SIMP_ALGEBRA) ? 0 : 1;
   user_ = level >= 0;
-  source_ = user_ ? NIL : -level;
+  source_ = user_ || level < -Workspace::kNodes ? NIL : -level;
   root_ = NIL;
   // The tree asked for with a negative level may hang from no function.
   collect(source_);
   ws_.stack().reset();
   ws_.errors().clear();
   prev_root_ = NIL;
-  if (set_up(name, level, newname) == End::more) run_passes();
+  if (set_up(name, newname) == End::more) run_passes();
   if (!user_) level = root_;
 }
 
-Simplifier::End Simplifier::set_up(std::string_view name, int level, std::string_view newname) {
+Simplifier::End Simplifier::set_up(std::string_view name, std::string_view newname) {
   result_ = newname;
   argument_.clear();
   result_number_ = 0;
   if (!user_) {
-    root_ = ws_.copy_node(-level, 0);
+    root_ = ws_.copy_node(source_, 0);
     return ws_.errors().any() ? End::stop : End::more;
   }
   int f = functions_.find_function(name);
@@ -170,44 +170,34 @@ Simplifier::End Simplifier::after_pass() {
     functions_.store_function(result_number_, result_.view(), argument_.view(), root_);
     if (!compare_next) collect(NIL);
   }
-  if (!iterate || ws_.errors().any()) {
-    line_end();
-    return End::stop;
-  }
+  if (!iterate || ws_.errors().any()) return end_with({});
   if (iter_ >= kMaxPasses) {
-    line_end();
     TextBuilder<> t;
     t.add(text(Msg::attention)).add(text(Msg::not_achieved));
-    console_.message(t);
-    return End::stop;
+    return end_with(t);
   }
   bool same = compare_.kompare_trees(root_, prev_root_) == 1;
   if (user_) collect(NIL);
-  if (ws_.errors().any()) {
-    line_end();
-    return End::stop;
-  }
+  if (ws_.errors().any()) return end_with({});
   if (finished(same)) {
-    line_end();
     TextBuilder<> t;
     t.add(text(Msg::achieved)).add_int_width(iter_ - 1, 1);
-    console_.message(t);
-    return End::stop;
+    return end_with(t);
   }
-  if (escape_pressed()) {
-    line_end();
-    console_.message(text(Msg::stopped));
-    return End::stop;
-  }
+  if (escape_pressed()) return end_with(text(Msg::stopped));
   ++iter_;
   prev_root_ = root_;
   root_ = ws_.copy_node(root_, 0);
-  if (ws_.errors().any()) {
-    line_end();
-    return End::stop;
-  }
+  if (ws_.errors().any()) return end_with({});
   print_progress();
   return End::more;
+}
+
+// The call ends: a line end, then the closing message when there is one.
+Simplifier::End Simplifier::end_with(std::string_view message) {
+  line_end();
+  if (!message.empty()) console_.message(message);
+  return End::stop;
 }
 
 // With flag 7 the passes alternate: without the algebra stage until the tree

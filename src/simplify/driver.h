@@ -22,12 +22,14 @@
 //   trig(arctrig(x)) of the same unit and back -> x
 // Power and division rules (from simp_rules), flag 6:
 //   (1/d)^e -> d^-e;  (n/d)^e -> n^e/d^e;  (x^y)^e -> x^(y*e)
-//   numeric factors of a/d cancelled;  (p/q)/d -> p/(q*d);  a/(p/q) -> a*q/p
+//   numeric factors of a/d cancelled;  (p/q)/d -> p/(q*d);  a/(p/q) -> a*q/p;
+//   (p1/q1)/(p2/q2) -> (p1*q2)/(q1*p2)
 //   x * (p/q) -> (x*p)/q, x a variable or number, while flag 7 is off
 // Operand identities and term collection (algebra), flag 7:
 //   A/A -> 1;  A/-A -> -1;  A*A -> A^2;  A-A, A+(-A) -> 0;  A+A, A-(-A) -> 2*A
 //   sums: flattened, numbers added, common factors gathered, positives first
-//   products and quotients: factors collected into powers, numbers multiplied
+//   products and quotients: factors collected into powers, numbers multiplied,
+//   a base on both sides of the bar cancelled by its exponents
 // The per-node rules repeat up to 3 times while they change the node (flag 1).
 // With flag 7 the passes alternate: cheap passes until the tree is stable,
 // then one with the algebra stage; the call ends when such a pass changes
@@ -79,15 +81,17 @@ class Simplifier {
   void set_trace(bool on) { trace_.set(on); }
 
  private:
-  enum class End { done, more, stop };
+  enum class End { more, stop };
+  enum class Next { descend, climb, done, stop };
   struct SavedFlags;
 
-  End set_up(std::string_view name, int level, std::string_view newname);
+  End set_up(std::string_view name, std::string_view newname);
   End check_names();
   End store_first(int source_root);
   void print_start(std::string_view name);
   void run_passes();
   End after_pass();
+  End end_with(std::string_view message);
   bool finished(bool same);
   bool escape_pressed();
   void print_progress();
@@ -96,6 +100,9 @@ class Simplifier {
 
   // One pass: the tree at root_ rebuilt bottom-up from fresh copies.
   End pass();
+  Next leaf_reached(int& c);
+  Next climb(int& c);
+  Next right_son(int p, int& c);
   bool descend(int& c);
   int process(int p);
   int apply_rules(int c);

@@ -25,73 +25,79 @@ int Simplifier::traced(std::string_view rule, int n, Rule&& apply) {
 
 // Any error ends the call after a line end; the result function keeps what
 // was last stored.
-Simplifier::End Simplifier::fail() {
-  line_end();
-  return End::stop;
-}
+Simplifier::End Simplifier::fail() { return end_with({}); }
 
 // The walk: descend to a leaf copying each node on the way, then climb,
 // linking each rebuilt son into its (copied) father and processing a father
 // once all its sons are rebuilt. A call or group whose operand is a leaf is
 // linked but not processed.
 Simplifier::End Simplifier::pass() {
-  if (ws_.rs(root_) == NIL) {
-    line_end();
-    return End::stop;
-  }
-  WorkStack& st = ws_.stack();
-  if (!st.push_i(root_, ws_.ls(root_), NIL, kBottom)) return fail();
+  if (ws_.rs(root_) == NIL) return end_with({});
+  if (!ws_.stack().push_i(root_, ws_.ls(root_), NIL, kBottom)) return fail();
   int c = root_;
   while (true) {
     if (!descend(c)) return fail();
-    int p, ls, rs, state;
-    if (!st.pop_i(p, ls, rs, state)) return fail();
-    if (state == LEFT_PENDING) {
-      ws_.set_ls(p, c);
-      if (!st.push_i(p, c, ws_.rs(p), RIGHT_PENDING)) return fail();
-      c = ws_.copy_node(ws_.rs(p), 0);
-      if (ws_.errors().any()) return fail();
-      continue;
-    }
-    if (state == UNARY_PENDING) {
+    Next next = leaf_reached(c);
+    if (next == Next::climb) next = climb(c);
+    if (next == Next::done) return End::more;
+    if (next == Next::stop) return fail();
+  }
+}
+
+// The entry above a leaf: a binary father goes on with its right son; a
+// call or group over the leaf is linked; a father whose right son it was is
+// processed.
+Simplifier::Next Simplifier::leaf_reached(int& c) {
+  WorkStack& st = ws_.stack();
+  int p, ls, rs, state;
+  if (!st.pop_i(p, ls, rs, state)) return Next::stop;
+  switch (state) {
+    case LEFT_PENDING: return right_son(p, c);
+    case UNARY_PENDING:
       ws_.set_rs(p, c);
       c = p;
-    } else if (state == RIGHT_PENDING) {
+      return Next::climb;
+    case RIGHT_PENDING:
       ws_.set_rs(p, c);
       c = process(p);
-    } else {
+      return Next::climb;
+    default:
       line_end();
       ws_.errors().report(kTerminal);
-      return End::stop;
-    }
-    // Climb while fathers complete.
-    bool climbing = true;
-    while (climbing) {
-      if (ws_.errors().any()) return fail();
-      int q;
-      if (!st.pop_i(q, ls, rs, state)) return fail();
-      switch (state) {
-        case LEFT_PENDING:
-          ws_.set_ls(q, c);
-          if (!st.push_i(q, c, ws_.rs(q), RIGHT_PENDING)) return fail();
-          c = ws_.copy_node(ws_.rs(q), 0);
-          if (ws_.errors().any()) return fail();
-          climbing = false;
-          break;
-        case RIGHT_PENDING:
-        case UNARY_PENDING:
-          ws_.set_rs(q, c);
-          c = process(q);
-          break;
-        case kBottom:
-          root_ = traced("Kollapse_iopr", c, [&] { return collapse_.Kollapse_iopr(c, Collapse::kRoot); });
-          if (ws_.errors().any()) return fail();
-          return End::more;
-        default:
-          console_.stop(kImpossible);
-      }
+      return Next::stop;
+  }
+}
+
+// Up while fathers complete, until one still needs its right son or the
+// bottom entry ends the pass with the root's chain normalised.
+Simplifier::Next Simplifier::climb(int& c) {
+  WorkStack& st = ws_.stack();
+  while (true) {
+    if (ws_.errors().any()) return Next::stop;
+    int q, ls, rs, state;
+    if (!st.pop_i(q, ls, rs, state)) return Next::stop;
+    switch (state) {
+      case LEFT_PENDING: return right_son(q, c);
+      case RIGHT_PENDING:
+      case UNARY_PENDING:
+        ws_.set_rs(q, c);
+        c = process(q);
+        break;
+      case kBottom:
+        root_ = traced("Kollapse_iopr", c, [&] { return collapse_.Kollapse_iopr(c, Collapse::kRoot); });
+        return ws_.errors().any() ? Next::stop : Next::done;
+      default:
+        console_.stop(kImpossible);
     }
   }
+}
+
+// The left son of p is rebuilt: link it and go down the right son's copy.
+Simplifier::Next Simplifier::right_son(int p, int& c) {
+  ws_.set_ls(p, c);
+  if (!ws_.stack().push_i(p, c, ws_.rs(p), RIGHT_PENDING)) return Next::stop;
+  c = ws_.copy_node(ws_.rs(p), 0);
+  return ws_.errors().any() ? Next::stop : Next::descend;
 }
 
 // Down from c to a leaf: a call or group descends into its operand, a binary

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "simplify/system_support.h"
 
 namespace vorn {
@@ -43,6 +45,58 @@ TEST(Derivative, PrintsAsTyped) {
     s->define("F", "X", c.body);
     ASSERT_EQ(s->derive("F", "G"), 0) << c.body << s->console.captured();
     EXPECT_EQ(s->text_of("G"), c.expected) << c.body;
+  }
+}
+
+// One case per row of the function table; the degree forms take no factor
+// for the unit.
+TEST(Derivative, FunctionTable) {
+  const Case cases[] = {
+      {"TAND(X)", " 1/COSD(X)^ 2"},
+      {"TANR(X)", " 1/COSR(X)^ 2"},
+      {"ARCSIND(X)", " 1/(SQRT( 1-DEGTORAD(X)^ 2))"},
+      {"ARCCOSD(X)", " -1/(SQRT( 1-DEGTORAD(X)^ 2))"},
+      {"ARCTAND(X)", " 1/( 1+DEGTORAD(X)^ 2)"},
+      {"ARCSINR(X)", " 1/(SQRT( 1-(X)^ 2))"},
+      {"ARCCOSR(X)", " -1/(SQRT( 1-(X)^ 2))"},
+      {"ARCTANR(X)", " 1/( 1+(X)^ 2)"},
+      {"EXP(X)", "EXP(X)"},
+      {"EXP10(X)", "EXP10(X)*LOG(10)"},
+      {"LOG10(X)", " 1/((X)*LOG(10))"},
+      {"SQRT(X)", " 1/( 2*SQRT(X))"},
+      {"SINH(X)", "COSH(X)"},
+      {"COSH(X)", "SINH(X)"},
+      {"TANH(X)", " 1/COSH(X)^ 2"},
+      {"-COSR(X)", "SINR(X)"},
+      {"-TANH(X)", "-( 1/COSH(X)^ 2)"},
+  };
+  for (const Case& c : cases) {
+    auto s = fresh_system();
+    s->define("F", "X", c.body);
+    ASSERT_EQ(s->derive("F", "G"), 0) << c.body << s->console.captured();
+    EXPECT_EQ(s->text_of("G"), c.expected) << c.body;
+  }
+}
+
+// The radian rows against their textbook values.
+TEST(Derivative, FunctionTableValues) {
+  const struct {
+    const char* body;
+    double (*slope)(double);
+  } cases[] = {
+      {"ARCSINR(X)", [](double x) { return 1 / std::sqrt(1 - x * x); }},
+      {"ARCCOSR(X)", [](double x) { return -1 / std::sqrt(1 - x * x); }},
+      {"EXP10(X)", [](double x) { return std::pow(10.0, x) * std::log(10.0); }},
+      {"LOG10(X)", [](double x) { return 1 / (x * std::log(10.0)); }},
+      {"COSH(X)", [](double x) { return std::sinh(x); }},
+      {"TANH(X)", [](double x) { return 1 / (std::cosh(x) * std::cosh(x)); }},
+      {"TANR(X)", [](double x) { return 1 / (std::cos(x) * std::cos(x)); }},
+  };
+  for (const auto& c : cases) {
+    auto s = fresh_system();
+    s->define("F", "X", c.body);
+    ASSERT_EQ(s->derive("F", "G"), 0) << c.body;
+    for (double x : {0.2, 0.55, 0.9}) EXPECT_NEAR(s->at("G", x), c.slope(x), 1e-12 * (1 + std::fabs(c.slope(x)))) << c.body;
   }
 }
 
@@ -119,6 +173,18 @@ TEST(Derivative, CommandErrors) {
     EXPECT_EQ(s->derive(c.f, c.g), 1);
     EXPECT_EQ(s->output(), testing::error_text(c.message)) << c.f << " " << c.g;
   }
+}
+
+// A derivative that finds no free function slot is a failure, not a success
+// with nothing stored.
+TEST(Derivative, NoFreeSlot) {
+  auto s = fresh_system();
+  for (int i = 0; i < Functions::kMax - Functions::kPermanent; ++i) s->define("F" + std::to_string(i), "X", "X*X");
+  s->output();
+  EXPECT_EQ(s->derive("F0", "G"), 1);
+  EXPECT_EQ(s->output(), testing::error_text(" ! Too many functions defined "));
+  EXPECT_EQ(s->functions.find_function("G"), 0);
+  EXPECT_EQ(s->derive("F0", "F1"), 0);
 }
 
 TEST(Derivative, CallsUseTheDerivativeOfTheCalledFunction) {

@@ -164,6 +164,15 @@ TEST(Statements, VariableTableFull) {
   EXPECT_EQ(s->last, 55 + 97);
 }
 
+TEST(Statements, DefinitionNeedsRoomForItsNewVariables) {
+  auto s = fresh_system();
+  for (int i = 1; i <= 97; ++i) ASSERT_EQ(s->assign("V" + std::to_string(i), "1"), 0) << i;
+  EXPECT_EQ(s->define("F", "X", "X+V1"), 0);  // no new name
+  EXPECT_EQ(s->define("G", "X", "X+NEW"), 1);
+  EXPECT_EQ(s->output(), error_lines({" ! TOO MANY VARIABLES SPECIFIED "}));
+  EXPECT_EQ(s->functions.find_function("G"), 0);
+}
+
 TEST(Statements, DefinitionCreatesBodyVariables) {
   auto s = fresh_system();
   EXPECT_EQ(s->define("F", "X", "X*A"), 0);

@@ -277,6 +277,15 @@ TEST(Driver, AnErrorEndsTheCallAndKeepsTheLastStore) {
   EXPECT_EQ(s->compare.kompare_trees(s->root_of("F_S"), s->root_of("F")), 1);
 }
 
+TEST(Driver, NoFreeSlotForTheResult) {
+  auto s = fresh_system();
+  for (int i = 0; i < Functions::kMax - Functions::kPermanent; ++i) s->define("F" + std::to_string(i), "X", "X*X");
+  s->output();
+  s->simplify("F0", 2);
+  EXPECT_EQ(s->output(), error_text(" ! Too many functions defined "));
+  EXPECT_EQ(s->functions.find_function("F0_S"), 0);
+}
+
 TEST(Driver, TraceWritesEachRuleThatFires) {
   auto s = fresh_system();
   s->define("F", "X", "-(-(X))+2*3");

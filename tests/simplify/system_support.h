@@ -112,7 +112,9 @@ struct System {
   }
 
   // The typed-style text of a tree, trailing blanks dropped.
+  // The printer does not start after an error: the count is cleared first.
   std::string text(int root, std::string_view argument = "X") {
+    errors.clear();
     variables.set_argument_name(argument);
     std::string buffer(4000, ' ');
     trees.tree_string(buffer.data(), static_cast<int>(buffer.size()), root, 6, false, 0, 1);

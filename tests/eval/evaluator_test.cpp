@@ -1,0 +1,252 @@
+// The evaluator: values, every math-module message, user functions and the
+// argument chain.
+#include "eval/evaluator.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "parse/system_support.h"
+
+namespace vorn {
+namespace {
+
+using testing::error_lines;
+using testing::fresh_system;
+using testing::System;
+
+struct ValueCase {
+  const char* input;
+  double expected;
+};
+
+TEST(Evaluator, PermanentFunctionsAndPowers) {
+  const double pi = MathModule::PI;
+  const ValueCase cases[] = {
+      {"PI", 3.1415927410125732},
+      {"E", 2.7182817459106445},
+      {"SIN(30)", 0.5000000126183913},
+      {"SIND(30)", 0.5000000126183913},
+      {"-SIND(30)", -0.5000000126183913},
+      {"ARCSIND(0.5)", 29.99999916517397},
+      {"-ARCSIND(0.5)", -29.99999916517397},
+      {"-ABS(-3)", -3},
+      {"INT(-2.7)", -2},
+      {"FACT(0)", 1},
+      {"FACT(5)", 120},
+      {"SQRT(16)", 4},
+      {"EXP10(2)", 100},
+      {"LOG10(1000)", 3},
+      {"LN(E)", std::log(2.7182817459106445)},
+      {"LOG(E)", std::log(2.7182817459106445)},
+      {"RADTODEG(PI)", 180},
+      {"COSR(0)", 1},
+      {"0%0", 0},
+      {"-15%6", -3},
+      {"15%-6", 3},
+      {"0^0", 1},
+      {"0^3", 0},
+      {"5^0", 1},
+      {"5^1", 5},
+      {"4^-1", 0.25},
+      {"(-2)^3", -8},
+      {"(-2)^-2", 0.25},
+      {"2^0.5", std::sqrt(2.0)},
+      {"10^304", 1.0E304},
+      {"2^100", std::ldexp(1.0, 100)},
+      {"2^101", std::ldexp(1.0, 101)},
+      {"EXP(700)", std::exp(700.0)},
+      {"SINR(PI/6)", std::sin(pi / 6)},
+      {"DEGTORAD(180)", (180.0 / 360.0) * (2 * pi)},
+  };
+  for (const ValueCase& c : cases) {
+    auto s = fresh_system();
+    EXPECT_EQ(s->eval(c.input), 0) << c.input << s->output();
+    EXPECT_DOUBLE_EQ(s->last, c.expected) << c.input;
+  }
+}
+
+TEST(Evaluator, NearValues) {
+  auto s = fresh_system();
+  EXPECT_EQ(s->eval("TAND(45)"), 0);
+  EXPECT_NEAR(s->last, 1.0, 1e-6);
+  EXPECT_EQ(s->eval("FACT(170)"), 0);
+  EXPECT_NEAR(s->last / 7.257415615307994e306, 1.0, 1e-12);
+  EXPECT_EQ(s->eval("SINR(1E11)"), 0);  // below the trigonometric limit
+  EXPECT_EQ(s->eval("SIND(5.7E11)"), 0);
+  EXPECT_EQ(s->output(), "");
+}
+
+struct ErrorCase {
+  const char* input;
+  const char* message;
+};
+
+TEST(Evaluator, EveryMathMessage) {
+  const ErrorCase cases[] = {
+      {"1/0", " ! Divide by 0 "},
+      {"0/0", " ! 0/0 is undefined "},
+      {"5%0", " ! Divide by 0 "},
+      {"0^-2", " ! Bad Exponentiation of 0.0 "},
+      {"(-2)^0.5", "! Exponentiation error: negative number"},
+      {"(-8)^(1/3)", "! Exponentiation error: negative number"},
+      {"10^305", "! Exponentiation error: too large"},
+      {"(1.0E-200)^2", "! Exponentiation error: too large"},
+      {"EXP10(400)", "! Exponentiation error: too large"},
+      {"TAND(90)", " ! Bad argument to tangent (DEGREES) "},
+      {"TAND(270)", " ! Bad argument to tangent (DEGREES) "},
+      {"TANR(PI/2)", " ! Bad argument to tangent (RADIAN) "},
+      {"SIND(1E12)", " ! Trig Function fails with large numbers"},
+      {"SINR(1E12)", " ! Trig Function fails with large numbers"},
+      {"COSD(-1E12)", " ! Trig Function fails with large numbers"},
+      {"ARCSIN(2)", " ! IMPOSSIBLE ARCSIN "},
+      {"ARCCOS(-2)", " ! IMPOSSIBLE ARCCOS "},
+      {"ARCSINR(2)", " ! IMPOSSIBLE ARCSINR "},
+      {"ARCCOSR(1.0000001)", " ! IMPOSSIBLE ARCCOSR "},
+      {"EXP(750)", " ! Value to large to exponentiate"},
+      {"LOG(0)", " ! CAN NOT TAKE LOG. "},
+      {"LN(-1)", " ! CAN NOT TAKE LOG. "},
+      {"LOG10(0)", " ! CAN NOT TAKE LOG10 "},
+      {"SQRT(-1)", " ! Square Root of negative number "},
+      {"FACT(171)", "  !  > 170 or <0, can Not take factorial "},
+      {"FACT(-1)", "  !  > 170 or <0, can Not take factorial "},
+      {"FACT(2.5)", "  ! Can Not take factorial of fraction "},
+      // No value that is not finite reaches the user.
+      {"1E300*1E300", kOverflowMessage},
+      {"-1E300*1E300-1E308", kOverflowMessage},
+      {"1E308+1E308", kOverflowMessage},
+      {"1E300/1E-300", kOverflowMessage},
+      {"EXP(710)", kOverflowMessage},
+      {"COSH(1000)", kOverflowMessage},
+      {"SINH(-1000)", kOverflowMessage},
+  };
+  for (const ErrorCase& c : cases) {
+    auto s = fresh_system();
+    EXPECT_EQ(s->eval(c.input), 1) << c.input;
+    EXPECT_EQ(s->output(), error_lines({c.message})) << c.input;
+  }
+}
+
+// Trees that no text produces: an unknown operator code, a negative binary
+// code, and a node kind the math module does not know.
+TEST(Evaluator, MessagesForHandBuiltTrees) {
+  const struct {
+    Kind kind;
+    double code;
+    const char* message;
+  } cases[] = {
+      {Kind::MathOper, 9, " ! Unrecognized math operator "},
+      {Kind::MathOper, -2, " ! Unrecognized math operator "},
+      {Kind::Paren, 1, " ! Failure in Math Module "},
+  };
+  for (const auto& c : cases) {
+    auto s = fresh_system();
+    int n = s->ws.new_node();
+    s->ws.change_node(n, c.kind, c.code, Workspace::TWO, Workspace::TEN);
+    s->evaluator.evaluate_tree(n, NIL);
+    EXPECT_EQ(s->output(), error_lines({c.message}));
+  }
+}
+
+TEST(Evaluator, NodeCode) {
+  EXPECT_EQ(Evaluator::node_code(Kind::Value, 2.5), 0.0);
+  EXPECT_EQ(Evaluator::node_code(Kind::Function, -14), -14.0);
+  EXPECT_EQ(Evaluator::node_code(Kind::MathOper, 6), 6.0);
+  EXPECT_EQ(Evaluator::node_code(Kind::Variable, -3), -3.0);
+}
+
+TEST(Evaluator, ArgumentSlotOutsideACallReadsZero) {
+  auto s = fresh_system();
+  int x = s->ws.make_leaf(-1, Kind::Variable);
+  int add = s->builder.make_binary(ADD, x, Workspace::TEN);
+  EXPECT_EQ(s->evaluator.evaluate_tree(add, NIL), 10.0);
+  EXPECT_FALSE(s->errors.any());
+}
+
+TEST(Evaluator, UserFunctionsCallUserFunctions) {
+  auto s = fresh_system();
+  ASSERT_EQ(s->define("F", "X", "X*2"), 0);
+  ASSERT_EQ(s->define("G", "Y", "F(Y+1)+Y"), 0);  // F sees 4, Y reads 3 again after
+  ASSERT_EQ(s->define("H", "Z", "G(Z*2)-Z"), 0);
+  const ValueCase cases[] = {
+      {"G(3)", 11}, {"-G(3)", -11}, {"H(3)", 17}, {"G(G(0))", 8}, {"F(F(F(1)))", 8}, {"2G(1)^2", 50},
+  };
+  for (const ValueCase& c : cases) {
+    EXPECT_EQ(s->eval(c.input), 0) << c.input;
+    EXPECT_EQ(s->last, c.expected) << c.input;
+  }
+  EXPECT_EQ(s->output(), "");
+}
+
+TEST(Evaluator, CallsFreeTheirArgumentNodes) {
+  auto s = fresh_system();
+  ASSERT_EQ(s->define("F", "X", "X*2"), 0);
+  ASSERT_EQ(s->define("G", "Y", "F(Y+1)+Y"), 0);
+  s->lexer.scan_equation("G(3)+G(4)", " ");
+  int root = NIL;
+  s->builder.build_tree(root);
+  int before = s->ws.free_count();
+  EXPECT_EQ(s->evaluator.evaluate_tree(root, NIL), 11 + 14);
+  EXPECT_EQ(s->ws.free_count(), before);
+  EXPECT_EQ(s->variables.argument_head(), NIL);
+}
+
+TEST(Evaluator, ArgumentChainLinksBothWays) {
+  auto s = fresh_system();
+  ASSERT_EQ(s->define("F", "X", "X"), 0);
+  int call = s->statements.equation_root();  // any node serves as the call
+  s->variables.set_argument_head(NIL);
+  int body = NIL;
+  ASSERT_TRUE(s->evaluator.enter_user_function(call, 26, 4.0, body));
+  EXPECT_EQ(body, s->functions.function_root(26));
+  int outer = s->variables.argument_head();
+  ASSERT_TRUE(s->evaluator.enter_user_function(call, -26, 8.0, body));
+  int inner = s->variables.argument_head();
+  EXPECT_EQ(s->ws.value(inner), 8.0);
+  EXPECT_EQ(s->ws.ls(inner), outer);
+  EXPECT_EQ(s->ws.rs(outer), inner);
+  EXPECT_EQ(s->variables.variable_value(1), 8.0);
+  EXPECT_EQ(s->variables.variable_value(-1), -8.0);
+  s->evaluator.leave_user_function();
+  EXPECT_EQ(s->variables.argument_head(), outer);
+  EXPECT_EQ(s->variables.variable_value(1), 4.0);
+  EXPECT_EQ(s->ws.kind(inner), Kind::unused);
+  s->evaluator.leave_user_function();
+  EXPECT_EQ(s->variables.argument_head(), NIL);
+}
+
+TEST(Evaluator, SelfReferencingFunctionOverflowsTheStack) {
+  auto s = fresh_system();
+  ASSERT_EQ(s->define("F", "X", "X"), 0);
+  ASSERT_EQ(s->define("F", "X", "F(X)+1"), 0);  // now F calls itself
+  EXPECT_EQ(s->eval("F(1)"), 1);
+  EXPECT_EQ(s->output(), error_lines({" ! OUT OF MEMORY (PERHAPS A SELF REFERENCING USER FUNCTION)"}));
+  EXPECT_EQ(s->eval("2+2"), 0);  // the next statement starts afresh
+  EXPECT_EQ(s->last, 4);
+}
+
+TEST(Evaluator, DeletedFunction) {
+  auto s = fresh_system();
+  ASSERT_EQ(s->define("F", "X", "X"), 0);
+  ASSERT_EQ(s->define("G", "X", "F(X)+1"), 0);
+  s->functions.store_function(26, "F", "X", NIL);
+  EXPECT_EQ(s->eval("G(1)"), 1);
+  EXPECT_EQ(s->output(), error_lines({" ! Accessing deleted function "}));
+}
+
+TEST(Evaluator, AngleAliasIsSettledWhenTheEquationIsRead) {
+  auto s = fresh_system();
+  ASSERT_EQ(s->define("F", "X", "SIN(X)"), 0);  // degrees in force
+  s->functions.set_angle_mode(true);
+  EXPECT_EQ(s->eval("SIN(PI/6)"), 0);
+  EXPECT_DOUBLE_EQ(s->last, std::sin(MathModule::PI / 6));
+  EXPECT_EQ(s->eval("F(30)"), 0);
+  EXPECT_EQ(s->last, 0.5000000126183913);
+  s->functions.set_angle_mode(false);
+  EXPECT_EQ(s->eval("SIN(30)"), 0);
+  EXPECT_EQ(s->last, 0.5000000126183913);
+}
+
+}  // namespace
+}  // namespace vorn
