@@ -29,7 +29,8 @@ bool Signs::is_negative(int x) {
 //   1. x carries a minus: drop it.       2. the core carries one: drop it.
 //   3. the chain is negative: flip x.    4. a product's left factor is
 //   negative: drop its minus.            5. the node carries its sign: flip.
-//   6. a product as left factor: flip its own left factor (or, with mode 2,
+//   6. a product as left factor: flip the leftmost factor of its chain of
+//   products (or, with mode 2,
 //   wrap a binary one in a negative group).
 //   7. a - b: -a - b becomes a + b, else b - a.
 //   8. mode 2: t becomes -(t).
@@ -62,7 +63,14 @@ bool Signs::negate_in_place(int& x, int mode) {
     return true;
   }
   if (is_product(t)) {
-    int l = ws_.ls(t);
+    // The leftmost factor of the chain of products takes the minus: a
+    // product of products, ((a*b)*c)*d, is negated through a alone.
+    int p = t;
+    int l = ws_.ls(p);
+    while (is_product(l)) {
+      p = l;
+      l = ws_.ls(p);
+    }
     if (ws_.isvvfi(l)) {
       flip(l);
       return true;
@@ -71,7 +79,7 @@ bool Signs::negate_in_place(int& x, int mode) {
     int g = ws_.make_oper(-1.0f);
     if (g == NIL) return false;
     ws_.set_rs(g, l);
-    ws_.set_ls(t, g);
+    ws_.set_ls(p, g);
     return true;
   }
   if (ws_.ismath2(t, MINUS)) {

@@ -1,0 +1,123 @@
+// The algebra stage: operand identity rules and the entry to term collection.
+#include "simplify/algebra.h"
+
+namespace vorn {
+
+Algebra::Algebra(Workspace& ws, MathModule& math, const SimpOptions& options)
+    : ws_(ws),
+      options_(options),
+      signs_(ws),
+      compare_(ws),
+      build_(ws, math),
+      power_division_(ws, signs_, build_),
+      rules_(ws, signs_, power_division_, options),
+      products_(ws, signs_, compare_, build_),
+      sums_(ws, signs_, compare_, build_) {}
+
+// With r = +1 for A op A and r = -1 for A op -A:
+//   A / A -> 1;  A / -A -> -1
+//   A * A -> A^2 (the minus of A dropped first)
+//   A - A -> 0;  A + -A -> 0
+//   A + A -> 2*A;  A - -A -> 2*A
+// Any other pair (A * -A, powers, remainders): 0, collection decides.
+// A bare operator as A gets a group, so that the result reads as it counts.
+int Algebra::equal_operands(int n, int l, int ratio) {
+  int op = ws_.oper_of(n);
+  if (op == DIV) return ws_.make_leaf(ratio, Kind::Value);
+  if (op == MULT && ratio == 1) {
+    if (signs_.is_negative(l)) signs_.negate_in_place(l, 2);
+    if (ws_.ismath(l)) l = build_.bracket(l);
+    return build_.build_binary_value(EXP, l, 2.0f);
+  }
+  if ((op == MINUS && ratio == 1) || (op == ADD && ratio == -1)) return ws_.make_leaf(0.0, Kind::Value);
+  if ((op == ADD && ratio == 1) || (op == MINUS && ratio == -1)) {
+    if (ws_.ismath2(l, ADD) || ws_.ismath2(l, MINUS)) l = build_.bracket(l);
+    int twice = build_.build_binary_value(MULT, l, 2.0f);
+    ws_.swap_sons(twice);
+    return twice;
+  }
+  return 0;
+}
+
+// Sums and differences to mondo_add, products to mondo_mult in product mode,
+// quotients in quotient mode; n itself when the collector leaves it.
+int Algebra::collect(int n) {
+  int r = 0;
+  switch (ws_.oper_of(n)) {
+    case ADD:
+    case MINUS: r = sums_.mondo_add(n); break;
+    case MULT: r = products_.mondo_mult(n, MondoMult::Mode::product); break;
+    case DIV: r = products_.mondo_mult(n, MondoMult::Mode::quotient); break;
+    default: return n;
+  }
+  return r > 0 ? r : n;
+}
+
+// The nodes a negation without new nodes can change: x, the core of its
+// chain, the left spine of products below the core (each left factor in
+// turn), and for a difference its left son and that son's left son. false
+// when they are more than the snapshot holds.
+bool Algebra::Snapshot::take(Workspace& ws, Signs& signs, int x) {
+  count = 0;
+  bool room = true;
+  auto keep = [&](int n) {
+    if (n == NIL) return;
+    for (int i = 0; i < count; ++i)
+      if (nodes[i].n == n) return;
+    if (count == kNodes) {
+      room = false;
+      return;
+    }
+    nodes[count++] = {n, ws.get_node(n)};
+  };
+  auto product = [&ws](int n) {
+    int c = ws.oper_of(n);
+    return c == MULT || c == DIV || c == MODOP;
+  };
+  keep(x);
+  int t = signs.strip_signs(x).node;
+  keep(t);
+  while (product(t)) {
+    t = ws.ls(t);
+    keep(t);
+  }
+  if (ws.oper_of(t) == MINUS) {
+    int a = ws.ls(t);
+    keep(a);
+    if (product(a)) keep(ws.ls(a));
+  }
+  return room;
+}
+
+void Algebra::Snapshot::restore(Workspace& ws) const {
+  for (int i = 0; i < count; ++i) {
+    const Workspace::NodeFields& f = nodes[i].fields;
+    ws.change_node(nodes[i].n, f.kind, f.value, f.ls, f.rs);
+  }
+}
+
+int Algebra::algebra(int n) {
+  if (!options_.on(SIMP_ALGEBRA) || !ws_.ismath(n)) return n;
+  int l = ws_.ls(n);
+  int r = ws_.rs(n);
+  int ratio = 0;
+  if (compare_.kompare_trees(l, r) != 0) {
+    ratio = 1;
+  } else {
+    // A op -A: compare with the right side negated, then put back the nodes
+    // the negation changed. Negating once more would give an equal but
+    // different form (-(A+B) coming back as +(-(A+B))), which the next
+    // cheap pass collapses and this test rebuilds, so passes never agree.
+    if (snapshot_.take(ws_, signs_, r) && signs_.negate_in_place(r, 1)) {
+      if (compare_.kompare_trees(l, r) != 0) ratio = -1;
+      snapshot_.restore(ws_);
+    }
+  }
+  if (ratio != 0) {
+    int e = equal_operands(n, l, ratio);
+    if (e != 0) return e;
+  }
+  return collect(n);
+}
+
+}  // namespace vorn

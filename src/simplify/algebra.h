@@ -1,0 +1,72 @@
+// The algebra stage: operand identity rules and the entry to term collection.
+#pragma once
+
+#include <array>
+
+#include "deriv/builders.h"
+#include "eval/math.h"
+#include "simplify/compare.h"
+#include "simplify/mondo_add.h"
+#include "simplify/mondo_mult.h"
+#include "simplify/options.h"
+#include "simplify/power_division.h"
+#include "simplify/signs.h"
+#include "simplify/simp_rules.h"
+
+namespace vorn {
+
+// The rules of the algebra stage, in the order the driver applies them to a
+// processed node:
+//   simp_rules  neutral and absorbing operands, signs, inverse pairs
+//     power_rules, division_rules, simp_1div  powers and quotients
+//   algebra     A op A and A op -A (1, -1, 0, 2*A, A^2), then
+//     mondo_add   sums and differences collected term by term
+//     mondo_mult  products and quotients collected factor by factor
+// Flags 6 (the sign and division rules) and 7 (identities and collection)
+// switch them; the driver's use_simp_1div switches simp_1div.
+class Algebra final : public AlgebraStage {
+ public:
+  Algebra(Workspace& ws, MathModule& math, const SimpOptions& options);
+
+  int simp_rules(int n) override { return rules_.simp_rules(n); }
+  // A binary node whose operands are equal, or one the negation of the
+  // other, becomes 1, -1, 0, 2*A or A^2; otherwise sums go to mondo_add and
+  // products and quotients to mondo_mult. n itself when nothing applies.
+  int algebra(int n) override;
+
+  SimpRules& rules() { return rules_; }
+  PowerDivision& power_division() { return power_division_; }
+  MondoAdd& sums() { return sums_; }
+  MondoMult& products() { return products_; }
+
+ private:
+  int equal_operands(int n, int l, int ratio);
+  int collect(int n);
+
+  // The fields of the few nodes a negation in place may change, to put them
+  // back exactly.
+  struct Snapshot {
+    static constexpr int kNodes = 64;
+    struct Saved {
+      int n;
+      Workspace::NodeFields fields;
+    };
+    std::array<Saved, kNodes> nodes{};
+    int count = 0;
+    bool take(Workspace& ws, Signs& signs, int x);
+    void restore(Workspace& ws) const;
+  };
+
+  Workspace& ws_;
+  const SimpOptions& options_;
+  Signs signs_;
+  Compare compare_;
+  Builders build_;
+  PowerDivision power_division_;
+  SimpRules rules_;
+  MondoMult products_;
+  MondoAdd sums_;
+  Snapshot snapshot_;
+};
+
+}  // namespace vorn

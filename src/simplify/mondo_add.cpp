@@ -1,0 +1,268 @@
+// Sum collection.
+#include "simplify/mondo_add.h"
+
+namespace vorn {
+
+namespace {
+constexpr const char* kTooManyTerms = " ! List of A + B .. to long to simplify";
+constexpr const char* kImpossible = " IMPOSSIBLE in Mondo_add ";
+constexpr const char* kNegativeSecond = " TMPNODE < 0 ";
+constexpr const char* kBadLocation = " ! bad location in  mondo_add ";
+constexpr int kBottom = 0;
+
+int magnitude(int x) { return x < 0 ? -x : x; }
+int sign_of(int x) { return x < 0 ? -1 : 1; }
+}  // namespace
+
+bool MondoAdd::record(int c, int sign) {
+  if (terms_.count >= PairList::kEntries) {
+    ws_.errors().report(kTooManyTerms);
+    return false;
+  }
+  terms_.set(terms_.count++, c, sign);
+  return true;
+}
+
+// Lists the terms left to right on the work stack, entries (node, state,
+// sign); each term carries the product of the signs of the groups above it
+// and of the differences it is the right side of.
+bool MondoAdd::flatten(int n) {
+  WorkStack& st = ws_.stack();
+  int base = st.depth();
+  auto unwind = [&st, base]() {
+    int x, a, b, d;
+    while (st.depth() > base && st.pop_i(x, a, b, d)) {
+    }
+    return false;
+  };
+  auto is_sum = [this](int x) { return ws_.ismath2(x, ADD) || ws_.ismath2(x, MINUS); };
+  if (!st.push_i(NIL, kBottom, 0, 0)) return false;
+  int sign = 1;
+  int c = n;
+  bool descend = true;
+  while (true) {
+    if (descend) {
+      do {
+        if (!st.push_i(c, LEFT_PENDING, sign, 0)) return unwind();
+        Signs::Core l = signs_.strip_signs(ws_.ls(c));
+        c = l.node;
+        sign *= l.sign;
+      } while (is_sum(c));
+      if (!record(c, sign)) return unwind();
+    }
+    int p, state, psign, d;
+    if (!st.pop_i(p, state, psign, d)) return unwind();
+    if (state == kBottom) return true;
+    if (state == RIGHT_PENDING) {
+      descend = false;
+      continue;
+    }
+    if (state != LEFT_PENDING) ws_.errors().console().stop(kImpossible);
+    if (!st.push_i(p, RIGHT_PENDING, psign, 0)) return unwind();
+    sign = ws_.ismath2(p, MINUS) ? -psign : psign;
+    Signs::Core r = signs_.strip_signs(ws_.rs(p));
+    c = r.node;
+    sign *= r.sign;
+    descend = is_sum(c);
+    if (!descend && !record(c, sign)) return unwind();
+  }
+}
+
+// Adds the number terms into one new number node (0 when they sum to 0) and
+// takes them off the list.
+int MondoAdd::take_numbers() {
+  double sum = 0.0;
+  for (int i = 0; i < terms_.count; ++i) {
+    int t = terms_.base(i);
+    if (!ws_.isvalu(t)) continue;
+    sum += ws_.value(t) * terms_.other(i);
+    terms_.remove(i);
+  }
+  compact(terms_);
+  return sum != 0.0 ? ws_.make_leaf(sum, Kind::Value) : 0;
+}
+
+// One term t, with the number (if any) after it: t + number, or t - |number|
+// for a negative one. (t + -2 would become t - 2 by the sign rules and then
+// t + -2 again here, every pass, for any t but a simple one.)
+int MondoAdd::single_term(int number) {
+  int t = terms_.base(0);
+  if (terms_.other(0) == -1) signs_.negate_in_place(t, 2);
+  if (number == 0) return t;
+  if (ws_.value(number) < 0) {
+    ws_.set_value(number, -ws_.value(number));
+    return build_.build_binary(MINUS, t, number);
+  }
+  return build_.build_binary(ADD, t, number);
+}
+
+// x without its sign chain and its own minus, both moved into s.
+int MondoAdd::signed_core(int x, int& s) {
+  Signs::Core c = signs_.strip_signs(x);
+  int node = c.node;
+  s *= c.sign;
+  if (signs_.is_negative(node)) {
+    signs_.negate_in_place(node, 2);
+    s = -s;
+  }
+  return node;
+}
+
+// Each term becomes (signed first factor, second factor), or (signed term,
+// 0) when it is not a product.
+void MondoAdd::prepare() {
+  for (int i = 0; i < terms_.count; ++i) {
+    int t = terms_.base(i);
+    int s = terms_.other(i);
+    if (!ws_.ismath2(t, MULT)) {
+      if (signs_.is_negative(t)) {
+        signs_.negate_in_place(t, 2);
+        s = -s;
+      }
+      terms_.set(i, s * t, 0);
+      continue;
+    }
+    int a = signed_core(ws_.ls(t), s);
+    int b = signed_core(ws_.rs(t), s);
+    terms_.set(i, s * a, b);
+  }
+}
+
+bool MondoAdd::gather_match(Gather& g, int x, int y) {
+  if (x == 0) return false;
+  if (compare_.kompare_trees(magnitude(g.c), magnitude(x)) == 0) return false;
+  if (y == 0) y = ws_.make_leaf(1.0, Kind::Value);
+  if (x < 0) y = -y;
+  if (g.merged == 0) {
+    int one = ws_.make_leaf(1.0, Kind::Value);
+    g.b = g.c < 0 ? -one : one;
+    g.c = magnitude(g.c);
+    g.merged = 1;
+  } else if (g.merged == 1 && g.c < 0) {
+    g.b = -g.b;
+    g.c = -g.c;
+  }
+  g.b = signed_sum(g.b, y);
+  ++g.merged;
+  return true;
+}
+
+int MondoAdd::signed_sum(int p, int q) {
+  int m = ws_.make_oper(ADD);
+  for (int* v : {&p, &q}) {
+    if (*v >= 0) continue;
+    *v = -*v;
+    if (ws_.ismath2(*v, EXP) || ws_.ismath2(*v, DIV)) *v = build_.bracket(*v);
+    signs_.negate_in_place(*v, 2);
+  }
+  ws_.set_ls(m, p);
+  ws_.set_rs(m, q);
+  return m;
+}
+
+// Term i against every later term, with either factor as the shared one:
+//   a*b + a*c -> a*(b + c);  x + x*k -> x*(1 + k)
+// A product that finds no partner tries again with its factors swapped; a
+// term that stays alone goes back to (term, sign).
+void MondoAdd::gather_one(int i) {
+  int t0 = terms_.base(i);
+  int s0 = terms_.other(i);
+  for (int pass = 1;; ++pass) {
+    Gather g{terms_.base(i), terms_.other(i), 0};
+    if (g.b < 0) ws_.errors().console().stop(kNegativeSecond);
+    g.merged = g.b > 0 ? 1 : 0;
+    for (int j = i + 1; j < terms_.count; ++j) {
+      int x = terms_.base(j);
+      int y = terms_.other(j);
+      if (gather_match(g, x, y) || gather_match(g, y, x)) terms_.remove(j);
+    }
+    if (g.merged == 0) {
+      terms_.set(i, magnitude(t0), sign_of(t0));
+      return;
+    }
+    if (g.merged == 1 && pass == 1) {
+      terms_.set(i, sign_of(t0) * s0, magnitude(t0));
+      continue;
+    }
+    if (g.merged == 1) {
+      g.c = t0;
+      g.b = s0;
+    }
+    int c = magnitude(g.c);
+    if (!ws_.isvvfi(c)) c = build_.bracket(c);
+    int b = g.b;
+    if (!ws_.isvvfi(b)) b = build_.bracket(b);
+    terms_.set(i, build_.build_binary_bare(MULT, c, b), sign_of(g.c));
+    return;
+  }
+}
+
+void MondoAdd::gather() {
+  for (int i = 0; i < terms_.count; ++i) {
+    gather_one(i);
+    compact(terms_);
+  }
+}
+
+// positive terms - (negative terms), the number in front of its side.
+int MondoAdd::rebuild(int number) {
+  int pos = 0;
+  int neg = 0;
+  auto append = [this](int sum, int x) { return sum == 0 ? x : build_.build_binary_bare(ADD, sum, x); };
+  for (int i = 0; i < terms_.count; ++i) {
+    int t = terms_.base(i);
+    int s = terms_.other(i);
+    if (ws_.isneg(t)) {
+      signs_.negate_in_place(t, 2);
+      s = -s;
+    }
+    if (ws_.ismath2(t, DIV)) t = build_.bracket(t);
+    if (s > 0) pos = append(pos, t);
+    else neg = append(neg, t);
+  }
+  if (number != 0) {
+    auto in_front = [this](int x, int sum) { return sum == 0 ? x : build_.build_binary_bare(ADD, x, sum); };
+    if (ws_.value(number) < 0) {
+      signs_.negate_in_place(number, 2);
+      neg = in_front(number, neg);
+    } else {
+      pos = in_front(number, pos);
+    }
+  }
+  if (pos != 0 && neg == 0) return pos;
+  if (neg != 0 && pos == 0) {
+    signs_.negate_in_place(neg, 2);
+    return neg;
+  }
+  if (pos != 0) {
+    if (!ws_.isvvfi(neg)) neg = build_.bracket(neg);
+    return build_.build_binary(MINUS, pos, neg);
+  }
+  ws_.errors().report(kBadLocation);
+  return 0;
+}
+
+// Simple operands (numbers, variables, calls, quotients, powers, remainders)
+// on both sides are left to the identity rules: only a number on the right
+// of a sum moves to the front.
+int MondoAdd::mondo_add(int n) {
+  auto simple = [this](int x) {
+    return ws_.isvvf(x) || ws_.ismath2(x, DIV) || ws_.ismath2(x, EXP) || ws_.ismath2(x, MODOP);
+  };
+  if (simple(ws_.ls(n)) && simple(ws_.rs(n))) {
+    if (ws_.ismath2(n, ADD) && ws_.isvalu(ws_.rs(n))) ws_.swap_sons(n);
+    return 0;
+  }
+  if (!ws_.ismath2(n, ADD) && !ws_.ismath2(n, MINUS)) return 0;
+  terms_.count = 0;
+  if (!flatten(n)) return 0;
+  int number = take_numbers();
+  // Terms that are all numbers give their sum, 0 included.
+  if (terms_.count == 0) return number != 0 ? number : ws_.make_leaf(0.0, Kind::Value);
+  if (terms_.count == 1) return single_term(number);
+  prepare();
+  gather();
+  return rebuild(number);
+}
+
+}  // namespace vorn

@@ -1,0 +1,57 @@
+// Sum collection: a sum or difference rewritten at once from its list of signed terms.
+#pragma once
+
+#include "deriv/builders.h"
+#include "simplify/compare.h"
+#include "simplify/mondo_mult.h"
+#include "simplify/signs.h"
+
+namespace vorn {
+
+// Flattens a tree of sums and differences (looking through bracket groups)
+// into signed terms, adds the numbers into one, gathers terms that share a
+// factor (a*b + a*c -> a*(b + c), x + x*3 -> x*(1 + 3)) and rebuilds the
+// positive terms minus the bracketed negative ones, the number in front. The
+// terms keep the order of the flattened list.
+class MondoAdd {
+ public:
+  MondoAdd(Workspace& ws, Signs& signs, Compare& compare, Builders& build)
+      : ws_(ws), signs_(signs), compare_(compare), build_(build) {}
+
+  // The new sum, or 0 when n stays in place (perhaps changed in place).
+  int mondo_add(int n);
+
+  // One term being gathered: c carries the term's sign as the sign of its
+  // node number, b is its second factor (0 for none) or, once merged, the
+  // signed sum of the merged cofactors.
+  struct Gather {
+    int c;
+    int b;
+    int merged;
+  };
+  // True when the candidate's x is the same expression as g.c; y (the
+  // cofactor, signed with x) is then added into g.b.
+  bool gather_match(Gather& g, int x, int y);
+  // A new ADD node p' + q', a negative number standing for the negated node.
+  int signed_sum(int p, int q);
+
+ private:
+  bool flatten(int n);
+  bool record(int c, int sign);
+  int take_numbers();
+  int single_term(int number);
+  void prepare();
+  void gather();
+  void gather_one(int i);
+  int rebuild(int number);
+  int signed_core(int x, int& s);
+
+  Workspace& ws_;
+  Signs& signs_;
+  Compare& compare_;
+  Builders& build_;
+
+  PairList terms_;
+};
+
+}  // namespace vorn

@@ -1,0 +1,86 @@
+// Product collection: a product or quotient rewritten at once from its list of powers.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "deriv/builders.h"
+#include "simplify/compare.h"
+#include "simplify/signs.h"
+
+namespace vorn {
+
+// A scratch list of up to 100 pairs of node numbers; a first member of 0
+// marks a removed entry. Powers are (base, exponent) with exponent 0 for a
+// plain factor; the terms of a sum are (term, second).
+struct PairList {
+  static constexpr int kEntries = 100;
+  std::array<std::int16_t, kEntries> first{};
+  std::array<std::int16_t, kEntries> second{};
+  int count = 0;
+
+  int base(int i) const { return first[static_cast<std::size_t>(i)]; }
+  int other(int i) const { return second[static_cast<std::size_t>(i)]; }
+  void set(int i, int a, int b) {
+    first[static_cast<std::size_t>(i)] = static_cast<std::int16_t>(a);
+    second[static_cast<std::size_t>(i)] = static_cast<std::int16_t>(b);
+  }
+  void remove(int i) { first[static_cast<std::size_t>(i)] = 0; }
+};
+
+// Removes the entries whose first member is 0, keeping the order.
+void compact(PairList& list);
+
+// Flattens a product (looking through bracket groups, splitting quotient
+// factors) into numerator and denominator lists of powers, multiplies the
+// numbers into one coefficient, cancels bases found on both sides by
+// subtracting exponents, adds the exponents of equal bases on one side, and
+// rebuilds coefficient * numerator / denominator.
+class MondoMult {
+ public:
+  enum class Mode { product, quotient };
+
+  MondoMult(Workspace& ws, Signs& signs, Compare& compare, Builders& build)
+      : ws_(ws), signs_(signs), compare_(compare), build_(build) {}
+
+  // Product mode for a MULT node, quotient mode for a DIV node. The new tree,
+  // or 0 when n is not of the mode's kind or an error was reported.
+  int mondo_mult(int n, Mode mode);
+
+  // The numerator and denominator powers of one factor; a minus taken off a
+  // factor flips sign.
+  struct Split {
+    int nb = 0, ne = 0, db = 0, de = 0;
+  };
+  Split split_factor(int f, int& sign);
+  // Base and exponent of b^e; an even number exponent drops the minus of the
+  // base, an odd one moves it to sign.
+  void split_power(int x, int& base, int& exponent, int& sign);
+  // e1 + e2 (mode 1) or e1 - e2 (any other mode); a missing exponent counts 1.
+  int exponent_sum(int e1, int e2, int mode);
+  // Equal bases merged in place: the first keeps the sum of the exponents.
+  void merge_bases(PairList& list);
+  // The product of the powers of the list, 0 for an empty list.
+  int power_product(const PairList& list);
+
+ private:
+  bool flatten(int n, Mode mode);
+  bool record(int c, bool denominator);
+  void take_numbers();
+  void cancel_across();
+  int build_result();
+  int strip_into_sign(int c);
+
+  Workspace& ws_;
+  Signs& signs_;
+  Compare& compare_;
+  Builders& build_;
+
+  PairList num_;
+  PairList den_;
+  double coefficient_ = 1.0;
+  int sign_ = 1;
+  int factors_ = 0;
+};
+
+}  // namespace vorn

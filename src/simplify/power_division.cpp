@@ -1,0 +1,241 @@
+// Power and division rules.
+#include "simplify/power_division.h"
+
+#include <cmath>
+
+#include "workspace/text_builder.h"
+
+namespace vorn {
+
+int PowerDivision::bracket_binary(int x) { return ws_.ismath(x) ? build_.bracket(x) : x; }
+
+int PowerDivision::bracket_binary_or_negative(int x) {
+  return ws_.ismath(x) || ws_.isneg(x) ? build_.bracket(x) : x;
+}
+
+// A sum or difference met as an operand of a quotient or product needs its
+// own group to read right; a builder that looked through a group (a factor 1)
+// can hand one back bare.
+namespace {
+bool is_sum(Workspace& ws, int x) { return ws.ismath2(x, ADD) || ws.ismath2(x, MINUS); }
+}  // namespace
+
+// Whether x is, below its sign chain, a whole number.
+bool PowerDivision::whole_number(int x) {
+  int c = signs_.strip_signs(x).node;
+  if (!ws_.isvalu(c)) return false;
+  double v = ws_.value(c);
+  return std::isfinite(v) && v == std::trunc(v);
+}
+
+// b ^ e, after the sign and identity rules found nothing:
+//   (n/d)^e   -> n^e / d^e            (e a whole number)
+//   (1/d)^e   -> d^-e;  (-1/d)^e -> (-d)^-e
+//   (x^y)^e   -> x^(y*e)              (e a whole number)
+// A negated power, -(x^y), is left alone. Splitting a quotient or joining
+// powers under any other exponent would change the value where a base is
+// negative ((X^2)^0.5 is |X|, not X), so those stay as they are.
+int PowerDivision::power_rules(int b, int& e) {
+  Signs::Core c = signs_.strip_signs(b);
+  int op = ws_.oper_of(c.node);
+  if (op != EXP && op != DIV) return 0;
+  if (op == EXP && c.sign == -1) return 0;
+  if (op == DIV) return quotient_power(c.node, c.sign, e);
+  return power_power(c.node, e);
+}
+
+int PowerDivision::quotient_power(int q, int s, int& e) {
+  int n = ws_.ls(q);
+  int d = ws_.rs(q);
+  // (1/d)^e -> d^-e;  (-1/d)^e -> (-d)^-e
+  int u = signs_.unit_sign(n) * s;
+  if (u != 0) {
+    if (u == -1) signs_.negate_in_place(d, 2);
+    d = bracket_binary_or_negative(d);
+    signs_.negate_in_place(e, 2);
+    e = bracket_binary_or_negative(e);
+    return build_.build_binary_bare(EXP, d, e);
+  }
+  // (n/d)^e -> n^e / d^e, for a whole e
+  if (!whole_number(e)) return 0;
+  if (s == -1) signs_.negate_in_place(n, 2);
+  n = bracket_binary_or_negative(n);
+  d = bracket_binary_or_negative(d);
+  return build_.build_binary_bare(DIV, build_.build_binary(EXP, n, e), build_.build_binary(EXP, d, e));
+}
+
+// (x^y)^e -> x^(y*e), for a whole e
+int PowerDivision::power_power(int c, int e) {
+  if (!whole_number(e)) return 0;
+  int p = build_.build_binary(MULT, ws_.rs(c), e);
+  Signs::Core x = signs_.strip_signs(ws_.ls(c));
+  int base = x.node;
+  if (x.sign == -1) signs_.negate_in_place(base, 2);
+  base = bracket_binary_or_negative(base);
+  return build_.build_binary_bare(EXP, base, p);
+}
+
+// a / d, after the sign and identity rules found nothing. The signs of both
+// sides are gathered into s first, then by the shape of the sides:
+//   a / d               -> (v*a') / d'   with the numeric factors cancelled
+//   (p/q) / d           -> p / (q*d)
+//   a / (p/q)           -> (a*q) / p
+//   (p1/q1) / (p2/q2)   -> (p1*q2) / (q1*p2)
+int PowerDivision::division_rules(int a, int d) {
+  Signs::Core ca = signs_.strip_signs(a);
+  int na = ca.node;
+  int s = ca.sign;
+  if (signs_.is_negative(na)) {
+    signs_.negate_in_place(na, 2);
+    s = -s;
+  }
+  Signs::Core cd = signs_.strip_signs(d);
+  int nd = cd.node;
+  s *= cd.sign;
+  if (signs_.is_negative(nd)) {
+    signs_.negate_in_place(nd, 2);
+    s = -s;
+  }
+  bool qa = ws_.ismath2(na, DIV);
+  bool qd = ws_.ismath2(nd, DIV);
+  if (!qa && !qd) return plain_quotient(na, nd, s);
+  if (qa && !qd) return quotient_over(a, na, nd, s);
+  if (!qa) return over_quotient(a, na, nd, s);
+  return quotient_over_quotient(a, d, na, nd, s);
+}
+
+// a / d -> (v*a') / d', v = s * factor(a) / factor(d); v = -1 gives -a'.
+int PowerDivision::plain_quotient(int na, int nd, int s) {
+  double v = numeric_factor(na, nd, s);
+  if (v == -1.0) {
+    signs_.negate_in_place(na, 2);
+    na = bracket_binary(na);
+  } else if (v != 1.0) {
+    na = build_.build_binary(MULT, ws_.make_leaf(v, Kind::Value), na);
+  } else if (is_sum(ws_, na)) {
+    na = build_.bracket(na);
+  }
+  nd = bracket_binary(nd);
+  return build_.build_binary_bare(DIV, na, nd);
+}
+
+// (p/q) / d -> p / (q*d)
+int PowerDivision::quotient_over(int a, int na, int nd, int s) {
+  int q = ferret(na, s, Side::right);
+  int p = ferret(na, s, Side::left);
+  int m = build_.build_binary(MULT, bracket_binary(q), bracket_binary(nd));
+  if (s < 0) signs_.negate_in_place(p, 2);
+  p = bracket_binary(p);
+  int r = build_.build_binary_bare(DIV, p, m);
+  return na != a ? build_.bracket(r) : r;
+}
+
+// a / (p/q) -> (a*q) / p
+int PowerDivision::over_quotient(int a, int na, int nd, int s) {
+  int p = ferret(nd, s, Side::left);
+  int q = ferret(nd, s, Side::right);
+  if (s < 0) signs_.negate_in_place(na, 2);
+  int m = build_.build_binary_bare(MULT, bracket_binary(na), bracket_binary(q));
+  if (is_sum(ws_, m)) m = build_.bracket(m);
+  p = bracket_binary(p);
+  int r = build_.build_binary_bare(DIV, m, p);
+  return na == a ? build_.bracket(r) : r;
+}
+
+// (p1/q1) / (p2/q2) -> (p1*q2) / (q1*p2)
+int PowerDivision::quotient_over_quotient(int a, int d, int na, int nd, int s) {
+  int p1 = ferret(na, s, Side::left);
+  int q1 = ferret(na, s, Side::right);
+  int p2 = ferret(nd, s, Side::left);
+  int q2 = ferret(nd, s, Side::right);
+  if (s < 0) signs_.negate_in_place(p1, 2);
+  int m1 = build_.build_binary_bare(MULT, bracket_binary(p1), bracket_binary(q2));
+  if (is_sum(ws_, m1)) m1 = build_.bracket(m1);
+  int m2 = build_.build_binary_bare(MULT, bracket_binary(q1), bracket_binary(p2));
+  // The denominator product always needs its group to read as one divisor.
+  if (nd != d || ws_.ismath(m2)) m2 = build_.bracket(m2);
+  int r = build_.build_binary_bare(DIV, m1, m2);
+  return na == a ? build_.bracket(r) : r;
+}
+
+// The numeric factor of x times start: a number (x becomes a new 1) or the
+// number leading a product (x becomes the product's right factor).
+double PowerDivision::take_factor(int& x, double start) {
+  if (ws_.isvalu(x)) {
+    double v = start * ws_.value(x);
+    x = ws_.make_leaf(1.0, Kind::Value);
+    return v;
+  }
+  if (ws_.ismath2(x, MULT)) {
+    Signs::Core c = signs_.strip_signs(ws_.ls(x));
+    if (ws_.isvalu(c.node)) {
+      double v = start * ws_.value(c.node) * c.sign;
+      x = ws_.rs(x);
+      return v;
+    }
+  }
+  return start;
+}
+
+double PowerDivision::numeric_factor(int& a, int& d, int s) {
+  double num = take_factor(a, static_cast<double>(s));
+  double den = take_factor(d, 1.0);
+  if (den == 0.0) {
+    ws_.errors().report(" ! Divide by zero ");
+    return 1.0;
+  }
+  return num / den;
+}
+
+// x * (c/y) -> (x*c)/y and (c/y) * x -> (x*c)/y, for x and c each a number or
+// a variable; the same with a remainder in place of the quotient. The minus
+// of c or of its chain moves to x.
+int PowerDivision::simp_1div(int a, int b) {
+  bool ba = ws_.ismath(a);
+  bool bb = ws_.ismath(b);
+  if (ba == bb) return -1;
+  auto quotient = [this](int n) { return ws_.ismath2(n, DIV) || ws_.ismath2(n, MODOP); };
+  if (!quotient(a) && !quotient(b)) return -1;
+  int q, x;
+  if (quotient(a)) {
+    q = a;
+    x = b;
+  } else if (quotient(b)) {
+    q = b;
+    x = a;
+  } else {
+    ws_.errors().console().stop(" Impossible in simp_1div ");
+  }
+  if (!ws_.isvari(x) && !ws_.isvalu(x)) return 0;
+  Signs::Core c = signs_.strip_signs(ws_.ls(q));
+  int num = c.node;
+  int s = c.sign;
+  if (!ws_.isvalu(num) && !ws_.isvari(num)) return 0;
+  if (signs_.is_negative(num)) {
+    signs_.negate_in_place(num, 2);
+    s = -s;
+  }
+  if (s < 0) signs_.negate_in_place(x, 2);
+  ws_.set_ls(q, build_.build_binary_bare(MULT, x, num));
+  return q;
+}
+
+int PowerDivision::ferret(int q, int& s, Side side) {
+  int y = side == Side::left ? ws_.ls(q) : ws_.rs(q);
+  if (y == NIL) {
+    TextBuilder<> t;
+    t.add(" Error in ferret abs ").add_int(q);
+    ws_.errors().console().stop(t);
+  }
+  if (s == 0) s = 1;
+  Signs::Core c = signs_.strip_signs(y);
+  s *= c.sign;
+  int n = c.node;
+  if (signs_.is_negative(n)) {
+    signs_.negate_in_place(n, 2);
+    s = -s;
+  }
+  return n;
+}
+
+}  // namespace vorn

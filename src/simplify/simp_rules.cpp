@@ -1,0 +1,204 @@
+// Sign and identity rules.
+#include "simplify/simp_rules.h"
+
+#include <cmath>
+
+#include "symbols/functions.h"
+
+namespace vorn {
+
+namespace {
+
+// Messages of negations that correct trees never refuse.
+constexpr const char* kErrorTimesNegative = " ! Error in x * -a . ";
+constexpr const char* kErrorTimesNegativeRight = " ! Error in x * -a ";
+constexpr const char* kErrorPlusNegative = " ! Error in A + -B ";
+constexpr const char* kErrorOverMinusOne = " ! problem in A/1 ";
+
+// Pairs (outer, inner) of a permanent function and its inverse, besides the
+// trigonometric ones of the same unit.
+struct InversePair {
+  int outer;
+  int inner;
+};
+constexpr InversePair kExpLogPairs[] = {
+    {EXP_F, LOG_F}, {EXP10, LOG10_F}, {LOG_F, EXP_F}, {LOG10_F, EXP10}};
+
+bool trig_pair(int p, int q) {
+  bool trig_p = p >= SIND && p <= ARCTANR;
+  bool trig_q = q >= SIND && q <= ARCTANR;
+  return trig_p && trig_q && (q - p == 6 || p - q == 6);
+}
+
+}  // namespace
+
+void SimpRules::set_oper(int n, int code) {
+  ws_.change_node(n, Kind::MathOper, code, ws_.ls(n), ws_.rs(n));
+}
+
+int SimpRules::simp_rules(int n) {
+  if (!options_.on(SIMP_RULES)) return n;
+  if (ws_.isvari(n) || ws_.isvalu(n) || ws_.isiopr(n)) return n;
+  if (ws_.isfunc(n)) {
+    int r = inverse_pair(n);
+    return r != 0 ? r : n;
+  }
+  if (!ws_.ismath(n)) return n;
+  int l = ws_.ls(n);
+  int r = ws_.rs(n);
+  switch (ws_.oper_of(n)) {
+    case MULT: return mult_rules(n, l, r);
+    case ADD: return add_rules(n, l, r);
+    case MINUS: return minus_rules(n, l, r);
+    case EXP: return exp_rules(n, l, r);
+    case DIV: return div_rules(l, r);
+    default: return n;  // a remainder has no rule
+  }
+}
+
+int SimpRules::mult_rules(int n, int l, int r) {
+  // 1*x -> x, -1*x -> -x; x*1 -> x, x*-1 -> -x
+  if (int s = signs_.unit_sign(l); s != 0) return signs_.apply_sign(s, r);
+  if (int s = signs_.unit_sign(r); s != 0) return signs_.apply_sign(s, l);
+  // x*0, 0*x -> 0
+  if (signs_.is_zero(l) || signs_.is_zero(r)) return zero();
+  // x * (c/y) -> (x*c)/y, while the driver asks for it
+  if (options_.use_simp_1div == 1) {
+    int q = pd_.simp_1div(l, r);
+    if (q > 0) return q;
+  }
+  // x * -a -> -x * a
+  if (signs_.is_negative(r)) {
+    if (!signs_.negate_in_place(l, 2)) {
+      ws_.errors().report(kErrorTimesNegative);
+      return n;
+    }
+    if (!signs_.negate_in_place(r, 1)) ws_.errors().report(kErrorTimesNegativeRight);
+  }
+  return n;
+}
+
+// (a + b) + x -> a + b + x, and the same as the left operand of a difference.
+int SimpRules::drop_left_sum_group(int n, int l) {
+  if (signs_.is_positive_group(l) && ws_.ismath2(ws_.rs(l), ADD)) ws_.set_ls(n, ws_.rs(l));
+  return n;
+}
+
+int SimpRules::add_rules(int n, int l, int r) {
+  // 0 + x -> x;  x + 0 -> x
+  if (signs_.is_zero(l)) return r;
+  if (signs_.is_zero(r)) return l;
+  // x + -a -> x - a
+  if (signs_.is_negative(r)) {
+    if (!signs_.negate_in_place(r, 2)) {
+      ws_.errors().report(kErrorPlusNegative);
+      return n;
+    }
+    set_oper(n, MINUS);
+    return n;
+  }
+  // x + (a + b) -> x + a + b;  x + (a - b) -> x + a - b;  x + (other) stays
+  if (signs_.is_positive_group(r)) {
+    int g = ws_.rs(r);
+    if (ws_.ismath2(g, ADD) || ws_.ismath2(g, MINUS)) ws_.set_rs(n, g);
+    return n;
+  }
+  return drop_left_sum_group(n, l);
+}
+
+int SimpRules::minus_rules(int n, int l, int r) {
+  // x - 0 -> x
+  if (signs_.is_zero(r)) return l;
+  // 0 - x -> -x
+  if (signs_.is_zero(l)) return signs_.negate_in_place(r, 2) ? r : n;
+  // x - -a -> x + a
+  if (signs_.is_negative(r)) {
+    signs_.negate_in_place(r, 2);
+    set_oper(n, ADD);
+    return n;
+  }
+  if (signs_.is_positive_group(r)) {
+    int g = ws_.rs(r);
+    // x - (a - b) -> x + (b - a)
+    if (ws_.ismath2(g, MINUS)) {
+      ws_.swap_sons(g);
+      set_oper(n, ADD);
+      return n;
+    }
+    // x - (-a + b) -> x + a - b
+    if (ws_.ismath2(g, ADD)) {
+      int a = ws_.ls(g);
+      if (signs_.is_negative(a)) {
+        signs_.negate_in_place(a, 2);
+        set_oper(g, MINUS);
+        set_oper(n, ADD);
+        ws_.set_rs(n, g);
+      }
+    }
+    return n;
+  }
+  return drop_left_sum_group(n, l);
+}
+
+int SimpRules::exp_rules(int n, int l, int r) {
+  // x^1 -> x
+  if (signs_.unit_sign(r) == 1) return l;
+  // x^0 -> 1 (0^0 too)
+  if (signs_.is_zero(r)) return ws_.make_leaf(1.0, Kind::Value);
+  // (-x)^k -> x^k for an even number k
+  Signs::Core e = signs_.strip_signs(r);
+  if (signs_.is_negative(l) && ws_.isvalu(e.node) && std::fmod(ws_.value(e.node), 2.0) == 0.0) {
+    signs_.negate_in_place(l, 2);
+    return n;
+  }
+  // (a/b)^-c -> (b/a)^c
+  if (signs_.is_negative(r)) {
+    int q = signs_.strip_signs(l).node;
+    if (ws_.ismath2(q, DIV)) {
+      ws_.swap_sons(q);
+      signs_.negate_in_place(r, 2);
+      return n;
+    }
+  }
+  int p = pd_.power_rules(l, r);
+  return p != 0 ? p : n;
+}
+
+int SimpRules::div_rules(int l, int r) {
+  // x/1 -> x;  x/-1 -> -x
+  if (int s = signs_.unit_sign(r); s != 0) {
+    if (s == 1) return l;
+    if (!signs_.negate_in_place(l, 2)) ws_.errors().report(kErrorOverMinusOne);
+    return l;
+  }
+  // 0/x -> 0
+  if (signs_.is_zero(l)) return zero();
+  // 1/x^-1 -> x;  -1/x^-1 -> -x for an x that carries its sign
+  if (int s = signs_.unit_sign(l); s != 0 && ws_.ismath2(r, EXP) && signs_.unit_sign(ws_.rs(r)) == -1) {
+    int b = ws_.ls(r);
+    if (s == 1) return b;
+    if (ws_.isvvfi(b)) {
+      ws_.set_value(b, -ws_.value(b));
+      return b;
+    }
+  }
+  return pd_.division_rules(l, r);
+}
+
+// f(g(x)) -> (x) when g is f's inverse: EXP/LOG, EXP10/LOG10 and each
+// trigonometric function with its inverse of the same unit, either way round.
+// No range is tested: ARCSIND(SIND(x)) gives x for every x.
+int SimpRules::inverse_pair(int f) {
+  Signs::Core c = signs_.strip_signs(ws_.rs(f));
+  if (!ws_.isfunc(c.node) || c.sign == -1) return 0;
+  double pv = ws_.value(f);
+  double qv = ws_.value(c.node);
+  if (pv <= 0 || qv <= 0 || pv > Functions::kPermanent || qv > Functions::kPermanent) return 0;
+  int p = static_cast<int>(pv);
+  int q = static_cast<int>(qv);
+  bool match = trig_pair(p, q);
+  for (const InversePair& pair : kExpLogPairs) match = match || (pair.outer == p && pair.inner == q);
+  return match ? ws_.rs(c.node) : 0;
+}
+
+}  // namespace vorn

@@ -1,0 +1,74 @@
+// A fresh system for the algebra-stage tests: trees from equation text, text from trees.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "eval/evaluator.h"
+#include "parse/lexer.h"
+#include "parse/statements.h"
+#include "parse/tree_builder.h"
+#include "present/tree_string.h"
+#include "deriv/derivative.h"
+#include "simplify/algebra.h"
+#include "simplify/driver.h"
+#include "simplify/kollapse.h"
+
+namespace vorn::algebra_test {
+
+struct System {
+  Console console;  // captured, pipe rendering
+  Errors errors{console};
+  WorkStack stack{errors};
+  Workspace ws{errors, stack};
+  Variables variables{ws};
+  Functions functions{ws};
+  MathModule math{errors};
+  Lexer lexer{ws, variables, functions};
+  TreeBuilder builder{ws, functions, lexer};
+  Evaluator evaluator{ws, variables, functions, math};
+  Statements statements{ws, variables, functions, lexer, builder, evaluator};
+  TreeString trees{ws, variables, functions};
+  SimpOptions options;
+  Algebra algebra{ws, math, options};
+  Builders builders{ws, math};
+  Signs signs{ws};
+  Compare compare{ws};
+  Collapse collapse{ws, signs, math, options};
+  Simplifier simplifier{ws, functions, console, nullptr, builders, signs, compare, collapse, &algebra, options};
+  Deriver deriver{ws, variables, functions, math, builders, simplifier};
+
+  // The tree of body, stored as user function name(X); X is variable 1.
+  int parse(std::string_view body, std::string_view name = "F");
+  // The tree's text in the typed style, trailing blanks dropped.
+  std::string text(int root);
+  // The value of the tree at x, with the error count cleared first; ok is
+  // false when an error was reported.
+  double value_at(int root, double x, bool& ok);
+  // Simplifies user function name at level into user function result and
+  // gives the result's root (NIL when none was stored).
+  int simplify(std::string_view name, int level, std::string_view result);
+  // Stores the derivative of user function name as user function result and
+  // gives its root (NIL on failure).
+  int derive(std::string_view name, std::string_view result);
+  // The text of body after simplification at level 3.
+  std::string simplified(std::string_view body);
+  // The pass number of the last " Simplification achieved on iteration# "
+  // line shown after the first `from` characters of output, 0 when none.
+  int achieved_on(std::size_t from = 0);
+  // Everything the console showed.
+  std::string output() { return console.captured(); }
+};
+
+inline std::unique_ptr<System> fresh() { return std::make_unique<System>(); }
+
+// The typed-style text of body after one application of step to its root.
+template <typename Step>
+std::string after(std::string_view body, Step step) {
+  auto s = fresh();
+  int root = s->parse(body);
+  return s->text(step(*s, root));
+}
+
+}  // namespace vorn::algebra_test

@@ -1,0 +1,189 @@
+// Operand identities, the entry to collection, and whole level-3 simplifications.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "algebra_support.h"
+
+namespace vorn::algebra_test {
+namespace {
+
+struct Case {
+  const char* input;
+  const char* expected;
+};
+
+// A op A and A op -A: 1, -1, 0, 2*A or A^2; anything else goes on to
+// collection.
+TEST(Algebra, EqualAndOppositeOperands) {
+  const Case cases[] = {
+      {"X/X", " 1"},
+      {"X/-X", " -1"},
+      {"(A+B)/(A+B)", " 1"},
+      {"X*X", "X^ 2"},
+      {"-X*-X", "X^ 2"},
+      {"(A*B)*(A*B)", "(A*B)^ 2"},
+      {"X-X", " 0"},
+      {"X+-X", " 0"},
+      {"X+X", " 2*X"},
+      {"X--X", " 2*X"},
+      {"(A+B)+(A+B)", " 2*(A+B)"},
+      {"SINR(X)+SINR(X)", " 2*SINR(X)"},
+      {"X*-X", "-(X^ 2)"},          // A * -A: collection
+      {"(A+B)-(C+D)", "(A+B-(C+D))"},  // two different sums: collection
+      {"X^X", "X^X"},
+      {"X%X", "X%X"},
+  };
+  for (const Case& c : cases) {
+    auto s = fresh();
+    int root = s->parse(c.input);
+    EXPECT_EQ(s->text(s->algebra.algebra(root)), c.expected) << c.input;
+  }
+}
+
+// The test for A op -A negates the right side and puts it back exactly as
+// it was, so the next pass sees the same tree (powers and remainders are not
+// collected, so nothing else touches it).
+TEST(Algebra, OppositeTestLeavesTheOperandAsItWas) {
+  for (const char* input : {"2.5^(-(A+2))", "X^(Y-Z)", "X^(-Y-Z)", "X^(-Y*Z)", "X%(-(A*B)*C*D)", "X^(-2*Y)"}) {
+    auto s = fresh();
+    int root = s->parse(input);
+    int r = s->ws.rs(root);
+    std::string right = s->text(r);
+    s->algebra.algebra(root);
+    EXPECT_EQ(s->text(r), right) << input;
+  }
+}
+
+TEST(Algebra, NothingWithFlagSevenOff) {
+  for (const char* input : {"X/X", "X*X", "X-X", "X+X", "A*B+A*C", "2*X*3"}) {
+    auto s = fresh();
+    s->options.flag[SIMP_ALGEBRA] = 0;
+    int root = s->parse(input);
+    std::string before = s->text(root);
+    EXPECT_EQ(s->algebra.algebra(root), root) << input;
+    EXPECT_EQ(s->text(root), before) << input;
+  }
+}
+
+// Values for the variables of the level-3 cases, and points for X.
+constexpr const char* kValues[][2] = {{"A", "1.3"}, {"B", "0.7"}, {"C", "2.1"}, {"D", "-0.4"},
+                                      {"Y", "1.9"}, {"Z", "-1.1"}, {"W", "0.6"}};
+constexpr double kPoints[] = {-1.7, -0.3, 0.45, 1.2, 2.6};
+
+std::unique_ptr<System> with_values() {
+  auto s = fresh();
+  for (const auto& v : kValues) {
+    int status = -1;
+    double last = 0;
+    s->statements.assign_text(last, v[0], v[1], status, false);
+    EXPECT_EQ(status, 0);
+  }
+  return s;
+}
+
+// Whole simplifications at level 3: the text as listed, the value as the
+// source's wherever the source has one.
+TEST(Algebra, LevelThree) {
+  const Case cases[] = {
+      {"X*1", "X"},
+      {"-1*X", "-X"},
+      {"X*0", " 0"},
+      {"X+-Y", "X-Y"},
+      {"X--Y", "X+Y"},
+      {"0-X", "-X"},
+      {"X-(A-B)", "X+B-A"},
+      {"X-(-A+B)", "X+A-B"},
+      {"(-X)^2", "X^ 2"},
+      {"(-X)^3", "-X^ 3"},
+      {"X^0", " 1"},
+      {"X/(-1)", "-X"},
+      {"0/X", " 0"},
+      {"1/X^-1", "X"},
+      {"EXP(LOG(X))", "X"},
+      {"-EXP(LOG(X))", "-EXP(LOG(X))"},
+      {"2*X*3", " 6*X"},
+      {"X*X^2", "X^ 3"},
+      {"X^2/X", "X"},
+      {"(X*Y)/X", "Y"},
+      {"(A*B)/(A*C)", "B/C"},
+      {"(2*A)/(4*B)", "  0.500000*A/B"},
+      {"A*B+A*C", "A*(B+C)"},
+      {"X+3*X", " 4*X"},
+      {"-X*Y-Z*W", "-(X*Y+Z*W)"},
+      {"3+X-5", "X- 2"},
+      {"3*X-2", " 3*X- 2"},
+      {"SINR(X)-1", "SINR(X)- 1"},
+      {"X/X", " 1"},
+      {"X/(-X)", " -1"},
+      {"X*X", "X^ 2"},
+      {"(-X)*(-X)", "X^ 2"},
+      {"X*(-X)", "-(X^ 2)"},
+      {"X-X", " 0"},
+      {"X+(-X)", " 0"},
+      {"X+X", " 2*X"},
+      {"X-(-X)", " 2*X"},
+      {"(X/Y)^2", "(X^ 2)/(Y^ 2)"},
+      {"(1/X)^2", "X^ -2"},
+      {"(-1/X)^3", "-X^ -3"},
+      {"(X^2)^3", "X^ 6"},
+      {"(X^A)^B", "(X^A)^B"},
+      {"(A/B)/C", "A/(B*C)"},
+      {"A/(B/C)", "A*C/B"},
+      {"(A/B)/(C/D)", "A*D/(B*C)"},
+      {"(6*X)/(3*Y)", " 2*X/Y"},
+      {"(3*X)/(3*Y)", "X/Y"},
+      {"(-3*X)/(3*Y)", "-X/Y"},
+      {"X*(2/Y)", " 2*X/Y"},
+      {"3*X^2+2*X*2-5", " 3*(X^ 2)+ 4*X- 5"},
+      {"X^3+2*X^2-5*X+1", " 1+X^ 3+ 2*(X^ 2)-( 5*X)"},
+  };
+  for (const Case& c : cases) {
+    auto s = with_values();
+    int source = s->parse(c.input);
+    std::size_t mark = s->output().size();
+    int result = s->simplify("F", 3, "G");
+    ASSERT_NE(result, NIL) << c.input;
+    EXPECT_EQ(s->text(result), c.expected) << c.input;
+    EXPECT_EQ(s->output().find("ERROR", mark), std::string::npos) << c.input;
+    for (double x : kPoints) {
+      bool ok_source = false, ok_result = false;
+      double v = s->value_at(source, x, ok_source);
+      double w = s->value_at(result, x, ok_result);
+      if (!ok_source) continue;
+      EXPECT_TRUE(ok_result) << c.input << " at " << x;
+      EXPECT_NEAR(v, w, 1e-9 * std::max(1.0, std::fabs(v))) << c.input << " at " << x;
+    }
+  }
+}
+
+// Two rules hold on purpose only where they hold: they stay, and the
+// property test leaves them out.
+//  - A function of its own inverse gives the argument, with no range test:
+//    ARCSIND(SIND(X)) is X, though at X = 200 the source is -20.
+//  - A factor moves into the numerator of a remainder as into a quotient:
+//    X * (2 % Y) becomes (X*2) % Y, though at X = 3, Y = 5 that is 1, not 6.
+TEST(Algebra, StatedExceptions) {
+  auto s = with_values();
+  int source = s->parse("ARCSIND(SIND(X))");
+  int result = s->simplify("F", 3, "G");
+  EXPECT_EQ(s->text(result), "X");
+  bool ok = false;
+  EXPECT_NEAR(s->value_at(source, 200, ok), -20, 1e-4);  // pi in single precision
+  EXPECT_EQ(s->value_at(result, 200, ok), 200);
+
+  auto t = with_values();
+  int root = t->parse("X*(2%Y)");
+  t->ws.set_rs(root, t->ws.rs(t->ws.rs(root)));  // the remainder as a bare factor
+  t->options.use_simp_1div = 1;
+  int moved = t->algebra.simp_rules(root);
+  EXPECT_EQ(t->text(moved), "X* 2%Y");
+  int status = -1;
+  double last = 0;
+  t->statements.assign_text(last, "Y", "5", status, false);
+  EXPECT_EQ(t->value_at(moved, 3, ok), 1);
+}
+
+}  // namespace
+}  // namespace vorn::algebra_test
