@@ -50,7 +50,8 @@ Vorn::Vorn(Console& console, int stdin_fd)
       signs_(ws_),
       compare_(ws_),
       collapse_(ws_, signs_, math_, options_),
-      simplifier_(ws_, functions_, console, &keyboard_, builders_, signs_, compare_, collapse_, nullptr, options_),
+      algebra_(ws_, math_, options_),
+      simplifier_(ws_, functions_, console, &keyboard_, builders_, signs_, compare_, collapse_, &algebra_, options_),
       deriver_(ws_, variables_, functions_, math_, builders_, simplifier_),
       classifier_(errors_),
       console_out_(console) {

@@ -22,6 +22,7 @@
 #include "parse/work_stack.h"
 #include "present/function_listing.h"
 #include "present/tree_string.h"
+#include "simplify/algebra.h"
 #include "simplify/compare.h"
 #include "simplify/driver.h"
 #include "simplify/kollapse.h"
@@ -110,6 +111,7 @@ class Vorn {
   Signs signs_;
   Compare compare_;
   Collapse collapse_;
+  Algebra algebra_;
   Simplifier simplifier_;
   Deriver deriver_;
   Classifier classifier_;
