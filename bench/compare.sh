@@ -66,41 +66,48 @@ funcs=(
  "(X^2-1)/(X^2+1)" "SQRT(1+X^2)" "LOG(X^2+1)" "EXP(SINR(X))" "SINR(COSR(X^2))" "X^X"
  "X^2*EXP(-X)*LOG(X)" "TANR(X)" "ARCTANR(X/(1+X))" "SQRT(X)*LOG(X)/(X+1)" "(X+1)^3*(X-2)^2/(X^2+3)"
  "EXP(X^2)*SQRT(X^3+1)" "1/(1+EXP(-X))" "SINR(X)^2+COSR(X)^2" "LOG(SQRT((1+X)/(1-X)))")
-reps=200
-for level in 2 3; do
-  : > "$work/ds$level.eqn"
-  for r in $(seq $reps); do
-    i=0
-    for f in "${funcs[@]}"; do
-      echo "F(X)=$f" >> "$work/ds$level.eqn"
-      echo "/DERIV F D" >> "$work/ds$level.eqn"
-      echo "/SIMP $level D S" >> "$work/ds$level.eqn"
-      i=$((i + 1))
-    done
+reps=500
+# Per function: the same work repeated in one process, less that process's
+# start-up (a run with no work), divided by the repetitions.
+ms() { local s e; s=$(date +%s%N); "$@" >/dev/null 2>&1; e=$(date +%s%N); echo $(( (e - s) / 1000 )); }
+: > "$work/empty.eqn"
+v0=$(ms "$vorn" "/IN=$work/empty.eqn")
+g0=0; have ginsh && { echo "1;" > "$work/empty.ginsh"; g0=$(ms ginsh "$work/empty.ginsh"); }
+printf '%-28s %10s %10s %12s %12s %12s\n' function "vorn /SIMP2" "vorn /SIMP3" "ginsh" "sympy" "passes(3)"
+tot2=0; tot3=0; totg=0
+for f in "${funcs[@]}"; do
+  for level in 2 3; do
+    : > "$work/one.eqn"
+    for r in $(seq $reps); do printf 'F(X)=%s\n/DERIV F D\n/SIMP %s D S\n' "$f" "$level" >> "$work/one.eqn"; done
+    t=$(ms "$vorn" "/IN=$work/one.eqn")
+    eval "t$level=\$(( (t - v0) / reps ))"
   done
-  td=$(t "$vorn" "/IN=$work/ds$level.eqn")
-  echo "vorn /DERIV + /SIMP $level: $(( td * 1000 / (reps * 21) )) us per function (incl. definition and listing)"
-done
-if have ginsh; then
-  : > "$work/g.ginsh"
-  for r in $(seq $reps); do
-    for f in "${funcs[@]}"; do
-      g=$(echo "$f" | sed -e 's/SINR/sin/g; s/COSR/cos/g; s/TANR/tan/g; s/ARCTANR/atan/g; s/EXP/exp/g; s/LOG/log/g; s/SQRT/sqrt/g; s/X/x/g')
-      echo "normal(diff($g,x));" >> "$work/g.ginsh"
-    done
-  done
-  tg=$(t ginsh "$work/g.ginsh")
-  echo "ginsh diff + normal: $(( tg * 1000 / (reps * 21) )) us per function"
-fi
-if have python3 && python3 -c 'import sympy' 2>/dev/null; then
-  python3 - "${funcs[@]}" <<'PY'
+  passes=$(printf 'F(X)=%s\n/DERIV F D\n/SIMP 3 D S\n' "$f" > "$work/p.eqn"; "$vorn" "/IN=$work/p.eqn" | sed -n 's/.*iteration# *\([0-9]*\).*/\1/p')
+  tg="-"
+  if have ginsh; then
+    g=$(echo "$f" | sed -e 's/ARCTANR/atan/g; s/SINR/sin/g; s/COSR/cos/g; s/TANR/tan/g; s/EXP/exp/g; s/LOG/log/g; s/SQRT/sqrt/g; s/X/x/g')
+    : > "$work/one.ginsh"
+    for r in $(seq $reps); do echo "normal(diff($g,x));" >> "$work/one.ginsh"; done
+    t=$(ms ginsh "$work/one.ginsh"); tg=$(( (t - g0) / reps )); totg=$((totg + tg))
+  fi
+  ts="-"
+  if have python3 && python3 -c 'import sympy' 2>/dev/null; then
+    ts=$(python3 - "$f" <<'PY'
 import sys, time, sympy as sp
 x = sp.symbols('x')
-fs = [f.replace('ARCTANR','atan').replace('SINR','sin').replace('COSR','cos').replace('TANR','tan')
-       .replace('EXP','exp').replace('LOG','log').replace('SQRT','sqrt').replace('X','x').replace('^','**') for f in sys.argv[1:]]
+f = sys.argv[1]
+for a, b in (('ARCTANR','atan'),('SINR','sin'),('COSR','cos'),('TANR','tan'),('EXP','exp'),('LOG','log'),('SQRT','sqrt'),('X','x'),('^','**')):
+    f = f.replace(a, b)
+e = sp.sympify(f)
 t = time.perf_counter()
-for f in fs:
-    sp.simplify(sp.diff(sp.sympify(f), x))
-print(f"sympy diff + simplify: {int((time.perf_counter() - t) * 1e6 / len(fs))} us per function")
+for _ in range(3):
+    sp.simplify(sp.diff(e, x))
+print(int((time.perf_counter() - t) / 3 * 1e6))
 PY
-fi
+)
+  fi
+  tot2=$((tot2 + t2)); tot3=$((tot3 + t3))
+  printf '%-28s %8s us %8s us %9s us %9s us %12s\n' "$f" "$t2" "$t3" "$tg" "$ts" "$passes"
+done
+printf '%-28s %8s us %8s us %9s us\n' "total (21)" "$tot2" "$tot3" "$totg"
+echo "(vorn times include the definition, the listing and the output of each repetition)"

@@ -31,6 +31,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   vorn::Console console(vorn::Console::Mode::pipe, fd, false);
   auto v = std::make_unique<vorn::Vorn>(console, fd);
   v->confine_output_files();
+  // A stop is a state correct code cannot reach: the fuzzer keeps the input.
+  console.set_stop_hook([](void*) { std::abort(); }, nullptr);
   v->run_memory(data, size);
   std::string more;
   vorn::Functions& f = v->functions();
