@@ -105,7 +105,7 @@ class Workspace {
   bool marked(int n) const { return mark_[idx(n)] != 0; }
 
   // Node predicates. Each checks its node number first: a number outside
-  // 1..6000 is a programming error and stops the program.
+  // 1..6000 is a programming error and stops the program (but see check()).
   bool ismath(int n);            // a binary operator
   bool ismath2(int n, int code); // a MathOper with |code|
   bool isiopr(int n);            // a bracket group
@@ -128,8 +128,11 @@ class Workspace {
   void mark_tree(int root);
   [[noreturn]] void bad_node(std::string_view who, int n, int oper = 0);
   [[noreturn]] void bad_address(int n);
-  void check(std::string_view who, int n) {
-    if (!valid(n)) bad_node(who, n);
+  // NIL after a reported error is the workspace running out (a builder gave
+  // no node): it reads as an unused node, and the command stops at its next
+  // test of the error count. Any other bad number is a programming error.
+  void check(std::string_view who, int n, int oper = 0) {
+    if (!valid(n) && !(n == NIL && errors_.any())) bad_node(who, n, oper);
   }
 
   Errors& errors_;
@@ -153,7 +156,7 @@ inline bool Workspace::ismath(int n) {
   return kind(n) == Kind::MathOper && oper_of(n) != IOPR;
 }
 inline bool Workspace::ismath2(int n, int code) {
-  if (!valid(n)) bad_node("ismath2", n, code);
+  check("ismath2", n, code);
   return kind(n) == Kind::MathOper && oper_of(n) == code;
 }
 inline bool Workspace::isiopr(int n) {

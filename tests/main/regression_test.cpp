@@ -1,0 +1,39 @@
+// Regressions found by fuzzing, named for what they guard.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <string>
+
+#include "main/vorn.h"
+
+namespace vorn {
+namespace {
+
+// Runs lines through a fresh system; gives what the console showed.
+std::string run(const std::string& lines) {
+  Console console;
+  int null = open("/dev/null", O_RDONLY);
+  auto v = std::make_unique<Vorn>(console, null);
+  v->run_memory(lines.data(), lines.size());
+  close(null);
+  return console.captured();
+}
+
+// A level-3 simplification that fills the workspace while it collects a
+// product: the builders give no node, and the rules must stop on the error
+// count instead of asking a predicate about node 0.
+TEST(Regression, WorkspaceFilledDuringProductCollectionEndsTheCommand) {
+  std::string out = run(
+      "K(X)=(X+0)^3*(X-2)^3/(X^22+3)\n"
+      "/DERIV K K\n/DERIV K K\n/DERIV K K\n"
+      "/DERIV K\n/SIMP 2 K\n/SIMP 3 K\n/DERIV K'\n/SIMP 2 K'\n/SIMP 3 K'\n"
+      "K(1)\n");
+  EXPECT_NE(out.find("workspace filled"), std::string::npos);
+  EXPECT_EQ(out.find("Stop - Program terminated."), std::string::npos);
+  EXPECT_NE(out.find("Return code 0"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace vorn
