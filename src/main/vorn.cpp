@@ -195,7 +195,7 @@ bool Vorn::next_input_line(char* out, int width, bool& ended) {
   if (r == InputChannel::Read::line) {
     if (cut) {
       TextBuilder<> t;
-      t.add(" ! Input line longer than ").add_int(width).add(" characters: cut");
+      t.add(" ! Input line longer than").add_int(width).add(" characters: cut");
       console_.message(t);
     }
     ended = false;
