@@ -97,7 +97,8 @@ void Algebra::Snapshot::restore(Workspace& ws) const {
 }
 
 int Algebra::algebra(int n) {
-  if (!options_.on(SIMP_ALGEBRA) || !ws_.ismath(n)) return n;
+  // After a reported error (a full workspace) nothing more is built.
+  if (ws_.errors().any() || !options_.on(SIMP_ALGEBRA) || !ws_.ismath(n)) return n;
   int l = ws_.ls(n);
   int r = ws_.rs(n);
   int ratio = 0;

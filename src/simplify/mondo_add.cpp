@@ -198,7 +198,7 @@ void MondoAdd::gather_one(int i) {
 }
 
 void MondoAdd::gather() {
-  for (int i = 0; i < terms_.count; ++i) {
+  for (int i = 0; i < terms_.count && !ws_.errors().any(); ++i) {
     gather_one(i);
     compact(terms_);
   }
@@ -260,8 +260,12 @@ int MondoAdd::mondo_add(int n) {
   // Terms that are all numbers give their sum, 0 included.
   if (terms_.count == 0) return number != 0 ? number : ws_.make_leaf(0.0, Kind::Value);
   if (terms_.count == 1) return single_term(number);
+  // A builder that found the workspace full leaves the term list half
+  // made: the sum stays as it is and the error ends the simplification.
   prepare();
+  if (ws_.errors().any()) return 0;
   gather();
+  if (ws_.errors().any()) return 0;
   return rebuild(number);
 }
 

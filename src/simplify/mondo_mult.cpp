@@ -247,6 +247,7 @@ int MondoMult::mondo_mult(int n, Mode mode) {
   merge_bases(den_);
   compact(num_);
   compact(den_);
+  if (ws_.errors().any()) return 0;  // a full workspace: the product stays
   return build_result();
 }
 

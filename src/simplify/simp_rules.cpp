@@ -37,7 +37,7 @@ void SimpRules::set_oper(int n, int code) {
 }
 
 int SimpRules::simp_rules(int n) {
-  if (!options_.on(SIMP_RULES)) return n;
+  if (ws_.errors().any() || !options_.on(SIMP_RULES)) return n;
   if (ws_.isvari(n) || ws_.isvalu(n) || ws_.isiopr(n)) return n;
   if (ws_.isfunc(n)) {
     int r = inverse_pair(n);
