@@ -21,15 +21,19 @@
 //   EXP(LOG(x)), LOG(EXP(x)), EXP10(LOG10(x)), LOG10(EXP10(x)),
 //   trig(arctrig(x)) of the same unit and back -> x
 // Power and division rules (from simp_rules), flag 6:
-//   (1/d)^e -> d^-e;  (n/d)^e -> n^e/d^e;  (x^y)^e -> x^(y*e)
+//   (1/d)^e -> d^-e;  (n/d)^e -> n^e/d^e and (x^y)^e -> x^(y*e) for a
+//   whole-number e only (otherwise they change values: (X^2)^0.5 is |X|)
 //   numeric factors of a/d cancelled;  (p/q)/d -> p/(q*d);  a/(p/q) -> a*q/p;
 //   (p1/q1)/(p2/q2) -> (p1*q2)/(q1*p2)
 //   x * (p/q) -> (x*p)/q, x a variable or number, while flag 7 is off
 // Operand identities and term collection (algebra), flag 7:
 //   A/A -> 1;  A/-A -> -1;  A*A -> A^2;  A-A, A+(-A) -> 0;  A+A, A-(-A) -> 2*A
-//   sums: flattened, numbers added, common factors gathered, positives first
+//   sums: flattened, numbers added (all numbers, 0 included, give their
+//   sum), common factors gathered, positives first; one term and a negative
+//   number give t - |n|
 //   products and quotients: factors collected into powers, numbers multiplied,
-//   a base on both sides of the bar cancelled by its exponents
+//   a base on both sides of the bar cancelled by its exponents; a result that
+//   comes down to one sum keeps its group
 // The per-node rules repeat up to 3 times while they change the node (flag 1).
 // With flag 7 the passes alternate: cheap passes until the tree is stable,
 // then one with the algebra stage; the call ends when such a pass changes
