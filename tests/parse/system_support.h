@@ -16,22 +16,11 @@
 #include "symbols/variables.h"
 #include "workspace/errors.h"
 #include "workspace/nodes.h"
+#include "support/systems.h"
 
 namespace vorn::testing {
 
-struct System {
-  Console console;  // captures its output
-  Errors errors{console};
-  WorkStack stack{errors};
-  Workspace ws{errors, stack};
-  Variables variables{ws};
-  Functions functions{ws};
-  MathModule math{errors};
-  Lexer lexer{ws, variables, functions};
-  TreeBuilder builder{ws, functions, lexer};
-  Evaluator evaluator{ws, variables, functions, math};
-  Statements statements{ws, variables, functions, lexer, builder, evaluator};
-
+struct System : ParseSystem {
   double last = 0.0;  // the last result, as the command loop keeps it
 
   int eval(std::string_view text) {

@@ -8,17 +8,12 @@
 #include "console/line_out.h"
 #include "present/function_listing.h"
 #include "present/tree_string.h"
+#include "support/systems.h"
 
 namespace vorn::test {
 
 // Every subsystem the presentation layer builds on, wired as the program does.
-struct System {
-  Console console;  // captured, pipe rendering
-  Errors errors{console};
-  WorkStack stack{errors};
-  Workspace ws{errors, stack};
-  Variables variables{ws};
-  Functions functions{ws};
+struct System : testing::CoreSystem {
   TreeString trees{ws, variables, functions};
   FunctionListing listing{ws, variables, functions, trees, console};
 

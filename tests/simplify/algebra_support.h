@@ -14,28 +14,12 @@
 #include "simplify/algebra.h"
 #include "simplify/driver.h"
 #include "simplify/kollapse.h"
+#include "support/systems.h"
 
 namespace vorn::algebra_test {
 
-struct System {
-  Console console;  // captured, pipe rendering
-  Errors errors{console};
-  WorkStack stack{errors};
-  Workspace ws{errors, stack};
-  Variables variables{ws};
-  Functions functions{ws};
-  MathModule math{errors};
-  Lexer lexer{ws, variables, functions};
-  TreeBuilder builder{ws, functions, lexer};
-  Evaluator evaluator{ws, variables, functions, math};
-  Statements statements{ws, variables, functions, lexer, builder, evaluator};
-  TreeString trees{ws, variables, functions};
-  SimpOptions options;
+struct System : testing::RuleSystem {
   Algebra algebra{ws, math, options};
-  Builders builders{ws, math};
-  Signs signs{ws};
-  Compare compare{ws};
-  Collapse collapse{ws, signs, math, options};
   Simplifier simplifier{ws, functions, console, nullptr, builders, signs, compare, collapse, &algebra, options};
   Deriver deriver{ws, variables, functions, math, builders, simplifier};
 

@@ -24,6 +24,7 @@
 #include "simplify/kollapse.h"
 #include "simplify/options.h"
 #include "simplify/signs.h"
+#include "support/systems.h"
 
 namespace vorn::testing {
 
@@ -44,24 +45,7 @@ class QueuedKeys final : public KeyReader {
   int reads = 0;
 };
 
-struct System {
-  Console console;  // captured, pipe rendering
-  Errors errors{console};
-  WorkStack stack{errors};
-  Workspace ws{errors, stack};
-  Variables variables{ws};
-  Functions functions{ws};
-  MathModule math{errors};
-  Lexer lexer{ws, variables, functions};
-  TreeBuilder builder{ws, functions, lexer};
-  Evaluator evaluator{ws, variables, functions, math};
-  Statements statements{ws, variables, functions, lexer, builder, evaluator};
-  TreeString trees{ws, variables, functions};
-  SimpOptions options;
-  Builders builders{ws, math};
-  Signs signs{ws};
-  Compare compare{ws};
-  Collapse collapse{ws, signs, math, options};
+struct System : RuleSystem {
   QueuedKeys keys;
   Simplifier simplifier{ws, functions, console, &keys, builders, signs, compare, collapse, nullptr, options};
   Deriver deriver{ws, variables, functions, math, builders, simplifier};
