@@ -207,11 +207,6 @@ int Deriver::finish_power(int n, int da, int db) {
 }
 
 // After an error the walk leaves the stack as it found it.
-void Deriver::unwind(int depth) {
-  WorkStack& st = ws_.stack();
-  int x, a, b, d;
-  while (st.depth() > depth && st.pop_i(x, a, b, d)) {
-  }
-}
+void Deriver::unwind(int depth) { ws_.stack().unwind_to(depth); }
 
 }  // namespace vorn

@@ -27,6 +27,11 @@ class WorkStack {
   explicit WorkStack(Errors& errors) : errors_(errors) {}
 
   void reset() { depth_ = 0; }
+  // A walk stopped by an error drops what it pushed above depth, so the
+  // entries of the walks below it stay intact.
+  void unwind_to(int depth) {
+    if (depth >= 0 && depth < depth_) depth_ = depth;
+  }
   int depth() const { return depth_; }
 
   // Value form: x and d are stored unchanged.

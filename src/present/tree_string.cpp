@@ -130,10 +130,7 @@ void TreeString::tree_string(char* text, int L, int root, int decimals, bool exp
     n = visit(n, w);
     if (n == NIL && !unwind(n, w)) break;
   }
-  while (stack.depth() > base) {  // a walk stopped by an error leaves entries
-    int node, state, right, d;
-    stack.pop_i(node, state, right, d);
-  }
+  stack.unwind_to(base);  // a walk stopped by an error leaves entries
 }
 
 }  // namespace vorn

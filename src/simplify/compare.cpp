@@ -13,9 +13,7 @@ constexpr int kBottom = 0;
 // After an overflow the walk leaves the stack as it found it, so that the
 // caller's own entries are intact when it stops on the error count.
 int abandon(WorkStack& st, int depth) {
-  int x, a, b, d;
-  while (st.depth() > depth && st.pop_i(x, a, b, d)) {
-  }
+  st.unwind_to(depth);
   return 0;
 }
 }  // namespace

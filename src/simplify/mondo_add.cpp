@@ -30,9 +30,7 @@ bool MondoAdd::flatten(int n) {
   WorkStack& st = ws_.stack();
   int base = st.depth();
   auto unwind = [&st, base]() {
-    int x, a, b, d;
-    while (st.depth() > base && st.pop_i(x, a, b, d)) {
-    }
+    st.unwind_to(base);
     return false;
   };
   auto is_sum = [this](int x) { return ws_.ismath2(x, ADD) || ws_.ismath2(x, MINUS); };

@@ -33,9 +33,7 @@ bool MondoMult::flatten(int n, Mode mode) {
   WorkStack& st = ws_.stack();
   int base = st.depth();
   auto unwind = [&st, base]() {
-    int x, a, b, d;
-    while (st.depth() > base && st.pop_i(x, a, b, d)) {
-    }
+    st.unwind_to(base);
     return false;
   };
   if (!st.push_i(NIL, kBottom, 0, 0)) return false;
