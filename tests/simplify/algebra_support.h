@@ -1,6 +1,9 @@
 // A fresh system for the algebra-stage tests: trees from equation text, text from trees.
 #pragma once
 
+#include <gtest/gtest.h>
+
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -53,6 +56,22 @@ std::string after(std::string_view body, Step step) {
   auto s = fresh();
   int root = s->parse(body);
   return s->text(step(*s, root));
+}
+
+struct Case {
+  const char* input;
+  const char* expected;
+};
+
+// Each case's text after one application of step at its root, in a fresh
+// system; nothing may be shown on the way.
+inline void expect_cases(std::initializer_list<Case> cases, int (*step)(System&, int)) {
+  for (const Case& c : cases) {
+    auto s = fresh();
+    int root = s->parse(c.input);
+    EXPECT_EQ(s->text(step(*s, root)), c.expected) << c.input;
+    EXPECT_EQ(s->output(), "") << c.input;
+  }
 }
 
 }  // namespace vorn::algebra_test

@@ -8,11 +8,6 @@
 namespace vorn::algebra_test {
 namespace {
 
-struct Case {
-  const char* input;
-  const char* expected;
-};
-
 int product(System& s, int root) {
   bool quotient = s.ws.oper_of(root) == DIV;
   return s.algebra.products().mondo_mult(root, quotient ? MondoMult::Mode::quotient : MondoMult::Mode::product);
@@ -23,14 +18,6 @@ int sum(System& s, int root) {
   return r != 0 ? r : root;  // 0: the sum stays where it is
 }
 
-void expect_cases(std::initializer_list<Case> cases, int (*step)(System&, int)) {
-  for (const Case& c : cases) {
-    auto s = fresh();
-    int root = s->parse(c.input);
-    EXPECT_EQ(s->text(step(*s, root)), c.expected) << c.input;
-    EXPECT_EQ(s->output(), "") << c.input;
-  }
-}
 
 // Numbers multiply into one coefficient in front; equal bases add their
 // exponents; bases on both sides of a quotient cancel.

@@ -6,21 +6,8 @@
 namespace vorn::algebra_test {
 namespace {
 
-struct Case {
-  const char* input;
-  const char* expected;
-};
-
 int rules(System& s, int root) { return s.algebra.simp_rules(root); }
 
-void expect_cases(std::initializer_list<Case> cases, int (*step)(System&, int)) {
-  for (const Case& c : cases) {
-    auto s = fresh();
-    int root = s->parse(c.input);
-    EXPECT_EQ(s->text(step(*s, root)), c.expected) << c.input;
-    EXPECT_EQ(s->output(), "") << c.input;
-  }
-}
 
 TEST(SimpRules, NeutralAndAbsorbingOperands) {
   expect_cases({{"X*1", "X"},
