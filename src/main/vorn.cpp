@@ -296,8 +296,12 @@ Vorn::Flow Vorn::carry_out() {
     }
     case ST_SUM:
       sum_to_expression(st_.text);
-      console_.carriage_return_lines(0);
-      if (source_ == Source::keyboard) console_.erase_to_line_end();
+      // Back to the start of the line only where nothing is shown on it yet:
+      // in a file run it would overwrite the answer before.
+      if (source_ == Source::keyboard) {
+        console_.carriage_return_lines(0);
+        console_.erase_to_line_end();
+      }
       if (st_.text.blank()) {
         errors_.report(" ! List of terms MUST follow /SUM ");
       } else {
