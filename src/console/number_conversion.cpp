@@ -4,7 +4,9 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <string_view>
+#include <type_traits>
 
 namespace vorn {
 
@@ -36,6 +38,52 @@ bool well_formed(std::string_view s, std::string_view& out) {
   }
   if (i != s.size()) return false;
   out = (!s.empty() && s[0] == '+') ? s.substr(1) : s;
+  return true;
+}
+
+// The common case without the general reader: at most 15 significant digits
+// and a power of ten up to 22 are both exact doubles, so one multiplication
+// or division rounds correctly. Gives false when the text is not that case.
+bool exact_decimal(std::string_view s, double& v) {
+  static constexpr double kPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                      1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+  std::size_t i = 0;
+  bool negative = false;
+  if (i < s.size() && (s[i] == '-' || s[i] == '+')) negative = s[i++] == '-';
+  std::uint64_t m = 0;
+  int digits = 0, scale = 0;
+  bool point = false;
+  for (; i < s.size(); ++i) {
+    char c = s[i];
+    if (c == '.') {
+      point = true;
+      continue;
+    }
+    if (c < '0' || c > '9') break;
+    if (m == 0 && c == '0') {
+      if (point) --scale;
+      continue;
+    }
+    if (++digits > 15) return false;
+    m = m * 10 + static_cast<std::uint64_t>(c - '0');
+    if (point) --scale;
+  }
+  if (i < s.size()) {
+    if (s[i] != 'E') return false;
+    ++i;
+    bool eneg = false;
+    if (i < s.size() && (s[i] == '-' || s[i] == '+')) eneg = s[i++] == '-';
+    int e = 0;
+    for (; i < s.size(); ++i) {
+      if (s[i] < '0' || s[i] > '9' || e > 1000) return false;
+      e = e * 10 + (s[i] - '0');
+    }
+    scale += eneg ? -e : e;
+  }
+  if (scale < -22 || scale > 22) return m == 0 ? (v = negative ? -0.0 : 0.0, true) : false;
+  double d = static_cast<double>(m);
+  d = scale < 0 ? d / kPow10[-scale] : d * kPow10[scale];
+  v = negative ? -d : d;
   return true;
 }
 
@@ -89,6 +137,9 @@ T convert(char* text, int len, int& err, int field, T pi, T e) {
     return 0;
   }
   T v{};
+  if constexpr (std::is_same_v<T, double>) {
+    if (exact_decimal(num, v)) return v;
+  }
   auto r = std::from_chars(num.data(), num.data() + num.size(), v, std::chars_format::general);
   if (r.ec != std::errc() || r.ptr != num.data() + num.size() || !std::isfinite(v)) {
     err = 1;

@@ -103,7 +103,7 @@ template int next_token(int, const Line&, FixedText<62>&);
 
 bool Classifier::classify_line(const Line& line, Statement& st) {
   int last = line.length();
-  std::string_view v = line.view();
+  std::string_view v = line.trimmed();
   int q = static_cast<int>(v.find('=')) + 1;  // 0 when none
   st.first.clear();
   st.second.clear();

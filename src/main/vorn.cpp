@@ -21,7 +21,7 @@ constexpr int kContinuation = 100;  // a continuation line
 
 // Position of the first occurrence of c (1-based), 0 when none.
 int find_char(const Line& line, char c) {
-  std::size_t p = line.view().find(c);
+  std::size_t p = line.trimmed().find(c);
   return p == std::string_view::npos ? 0 : static_cast<int>(p) + 1;
 }
 
