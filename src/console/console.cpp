@@ -312,11 +312,4 @@ void Console::stop(std::string_view text) {
   std::_Exit(2);
 }
 
-void Console::stop_normal() {
-  message("Stop - Program terminated.");
-  finish();
-  if (hook_ != nullptr) hook_(hook_context_);
-  std::_Exit(0);
-}
-
 }  // namespace vorn

@@ -65,9 +65,6 @@ class Console {
   // line, then "Stop - Program terminated.", runs the stop hook and exits with
   // a non-zero code.
   [[noreturn]] void stop(std::string_view line);
-  // The end of a run that has nothing more to do ("Stop - Program
-  // terminated." after the no-argument message): exit code 0.
-  [[noreturn]] void stop_normal();
   void set_stop_hook(StopHook hook, void* context) {
     hook_ = hook;
     hook_context_ = context;
