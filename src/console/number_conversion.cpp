@@ -41,9 +41,9 @@ bool well_formed(std::string_view s, std::string_view& out) {
   return true;
 }
 
-// The common case without the general reader: at most 15 significant digits
-// and a power of ten up to 22 are both exact doubles, so one multiplication
-// or division rounds correctly. Gives false when the text is not that case.
+}  // namespace
+
+// The common case without the general reader.
 bool exact_decimal(std::string_view s, double& v) {
   static constexpr double kPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
                                       1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
@@ -52,14 +52,16 @@ bool exact_decimal(std::string_view s, double& v) {
   if (i < s.size() && (s[i] == '-' || s[i] == '+')) negative = s[i++] == '-';
   std::uint64_t m = 0;
   int digits = 0, scale = 0;
-  bool point = false;
+  bool point = false, any_digit = false;
   for (; i < s.size(); ++i) {
     char c = s[i];
     if (c == '.') {
+      if (point) return false;
       point = true;
       continue;
     }
     if (c < '0' || c > '9') break;
+    any_digit = true;
     if (m == 0 && c == '0') {
       if (point) --scale;
       continue;
@@ -74,18 +76,22 @@ bool exact_decimal(std::string_view s, double& v) {
     bool eneg = false;
     if (i < s.size() && (s[i] == '-' || s[i] == '+')) eneg = s[i++] == '-';
     int e = 0;
+    if (i == s.size()) return false;
     for (; i < s.size(); ++i) {
       if (s[i] < '0' || s[i] > '9' || e > 1000) return false;
       e = e * 10 + (s[i] - '0');
     }
     scale += eneg ? -e : e;
   }
+  if (!any_digit) return false;
   if (scale < -22 || scale > 22) return m == 0 ? (v = negative ? -0.0 : 0.0, true) : false;
   double d = static_cast<double>(m);
   d = scale < 0 ? d / kPow10[-scale] : d * kPow10[scale];
   v = negative ? -d : d;
   return true;
 }
+
+namespace {
 
 // Builds the text that is converted: the point is always present.
 template <typename T>

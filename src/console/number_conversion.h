@@ -14,6 +14,13 @@ namespace vorn {
 // the range of the precision, is refused rather than read wrongly. err is 0
 // when converted, 1 when not a number (the value is then 0).
 double text_to_double(char* text, int len, int& err);
+
+// A plain decimal number (optional sign, digits with at most one point,
+// optional E with an optional sign and digits; upper case) with at most 15
+// significant digits and a power of ten up to 22, read exactly: both are
+// exact doubles, so one multiplication or division rounds correctly. False
+// for any other text, which the full conversion then reads.
+bool exact_decimal(std::string_view text, double& value);
 float text_to_single(char* text, int len, int& err);
 
 }  // namespace vorn
