@@ -82,17 +82,20 @@ void Console::begin_record(char control) {
   first_ = false;
 }
 
+// A terminal shows each record as it is made; a pipe gets whole blocks.
 void Console::line(std::string_view text, bool stay) {
   char control = text.empty() ? ' ' : text[0];
   begin_record(control);
   if (!text.empty()) put_shown(text.substr(1));
   stayed_ = stay;
+  if (mode_ == Mode::terminal) drain();
 }
 
 void Console::message(std::string_view text, bool stay) {
   begin_record(' ');
   put_shown(text);
   stayed_ = stay;
+  if (mode_ == Mode::terminal) drain();
 }
 
 void Console::raw(std::string_view bytes) {
