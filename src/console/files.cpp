@@ -1,7 +1,11 @@
 // The input and output channels.
 #include "console/files.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 
 #include "workspace/text_builder.h"
@@ -90,30 +94,107 @@ InputChannel::Read InputChannel::read_line(char* out, int width, bool& was_cut) 
   return Read::line;
 }
 
+namespace {
+
+// The one process-wide state of this unit: a signal handler can reach only
+// statics, so the open output channel is known here while it is open.
+OutputChannel* g_open_output = nullptr;
+constexpr int kKeptSignals[] = {SIGINT, SIGTERM, SIGHUP};
+struct sigaction g_former[3];
+
+}  // namespace
+
+// Writes what the open channel holds (write(2) is safe in a handler), gives
+// the signal its former action and raises it again.
+void write_pending_output(int sig) {
+  OutputChannel* out = g_open_output;
+  if (out != nullptr && out->fd_ >= 0) {
+    std::size_t off = 0;
+    while (off < out->len_) {
+      ssize_t w = ::write(out->fd_, out->buf_ + off, out->len_ - off);
+      if (w <= 0) break;
+      off += static_cast<std::size_t>(w);
+    }
+    ::close(out->fd_);
+  }
+  for (std::size_t i = 0; i < 3; ++i)
+    if (kKeptSignals[i] == sig) sigaction(sig, &g_former[i], nullptr);
+  raise(sig);
+}
+
+extern "C" void on_ending_signal(int sig) { write_pending_output(sig); }
+
+void OutputChannel::keep_on_signals() {
+  for (std::size_t i = 0; i < 3; ++i) {
+    sigaction(kKeptSignals[i], nullptr, &g_former[i]);
+    if (g_former[i].sa_handler == SIG_IGN) continue;  // an ignored signal stays ignored
+    struct sigaction act {};
+    act.sa_handler = on_ending_signal;
+    sigemptyset(&act.sa_mask);
+    sigaction(kKeptSignals[i], &act, nullptr);
+  }
+}
+
 bool OutputChannel::open(std::string_view name) {
   close();
-  char buf[700];
-  if (!c_name(name, buf, sizeof buf)) return false;
-  if (confined_ && std::strchr(buf, '/') != nullptr) return false;
-  f_ = std::fopen(buf, "w");
+  char path[700];
+  if (!c_name(name, path, sizeof path)) return false;
+  if (confined_ && std::strchr(path, '/') != nullptr) return false;
+  fd_ = ::open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
   reported_ = false;
   name_ = name;
-  return f_ != nullptr;
+  len_ = 0;
+  if (fd_ >= 0) g_open_output = this;
+  return fd_ >= 0;
 }
 
 void OutputChannel::close() {
-  if (f_ == nullptr) return;
-  if (std::fclose(f_) != 0) failed();
-  f_ = nullptr;
+  if (fd_ < 0) return;
+  write_out();
+  if (g_open_output == this) g_open_output = nullptr;
+  if (::close(fd_) != 0) failed();
+  fd_ = -1;
+}
+
+bool OutputChannel::write_out() {
+  std::size_t off = 0;
+  while (off < len_) {
+    ssize_t w = ::write(fd_, buf_ + off, len_ - off);
+    if (w < 0 && errno == EINTR) continue;
+    if (w <= 0) {
+      failed();
+      len_ = 0;
+      return false;
+    }
+    off += static_cast<std::size_t>(w);
+  }
+  len_ = 0;
+  return true;
 }
 
 void OutputChannel::flush() {
-  if (f_ != nullptr && std::fflush(f_) != 0) failed();
+  if (fd_ >= 0) write_out();
 }
 
 void OutputChannel::line(std::string_view record) {
-  if (f_ == nullptr) return;
-  if (std::fwrite(record.data(), 1, record.size(), f_) != record.size() || std::fputc('\n', f_) == EOF) failed();
+  if (fd_ < 0) return;
+  if (len_ + record.size() + 1 > kBuffer) write_out();
+  if (record.size() + 1 > kBuffer) {  // a record longer than the buffer goes out whole
+    std::size_t off = 0;
+    while (off < record.size()) {
+      ssize_t w = ::write(fd_, record.data() + off, record.size() - off);
+      if (w <= 0) {
+        failed();
+        return;
+      }
+      off += static_cast<std::size_t>(w);
+    }
+    buf_[len_++] = '\n';
+    return;
+  }
+  std::memcpy(buf_ + len_, record.data(), record.size());
+  len_ += record.size();
+  buf_[len_++] = '\n';
 }
 
 void OutputChannel::failed() {

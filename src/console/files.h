@@ -39,7 +39,9 @@ class InputChannel {
 };
 
 // Writes records (first character included) one per line. The first failing
-// write is reported once on the console; nothing written before is lost.
+// write is reported once on the console; nothing written before is lost:
+// the lines still in the buffer are written at every end of the run, also
+// when SIGINT, SIGTERM or SIGHUP ends it (see keep_on_signals()).
 class OutputChannel final : public LineOut {
  public:
   explicit OutputChannel(Console& console) : console_(console) {}
@@ -49,18 +51,27 @@ class OutputChannel final : public LineOut {
 
   bool open(std::string_view name);
   void close();
-  bool is_open() const { return f_ != nullptr; }
+  bool is_open() const { return fd_ >= 0; }
   // From now on a name with a directory part does not open.
   void confine_to_working_directory() { confined_ = true; }
   void line(std::string_view record) override;
   void flush();
   const PathText& name() const { return name_; }
 
+  // A signal that ends the program first writes out the lines of the open
+  // output channel. Installed once by the main program.
+  static void keep_on_signals();
+
  private:
+  friend void write_pending_output(int);
   void failed();
+  bool write_out();
 
   Console& console_;
-  std::FILE* f_ = nullptr;
+  int fd_ = -1;
+  static constexpr std::size_t kBuffer = 1 << 15;
+  char buf_[kBuffer];
+  std::size_t len_ = 0;  // bytes in buf_ not yet written
   bool reported_ = false;
   bool confined_ = false;
   PathText name_;

@@ -404,6 +404,7 @@ bool linux_option(std::string_view a, Console& console) {
 }  // namespace
 
 int run_main(int argc, char** argv) {
+  OutputChannel::keep_on_signals();
   Console console = Console::for_stdout();
   if (argc == 2 && linux_option(argv[1], console)) return 0;
   std::vector<std::string_view> args;
