@@ -339,7 +339,7 @@ void Vorn::answer(std::string_view record) {
 
 void Vorn::equation() {
   int status = 1;
-  statements_.evaluate_text(last_result_, st_.text.view(), status);
+  statements_.evaluate_text(last_result_, st_.text.trimmed(), status);
   if (status != 0) return;
   TextBuilder<1024> t;
   t.add(' ').add(st_.text.trimmed()).add(" == ");
@@ -353,7 +353,7 @@ void Vorn::equation() {
 
 void Vorn::assignment() {
   int status = 1;
-  statements_.assign_text(last_result_, st_.first.view(), st_.text.view(), status, st_.flag);
+  statements_.assign_text(last_result_, st_.first.view(), st_.text.trimmed(), status, st_.flag);
   if (status != 0) return;
   TextBuilder<1024> t;
   t.add(' ').add(st_.first.trimmed()).add(" :== ");
@@ -363,7 +363,7 @@ void Vorn::assignment() {
 
 void Vorn::definition() {
   int status = 1;
-  statements_.define_text(st_.first.view(), st_.second.sub(1, 12), st_.text.view(), status);
+  statements_.define_text(st_.first.view(), st_.second.sub(1, 12), st_.text.trimmed(), status);
   if (status != 0) return;
   TextBuilder<1024> t;
   t.add(" Function :: ").add(line_.trimmed());

@@ -45,10 +45,9 @@ int Functions::find_function(std::string_view name) const {
       break;
     }
   }
-  std::string_view key = n.view();
   for (int i = 1; i <= count_; ++i) {
     if (i > kPermanent && root_[static_cast<std::size_t>(i)] == NIL) continue;
-    if (name_[static_cast<std::size_t>(i)].view() == key) return i;
+    if (name_[static_cast<std::size_t>(i)].same_field(n)) return i;
   }
   return 0;
 }

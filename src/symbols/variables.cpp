@@ -17,10 +17,9 @@ Variables::Variables(Workspace& ws) : ws_(ws) {
 // Names are blank-padded to the same width, so whole fields compare.
 int Variables::find_variable(std::string_view name) const {
   Name n(name);
-  std::string_view key = n.view();
   for (int i = 1; i <= count_; ++i) {
     const Name& slot = name_[static_cast<std::size_t>(i)];
-    if (slot.view() != key) continue;
+    if (!slot.same_field(n)) continue;
     if (i != 1 && slot.blank()) continue;
     return i;
   }

@@ -120,6 +120,20 @@ class FixedText {
 
   template <std::size_t M>
   bool operator==(const FixedText<M>& o) const { return trimmed() == o.trimmed(); }
+  // Whole fields of the same width: for blank-padded texts the same as ==.
+  bool same_field(const FixedText& o) const {
+    if constexpr (N == 12) {
+      std::uint64_t a, b;
+      std::uint32_t c, d;
+      std::memcpy(&a, c_.data(), 8);
+      std::memcpy(&b, o.c_.data(), 8);
+      std::memcpy(&c, c_.data() + 8, 4);
+      std::memcpy(&d, o.c_.data() + 8, 4);
+      return a == b && c == d;
+    } else {
+      return std::memcmp(c_.data(), o.c_.data(), N) == 0;
+    }
+  }
   bool operator==(std::string_view s) const { return trimmed() == trim_right(s); }
 
  private:
