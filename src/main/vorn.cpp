@@ -91,11 +91,7 @@ int Vorn::read_command_line(std::span<const std::string_view> args, PathText& te
 int Vorn::run(std::span<const std::string_view> args) {
   PathText file;
   start_mode_ = read_command_line(args, file);
-  if (start_mode_ < 0) {
-    console_.line(" ");
-    console_.finish();
-    return 0;
-  }
+  if (start_mode_ < 0) return end_run();
   if (start_mode_ == kModeNone) {
     console_.message(" This version of VORN is for commandline input only ");
     console_.message("Stop - Program terminated.");
@@ -105,11 +101,7 @@ int Vorn::run(std::span<const std::string_view> args) {
   if (start_mode_ == kModeFile) return run_input(file.trimmed());
   prepare_line(Source::keyboard);
   if (line_ == std::string_view("?")) line_ = "HELP";
-  if (line_.blank()) {
-    console_.line(" ");
-    console_.finish();
-    return 0;
-  }
+  if (line_.blank()) return end_run();
   return loop(true);
 }
 
@@ -117,7 +109,6 @@ int Vorn::run_input(std::string_view file_name) {
   TextBuilder<800> t;
   t.add(" Using /IN= ").add(trim_right(file_name));
   console_.message(t);
-  started_with_file_ = true;
   st_.text = file_name;
   raw_ = file_name;
   line_.clear();
@@ -137,7 +128,6 @@ void Vorn::carry_out_line(std::string_view text) {
 int Vorn::run_memory(const void* data, std::size_t size) {
   if (!input_.open_memory(data, size)) return 0;
   source_ = Source::input_file;
-  started_with_file_ = true;
   start_mode_ = kModeNone;
   line_.clear();
   raw_.clear();
@@ -151,20 +141,10 @@ int Vorn::loop(bool classify_first) {
   while (true) {
     errors_.clear();
     if (!classify || classifier_.classify_line(line_, st_)) {
-      if (carry_out() == Flow::end_run) {
-        console_.line(" ");
-        output_.close();
-        console_.finish();
-        return 0;
-      }
+      if (carry_out() == Flow::end_run) return end_run();
     }
     classify = true;
-    if (start_mode_ == kModeLine) {
-      console_.line(" ");
-      output_.close();
-      console_.finish();
-      return 0;
-    }
+    if (start_mode_ == kModeLine) return end_run();
     do {
       line_.clear();
       raw_.clear();
@@ -177,6 +157,14 @@ int Vorn::loop(bool classify_first) {
     } while (line_.blank());
     if (line_ == std::string_view("?")) line_ = "HELP";
   }
+}
+
+// The end of a command-line run and EXIT: a line of one blank.
+int Vorn::end_run() {
+  console_.line(" ");
+  output_.close();
+  console_.finish();
+  return 0;
 }
 
 int Vorn::end_of_input() {

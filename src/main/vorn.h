@@ -71,6 +71,7 @@ class Vorn {
   void prepare_line(Source source);
   void normalise_both();
   bool next_input_line(char* out, int width, bool& ended);
+  int end_run();
   int end_of_input();
 
   void equation();
@@ -118,7 +119,6 @@ class Vorn {
   ConsoleOut console_out_;
 
   int start_mode_ = kModeNone;
-  bool started_with_file_ = false;
   Source source_ = Source::keyboard;
   Line line_;
   Line raw_;  // the line with the case as typed, position for position
