@@ -46,43 +46,76 @@ bool valid_utf8(const unsigned char* s, std::size_t n) {
 
 bool InputChannel::open(std::string_view name) {
   close();
-  char buf[700];
-  if (!c_name(name, buf, sizeof buf)) return false;
-  f_ = std::fopen(buf, "rb");
-  return f_ != nullptr;
+  char path[700];
+  if (!c_name(name, path, sizeof path)) return false;
+  fd_ = ::open(path, O_RDONLY | O_CLOEXEC);
+  data_ = buf_;
+  return fd_ >= 0;
 }
 
 bool InputChannel::open_memory(const void* data, std::size_t size) {
   close();
-  static char empty = 0;
-  f_ = size == 0 ? fmemopen(&empty, 1, "r") : fmemopen(const_cast<void*>(data), size, "r");
-  if (f_ != nullptr && size == 0) getc_unlocked(f_);  // an empty buffer: at its end at once
-  return f_ != nullptr;
+  static const char kEmpty = 0;
+  memory_ = size == 0 ? &kEmpty : static_cast<const char*>(data);
+  data_ = memory_;
+  len_ = size;
+  return true;
 }
 
 void InputChannel::close() {
-  if (f_ != nullptr) std::fclose(f_);
-  f_ = nullptr;
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+  memory_ = nullptr;
+  data_ = nullptr;
+  pos_ = len_ = 0;
+  failed_ = false;
+}
+
+int InputChannel::refill() {
+  if (fd_ < 0 || failed_) return failed_ ? -2 : -1;
+  while (true) {
+    ssize_t r = ::read(fd_, buf_, kBuffer);
+    if (r < 0 && errno == EINTR) continue;
+    if (r < 0) {
+      failed_ = true;
+      return -2;
+    }
+    if (r == 0) return -1;
+    len_ = static_cast<std::size_t>(r);
+    pos_ = 1;
+    return static_cast<unsigned char>(buf_[0]);
+  }
 }
 
 InputChannel::Read InputChannel::read_line(char* out, int width, bool& was_cut) {
   was_cut = false;
   std::memset(out, ' ', static_cast<std::size_t>(width));
-  if (f_ == nullptr) return Read::end;
-  // Up to 4 bytes beyond the width are kept so a cut never splits the check
-  // of a multi-byte character.
+  if (!is_open()) return Read::end;
+  // Up to 1024 bytes are kept for the checks; a longer line is cut anyway.
   unsigned char kept[1024];
   std::size_t n = 0;
   bool any = false, binary = false;
-  int c;
-  while ((c = getc_unlocked(f_)) != EOF) {
+  int c = 0;
+  // Most lines end inside the buffer: they go over as one block.
+  const void* nl = pos_ < len_ ? std::memchr(data_ + pos_, '\n', len_ - pos_) : nullptr;
+  if (nl != nullptr) {
+    std::size_t end = static_cast<std::size_t>(static_cast<const char*>(nl) - data_);
+    std::size_t size = end - pos_;
+    binary = std::memchr(data_ + pos_, '\0', size) != nullptr;
+    n = std::min(size, sizeof kept);
+    was_cut = size > sizeof kept;
+    std::memcpy(kept, data_ + pos_, n);
+    pos_ = end + 1;
+    any = true;
+  }
+  while (nl == nullptr && (c = next_byte()) >= 0) {
     any = true;
     if (c == '\n') break;
     if (c == '\0') binary = true;
     if (n < sizeof kept) kept[n++] = static_cast<unsigned char>(c);
     else was_cut = true;
   }
-  if (std::ferror(f_)) return Read::error;
+  if (c == -2) return Read::error;
   if (!any) return Read::end;
   if (n > 0 && kept[n - 1] == '\r') --n;
   if (binary || (!was_cut && !valid_utf8(kept, n))) return Read::error;

@@ -1,7 +1,6 @@
 // The input and output channels: one text file each.
 #pragma once
 
-#include <cstdio>
 #include <string_view>
 
 #include "console/console.h"
@@ -30,12 +29,26 @@ class InputChannel {
   // Reads lines from memory (the bytes must outlive the reading).
   bool open_memory(const void* data, std::size_t size);
   void close();
-  bool is_open() const { return f_ != nullptr; }
+  bool is_open() const { return fd_ >= 0 || memory_ != nullptr; }
   // The next line, cut or blank-filled to width characters of out.
   Read read_line(char* out, int width, bool& was_cut);
 
  private:
-  std::FILE* f_ = nullptr;
+  // The next byte of the file, or -1 at its end, -2 on a read error.
+  int next_byte() {
+    if (pos_ < len_) return static_cast<unsigned char>(data_[pos_++]);
+    return refill();
+  }
+  int refill();
+
+  static constexpr std::size_t kBuffer = 1 << 16;
+  int fd_ = -1;
+  const char* memory_ = nullptr;
+  const char* data_ = nullptr;  // the buffer, or the memory being read
+  std::size_t pos_ = 0;
+  std::size_t len_ = 0;
+  bool failed_ = false;
+  char buf_[kBuffer];
 };
 
 // Writes records (first character included) one per line. The first failing

@@ -1,0 +1,74 @@
+// Input-file lines: line ends, cuts, lines across the read buffer, non-text.
+#include "console/files.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace vorn {
+namespace {
+
+std::string temp_file(const std::string& bytes) {
+  char name[] = "/tmp/vorn-input-XXXXXX";
+  int fd = mkstemp(name);
+  EXPECT_GE(fd, 0);
+  EXPECT_EQ(write(fd, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+  close(fd);
+  return name;
+}
+
+// Every line comes back whole or cut at the width, from the file and from
+// memory alike, whatever its place against the read buffer.
+TEST(InputChannel, LinesAcrossTheBufferComeBackWhole) {
+  std::string bytes;
+  std::vector<std::string> lines;
+  for (int i = 0; i < 20000; ++i) {
+    std::string l(static_cast<std::size_t>((i * 37) % 300), static_cast<char>('A' + i % 26));
+    if (i % 997 == 0) l = std::string(5000, 'Z');
+    lines.push_back(l);
+    bytes += l + (i % 3 == 0 ? "\r\n" : "\n");
+  }
+  bytes += "LAST";  // no line end
+  lines.push_back("LAST");
+  std::string path = temp_file(bytes);
+  for (int source = 0; source < 2; ++source) {
+    InputChannel in;
+    ASSERT_TRUE(source == 0 ? in.open(path) : in.open_memory(bytes.data(), bytes.size()));
+    for (const std::string& want : lines) {
+      char out[230];
+      bool cut = false;
+      ASSERT_EQ(in.read_line(out, 230, cut), InputChannel::Read::line);
+      std::string kept = want.substr(0, 230);
+      EXPECT_EQ(std::string(out, kept.size()), kept);
+      EXPECT_EQ(cut, want.size() > 230);
+      if (kept.size() < 230) EXPECT_EQ(out[kept.size()], ' ');
+    }
+    char out[230];
+    bool cut = false;
+    EXPECT_EQ(in.read_line(out, 230, cut), InputChannel::Read::end);
+  }
+  unlink(path.c_str());
+}
+
+TEST(InputChannel, NonTextAndUnreadableFilesAreErrors) {
+  std::string path = temp_file(std::string("1+1\n2+\xff\n3+3\n", 12));
+  InputChannel in;
+  ASSERT_TRUE(in.open(path));
+  char out[230];
+  bool cut = false;
+  EXPECT_EQ(in.read_line(out, 230, cut), InputChannel::Read::line);
+  EXPECT_EQ(in.read_line(out, 230, cut), InputChannel::Read::error);
+  unlink(path.c_str());
+  std::string nul("A\0B\n", 4);
+  ASSERT_TRUE(in.open_memory(nul.data(), nul.size()));
+  EXPECT_EQ(in.read_line(out, 230, cut), InputChannel::Read::error);
+  ASSERT_TRUE(in.open("/tmp"));
+  EXPECT_EQ(in.read_line(out, 230, cut), InputChannel::Read::error);
+  EXPECT_FALSE(in.open("/tmp/vorn-no-such-file"));
+}
+
+}  // namespace
+}  // namespace vorn
