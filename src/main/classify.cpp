@@ -39,6 +39,8 @@ constexpr std::array<CommandWord, 15> kCommandWords = {{
 
 int command_class(const Line& line) {
   std::string_view t = line.trimmed();
+  // Every command word starts with "/", "H", "E" or "Q".
+  if (t.empty() || (t[0] != '/' && t[0] != 'H' && t[0] != 'E' && t[0] != 'Q')) return 0;
   for (const CommandWord& w : kCommandWords) {
     if (w.match == Match::whole_line ? t == w.word : t.substr(0, w.word.size()) == w.word) return w.klass;
   }
