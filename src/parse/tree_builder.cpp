@@ -8,7 +8,7 @@ namespace vorn {
 
 namespace {
 
-constexpr std::string_view kBadSpecification = " ! Bad equation specification ";
+constexpr std::string_view kBadEquation = " ! Bad equation specification ";
 
 // Binding level by operator code (the enum Oper, then FUNC_MARK). Brackets
 // and calls are level 0, so a reduction always stops at them.
@@ -92,7 +92,7 @@ void TreeBuilder::build_tree(int& root) {
       default: step = Step::fail; break;
     }
   }
-  if (step == Step::fail) errors_.report(kBadSpecification);
+  if (step == Step::fail) errors_.report(kBadEquation);
 }
 
 // operand := number | variable | "(" expression ")" | function "(" expression ")"
