@@ -15,11 +15,7 @@ namespace {
 using testing::error_lines;
 using testing::fresh_system;
 using testing::System;
-
-struct ValueCase {
-  const char* input;
-  double expected;
-};
+using testing::ValueCase;
 
 TEST(Evaluator, PermanentFunctionsAndPowers) {
   const double pi = MathModule::PI;

@@ -14,11 +14,7 @@ namespace {
 using testing::error_lines;
 using testing::fresh_system;
 using testing::System;
-
-struct ValueCase {
-  const char* input;
-  double expected;
-};
+using testing::ValueCase;
 
 TEST(Statements, EquationValues) {
   const double pi = Variables::PI;

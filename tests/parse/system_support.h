@@ -50,6 +50,12 @@ struct System : ParseSystem {
   std::size_t seen_ = 0;
 };
 
+// A line of equation text and the value it must give.
+struct ValueCase {
+  const char* input;
+  double expected;
+};
+
 inline std::unique_ptr<System> fresh_system() { return std::make_unique<System>(); }
 
 // What errors reported one after another show on a console that has shown
