@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "workspace/report_sink.h"
+
 namespace vorn {
 
 // Characters of the DOS character set that VORN shows.
@@ -27,7 +29,7 @@ enum class Attr { bold, normal, blink };
 // pipe no escape sequence is written: the console keeps the current line as a
 // terminal would show it (CR, backspace, ESC [ K, overwrite) and writes it when
 // the line ends, so an in-place rewrite leaves only its final text.
-class Console {
+class Console final : public ReportSink {
  public:
   enum class Mode { terminal, pipe };
   using StopHook = void (*)(void* context);
@@ -44,7 +46,7 @@ class Console {
   static Console for_stdout();
 
   void line(std::string_view text, bool stay = false);
-  void message(std::string_view text, bool stay = false);
+  void message(std::string_view text, bool stay = false) override;
   void raw(std::string_view bytes);
   void attr(Attr a);
   void dos_char(DosChar c);
@@ -64,7 +66,7 @@ class Console {
   // Ends the program for a state that correct code cannot reach: writes the
   // line, then "Stop - Program terminated.", runs the stop hook and exits with
   // a non-zero code.
-  [[noreturn]] void stop(std::string_view line);
+  [[noreturn]] void stop(std::string_view line) override;
   void set_stop_hook(StopHook hook, void* context) {
     hook_ = hook;
     hook_context_ = context;

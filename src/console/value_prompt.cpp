@@ -7,7 +7,7 @@
 #include <cmath>
 
 #include "console/dos_escape.h"
-#include "console/number_conversion.h"
+#include "workspace/number_conversion.h"
 #include "workspace/fixed_text.h"
 #include "workspace/text_builder.h"
 

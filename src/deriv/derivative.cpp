@@ -180,7 +180,7 @@ void Deriver::resume(Step& w, int n, int saved, int code) {
     }
     case kPowerLeft: return descend(w, n, r, kPowerRight, b);
     case kPowerRight: return done(w, finish_power(n, saved, r));
-    default: return ws_.errors().console().stop(" Impossible continuation in Deriv routine ");
+    default: return ws_.errors().stop(" Impossible continuation in Deriv routine ");
   }
 }
 

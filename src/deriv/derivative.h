@@ -3,7 +3,7 @@
 
 #include <string_view>
 
-#include "deriv/builders.h"
+#include "simplify/builders.h"
 #include "eval/math.h"
 #include "simplify/driver.h"
 #include "symbols/functions.h"

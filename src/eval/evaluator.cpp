@@ -108,7 +108,7 @@ double Evaluator::evaluate_tree(int root, int argument_head) {
         }
         break;
       default:
-        errors_.console().stop(" Evaluation: unknown walk state on the work stack");
+        errors_.stop(" Evaluation: unknown walk state on the work stack");
     }
   }
 }

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "eval/math.h"
-#include "parse/work_stack.h"
+#include "workspace/work_stack.h"
 #include "symbols/functions.h"
 #include "symbols/variables.h"
 #include "workspace/nodes.h"

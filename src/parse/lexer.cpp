@@ -3,9 +3,8 @@
 
 #include <cmath>
 
-#include "console/number_conversion.h"
-#include "parse/tree_builder.h"
 #include "parse/words.h"
+#include "workspace/number_conversion.h"
 
 namespace vorn {
 
@@ -164,7 +163,7 @@ bool Lexer::unary_here() const {
   if (n_ == 1) return true;
   Kind k = kind_[static_cast<std::size_t>(n_ - 1)];
   double v = value_[static_cast<std::size_t>(n_ - 1)];
-  return k == Kind::MathOper || k == Kind::Function || (k == Kind::Paren && TreeBuilder::code_of(v) == 1.0);
+  return k == Kind::MathOper || k == Kind::Function || (k == Kind::Paren && code_of(v) == 1.0);
 }
 
 Lexer::Next Lexer::open_bracket() {

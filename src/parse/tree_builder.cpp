@@ -39,11 +39,6 @@ bool is_close(Kind kind, int code) { return kind == Kind::Paren && code == 2; }
 TreeBuilder::TreeBuilder(Workspace& ws, Functions& functions, Lexer& lexer)
     : ws_(ws), stack_(ws.stack()), errors_(ws.errors()), functions_(functions), lexer_(lexer) {}
 
-double TreeBuilder::code_of(double x) {
-  double a = std::fabs(x);
-  return a <= 1.0E9 ? a : 0.0;
-}
-
 int TreeBuilder::precedes(int stacked, int incoming) {
   return level(stacked) < level(incoming) ? kShift : kReduce;
 }

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "parse/lexer.h"
-#include "parse/work_stack.h"
+#include "workspace/work_stack.h"
 #include "symbols/functions.h"
 #include "workspace/nodes.h"
 
@@ -35,7 +35,6 @@ class TreeBuilder {
   // A MathOper node code over left and right.
   int make_binary(int code, int left, int right);
   // A signed code as a code: |x|, or 0 above 1.0E9.
-  static double code_of(double x);
 
  private:
   enum class Step { operand, after_operand, incoming, close, end, done, fail };

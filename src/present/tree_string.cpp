@@ -19,7 +19,7 @@ constexpr std::string_view kUnknownSymbol = " ";
 
 // The signed integer code held in VALUE. A value no code can have (a corrupt
 // node) gives 0, which every table refuses, instead of an undefined conversion.
-int code_of(double v) {
+int signed_code(double v) {
   if (!(v > -1.0e6 && v < 1.0e6)) return 0;
   return static_cast<int>(v);
 }
@@ -61,7 +61,7 @@ void TreeString::append_text(int& position, std::string_view piece, char* buffer
 // overflow). A node of no tree kind (a link to nothing) adds nothing.
 int TreeString::visit(int n, Walk& w) {
   Kind kind = ws_.kind(n);
-  int code = kind == Kind::Value ? 0 : code_of(ws_.value(n));
+  int code = kind == Kind::Value ? 0 : signed_code(ws_.value(n));
   bool group = kind == Kind::MathOper && (code == IOPR || code == -IOPR);
   if (kind == Kind::Function || group) {
     WalkState state = group ? UNARY_PENDING : CALL_PENDING;
@@ -104,7 +104,7 @@ bool TreeString::unwind(int& next, Walk& w) {
     if (!stack.pop_i(node, state, right, d)) return false;
     if (node == NIL) return false;  // the bottom entry
     if (state == LEFT_PENDING) {
-      append_text(w.position, operator_symbol(code_of(ws_.value(node))), w.text, w.L, false);
+      append_text(w.position, operator_symbol(signed_code(ws_.value(node))), w.text, w.L, false);
       if (!stack.push_i(node, RIGHT_PENDING, right, 0)) return false;
       next = right;
       return true;

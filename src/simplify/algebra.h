@@ -3,7 +3,7 @@
 
 #include <array>
 
-#include "deriv/builders.h"
+#include "simplify/builders.h"
 #include "eval/math.h"
 #include "simplify/compare.h"
 #include "simplify/mondo_add.h"

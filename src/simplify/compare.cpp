@@ -22,7 +22,7 @@ void Compare::bad(int a, int b, bool two) {
   TextBuilder<> t;
   t.add(" Bad Node #  kompare_nodes:").add_int(a);
   if (two) t.add_int(b);
-  ws_.errors().console().stop(t);
+  ws_.errors().stop(t);
 }
 
 int Compare::kompare_nodes(int a, int b) {
@@ -87,7 +87,7 @@ int Compare::kompare_trees(int a, int b) {
       y = ws_.rs(py);
       descend = true;
     } else if (state != RIGHT_PENDING) {
-      err.console().stop(" Impossible location in kompare_trees ");
+      err.stop(" Impossible location in kompare_trees ");
     }
   }
 }

@@ -49,7 +49,7 @@
 
 #include "console/console.h"
 #include "console/key_reader.h"
-#include "deriv/builders.h"
+#include "simplify/builders.h"
 #include "simplify/compare.h"
 #include "simplify/kollapse.h"
 #include "simplify/options.h"

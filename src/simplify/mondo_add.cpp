@@ -55,7 +55,7 @@ bool MondoAdd::flatten(int n) {
       descend = false;
       continue;
     }
-    if (state != LEFT_PENDING) ws_.errors().console().stop(kImpossible);
+    if (state != LEFT_PENDING) ws_.errors().stop(kImpossible);
     if (!st.push_i(p, RIGHT_PENDING, psign, 0)) return unwind();
     sign = ws_.ismath2(p, MINUS) ? -psign : psign;
     Signs::Core r = signs_.strip_signs(ws_.rs(p));
@@ -167,7 +167,7 @@ void MondoAdd::gather_one(int i) {
   int s0 = terms_.other(i);
   for (int pass = 1;; ++pass) {
     Gather g{terms_.base(i), terms_.other(i), 0};
-    if (g.b < 0) ws_.errors().console().stop(kNegativeSecond);
+    if (g.b < 0) ws_.errors().stop(kNegativeSecond);
     g.merged = g.b > 0 ? 1 : 0;
     for (int j = i + 1; j < terms_.count; ++j) {
       int x = terms_.base(j);

@@ -1,7 +1,7 @@
 // Sum collection: a sum or difference rewritten at once from its list of signed terms.
 #pragma once
 
-#include "deriv/builders.h"
+#include "simplify/builders.h"
 #include "simplify/compare.h"
 #include "simplify/mondo_mult.h"
 #include "simplify/signs.h"

@@ -191,7 +191,7 @@ void MondoMult::take_numbers() {
 void MondoMult::cancel_across() {
   for (int i = 0; i < den_.count; ++i) {
     int db = den_.base(i);
-    if (db == 0) ws_.errors().console().stop(kZeroBase);
+    if (db == 0) ws_.errors().stop(kZeroBase);
     for (int j = 0; j < num_.count; ++j) {
       int nb = num_.base(j);
       if (nb == 0 || compare_.kompare_trees(nb, db) == 0) continue;

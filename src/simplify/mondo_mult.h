@@ -4,7 +4,7 @@
 #include <array>
 #include <cstdint>
 
-#include "deriv/builders.h"
+#include "simplify/builders.h"
 #include "simplify/compare.h"
 #include "simplify/signs.h"
 

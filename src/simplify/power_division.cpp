@@ -204,7 +204,7 @@ int PowerDivision::simp_1div(int a, int b) {
     q = b;
     x = a;
   } else {
-    ws_.errors().console().stop(" Impossible in simp_1div ");
+    ws_.errors().stop(" Impossible in simp_1div ");
   }
   if (!ws_.isvari(x) && !ws_.isvalu(x)) return 0;
   Signs::Core c = signs_.strip_signs(ws_.ls(q));
@@ -225,7 +225,7 @@ int PowerDivision::ferret(int q, int& s, Side side) {
   if (y == NIL) {
     TextBuilder<> t;
     t.add(" Error in ferret abs ").add_int(q);
-    ws_.errors().console().stop(t);
+    ws_.errors().stop(t);
   }
   if (s == 0) s = 1;
   Signs::Core c = signs_.strip_signs(y);

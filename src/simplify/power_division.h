@@ -1,7 +1,7 @@
 // Power and division rules: powers of quotients and of powers, nested quotients, numeric factors.
 #pragma once
 
-#include "deriv/builders.h"
+#include "simplify/builders.h"
 #include "simplify/signs.h"
 
 namespace vorn {

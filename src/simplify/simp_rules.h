@@ -1,7 +1,7 @@
 // Sign and identity rules: neutral and absorbing elements, signs, inverse function pairs.
 #pragma once
 
-#include "deriv/builders.h"
+#include "simplify/builders.h"
 #include "simplify/options.h"
 #include "simplify/power_division.h"
 #include "simplify/signs.h"

@@ -2,23 +2,29 @@
 #include "workspace/errors.h"
 
 #include <array>
+#include <cstdlib>
 #include <cstring>
 
 namespace vorn {
 
 void Errors::report(std::string_view message) {
   if (message == " ") {
-    if (count_ < 1) console_.message(" Error :: Input ignored. ");
+    if (count_ < 1) sink_.message(" Error :: Input ignored. ");
   } else {
-    console_.message("");
+    sink_.message("");
     std::array<char, 256> buf;
     constexpr std::string_view kHead = " ERROR==";
     std::size_t n = std::min(message.size(), buf.size() - kHead.size());
     std::memcpy(buf.data(), kHead.data(), kHead.size());
     std::memcpy(buf.data() + kHead.size(), message.data(), n);
-    console_.message(std::string_view(buf.data(), kHead.size() + n));
+    sink_.message(std::string_view(buf.data(), kHead.size() + n));
   }
   ++count_;
+}
+
+void Errors::stop(std::string_view line) {
+  sink_.stop(line);
+  std::abort();  // the sink never returns
 }
 
 }  // namespace vorn

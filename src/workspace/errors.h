@@ -3,7 +3,7 @@
 
 #include <string_view>
 
-#include "console/console.h"
+#include "workspace/report_sink.h"
 
 namespace vorn {
 
@@ -12,17 +12,20 @@ namespace vorn {
 // error has been counted. Every report raises the count.
 class Errors {
  public:
-  explicit Errors(Console& console) : console_(console) {}
+  explicit Errors(ReportSink& sink) : sink_(sink) {}
 
   void report(std::string_view message);
   int count() const { return count_; }
   bool any() const { return count_ != 0; }
   void clear() { count_ = 0; }
 
-  Console& console() { return console_; }
+  // A free-form line, outside the count.
+  void message(std::string_view text) { sink_.message(text); }
+  // The one way out for a state that correct code cannot reach.
+  [[noreturn]] void stop(std::string_view line);
 
  private:
-  Console& console_;
+  ReportSink& sink_;
   int count_ = 0;
 };
 

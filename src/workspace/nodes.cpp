@@ -70,7 +70,7 @@ int Workspace::make_func(float number) {
 void Workspace::bad_address(int n) {
   TextBuilder<> t;
   t.add(" Bad Address for node: ").add_int(n);
-  errors_.console().stop(t);
+  errors_.stop(t);
 }
 
 void Workspace::change_node(int n, Kind kind, double value, int ls, int rs) {
@@ -164,16 +164,16 @@ void Workspace::check_workspace(std::span<const int> roots) {
   int count = 0;
   for (int n = head_; n != NIL; n = rs_[idx(n)]) {
     if (!valid(n) || seen[idx(n)] != 0 || kind_[idx(n)] != Kind::unused)
-      errors_.console().stop(" Workspace check: bad free list");
+      errors_.stop(" Workspace check: bad free list");
     seen[idx(n)] = 1;
     ++count;
   }
-  if (count != free_count_) errors_.console().stop(" Workspace check: free count differs from the free list");
+  if (count != free_count_) errors_.stop(" Workspace check: free count differs from the free list");
   for (int c : {ZERO, ONE, TWO, MINUS_ONE, TEN})
-    if (kind_[idx(c)] != Kind::Value) errors_.console().stop(" Workspace check: constant node changed");
+    if (kind_[idx(c)] != Kind::Value) errors_.stop(" Workspace check: constant node changed");
   if (value_[idx(ZERO)] != 0.0 || value_[idx(ONE)] != 1.0 || value_[idx(MINUS_ONE)] != -1.0 ||
       value_[idx(TWO)] != 2.0 || value_[idx(TEN)] != 10.0)
-    errors_.console().stop(" Workspace check: constant node changed");
+    errors_.stop(" Workspace check: constant node changed");
   // No stored tree links a free node: walk each root with an explicit list.
   std::array<std::int16_t, 2 * kNodes + 2> todo;
   std::array<std::uint8_t, kNodes + 1> visited{};
@@ -183,8 +183,8 @@ void Workspace::check_workspace(std::span<const int> roots) {
     todo[idx(top++)] = static_cast<std::int16_t>(root);
     while (top > 0) {
       int n = todo[idx(--top)];
-      if (!valid(n)) errors_.console().stop(" Workspace check: link outside the workspace");
-      if (seen[idx(n)] != 0) errors_.console().stop(" Workspace check: a stored tree links a free node");
+      if (!valid(n)) errors_.stop(" Workspace check: link outside the workspace");
+      if (seen[idx(n)] != 0) errors_.stop(" Workspace check: a stored tree links a free node");
       if (visited[idx(n)] != 0) continue;
       visited[idx(n)] = 1;
       Kind k = kind_[idx(n)];
@@ -203,11 +203,11 @@ void Workspace::bad_node(std::string_view who, int n, int oper) {
   for (std::size_t i = who.size(); i < 8; ++i) t.add(' ');
   t.add("node=").add_int(n);
   if (oper != 0) {
-    errors_.console().message(t);
+    errors_.message(t);
     t.clear();
     t.add(" oper=").add_int(oper);
   }
-  errors_.console().stop(t);
+  errors_.stop(t);
 }
 
 }  // namespace vorn

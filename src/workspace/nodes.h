@@ -18,7 +18,7 @@
 #include <span>
 #include <string_view>
 
-#include "parse/work_stack.h"
+#include "workspace/work_stack.h"
 #include "workspace/errors.h"
 
 namespace vorn {
@@ -34,6 +34,13 @@ enum class Kind : std::int16_t {
   Variable = 5,
   Eqend = 6,
 };
+
+// The code a token or node value carries: |x|, or 0 for a value no code can
+// have (above 1.0E9, or not a number). Signed codes hold a sign on a code.
+inline double code_of(double x) {
+  double a = x < 0 ? -x : x;
+  return a <= 1.0E9 ? a : 0.0;
+}
 
 // Operator codes held in the VALUE of a MathOper node.
 enum Oper : int {

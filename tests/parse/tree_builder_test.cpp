@@ -131,11 +131,11 @@ TEST(TreeBuilder, Precedes) {
 }
 
 TEST(TreeBuilder, CodeOf) {
-  EXPECT_EQ(TreeBuilder::code_of(-3), 3.0);
-  EXPECT_EQ(TreeBuilder::code_of(2.5), 2.5);
-  EXPECT_EQ(TreeBuilder::code_of(1.0E9), 1.0E9);
-  EXPECT_EQ(TreeBuilder::code_of(-1.5E9), 0.0);
-  EXPECT_EQ(TreeBuilder::code_of(std::nan("")), 0.0);
+  EXPECT_EQ(code_of(-3), 3.0);
+  EXPECT_EQ(code_of(2.5), 2.5);
+  EXPECT_EQ(code_of(1.0E9), 1.0E9);
+  EXPECT_EQ(code_of(-1.5E9), 0.0);
+  EXPECT_EQ(code_of(std::nan("")), 0.0);
 }
 
 TEST(TreeBuilder, MakeBinaryLinksItsOperands) {

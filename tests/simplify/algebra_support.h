@@ -10,7 +10,7 @@
 
 #include "eval/evaluator.h"
 #include "parse/lexer.h"
-#include "parse/statements.h"
+#include "eval/statements.h"
 #include "parse/tree_builder.h"
 #include "present/tree_string.h"
 #include "deriv/derivative.h"

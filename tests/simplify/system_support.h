@@ -11,12 +11,12 @@
 #include <string>
 #include <string_view>
 
-#include "deriv/builders.h"
+#include "simplify/builders.h"
 #include "deriv/derivative.h"
 #include "eval/evaluator.h"
 #include "eval/math.h"
 #include "parse/lexer.h"
-#include "parse/statements.h"
+#include "eval/statements.h"
 #include "parse/tree_builder.h"
 #include "present/tree_string.h"
 #include "simplify/compare.h"

@@ -3,13 +3,13 @@
 #pragma once
 
 #include "console/console.h"
-#include "deriv/builders.h"
+#include "simplify/builders.h"
 #include "eval/evaluator.h"
 #include "eval/math.h"
 #include "parse/lexer.h"
-#include "parse/statements.h"
+#include "eval/statements.h"
 #include "parse/tree_builder.h"
-#include "parse/work_stack.h"
+#include "workspace/work_stack.h"
 #include "present/tree_string.h"
 #include "simplify/compare.h"
 #include "simplify/kollapse.h"

@@ -5,6 +5,8 @@
 
 #include <vector>
 
+#include "console/console.h"
+
 namespace vorn {
 namespace {
 

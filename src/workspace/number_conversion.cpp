@@ -1,5 +1,5 @@
 // Number text conversion.
-#include "console/number_conversion.h"
+#include "workspace/number_conversion.h"
 
 #include <array>
 #include <charconv>

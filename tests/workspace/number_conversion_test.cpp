@@ -1,5 +1,5 @@
 // Number text to value: the point rule, the field, and the exact fast path.
-#include "console/number_conversion.h"
+#include "workspace/number_conversion.h"
 
 #include <gtest/gtest.h>
 

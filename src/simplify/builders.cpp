@@ -1,5 +1,5 @@
 // Expression builders.
-#include "deriv/builders.h"
+#include "simplify/builders.h"
 
 namespace vorn {
 

@@ -1,6 +1,6 @@
 // The expression builders: what each simplification of build_binary gives,
 // and which node it gives back.
-#include "deriv/builders.h"
+#include "simplify/builders.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The work stack.
-#include "parse/work_stack.h"
+#include "workspace/work_stack.h"
 
 #include <cmath>
 

@@ -1,5 +1,5 @@
 // The statement operations: equations, assignments and definitions.
-#include "parse/statements.h"
+#include "eval/statements.h"
 
 #include <gtest/gtest.h>
 

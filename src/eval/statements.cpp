@@ -1,5 +1,5 @@
 // The statement operations on one equation line.
-#include "parse/statements.h"
+#include "eval/statements.h"
 
 #include <algorithm>
 #include <array>

@@ -1,0 +1,20 @@
+// Where the error reporter's lines go: the console provides it.
+#pragma once
+
+#include <string_view>
+
+namespace vorn {
+
+// The ground floor cannot see the console, so the reporter writes through this
+// small interface. message() is a free-form line; stop() ends the program for
+// a state that correct code cannot reach.
+class ReportSink {
+ public:
+  virtual void message(std::string_view text, bool stay = false) = 0;
+  [[noreturn]] virtual void stop(std::string_view line) = 0;
+
+ protected:
+  ~ReportSink() = default;
+};
+
+}  // namespace vorn
