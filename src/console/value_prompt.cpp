@@ -7,8 +7,8 @@
 #include <cmath>
 
 #include "console/dos_escape.h"
-#include "workspace/number_conversion.h"
 #include "workspace/fixed_text.h"
+#include "workspace/number_conversion.h"
 #include "workspace/text_builder.h"
 
 namespace vorn {

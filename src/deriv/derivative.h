@@ -3,8 +3,8 @@
 
 #include <string_view>
 
-#include "simplify/builders.h"
 #include "eval/math.h"
+#include "simplify/builders.h"
 #include "simplify/driver.h"
 #include "symbols/functions.h"
 #include "symbols/variables.h"

@@ -2,10 +2,10 @@
 #pragma once
 
 #include "eval/math.h"
-#include "workspace/work_stack.h"
 #include "symbols/functions.h"
 #include "symbols/variables.h"
 #include "workspace/nodes.h"
+#include "workspace/work_stack.h"
 
 namespace vorn {
 

@@ -11,18 +11,17 @@
 #include "console/keyboard.h"
 #include "console/line_editor.h"
 #include "console/value_prompt.h"
-#include "simplify/builders.h"
 #include "deriv/derivative.h"
 #include "eval/evaluator.h"
 #include "eval/math.h"
+#include "eval/statements.h"
 #include "main/classify.h"
 #include "parse/lexer.h"
-#include "eval/statements.h"
 #include "parse/tree_builder.h"
-#include "workspace/work_stack.h"
 #include "present/function_listing.h"
 #include "present/tree_string.h"
 #include "simplify/algebra.h"
+#include "simplify/builders.h"
 #include "simplify/compare.h"
 #include "simplify/driver.h"
 #include "simplify/kollapse.h"
@@ -32,6 +31,7 @@
 #include "symbols/variables.h"
 #include "workspace/errors.h"
 #include "workspace/nodes.h"
+#include "workspace/work_stack.h"
 
 namespace vorn {
 

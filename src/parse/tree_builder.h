@@ -2,9 +2,9 @@
 #pragma once
 
 #include "parse/lexer.h"
-#include "workspace/work_stack.h"
 #include "symbols/functions.h"
 #include "workspace/nodes.h"
+#include "workspace/work_stack.h"
 
 namespace vorn {
 

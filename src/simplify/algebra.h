@@ -3,8 +3,8 @@
 
 #include <array>
 
-#include "simplify/builders.h"
 #include "eval/math.h"
+#include "simplify/builders.h"
 #include "simplify/compare.h"
 #include "simplify/mondo_add.h"
 #include "simplify/mondo_mult.h"

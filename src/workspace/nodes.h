@@ -18,8 +18,8 @@
 #include <span>
 #include <string_view>
 
-#include "workspace/work_stack.h"
 #include "workspace/errors.h"
+#include "workspace/work_stack.h"
 
 namespace vorn {
 

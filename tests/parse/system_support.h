@@ -8,15 +8,15 @@
 
 #include "eval/evaluator.h"
 #include "eval/math.h"
-#include "parse/lexer.h"
 #include "eval/statements.h"
+#include "parse/lexer.h"
 #include "parse/tree_builder.h"
-#include "workspace/work_stack.h"
+#include "support/systems.h"
 #include "symbols/functions.h"
 #include "symbols/variables.h"
 #include "workspace/errors.h"
 #include "workspace/nodes.h"
-#include "support/systems.h"
+#include "workspace/work_stack.h"
 
 namespace vorn::testing {
 

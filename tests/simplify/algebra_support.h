@@ -8,12 +8,12 @@
 #include <string>
 #include <string_view>
 
+#include "deriv/derivative.h"
 #include "eval/evaluator.h"
-#include "parse/lexer.h"
 #include "eval/statements.h"
+#include "parse/lexer.h"
 #include "parse/tree_builder.h"
 #include "present/tree_string.h"
-#include "deriv/derivative.h"
 #include "simplify/algebra.h"
 #include "simplify/driver.h"
 #include "simplify/kollapse.h"

@@ -11,14 +11,14 @@
 #include <string>
 #include <string_view>
 
-#include "simplify/builders.h"
 #include "deriv/derivative.h"
 #include "eval/evaluator.h"
 #include "eval/math.h"
-#include "parse/lexer.h"
 #include "eval/statements.h"
+#include "parse/lexer.h"
 #include "parse/tree_builder.h"
 #include "present/tree_string.h"
+#include "simplify/builders.h"
 #include "simplify/compare.h"
 #include "simplify/driver.h"
 #include "simplify/kollapse.h"

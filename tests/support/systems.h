@@ -3,14 +3,13 @@
 #pragma once
 
 #include "console/console.h"
-#include "simplify/builders.h"
 #include "eval/evaluator.h"
 #include "eval/math.h"
-#include "parse/lexer.h"
 #include "eval/statements.h"
+#include "parse/lexer.h"
 #include "parse/tree_builder.h"
-#include "workspace/work_stack.h"
 #include "present/tree_string.h"
+#include "simplify/builders.h"
 #include "simplify/compare.h"
 #include "simplify/kollapse.h"
 #include "simplify/options.h"
@@ -19,6 +18,7 @@
 #include "symbols/variables.h"
 #include "workspace/errors.h"
 #include "workspace/nodes.h"
+#include "workspace/work_stack.h"
 
 namespace vorn::testing {
 
