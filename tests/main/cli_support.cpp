@@ -186,7 +186,7 @@ class CaseReader {
     close_section();
     if (!in_case_) return fail_before_first_case("--- " + head);
     const std::string flag = " no-final-newline";
-    final_newline_ = !(head.size() >= flag.size() && head.compare(head.size() - flag.size(), flag.size(), flag) == 0);
+    final_newline_ = !head.ends_with(flag);
     if (!final_newline_) head.erase(head.size() - flag.size());
     std::size_t colon = head.find(':');
     std::string name = trim(head.substr(0, colon));
