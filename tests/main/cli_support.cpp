@@ -64,20 +64,168 @@ std::string sanitize(std::string s) {
   return s;
 }
 
-void finish_section(Case& c, const std::string& section, const std::string& arg, std::vector<std::string>& body) {
-  if (section.empty()) return;
-  // Blank lines after a section only separate it from the next case.
-  while (!body.empty() && body.back().empty()) body.pop_back();
-  bool nonl = arg.find("no-final-newline") != std::string::npos;
-  std::string text = join_lines(body, !nonl);
-  if (section == "file") c.files.emplace_back(arg, text);
-  else if (section == "stdin") c.stdin_text = text;
-  else if (section == "stdout") c.stdout_text = text;
-  else if (section == "expect-file") c.expect_files.emplace_back(arg, text);
-  else if (section == "keys") c.stdin_text = unescape(join_lines(body, false));
-  else if (section == "terminal") c.stdout_text = unescape(join_lines(body, false));
-  body.clear();
+std::string trim(const std::string& s) {
+  std::size_t b = s.find_first_not_of(' '), e = s.find_last_not_of(' ');
+  return b == std::string::npos ? std::string() : s.substr(b, e - b + 1);
 }
+
+bool parse_exit(const std::string& v, int& code) {
+  char* end = nullptr;
+  long n = std::strtol(v.c_str(), &end, 10);
+  if (v.empty() || *end != '\0' || n < 0 || n > 255) return false;
+  code = static_cast<int>(n);
+  return true;
+}
+
+// The header keys: "KEY: VALUE" lines between "=== TITLE" and the first
+// section. Each sets its part of the case and returns false for a value it
+// does not take. A new key is one more row here (and a line in
+// tests/cli/README.md).
+struct HeaderKey {
+  const char* key;
+  bool (*set)(Case& c, const std::string& value);
+};
+
+const HeaderKey kHeaderKeys[] = {
+    {"args", [](Case& c, const std::string& v) { c.args = split_args(v); return true; }},
+    {"exit", [](Case& c, const std::string& v) { return parse_exit(v, c.exit_code); }},
+    {"env", [](Case& c, const std::string& v) {
+       for (std::string& kv : split_args(v)) c.env.push_back(kv);
+       return true;
+     }},
+    {"mode", [](Case& c, const std::string& v) {
+       c.terminal = v == "terminal";
+       return c.terminal;
+     }},
+    {"keys", [](Case& c, const std::string& v) {
+       c.keys_together = v == "together";
+       return c.keys_together;
+     }},
+};
+
+// The sections: "--- NAME" or "--- NAME: FILE", then the body. Each takes
+// the body (blank lines at its end dropped) as text: its lines, each with its
+// newline, or for an escaped body the bytes its escapes stand for.
+struct SectionKind {
+  const char* name;
+  bool needs_file;  // "--- NAME: FILE"
+  bool escaped;     // \e, \r, \xHH...; the body's lines joined by newlines
+  void (*take)(Case& c, const std::string& file, const std::string& text);
+};
+
+const SectionKind kSections[] = {
+    {"file", true, false, [](Case& c, const std::string& f, const std::string& t) { c.files.emplace_back(f, t); }},
+    {"expect-file", true, false,
+     [](Case& c, const std::string& f, const std::string& t) { c.expect_files.emplace_back(f, t); }},
+    {"stdin", false, false, [](Case& c, const std::string&, const std::string& t) { c.stdin_text = t; }},
+    {"stdout", false, false, [](Case& c, const std::string&, const std::string& t) { c.stdout_text = t; }},
+    {"keys", false, true, [](Case& c, const std::string&, const std::string& t) { c.stdin_text = t; }},
+    {"terminal", false, true, [](Case& c, const std::string&, const std::string& t) { c.stdout_text = t; }},
+};
+
+template <class Row, std::size_t N>
+const Row* find_row(const Row (&rows)[N], const std::string& name, const char* Row::*field) {
+  for (const Row& r : rows)
+    if (name == r.*field) return &r;
+  return nullptr;
+}
+
+template <class Row, std::size_t N>
+std::string names_of(const Row (&rows)[N], const char* Row::*field) {
+  std::string s;
+  for (const Row& r : rows) s += (s.empty() ? "" : ", ") + std::string(r.*field);
+  return s;
+}
+
+// Reads one case file into cases. A malformed line marks its case with an
+// error that names the file, the case and the line's key, so the case fails
+// rather than being run as something it does not say.
+class CaseReader {
+ public:
+  CaseReader(const fs::path& path, std::vector<Case>& cases) : path_(path), cases_(cases) {}
+
+  void line(const std::string& text) {
+    if (text.rfind("=== ", 0) == 0) return start(text.substr(4));
+    if (text.rfind("--- ", 0) == 0) return open_section(text.substr(4));
+    if (section_) return body_.push_back(text);
+    if (text.empty() || text[0] == '#') return;
+    if (!in_case_) return fail_before_first_case(text);
+    header(text);
+  }
+
+  void finish() { close_section(); }
+
+ private:
+  void start(const std::string& title) {
+    close_section();
+    title_ = title;
+    in_case_ = true;
+    Case& c = cases_.emplace_back();
+    c.name = sanitize(path_.stem().string() + "_" + title);
+    c.where = path_.filename().string() + ": " + title;
+    for (std::size_t i = 0; i + 1 < cases_.size(); ++i)
+      if (cases_[i].name == c.name) {
+        c.name += "_again";
+        fail("a case named '" + title + "' comes before it (" + cases_[i].where + ")");
+      }
+  }
+
+  void header(const std::string& text) {
+    std::size_t colon = text.find(':');
+    std::string key = trim(text.substr(0, colon));
+    const HeaderKey* row = find_row(kHeaderKeys, key, &HeaderKey::key);
+    if (colon == std::string::npos || !row)
+      return fail("unknown header key '" + key + "' (known: " + names_of(kHeaderKeys, &HeaderKey::key) + ")");
+    std::string value = trim(text.substr(colon + 1));
+    if (!row->set(cases_.back(), value)) fail("bad value '" + value + "' for header key '" + key + "'");
+  }
+
+  // "--- NAME", "--- NAME: FILE"; a last word "no-final-newline" leaves the
+  // body without its final newline.
+  void open_section(std::string head) {
+    close_section();
+    if (!in_case_) return fail_before_first_case("--- " + head);
+    const std::string flag = " no-final-newline";
+    final_newline_ = !head.ends_with(flag);
+    if (!final_newline_) head.erase(head.size() - flag.size());
+    std::size_t colon = head.find(':');
+    std::string name = trim(head.substr(0, colon));
+    file_ = colon == std::string::npos ? "" : trim(head.substr(colon + 1));
+    section_ = find_row(kSections, name, &SectionKind::name);
+    if (!section_) return fail("unknown section '" + name + "' (known: " + names_of(kSections, &SectionKind::name) + ")");
+    if (section_->needs_file != !file_.empty())
+      fail("section '" + name + (section_->needs_file ? "' needs a file name" : "' takes no file name"));
+  }
+
+  void close_section() {
+    if (!section_) return;
+    // Blank lines after a section only separate it from the next case.
+    while (!body_.empty() && body_.back().empty()) body_.pop_back();
+    std::string text = section_->escaped ? unescape(join_lines(body_, false)) : join_lines(body_, final_newline_);
+    section_->take(cases_.back(), file_, text);
+    body_.clear();
+    section_ = nullptr;
+  }
+
+  void fail_before_first_case(const std::string& text) {
+    start("before the first case");
+    fail("line '" + text + "' before the first '=== TITLE'");
+  }
+
+  void fail(const std::string& why) {
+    std::string& error = cases_.back().error;
+    if (error.empty()) error = path_.string() + ": case '" + title_ + "': " + why;
+  }
+
+  fs::path path_;
+  std::vector<Case>& cases_;
+  bool in_case_ = false;  // the reader's case is cases_.back()
+  std::string title_;
+  const SectionKind* section_ = nullptr;
+  std::string file_;
+  bool final_newline_ = true;
+  std::vector<std::string> body_;
+};
 
 }  // namespace
 
@@ -123,12 +271,8 @@ std::string escape(const std::string& s) {
   return out;
 }
 
-// A case file holds cases that start with "=== name"; inside a case, lines
-// "args: ...", "exit: N", "env: NAME=VALUE", "mode: terminal", "keys:
-// together" and sections "--- stdin",
-// "--- stdout", "--- file: NAME", "--- expect-file: NAME", "--- keys",
-// "--- terminal". Section bodies are taken verbatim (trailing blanks matter);
-// blank lines at the end of a section are dropped.
+// Every case of the *.case files in dir, in file order; the format is in
+// tests/cli/README.md.
 std::vector<Case> load_cases(const std::string& dir) {
   std::vector<Case> cases;
   std::vector<fs::path> paths;
@@ -136,40 +280,11 @@ std::vector<Case> load_cases(const std::string& dir) {
     if (e.path().extension() == ".case") paths.push_back(e.path());
   std::sort(paths.begin(), paths.end());
   for (const fs::path& p : paths) {
-    std::ifstream in(p);
-    std::string line, section, arg;
-    std::vector<std::string> body;
-    Case* c = nullptr;
-    while (std::getline(in, line)) {
-      if (line.rfind("=== ", 0) == 0) {
-        if (c) finish_section(*c, section, arg, body);
-        section.clear();
-        cases.push_back(Case{});
-        c = &cases.back();
-        c->name = sanitize(p.stem().string() + "_" + line.substr(4));
-        continue;
-      }
-      if (!c) continue;
-      if (line.rfind("--- ", 0) == 0) {
-        finish_section(*c, section, arg, body);
-        std::string head = line.substr(4);
-        std::size_t colon = head.find(':');
-        section = colon == std::string::npos ? head.substr(0, head.find(' ')) : head.substr(0, colon);
-        arg = colon == std::string::npos ? head.substr(section.size()) : head.substr(colon + 1);
-        while (!arg.empty() && arg.front() == ' ') arg.erase(0, 1);
-        continue;
-      }
-      if (section.empty()) {
-        if (line.rfind("args:", 0) == 0) c->args = split_args(line.substr(5));
-        else if (line.rfind("exit:", 0) == 0) c->exit_code = std::atoi(line.c_str() + 5);
-        else if (line.rfind("mode: terminal", 0) == 0) c->terminal = true;
-        else if (line.rfind("keys: together", 0) == 0) c->keys_together = true;
-        else if (line.rfind("env:", 0) == 0) c->env = split_args(line.substr(4));
-        continue;
-      }
-      body.push_back(line);
-    }
-    if (c) finish_section(*c, section, arg, body);
+    std::ifstream in(p, std::ios::binary);
+    CaseReader reader(p, cases);
+    std::string line;
+    while (std::getline(in, line)) reader.line(line);
+    reader.finish();
   }
   return cases;
 }

@@ -10,7 +10,9 @@
 namespace cli {
 
 struct Case {
-  std::string name;
+  std::string name;   // the test's name: file stem and title, sanitized
+  std::string where;  // "FILE.case: TITLE", for messages
+  std::string error;  // why the case file is malformed; empty when it is sound
   std::vector<std::string> args;
   std::vector<std::string> env;
   std::vector<std::pair<std::string, std::string>> files;
@@ -22,7 +24,7 @@ struct Case {
   bool keys_together = false;  // the keys go in as one write, not one by one
 };
 
-inline void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+inline void PrintTo(const Case& c, std::ostream* os) { *os << c.where; }
 
 struct Result {
   std::string dir;

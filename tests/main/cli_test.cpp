@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <string>
 
 #include "main/cli_support.h"
 
@@ -11,6 +13,7 @@ class Cli : public testing::TestWithParam<cli::Case> {};
 
 TEST_P(Cli, Runs) {
   const cli::Case& c = GetParam();
+  ASSERT_TRUE(c.error.empty()) << c.error;
   cli::Result r = cli::run_case(VORN_BINARY, c);
   EXPECT_FALSE(r.timed_out) << "vorn did not end";
   if (c.terminal) {
@@ -29,5 +32,59 @@ TEST_P(Cli, Runs) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, Cli, testing::ValuesIn(cli::load_cases(VORN_CLI_CASES)),
                          [](const testing::TestParamInfo<cli::Case>& info) { return info.param.name; });
+
+// The reader of the case files: a line it does not know fails its case,
+// naming the file, the case and the key.
+struct FormatCase {
+  const char* text;
+  const char* error;  // part of the message; "" for a sound case
+};
+
+TEST(CliCaseFormat, NamesWhatIsWrong) {
+  const FormatCase table[] = {
+      {"=== sound\nargs: 'a b' c\nexit: 3\n--- stdout\nx\n", ""},
+      {"=== typo\nargz: 1\n", "t.case: case 'typo': unknown header key 'argz' (known: args, exit, env, mode, keys)"},
+      {"=== no colon\nmode terminal\n", "case 'no colon': unknown header key 'mode terminal'"},
+      {"=== bad mode\nmode: pipe\n", "case 'bad mode': bad value 'pipe' for header key 'mode'"},
+      {"=== bad exit\nexit: 2x\n", "bad value '2x' for header key 'exit'"},
+      {"=== odd section\n--- stderr\n", "case 'odd section': unknown section 'stderr' (known: file, expect-file, "
+                                          "stdin, stdout, keys, terminal)"},
+      {"=== nameless\n--- file\nx\n", "section 'file' needs a file name"},
+      {"stray\n=== later\n", "case 'before the first case': line 'stray' before the first '=== TITLE'"},
+      {"=== twice\n=== twice\n", "case 'twice': a case named 'twice' comes before it (t.case: twice)"},
+  };
+  for (const FormatCase& f : table) {
+    std::filesystem::path dir = std::filesystem::temp_directory_path() / "vorn-case-format";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir / "t.case") << "# what the file holds\n" << f.text;
+    std::vector<cli::Case> cases = cli::load_cases(dir.string());
+    std::string error;
+    for (const cli::Case& c : cases) error += c.error;
+    if (*f.error == '\0') EXPECT_EQ(error, "") << f.text;
+    else EXPECT_NE(error.find(f.error), std::string::npos) << f.text << "gave: " << error;
+    std::filesystem::remove_all(dir);
+  }
+}
+
+TEST(CliCaseFormat, ReadsHeaderAndSections) {
+  std::filesystem::path dir = std::filesystem::temp_directory_path() / "vorn-case-sections";
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  std::ofstream(dir / "t.case") << "=== one\n# a note\nargs: /IN=a.eqn 'x y'\nenv: A=1\nexit: 2\n"
+                                   "--- file: a.eqn no-final-newline\n1+1\n\n--- stdout\nok\n\n";
+  std::vector<cli::Case> cases = cli::load_cases(dir.string());
+  std::filesystem::remove_all(dir);
+  ASSERT_EQ(cases.size(), 1u);
+  const cli::Case& c = cases[0];
+  EXPECT_EQ(c.error, "");
+  EXPECT_EQ(c.name, "t_one");
+  EXPECT_EQ(c.args, (std::vector<std::string>{"/IN=a.eqn", "x y"}));
+  EXPECT_EQ(c.env, (std::vector<std::string>{"A=1"}));
+  EXPECT_EQ(c.exit_code, 2);
+  ASSERT_EQ(c.files.size(), 1u);
+  EXPECT_EQ(c.files[0], (std::pair<std::string, std::string>{"a.eqn", "1+1"}));
+  EXPECT_EQ(c.stdout_text, "ok\n");
+}
 
 }  // namespace
