@@ -54,7 +54,7 @@ const KeyCase kKeyCases[] = {
     {"broken sequence keeps the next key", "\x1b[1\rA", {keys::other_extended, keys::enter, 'A'}},
     {"LF from a pipe is Enter", "A\nB", {'A', keys::enter, 'B'}},
     {"CR LF is one Enter", "A\r\nB\r\r", {'A', keys::enter, 'B', keys::enter, keys::enter}},
-    {"NUL dropped", std::string("A\0B", 3), {'A', 'B'}},
+    {"NUL ends input that is not a terminal", std::string("A\0B", 3), {'A'}},
     {"high bytes are characters", "\xC3\xA9", {0xC3, 0xA9}},
 };
 

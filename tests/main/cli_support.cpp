@@ -17,6 +17,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 namespace cli {
@@ -64,10 +65,27 @@ std::string sanitize(std::string s) {
   return s;
 }
 
+// "@repeat N TEXT" in a file body stands for N lines of TEXT.
+std::vector<std::string> expand_repeats(const std::vector<std::string>& body) {
+  std::vector<std::string> out;
+  for (const std::string& l : body) {
+    if (l.rfind("@repeat ", 0) != 0) {
+      out.push_back(l);
+      continue;
+    }
+    std::size_t sp = l.find(' ', 8);
+    int n = std::atoi(l.substr(8, sp - 8).c_str());
+    std::string text = sp == std::string::npos ? "" : l.substr(sp + 1);
+    for (int i = 0; i < n; ++i) out.push_back(text);
+  }
+  return out;
+}
+
 void finish_section(Case& c, const std::string& section, const std::string& arg, std::vector<std::string>& body) {
   if (section.empty()) return;
   // Blank lines after a section only separate it from the next case.
   while (!body.empty() && body.back().empty()) body.pop_back();
+  if (section == "file" || section == "bytes") body = expand_repeats(body);
   bool nonl = arg.find("no-final-newline") != std::string::npos;
   std::string text = join_lines(body, !nonl);
   if (section == "file") c.files.emplace_back(arg, text);
@@ -76,6 +94,8 @@ void finish_section(Case& c, const std::string& section, const std::string& arg,
   else if (section == "expect-file") c.expect_files.emplace_back(arg, text);
   else if (section == "keys") c.stdin_text = unescape(join_lines(body, false));
   else if (section == "terminal") c.stdout_text = unescape(join_lines(body, false));
+  else if (section == "bytes") c.files.emplace_back(arg, unescape(join_lines(body, false)));
+  else if (section == "stderr") c.stderr_text = text;
   body.clear();
 }
 
@@ -129,6 +149,21 @@ std::string escape(const std::string& s) {
 // "--- stdout", "--- file: NAME", "--- expect-file: NAME", "--- keys",
 // "--- terminal". Section bodies are taken verbatim (trailing blanks matter);
 // blank lines at the end of a section are dropped.
+//
+// The process around the run (pipe cases only):
+//   "stdin: closed"        descriptor 0 is closed; "stdin: PATH" reads PATH
+//                          (in the case's directory, or absolute: /dev/zero)
+//   "stdout: closed"       descriptor 1 is closed; "stdout: PATH" writes to
+//                          PATH (/dev/full); "stdout: close early" closes the
+//                          pipe once the expected stdout is read, and
+//                          compares only that much
+//   "signal: INT"          (or TERM, HUP) sent once the expected stdout is read
+//   "fifo: NAME"           a FIFO made in the directory before the run
+//   "absent: NAME"         NAME must not exist after the run
+// and sections "--- stderr" (compared when given; else ignored), "--- bytes:
+// NAME" (a file written with the escapes of unescape(), no line end added).
+// In "file" and "bytes" bodies a line "@repeat N TEXT" stands for N lines
+// of TEXT.
 std::vector<Case> load_cases(const std::string& dir) {
   std::vector<Case> cases;
   std::vector<fs::path> paths;
@@ -165,6 +200,11 @@ std::vector<Case> load_cases(const std::string& dir) {
         else if (line.rfind("mode: terminal", 0) == 0) c->terminal = true;
         else if (line.rfind("keys: together", 0) == 0) c->keys_together = true;
         else if (line.rfind("env:", 0) == 0) c->env = split_args(line.substr(4));
+        else if (line.rfind("stdin: ", 0) == 0) c->stdin_from = line.substr(7);
+        else if (line.rfind("stdout: ", 0) == 0) c->stdout_to = line.substr(8);
+        else if (line.rfind("signal: ", 0) == 0) c->signal_name = line.substr(8);
+        else if (line.rfind("fifo: ", 0) == 0) c->fifos.push_back(line.substr(6));
+        else if (line.rfind("absent: ", 0) == 0) c->absent.push_back(line.substr(8));
         continue;
       }
       body.push_back(line);
@@ -186,9 +226,15 @@ void write_all(int fd, const std::string& s) {
   }
 }
 
+// Once `expected` bytes are read (0: never), on_seen() is called once.
+struct Watch {
+  std::size_t expected = 0;
+  std::function<bool()> on_seen;  // false: stop reading
+};
+
 // Reads fd until it closes or the deadline passes; feeds input when given.
 std::string drain(int fd, int in_fd, const std::string& input, std::chrono::steady_clock::time_point deadline,
-                  bool& timed_out) {
+                  bool& timed_out, Watch watch = {}) {
   std::string out;
   std::size_t sent = 0;
   if (in_fd >= 0 && input.empty()) {
@@ -217,6 +263,11 @@ std::string drain(int fd, int in_fd, const std::string& input, std::chrono::stea
       ssize_t r = ::read(fd, buf, sizeof buf);
       if (r <= 0) break;
       out.append(buf, static_cast<std::size_t>(r));
+      if (watch.on_seen && out.size() >= watch.expected) {
+        auto seen = std::move(watch.on_seen);
+        watch.on_seen = nullptr;
+        if (!seen()) break;
+      }
     }
   }
   if (in_fd >= 0) ::close(in_fd);
@@ -269,6 +320,7 @@ Result run_case(const std::string& binary, const Case& c) {
   std::vector<char*> argv = argv_of(binary, c, store);
   auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
   pid_t pid;
+  std::string err_path = res.dir + ".stderr";
   if (c.terminal) {
     int master;
     winsize ws{24, 80, 0, 0};
@@ -303,15 +355,34 @@ Result run_case(const std::string& binary, const Case& c) {
   } else {
     int in_pipe[2], out_pipe[2];
     if (::pipe(in_pipe) != 0 || ::pipe(out_pipe) != 0) return res;
+    for (const std::string& f : c.fifos) ::mkfifo((fs::path(res.dir) / f).c_str(), 0600);
+    bool early = c.stdout_to == "close early";
     pid = ::fork();
     if (pid == 0) {
+      if (::chdir(res.dir.c_str()) != 0) _exit(126);
+      int err = ::open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+      ::dup2(err, 2);
+      ::close(err);
       ::dup2(in_pipe[0], 0);
       ::dup2(out_pipe[1], 1);
-      int devnull = ::open("/dev/null", O_WRONLY);
-      ::dup2(devnull, 2);
+      ::close(in_pipe[0]);
       ::close(in_pipe[1]);
       ::close(out_pipe[0]);
-      if (::chdir(res.dir.c_str()) != 0) _exit(126);
+      ::close(out_pipe[1]);
+      if (c.stdin_from == "closed") {
+        ::close(0);
+      } else if (!c.stdin_from.empty()) {
+        int f = ::open(c.stdin_from.c_str(), O_RDONLY);
+        ::dup2(f, 0);
+        ::close(f);
+      }
+      if (c.stdout_to == "closed") {
+        ::close(1);
+      } else if (!c.stdout_to.empty() && !early) {
+        int f = ::open(c.stdout_to.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        ::dup2(f, 1);
+        ::close(f);
+      }
       child_env(c);
       ::execv(binary.c_str(), argv.data());
       _exit(127);
@@ -320,14 +391,47 @@ Result run_case(const std::string& binary, const Case& c) {
     ::close(out_pipe[1]);
     ::signal(SIGPIPE, SIG_IGN);
     bool timed_out = false;
-    res.stdout_text = drain(out_pipe[0], in_pipe[1], c.stdin_text, deadline, timed_out);
-    ::close(out_pipe[0]);
+    Watch watch;
+    int sig = c.signal_name == "INT" ? SIGINT : c.signal_name == "TERM" ? SIGTERM : c.signal_name == "HUP" ? SIGHUP : 0;
+    if (early || sig != 0) {
+      watch.expected = std::max<std::size_t>(c.stdout_text.size(), 1);
+      watch.on_seen = [&, sig, pid]() {
+        if (sig != 0) ::kill(pid, sig);
+        return !early;
+      };
+    }
+    std::string input = c.stdin_from.empty() ? c.stdin_text : "";
+    res.stdout_text = drain(out_pipe[0], in_pipe[1], input, deadline, timed_out, watch);
+    ::close(out_pipe[0]);  // a run still writing meets a closed pipe
+    if (early) {
+      if (res.stdout_text.size() > c.stdout_text.size()) res.stdout_text.resize(c.stdout_text.size());
+      // The run ends on its own once it writes again; it has till the deadline.
+      while (std::chrono::steady_clock::now() < deadline) {
+        int st = 0;
+        pid_t w = ::waitpid(pid, &st, WNOHANG);
+        if (w == pid) {
+          res.exit_code = WIFEXITED(st) ? WEXITSTATUS(st) : 128 + WTERMSIG(st);
+          break;
+        }
+        ::usleep(10000);
+      }
+      timed_out = res.exit_code < 0;
+    }
     res.timed_out = timed_out;
   }
   if (res.timed_out) ::kill(pid, SIGKILL);
-  int status = 0;
-  ::waitpid(pid, &status, 0);
-  res.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  if (res.exit_code < 0 || res.timed_out) {
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    res.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  }
+  if (!c.terminal) {
+    std::ifstream ef(err_path, std::ios::binary);
+    std::stringstream es;
+    es << ef.rdbuf();
+    res.stderr_text = es.str();
+    fs::remove(err_path);
+  }
   for (const auto& [name, text] : c.expect_files) {
     std::ifstream f(fs::path(res.dir) / name, std::ios::binary);
     if (!f) {

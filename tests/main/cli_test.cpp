@@ -19,6 +19,8 @@ TEST_P(Cli, Runs) {
     EXPECT_EQ(r.stdout_text, c.stdout_text);
   }
   EXPECT_EQ(r.exit_code, c.exit_code);
+  if (c.stderr_text) EXPECT_EQ(r.stderr_text, *c.stderr_text);
+  for (const std::string& name : c.absent) EXPECT_FALSE(std::filesystem::exists(r.dir + "/" + name)) << name;
   for (std::size_t i = 0; i < c.expect_files.size(); ++i) {
     const auto& [name, got] = r.files[i];
     ASSERT_TRUE(got.has_value()) << "no file " << name;
