@@ -91,6 +91,8 @@ const LineCase kLineCases[] = {
     {"last line without end", "7\n8", 40, {"7", "8"}},
     {"long line cut, its rest dropped", "123456789\nnext\n", 4, {"1234", "next"}},
     {"empty input", "", 40, {}},
+    {"a NUL ends the input", std::string("1\n2\0\n3\n", 7), 40, {"1", "2"}},
+    {"so do 4096 bytes without a line end", "1\n" + std::string(5000, 'y') + "\n3\n", 4, {"1", "yyyy"}},
 };
 
 TEST(Keyboard, ReadsLines) {
