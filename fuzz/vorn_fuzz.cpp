@@ -2,10 +2,12 @@
 // lines of an input file, then differentiates and simplifies every function
 // the lines defined.
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <string>
 
@@ -24,16 +26,48 @@ int null_fd() {
   return fd;
 }
 
+// A descriptor number that is never open: reads and writes on it fail as on
+// a closed standard stream (files opened by the run take lower numbers).
+constexpr int kClosedFd = 900;
+
+// The prompts' answers as a file of the given bytes.
+int answers_fd(const std::uint8_t* data, std::size_t size) {
+  int fd = memfd_create("vorn-fuzz-answers", MFD_CLOEXEC);
+  if (fd < 0) std::abort();
+  std::size_t off = 0;
+  while (off < size) {
+    ssize_t w = write(fd, data + off, size - off);
+    if (w <= 0) std::abort();
+    off += static_cast<std::size_t>(w);
+  }
+  lseek(fd, 0, SEEK_SET);
+  return fd;
+}
+
 }  // namespace
 
+// The input is the lines of an input file. A NUL byte ends an input file, so
+// what follows the first NUL drives the process around the run: its first
+// byte, when odd, runs with closed standard input and output; the bytes after
+// it are the prompts' answers (random bytes, not lines of text).
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   int fd = null_fd();
-  vorn::Console console(vorn::Console::Mode::pipe, fd, false);
-  auto v = std::make_unique<vorn::Vorn>(console, fd);
+  close(kClosedFd);
+  int in_fd = fd, out_fd = fd, answers = -1;
+  const void* nul = std::memchr(data, 0, size);
+  std::size_t lines = nul != nullptr ? static_cast<std::size_t>(static_cast<const std::uint8_t*>(nul) - data) : size;
+  if (nul != nullptr && lines + 1 < size) {
+    const std::uint8_t* rest = data + lines + 1;
+    std::size_t rest_size = size - lines - 1;
+    if ((rest[0] & 1) != 0) in_fd = out_fd = kClosedFd;
+    if (in_fd == fd) in_fd = answers = answers_fd(rest + 1, rest_size - 1);
+  }
+  vorn::Console console(vorn::Console::Mode::pipe, out_fd, false);
+  auto v = std::make_unique<vorn::Vorn>(console, in_fd);
   v->confine_output_files();
   // A stop is a state correct code cannot reach: the fuzzer keeps the input.
   console.set_stop_hook([](void*) { std::abort(); }, nullptr);
-  v->run_memory(data, size);
+  v->run_memory(data, lines);
   std::string more;
   vorn::Functions& f = v->functions();
   for (int i = vorn::Functions::kPermanent + 1; i <= f.function_count(); ++i) {
@@ -42,5 +76,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     more += "/DERIV " + name + "\n/SIMP 2 " + name + "\n/SIMP 3 " + name + "\n";
   }
   if (!more.empty()) v->run_memory(more.data(), more.size());
+  v.reset();
+  if (answers >= 0) close(answers);
   return 0;
 }

@@ -25,8 +25,9 @@ std::string_view utf8_of(DosChar c) {
 
 // In a pipe a DOS character is one column of the kept line, like any other
 // character, so that overwriting it (the editor's insert-mode indicator)
-// replaces it whole. It is kept as a byte that UTF-8 text never holds and
-// becomes its UTF-8 form when the line is written out.
+// replaces it whole. It is kept as a byte that UTF-8 text never holds, marked
+// as a DOS character (text of an input file may hold any byte), and becomes
+// its UTF-8 form when the line is written out.
 constexpr char kCellBlock = '\xF8';
 constexpr char kCellBar = '\xF9';
 constexpr char kCellAngle = '\xFA';
@@ -117,6 +118,7 @@ void Console::dos_char(DosChar c) {
   if (mode_ == Mode::pipe) {
     char cell = cell_of(c);
     raw(std::string_view(&cell, 1));
+    if (col_ > 0 && cur_[col_ - 1] == cell) cell_[col_ - 1] = true;
   } else {
     raw(utf8_of(c));
   }
@@ -222,6 +224,7 @@ void Console::pipe_byte(char c) {
     pipe_line_end();
   }
   while (cur_len_ < col_) cur_[cur_len_++] = ' ';
+  cell_[col_] = false;
   cur_[col_++] = c;
   if (col_ > cur_len_) cur_len_ = col_;
   at_line_start_ = false;
@@ -259,7 +262,7 @@ void Console::emit_cells(std::size_t from, std::size_t to) {
       i += 8;
     }
     if (i >= to) break;
-    std::string_view u = utf8_of_cell(cur_[i]);
+    std::string_view u = cell_[i] ? utf8_of_cell(cur_[i]) : std::string_view();
     if (u.empty()) continue;
     emit(std::string_view(cur_.data() + start, i - start));
     emit(u);
@@ -272,13 +275,16 @@ void Console::drain() {
   if (out_len_ == 0) return;
   if (capture_) {
     captured_.append(out_.data(), out_len_);
-  } else {
+  } else if (write_error_ == 0) {
     const char* p = out_.data();
     std::size_t left = out_len_;
     while (left > 0) {
       ssize_t w = ::write(fd_, p, left);
       if (w < 0 && errno == EINTR) continue;
-      if (w <= 0) break;  // nowhere to write to: the output is dropped
+      if (w <= 0) {  // nowhere to write to: the output is dropped
+        write_error_ = w < 0 ? errno : EIO;
+        break;
+      }
       p += w;
       left -= static_cast<std::size_t>(w);
     }
@@ -300,7 +306,7 @@ std::string Console::captured() {
   drain();
   std::string s = captured_;
   for (std::size_t i = emitted_; i < cur_len_; ++i) {
-    std::string_view u = utf8_of_cell(cur_[i]);
+    std::string_view u = cell_[i] ? utf8_of_cell(cur_[i]) : std::string_view();
     if (u.empty()) s.push_back(cur_[i]);
     else s.append(u);
   }

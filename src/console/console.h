@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <bitset>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -73,6 +74,10 @@ class Console final : public ReportSink {
   }
 
   bool is_terminal() const { return mode_ == Mode::terminal; }
+  // The error of the first write that failed (0: none). From then on the
+  // output is dropped. fail() marks an output that cannot be written at all.
+  int write_error() const { return write_error_; }
+  void fail(int error) { write_error_ = error; }
   // Everything shown so far, for a console made with the default constructor.
   std::string captured();
 
@@ -95,12 +100,14 @@ class Console final : public ReportSink {
   bool stayed_ = false;    // the previous record stayed on the line
   bool at_line_start_ = true;
   bool esc_held_ = false;  // terminal: an ESC waiting for the byte after it
+  int write_error_ = 0;
   StopHook hook_ = nullptr;
   void* hook_context_ = nullptr;
 
   // Pipe rendering: the current line as a terminal would show it.
   static constexpr std::size_t kLineMax = 4096;
   std::array<char, kLineMax> cur_;  // read only below cur_len_
+  std::bitset<kLineMax> cell_;      // which columns hold a DOS character
   std::size_t cur_len_ = 0;
   std::size_t col_ = 0;
   std::size_t emitted_ = 0;  // columns already written out

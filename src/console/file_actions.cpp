@@ -17,6 +17,40 @@ void FileActions::say(std::string_view text, const PathText& name) {
   console_.message(t);
 }
 
+// What is shown so far goes out first: an open may wait (a FIFO without a
+// writer or a reader).
+FileActions::Opened FileActions::open_input(const PathText& name) {
+  console_.flush();
+  if (!in_.open(name.trimmed())) return Opened::failed;
+  FileId id;
+  if (!in_.id(id)) return Opened::ok;
+  for (int i = 0; i < read_count_; ++i) {
+    if (read_[i] == id) {
+      in_.close();
+      return Opened::read_before;
+    }
+  }
+  if (read_count_ == kMaxInputFiles) {
+    in_.close();
+    return Opened::too_many;
+  }
+  read_[read_count_++] = id;
+  return Opened::ok;
+}
+
+void FileActions::say_not_opened(Opened why, const PathText& name) {
+  if (why == Opened::read_before) say(" ! Input file already read in this run:", name);
+  else if (why == Opened::too_many) say(" ! More than 256 input files in this run:", name);
+}
+
+OutputChannel::Open FileActions::open_output(const PathText& name) {
+  console_.flush();
+  FileId reading;
+  OutputChannel::Open r = out_.open(name.trimmed(), in_.id(reading) ? &reading : nullptr);
+  if (r == OutputChannel::Open::is_input) say(" ! Output file is the input file being read:", name);
+  return r;
+}
+
 void FileActions::in_action(std::string_view text, Source& source) {
   if (trim_right(text).empty()) {
     if (source == Source::input_file) {
@@ -35,11 +69,13 @@ void FileActions::in_action(std::string_view text, Source& source) {
   }
   in_.close();
   in_name_ = text;
-  if (in_.open(in_name_.trimmed())) {
+  Opened r = open_input(in_name_);
+  if (r == Opened::ok) {
     source = Source::input_file;
     say(" Input from:", in_name_);
   } else {
-    say(" Can not open input file:", in_name_);
+    if (r == Opened::failed) say(" Can not open input file:", in_name_);
+    else say_not_opened(r, in_name_);
     source = Source::keyboard;
   }
 }
@@ -63,11 +99,9 @@ void FileActions::out_action(std::string_view text) {
     say(" Closing output file: ", old);
   }
   PathText name(text);
-  if (out_.open(name.trimmed())) {
-    say(" Saving results to: ", name);
-  } else {
-    say(" Can not open output file:", name);
-  }
+  OutputChannel::Open r = open_output(name);
+  if (r == OutputChannel::Open::ok) say(" Saving results to: ", name);
+  else if (r == OutputChannel::Open::failed) say(" Can not open output file:", name);
 }
 
 bool FileActions::ask(std::string_view prompt, PathText& name) {
@@ -84,15 +118,17 @@ bool FileActions::ask(std::string_view prompt, PathText& name) {
 int FileActions::prompt_input_file(std::string_view prompt, PathText& name) {
   while (true) {
     if (!ask(prompt, name)) return 1;
-    if (in_.open(name.trimmed())) return 0;
-    console_.message(" No such file: Reenter. ");
+    Opened r = open_input(name);
+    if (r == Opened::ok) return 0;
+    if (r == Opened::failed) console_.message(" No such file: Reenter. ");
+    else say_not_opened(r, name);
   }
 }
 
 int FileActions::prompt_output_file(std::string_view prompt, std::string_view extension, PathText& name) {
   if (!ask(prompt, name)) return 1;
   default_extension(name, extension);
-  if (!out_.open(name.trimmed())) {
+  if (open_output(name) != OutputChannel::Open::ok) {
     name.clear();
     return 1;
   }

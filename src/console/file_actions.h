@@ -31,7 +31,14 @@ class FileActions {
   const PathText& input_name() const { return in_name_; }
 
  private:
+  enum class Opened { ok, failed, read_before, too_many };
+
   void say(std::string_view text, const PathText& name);
+  // Opens an input file that this run has not read yet, and remembers it.
+  Opened open_input(const PathText& name);
+  void say_not_opened(Opened why, const PathText& name);
+  // Opens the output file unless it is the file being read; says why not.
+  OutputChannel::Open open_output(const PathText& name);
   // The answer of a prompt, or false after ESC, an extended key or blank.
   bool ask(std::string_view prompt, PathText& name);
 
@@ -40,6 +47,11 @@ class FileActions {
   InputChannel& in_;
   OutputChannel& out_;
   PathText in_name_;
+  // The input files of this run: a file read again would repeat itself
+  // without end.
+  static constexpr int kMaxInputFiles = 256;
+  FileId read_[kMaxInputFiles];
+  int read_count_ = 0;
 };
 
 }  // namespace vorn

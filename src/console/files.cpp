@@ -2,9 +2,12 @@
 #include "console/files.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <algorithm>
+#include <atomic>
 #include <csignal>
 #include <cstring>
 
@@ -23,25 +26,6 @@ bool c_name(std::string_view name, char* buf, std::size_t cap) {
   return true;
 }
 
-// Whether a line is UTF-8 text (ASCII included).
-bool valid_utf8(const unsigned char* s, std::size_t n) {
-  std::size_t i = 0;
-  while (i < n) {
-    unsigned char c = s[i];
-    std::size_t more;
-    if (c < 0x80) more = 0;
-    else if (c >= 0xC2 && c <= 0xDF) more = 1;
-    else if (c >= 0xE0 && c <= 0xEF) more = 2;
-    else if (c >= 0xF0 && c <= 0xF4) more = 3;
-    else return false;
-    if (more > n - 1 - i) return false;
-    for (std::size_t k = 1; k <= more; ++k)
-      if ((s[i + k] & 0xC0) != 0x80) return false;
-    i += more + 1;
-  }
-  return true;
-}
-
 }  // namespace
 
 bool InputChannel::open(std::string_view name) {
@@ -50,7 +34,15 @@ bool InputChannel::open(std::string_view name) {
   if (!c_name(name, path, sizeof path)) return false;
   fd_ = ::open(path, O_RDONLY | O_CLOEXEC);
   data_ = buf_;
+  struct stat st {};
+  if (fd_ >= 0 && fstat(fd_, &st) == 0) id_ = FileId{st.st_dev, st.st_ino};
   return fd_ >= 0;
+}
+
+bool InputChannel::id(FileId& id) const {
+  if (fd_ < 0) return false;
+  id = id_;
+  return true;
 }
 
 bool InputChannel::open_memory(const void* data, std::size_t size) {
@@ -69,61 +61,102 @@ void InputChannel::close() {
   data_ = nullptr;
   pos_ = len_ = 0;
   failed_ = false;
+  skipping_ = false;
+  id_ = FileId{};
 }
 
-int InputChannel::refill() {
-  if (fd_ < 0 || failed_) return failed_ ? -2 : -1;
+int InputChannel::fill() {
+  if (failed_) return -1;
+  if (fd_ < 0) return 0;
   while (true) {
     ssize_t r = ::read(fd_, buf_, kBuffer);
     if (r < 0 && errno == EINTR) continue;
     if (r < 0) {
       failed_ = true;
-      return -2;
+      return -1;
     }
-    if (r == 0) return -1;
+    pos_ = 0;
     len_ = static_cast<std::size_t>(r);
-    pos_ = 1;
-    return static_cast<unsigned char>(buf_[0]);
+    return r > 0 ? 1 : 0;
+  }
+}
+
+InputChannel::Read InputChannel::skip_rest() {
+  while (true) {
+    if (pos_ == len_) {
+      int f = fill();
+      if (f < 0) return Read::error;
+      if (f == 0) {
+        skipping_ = false;
+        return Read::end;
+      }
+    }
+    const char* at = data_ + pos_;
+    std::size_t avail = len_ - pos_;
+    const void* nl = std::memchr(at, '\n', avail);
+    std::size_t take = nl != nullptr ? static_cast<std::size_t>(static_cast<const char*>(nl) - at) : avail;
+    if (std::memchr(at, '\0', take) != nullptr) return Read::error;
+    pos_ += take;
+    if (nl != nullptr) {
+      ++pos_;
+      skipping_ = false;
+      return Read::line;
+    }
   }
 }
 
 InputChannel::Read InputChannel::read_line(char* out, int width, bool& was_cut) {
   was_cut = false;
+  width = std::clamp(width, 0, 650);
   std::memset(out, ' ', static_cast<std::size_t>(width));
   if (!is_open()) return Read::end;
-  // Up to 1024 bytes are kept for the checks; a longer line is cut anyway.
-  unsigned char kept[1024];
+  if (skipping_) {
+    Read r = skip_rest();
+    if (r != Read::line) return r;
+  }
+  // One byte more than the width: a CR before the line end is not a cut.
+  char kept[651];
+  const std::size_t cap = static_cast<std::size_t>(width) + 1;
   std::size_t n = 0;
-  bool any = false, binary = false;
-  int c = 0;
+  bool any = false;
   // Most lines end inside the buffer: they go over as one block.
-  const void* nl = pos_ < len_ ? std::memchr(data_ + pos_, '\n', len_ - pos_) : nullptr;
-  if (nl != nullptr) {
-    std::size_t end = static_cast<std::size_t>(static_cast<const char*>(nl) - data_);
-    std::size_t size = end - pos_;
-    binary = std::memchr(data_ + pos_, '\0', size) != nullptr;
-    n = std::min(size, sizeof kept);
-    was_cut = size > sizeof kept;
-    std::memcpy(kept, data_ + pos_, n);
-    pos_ = end + 1;
+  while (true) {
+    if (pos_ == len_) {
+      int f = fill();
+      if (f < 0) return Read::error;
+      if (f == 0) break;
+    }
     any = true;
+    const char* at = data_ + pos_;
+    std::size_t avail = len_ - pos_;
+    const void* nl = std::memchr(at, '\n', avail);
+    std::size_t take = nl != nullptr ? static_cast<std::size_t>(static_cast<const char*>(nl) - at) : avail;
+    std::size_t room = cap - n;
+    if (take > room) {  // the kept bytes are full: the line is given now
+      if (std::memchr(at, '\0', room) != nullptr) return Read::error;
+      std::memcpy(kept + n, at, room);
+      n += room;
+      pos_ += room;
+      was_cut = true;
+      skipping_ = true;
+      break;
+    }
+    if (std::memchr(at, '\0', take) != nullptr) return Read::error;
+    std::memcpy(kept + n, at, take);
+    n += take;
+    pos_ += take;
+    if (nl != nullptr) {
+      ++pos_;
+      break;
+    }
   }
-  while (nl == nullptr && (c = next_byte()) >= 0) {
-    any = true;
-    if (c == '\n') break;
-    if (c == '\0') binary = true;
-    if (n < sizeof kept) kept[n++] = static_cast<unsigned char>(c);
-    else was_cut = true;
-  }
-  if (c == -2) return Read::error;
   if (!any) return Read::end;
-  if (n > 0 && kept[n - 1] == '\r') --n;
-  if (binary || (!was_cut && !valid_utf8(kept, n))) return Read::error;
+  if (!was_cut && n > 0 && kept[n - 1] == '\r') --n;
   if (n > static_cast<std::size_t>(width)) {
     was_cut = true;
     n = static_cast<std::size_t>(width);
   }
-  for (std::size_t i = 0; i < n; ++i) out[i] = kept[i] == '\t' ? ' ' : static_cast<char>(kept[i]);
+  for (std::size_t i = 0; i < n; ++i) out[i] = kept[i] == '\t' ? ' ' : kept[i];
   return Read::line;
 }
 
@@ -132,105 +165,145 @@ namespace {
 // The one process-wide state of this unit: a signal handler can reach only
 // statics, so the open output channel is known here while it is open.
 OutputChannel* g_open_output = nullptr;
-constexpr int kKeptSignals[] = {SIGINT, SIGTERM, SIGHUP};
-struct sigaction g_former[3];
+constexpr int kKeptSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGPIPE};
+constexpr std::size_t kKept = sizeof kKeptSignals / sizeof kKeptSignals[0];
+struct sigaction g_former[kKept];
+bool g_installed[kKept];
+// While the channel writes out its buffer a signal only waits here: the
+// write's count is taken first, so no byte goes out twice.
+volatile std::sig_atomic_t g_writing = 0;
+volatile std::sig_atomic_t g_pending = 0;
 
 }  // namespace
 
-// Writes what the open channel holds (write(2) is safe in a handler), gives
-// the signal its former action and raises it again.
-void write_pending_output(int sig) {
+// Gives the signal its former action (a second one then ends the program at
+// once), writes what the open channel holds and not yet written (write(2)
+// is safe in a handler), closes it and raises the signal again.
+void end_on_signal(int sig) {
+  for (std::size_t i = 0; i < kKept; ++i)
+    if (kKeptSignals[i] == sig && g_installed[i]) sigaction(sig, &g_former[i], nullptr);
   OutputChannel* out = g_open_output;
+  g_open_output = nullptr;
   if (out != nullptr && out->fd_ >= 0) {
-    std::size_t off = 0;
-    while (off < out->len_) {
-      ssize_t w = ::write(out->fd_, out->buf_ + off, out->len_ - off);
+    while (out->done_ < out->len_) {
+      ssize_t w = ::write(out->fd_, out->buf_ + out->done_, out->len_ - out->done_);
+      if (w < 0 && errno == EINTR) continue;
       if (w <= 0) break;
-      off += static_cast<std::size_t>(w);
+      out->done_ += static_cast<std::size_t>(w);
     }
     ::close(out->fd_);
   }
-  for (std::size_t i = 0; i < 3; ++i)
-    if (kKeptSignals[i] == sig) sigaction(sig, &g_former[i], nullptr);
   raise(sig);
 }
 
-extern "C" void on_ending_signal(int sig) { write_pending_output(sig); }
+// A SIGPIPE from the output file's own write (a FIFO whose reader left) is
+// that write's failure, reported as any other.
+extern "C" void on_ending_signal(int sig) {
+  if (g_writing != 0) {
+    if (sig != SIGPIPE) g_pending = sig;
+    return;
+  }
+  end_on_signal(sig);
+}
 
 void OutputChannel::keep_on_signals() {
-  for (std::size_t i = 0; i < 3; ++i) {
+  for (std::size_t i = 0; i < kKept; ++i) {
     sigaction(kKeptSignals[i], nullptr, &g_former[i]);
     if (g_former[i].sa_handler == SIG_IGN) continue;  // an ignored signal stays ignored
     struct sigaction act {};
     act.sa_handler = on_ending_signal;
     sigemptyset(&act.sa_mask);
+    for (int sig : kKeptSignals) sigaddset(&act.sa_mask, sig);
     sigaction(kKeptSignals[i], &act, nullptr);
+    g_installed[i] = true;
   }
 }
 
-bool OutputChannel::open(std::string_view name) {
+OutputChannel::Open OutputChannel::open(std::string_view name, const FileId* reading) {
   close();
-  char path[700];
-  if (!c_name(name, path, sizeof path)) return false;
-  if (confined_ && std::strchr(path, '/') != nullptr) return false;
-  fd_ = ::open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
   reported_ = false;
   name_ = name;
-  len_ = 0;
-  if (fd_ >= 0) g_open_output = this;
-  return fd_ >= 0;
+  len_ = done_ = 0;
+  char path[700];
+  if (!c_name(name, path, sizeof path)) return Open::failed;
+  if (confined_ && std::strchr(path, '/') != nullptr) return Open::failed;
+  // Not truncated at the open: the file may be the one being read.
+  int fd = ::open(path, O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+  if (fd < 0) return Open::failed;
+  struct stat st {};
+  if (fstat(fd, &st) == 0) {
+    if (reading != nullptr && FileId{st.st_dev, st.st_ino} == *reading) {
+      ::close(fd);
+      return Open::is_input;
+    }
+    if (S_ISREG(st.st_mode) && ftruncate(fd, 0) != 0) {
+      ::close(fd);
+      return Open::failed;
+    }
+  }
+  fd_ = fd;
+  g_open_output = this;
+  return Open::ok;
 }
 
 void OutputChannel::close() {
   if (fd_ < 0) return;
   write_out();
-  if (g_open_output == this) g_open_output = nullptr;
+  g_open_output = nullptr;
+  std::atomic_signal_fence(std::memory_order_seq_cst);
   if (::close(fd_) != 0) failed();
   fd_ = -1;
 }
 
 bool OutputChannel::write_out() {
-  std::size_t off = 0;
-  while (off < len_) {
-    ssize_t w = ::write(fd_, buf_ + off, len_ - off);
-    if (w < 0 && errno == EINTR) continue;
-    if (w <= 0) {
-      failed();
-      len_ = 0;
-      return false;
+  bool ok = true;
+  g_writing = 1;
+  std::atomic_signal_fence(std::memory_order_seq_cst);
+  while (done_ < len_) {
+    ssize_t w = ::write(fd_, buf_ + done_, len_ - done_);
+    if (w > 0) {
+      done_ += static_cast<std::size_t>(w);
+    } else if (!(w < 0 && errno == EINTR)) {
+      ok = false;
+      break;
     }
-    off += static_cast<std::size_t>(w);
+    if (g_pending != 0) break;
   }
-  len_ = 0;
-  return true;
+  std::atomic_signal_fence(std::memory_order_seq_cst);
+  g_writing = 0;
+  if (g_pending != 0) end_on_signal(g_pending);
+  if (!ok) failed();
+  len_ = done_ = 0;
+  std::atomic_signal_fence(std::memory_order_seq_cst);
+  return ok;
 }
 
 void OutputChannel::flush() {
   if (fd_ >= 0) write_out();
 }
 
+// A record is counted in the buffer once it is whole, line end included.
 void OutputChannel::line(std::string_view record) {
   if (fd_ < 0) return;
-  if (len_ + record.size() + 1 > kBuffer) write_out();
-  if (record.size() + 1 > kBuffer) {  // a record longer than the buffer goes out whole
-    std::size_t off = 0;
-    while (off < record.size()) {
-      ssize_t w = ::write(fd_, record.data() + off, record.size() - off);
-      if (w <= 0) {
-        failed();
-        return;
-      }
-      off += static_cast<std::size_t>(w);
-    }
-    buf_[len_++] = '\n';
-    return;
+  if (len_ > 0 && record.size() + 1 > kBuffer - len_) write_out();
+  // Only a record longer than the buffer goes out in pieces.
+  while (true) {
+    std::size_t room = kBuffer - len_;
+    if (record.size() < room) break;
+    std::memcpy(buf_ + len_, record.data(), room);
+    std::atomic_signal_fence(std::memory_order_seq_cst);
+    len_ = kBuffer;
+    record.remove_prefix(room);
+    write_out();
   }
   std::memcpy(buf_ + len_, record.data(), record.size());
-  len_ += record.size();
-  buf_[len_++] = '\n';
+  buf_[len_ + record.size()] = '\n';
+  std::atomic_signal_fence(std::memory_order_seq_cst);
+  len_ += record.size() + 1;
 }
 
 void OutputChannel::failed() {
+  lost_ = true;
   if (reported_) return;
   reported_ = true;
   TextBuilder<800> t;

@@ -1,6 +1,8 @@
 // The input and output channels: one text file each.
 #pragma once
 
+#include <sys/types.h>
+
 #include <string_view>
 
 #include "console/console.h"
@@ -13,9 +15,18 @@ namespace vorn {
 // messages still pad it to.
 using PathText = FixedText<650>;
 
-// Reads lines of a text file. Lines may end in CR LF. A line that holds a
-// NUL byte or is not UTF-8 text, or a failing read, ends the reading as an
-// error; a line longer than the caller's width is cut and says so.
+// Which file an open descriptor is: its device and inode.
+struct FileId {
+  dev_t dev = 0;
+  ino_t ino = 0;
+  bool operator==(const FileId&) const = default;
+};
+
+// Reads lines of a text file. Lines may end in CR LF; any byte but NUL is
+// text. A NUL byte (a file that is not text) or a failing read ends the
+// reading as an error. A line longer than the caller's width is cut and says
+// so: it is given as soon as its kept bytes are full, and its rest is skipped
+// by the next read, so no read waits for a line end before the line is given.
 class InputChannel {
  public:
   enum class Read { line, end, error };
@@ -30,16 +41,17 @@ class InputChannel {
   bool open_memory(const void* data, std::size_t size);
   void close();
   bool is_open() const { return fd_ >= 0 || memory_ != nullptr; }
-  // The next line, cut or blank-filled to width characters of out.
+  // The next line, cut or blank-filled to width (at most 650) characters of
+  // out.
   Read read_line(char* out, int width, bool& was_cut);
+  // The file being read; false for lines from memory.
+  bool id(FileId& id) const;
 
  private:
-  // The next byte of the file, or -1 at its end, -2 on a read error.
-  int next_byte() {
-    if (pos_ < len_) return static_cast<unsigned char>(data_[pos_++]);
-    return refill();
-  }
-  int refill();
+  // More bytes into the buffer: 1, 0 at the end of the file, -1 on an error.
+  int fill();
+  // Skips the rest of a cut line: line (its end found), end or error.
+  Read skip_rest();
 
   static constexpr std::size_t kBuffer = 1 << 16;
   int fd_ = -1;
@@ -48,23 +60,32 @@ class InputChannel {
   std::size_t pos_ = 0;
   std::size_t len_ = 0;
   bool failed_ = false;
+  bool skipping_ = false;  // the rest of a cut line is still to be skipped
+  FileId id_;
   char buf_[kBuffer];
 };
 
 // Writes records (first character included) one per line. The first failing
 // write is reported once on the console; nothing written before is lost:
 // the lines still in the buffer are written at every end of the run, also
-// when SIGINT, SIGTERM or SIGHUP ends it (see keep_on_signals()).
+// when SIGINT, SIGTERM, SIGHUP or SIGPIPE ends it (see keep_on_signals()),
+// each exactly once whenever the signal comes.
 class OutputChannel final : public LineOut {
  public:
+  enum class Open { ok, failed, is_input };
+
   explicit OutputChannel(Console& console) : console_(console) {}
   ~OutputChannel() override { close(); }
   OutputChannel(const OutputChannel&) = delete;
   OutputChannel& operator=(const OutputChannel&) = delete;
 
-  bool open(std::string_view name);
+  // Creates or replaces the file. A file that is the one being read (same
+  // device and inode as reading) is refused before anything is truncated.
+  Open open(std::string_view name, const FileId* reading = nullptr);
   void close();
   bool is_open() const { return fd_ >= 0; }
+  // Some record of this run did not reach its output file.
+  bool lost() const { return lost_; }
   // From now on a name with a directory part does not open.
   void confine_to_working_directory() { confined_ = true; }
   void line(std::string_view record) override;
@@ -76,7 +97,7 @@ class OutputChannel final : public LineOut {
   static void keep_on_signals();
 
  private:
-  friend void write_pending_output(int);
+  friend void end_on_signal(int);
   void failed();
   bool write_out();
 
@@ -84,8 +105,10 @@ class OutputChannel final : public LineOut {
   int fd_ = -1;
   static constexpr std::size_t kBuffer = 1 << 15;
   char buf_[kBuffer];
-  std::size_t len_ = 0;  // bytes in buf_ not yet written
+  std::size_t len_ = 0;   // bytes in buf_
+  std::size_t done_ = 0;  // of them already written
   bool reported_ = false;
+  bool lost_ = false;
   bool confined_ = false;
   PathText name_;
 };

@@ -227,6 +227,15 @@ bool Keyboard::fetch(int timeout_ms, unsigned char& b) {
   }
   for (;;) {
     ssize_t r = ::read(fd_, &b, 1);
+    if (r == 1 && !terminal_) {
+      // A pipe or file is answers in lines of text: a NUL byte (not text) or
+      // a line without end (endless junk) ends the input as its end would.
+      run_ = b == '\n' || b == '\r' ? 0 : run_ + 1;
+      if (b == 0 || run_ > kLongestAnswer) {
+        eof_ = ended_ = true;
+        return false;
+      }
+    }
     if (r == 1) return true;
     if (r < 0 && errno == EINTR) continue;
     if (r < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return false;

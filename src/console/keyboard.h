@@ -71,7 +71,8 @@ inline constexpr int other_extended = 0xFF00;
 // one per line work for both keys and lines.
 //
 // Decoding, on either kind of input: DEL (127) is Backspace; a NUL byte is
-// dropped; ESC [ and ESC O sequences give the keys of the table in
+// dropped on a terminal and ends other input, as does a line of more than
+// 4096 bytes; ESC [ and ESC O sequences give the keys of the table in
 // keyboard.cpp, any other such sequence other_extended; ESC and a printable
 // byte is that Alt key (Alt-H: ESC h); an ESC with nothing after it within a
 // few milliseconds, or followed by a control byte, is ESC (27).
@@ -160,6 +161,8 @@ class Keyboard final : public KeyReader {
   bool eof_ = false;    // a pipe or file has ended
   bool ended_ = false;  // the latest fetch met end of input
   bool skip_lf_ = false;  // a CR key came from a pipe: a LF after it is its pair
+  static constexpr int kLongestAnswer = 4096;
+  int run_ = 0;  // bytes from a pipe or file since its last line end
   int key_depth_ = 0;
   int line_depth_ = 0;
   TtyMode mode_ = TtyMode::normal;

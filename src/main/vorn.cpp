@@ -2,8 +2,11 @@
 // and definitions.
 #include "main/vorn.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <vector>
 
@@ -95,8 +98,7 @@ int Vorn::run(std::span<const std::string_view> args) {
   if (start_mode_ == kModeNone) {
     console_.message(" This version of VORN is for commandline input only ");
     console_.message("Stop - Program terminated.");
-    console_.finish();
-    return 0;
+    return finish(0);
   }
   if (start_mode_ == kModeFile) return run_input(file.trimmed());
   prepare_line(Source::keyboard);
@@ -144,10 +146,15 @@ int Vorn::loop(bool classify_first) {
       if (carry_out() == Flow::end_run) return end_run();
     }
     classify = true;
+    // The records of a statement reach the output file with it, so a failing
+    // write is reported where it happens; a failing console ends the run.
+    output_.flush();
+    if (console_.write_error() != 0) return finish(0);
     if (start_mode_ == kModeLine) return end_run();
     do {
       line_.clear();
       raw_.clear();
+      line_cut_ = false;
       if (source_ == Source::keyboard) return end_of_input();
       bool ended = false;
       if (!next_input_line(raw_.data(), kFileLine, ended) || ended) return end_of_input();
@@ -162,17 +169,22 @@ int Vorn::loop(bool classify_first) {
 // The end of a command-line run and EXIT: a line of one blank.
 int Vorn::end_run() {
   console_.line(" ");
-  output_.close();
-  console_.finish();
-  return 0;
+  return finish(0);
 }
 
 int Vorn::end_of_input() {
   source_ = Source::keyboard;
   console_.message("Return code 0");
+  return finish(0);
+}
+
+// Every end of a run: the files are closed and the console written out. A
+// console that could not be written, or output-file records that were lost,
+// make the exit code; a closed pipe ends quietly with its own status.
+int Vorn::finish(int code) {
   output_.close();
   console_.finish();
-  return 0;
+  return output_.lost() || console_.write_error() != 0 ? 1 : code;
 }
 
 // The next input-file line into out (width characters); ended at the end of
@@ -181,6 +193,7 @@ bool Vorn::next_input_line(char* out, int width, bool& ended) {
   bool cut = false;
   InputChannel::Read r = input_.read_line(out, width, cut);
   if (r == InputChannel::Read::line) {
+    line_cut_ = line_cut_ || cut;
     if (cut) {
       TextBuilder<> t;
       t.add(" ! Input line longer than").add_int(width).add(" characters: cut");
@@ -209,13 +222,24 @@ void Vorn::normalise_both() {
   normalise_equation(line_, 0);
 }
 
-// Normalises the line and splices continuation lines in place of a "!".
+// Normalises the line and splices continuation lines in place of a "!". A
+// line that would join to more than the line's width is refused whole: its
+// continuation lines are read and none of it runs.
 void Vorn::prepare_line(Source source) {
+  // The erase belongs to a line typed at the keyboard; a file that ends
+  // while a continuation waits has shown nothing on the line to erase.
+  const bool typed = source == Source::keyboard;
+  bool too_long = false;
   normalise_both();
   while (true) {
     int bang = find_char(line_, '!');
     if (bang == 0) {
-      if (source == Source::keyboard) console_.erase_to_line_end();
+      if (too_long) {
+        console_.message(" ! Joined line longer than 650 characters: not carried out");
+        line_.clear();
+        raw_.clear();
+      }
+      if (typed) console_.erase_to_line_end();
       return;
     }
     FixedText<kContinuation> more;
@@ -233,6 +257,13 @@ void Vorn::prepare_line(Source source) {
     FixedText<kContinuation> raw_more = more;
     normalise_equation(more, 0);
     if (raw_more.get(1) == '=') raw_more = raw_more.sub(2, kContinuation);
+    if (too_long || bang - 1 + more.length() > Line::kWidth) {
+      // Only the continuation is kept, to see whether another one follows.
+      too_long = true;
+      line_ = more.view();
+      raw_ = raw_more.view();
+      continue;
+    }
     line_.blank_from(bang);
     line_.put(bang, more.view());
     raw_.blank_from(bang);
@@ -274,8 +305,12 @@ Vorn::Flow Vorn::carry_out() {
       list_variables(console_out_, st_.text.view());
       if (output_.is_open()) list_variables(output_, st_.text.view());
       break;
-    case ST_OUT: files_.out_action(typed_case(st_.text.view())); break;
+    case ST_OUT:
+      if (name_cut()) break;
+      files_.out_action(typed_case(st_.text.view()));
+      break;
     case ST_IN: {
+      if (name_cut()) break;
       std::string_view name = line_.blank() ? raw_.trimmed() : typed_case(st_.text.view());
       files_.in_action(name, source_);
       // A command line that opened an input file goes on with its lines.
@@ -310,6 +345,14 @@ Vorn::Flow Vorn::carry_out() {
     default: break;
   }
   return Flow::next;
+}
+
+// A file name on a line that the line limit cut may be cut itself: such a
+// command is refused rather than open a file of another name.
+bool Vorn::name_cut() {
+  if (!line_cut_ || st_.text.blank()) return false;
+  console_.message(" ! File name cut at the line limit: not carried out");
+  return true;
 }
 
 // The last result as number text, or " Cant print number." when it does not fit.
@@ -371,7 +414,7 @@ constexpr std::string_view kUsage[] = {
     "   vorn /IN=FILE            carry out every line of FILE in turn",
     "   vorn --help | -h         this description",
     "   vorn --version           the version",
-    " Exit status: 0 at every normal end.",
+    " Exit status: 0 at every normal end; 1 when output could not be written.",
 };
 
 // Linux habits: --help, -h and --version as the only argument.
@@ -389,16 +432,54 @@ bool linux_option(std::string_view a, Console& console) {
   return true;
 }
 
+// Standard descriptors that are closed are opened on /dev/null before
+// anything else is opened, so that no file of the run takes their place (an
+// input file as standard input would feed the prompts). Gives whether
+// standard output was closed: output to it is still lost.
+bool open_standard_streams() {
+  bool out_closed = false;
+  for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
+    if (fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+    if (fd == STDOUT_FILENO) out_closed = true;
+    // The lowest free descriptor is this one; "/" holds the place where
+    // there is no /dev/null (reads and writes on it fail).
+    int got = ::open("/dev/null", fd == STDIN_FILENO ? O_RDONLY : O_WRONLY);
+    if (got < 0) got = ::open("/", O_RDONLY | O_DIRECTORY);
+    if (got >= 0 && got != fd) {
+      dup2(got, fd);
+      ::close(got);
+    }
+  }
+  return out_closed;
+}
+
+// The exit status: a console that could not be written ends with a message
+// on standard error and 1, as other tools do; a closed pipe quietly with the
+// status of one (when SIGPIPE is ignored; else the signal itself ends it).
+int exit_status(const Console& console, int code) {
+  int err = console.write_error();
+  if (err == 0) return code;
+  if (err == EPIPE) return 128 + SIGPIPE;
+  TextBuilder<> t;
+  t.add("vorn: write error: ").add(std::strerror(err)).add('\n');
+  std::string_view v = t;
+  if (::write(STDERR_FILENO, v.data(), v.size()) < 0) return 1;
+  return 1;
+}
+
 }  // namespace
 
 int run_main(int argc, char** argv) {
+  bool out_closed = open_standard_streams();
   OutputChannel::keep_on_signals();
   Console console = Console::for_stdout();
-  if (argc == 2 && linux_option(argv[1], console)) return 0;
+  if (out_closed) console.fail(EBADF);
+  if (argc == 2 && linux_option(argv[1], console)) return exit_status(console, 0);
   std::vector<std::string_view> args;
   for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
   auto vorn = std::make_unique<Vorn>(console, STDIN_FILENO);
-  return vorn->run(args);
+  int code = vorn->run(args);
+  return exit_status(console, code);
 }
 
 }  // namespace vorn

@@ -73,6 +73,8 @@ class Vorn {
   bool next_input_line(char* out, int width, bool& ended);
   int end_run();
   int end_of_input();
+  int finish(int code);
+  bool name_cut();
 
   void equation();
   void assignment();
@@ -122,6 +124,7 @@ class Vorn {
   Source source_ = Source::keyboard;
   Line line_;
   Line raw_;  // the line with the case as typed, position for position
+  bool line_cut_ = false;  // the line limit cut a file line of this line
   Statement st_;
   double last_result_ = 0.0;
   Name deriv_function_;

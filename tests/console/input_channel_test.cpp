@@ -53,15 +53,26 @@ TEST(InputChannel, LinesAcrossTheBufferComeBackWhole) {
   unlink(path.c_str());
 }
 
+// Any byte but NUL is text; a NUL ends the reading at once, also in the
+// skipped rest of a cut line.
 TEST(InputChannel, NonTextAndUnreadableFilesAreErrors) {
-  std::string path = temp_file(std::string("1+1\n2+\xff\n3+3\n", 12));
+  std::string path = temp_file(std::string("1+1\n2+\xff\n3+\0\n", 12));
   InputChannel in;
   ASSERT_TRUE(in.open(path));
   char out[230];
   bool cut = false;
   EXPECT_EQ(in.read_line(out, 230, cut), InputChannel::Read::line);
+  EXPECT_EQ(in.read_line(out, 230, cut), InputChannel::Read::line);
+  EXPECT_EQ(std::string(out, 3), "2+\xff");
   EXPECT_EQ(in.read_line(out, 230, cut), InputChannel::Read::error);
   unlink(path.c_str());
+  std::string long_nul = std::string(300, 'A') + std::string(1, '\0') + "\n";
+  ASSERT_TRUE(in.open_memory(long_nul.data(), long_nul.size()));
+  EXPECT_EQ(in.read_line(out, 230, cut), InputChannel::Read::line);
+  EXPECT_TRUE(cut);
+  EXPECT_EQ(in.read_line(out, 230, cut), InputChannel::Read::error);
+  ASSERT_TRUE(in.open("/dev/zero"));
+  EXPECT_EQ(in.read_line(out, 230, cut), InputChannel::Read::error);
   std::string nul("A\0B\n", 4);
   ASSERT_TRUE(in.open_memory(nul.data(), nul.size()));
   EXPECT_EQ(in.read_line(out, 230, cut), InputChannel::Read::error);

@@ -54,7 +54,7 @@ const KeyCase kKeyCases[] = {
     {"broken sequence keeps the next key", "\x1b[1\rA", {keys::other_extended, keys::enter, 'A'}},
     {"LF from a pipe is Enter", "A\nB", {'A', keys::enter, 'B'}},
     {"CR LF is one Enter", "A\r\nB\r\r", {'A', keys::enter, 'B', keys::enter, keys::enter}},
-    {"NUL dropped", std::string("A\0B", 3), {'A', 'B'}},
+    {"NUL ends input that is not a terminal", std::string("A\0B", 3), {'A'}},
     {"high bytes are characters", "\xC3\xA9", {0xC3, 0xA9}},
 };
 
@@ -91,6 +91,8 @@ const LineCase kLineCases[] = {
     {"last line without end", "7\n8", 40, {"7", "8"}},
     {"long line cut, its rest dropped", "123456789\nnext\n", 4, {"1234", "next"}},
     {"empty input", "", 40, {}},
+    {"a NUL ends the input", std::string("1\n2\0\n3\n", 7), 40, {"1", "2"}},
+    {"so do 4096 bytes without a line end", "1\n" + std::string(5000, 'y') + "\n3\n", 4, {"1", "yyyy"}},
 };
 
 TEST(Keyboard, ReadsLines) {

@@ -17,6 +17,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 namespace cli {
@@ -69,6 +70,22 @@ std::string trim(const std::string& s) {
   return b == std::string::npos ? std::string() : s.substr(b, e - b + 1);
 }
 
+// "@repeat N TEXT" in a file body stands for N lines of TEXT.
+std::vector<std::string> expand_repeats(const std::vector<std::string>& body) {
+  std::vector<std::string> out;
+  for (const std::string& l : body) {
+    if (l.rfind("@repeat ", 0) != 0) {
+      out.push_back(l);
+      continue;
+    }
+    std::size_t sp = l.find(' ', 8);
+    int n = std::atoi(l.substr(8, sp - 8).c_str());
+    std::string text = sp == std::string::npos ? "" : l.substr(sp + 1);
+    for (int i = 0; i < n; ++i) out.push_back(text);
+  }
+  return out;
+}
+
 bool parse_exit(const std::string& v, int& code) {
   char* end = nullptr;
   long n = std::strtol(v.c_str(), &end, 10);
@@ -101,6 +118,15 @@ const HeaderKey kHeaderKeys[] = {
        c.keys_together = v == "together";
        return c.keys_together;
      }},
+    // The process around the run (pipe cases only); see tests/cli/README.md.
+    {"stdin", [](Case& c, const std::string& v) { c.stdin_from = v; return !v.empty(); }},
+    {"stdout", [](Case& c, const std::string& v) { c.stdout_to = v; return !v.empty(); }},
+    {"signal", [](Case& c, const std::string& v) {
+       c.signal_name = v;
+       return v == "INT" || v == "TERM" || v == "HUP";
+     }},
+    {"fifo", [](Case& c, const std::string& v) { c.fifos.push_back(v); return !v.empty(); }},
+    {"absent", [](Case& c, const std::string& v) { c.absent.push_back(v); return !v.empty(); }},
 };
 
 // The sections: "--- NAME" or "--- NAME: FILE", then the body. Each takes
@@ -110,17 +136,20 @@ struct SectionKind {
   const char* name;
   bool needs_file;  // "--- NAME: FILE"
   bool escaped;     // \e, \r, \xHH...; the body's lines joined by newlines
+  bool repeats;     // "@repeat N TEXT" lines stand for N lines of TEXT
   void (*take)(Case& c, const std::string& file, const std::string& text);
 };
 
 const SectionKind kSections[] = {
-    {"file", true, false, [](Case& c, const std::string& f, const std::string& t) { c.files.emplace_back(f, t); }},
-    {"expect-file", true, false,
+    {"file", true, false, true, [](Case& c, const std::string& f, const std::string& t) { c.files.emplace_back(f, t); }},
+    {"expect-file", true, false, false,
      [](Case& c, const std::string& f, const std::string& t) { c.expect_files.emplace_back(f, t); }},
-    {"stdin", false, false, [](Case& c, const std::string&, const std::string& t) { c.stdin_text = t; }},
-    {"stdout", false, false, [](Case& c, const std::string&, const std::string& t) { c.stdout_text = t; }},
-    {"keys", false, true, [](Case& c, const std::string&, const std::string& t) { c.stdin_text = t; }},
-    {"terminal", false, true, [](Case& c, const std::string&, const std::string& t) { c.stdout_text = t; }},
+    {"stdin", false, false, false, [](Case& c, const std::string&, const std::string& t) { c.stdin_text = t; }},
+    {"stdout", false, false, false, [](Case& c, const std::string&, const std::string& t) { c.stdout_text = t; }},
+    {"keys", false, true, false, [](Case& c, const std::string&, const std::string& t) { c.stdin_text = t; }},
+    {"terminal", false, true, false, [](Case& c, const std::string&, const std::string& t) { c.stdout_text = t; }},
+    {"stderr", false, false, false, [](Case& c, const std::string&, const std::string& t) { c.stderr_text = t; }},
+    {"bytes", true, true, true, [](Case& c, const std::string& f, const std::string& t) { c.files.emplace_back(f, t); }},
 };
 
 template <class Row, std::size_t N>
@@ -201,6 +230,7 @@ class CaseReader {
     if (!section_) return;
     // Blank lines after a section only separate it from the next case.
     while (!body_.empty() && body_.back().empty()) body_.pop_back();
+    if (section_->repeats) body_ = expand_repeats(body_);
     std::string text = section_->escaped ? unescape(join_lines(body_, false)) : join_lines(body_, final_newline_);
     section_->take(cases_.back(), file_, text);
     body_.clear();
@@ -301,9 +331,15 @@ void write_all(int fd, const std::string& s) {
   }
 }
 
+// Once `expected` bytes are read (0: never), on_seen() is called once.
+struct Watch {
+  std::size_t expected = 0;
+  std::function<bool()> on_seen;  // false: stop reading
+};
+
 // Reads fd until it closes or the deadline passes; feeds input when given.
 std::string drain(int fd, int in_fd, const std::string& input, std::chrono::steady_clock::time_point deadline,
-                  bool& timed_out) {
+                  bool& timed_out, Watch watch = {}) {
   std::string out;
   std::size_t sent = 0;
   if (in_fd >= 0 && input.empty()) {
@@ -332,6 +368,11 @@ std::string drain(int fd, int in_fd, const std::string& input, std::chrono::stea
       ssize_t r = ::read(fd, buf, sizeof buf);
       if (r <= 0) break;
       out.append(buf, static_cast<std::size_t>(r));
+      if (watch.on_seen && out.size() >= watch.expected) {
+        auto seen = std::move(watch.on_seen);
+        watch.on_seen = nullptr;
+        if (!seen()) break;
+      }
     }
   }
   if (in_fd >= 0) ::close(in_fd);
@@ -384,6 +425,7 @@ Result run_case(const std::string& binary, const Case& c) {
   std::vector<char*> argv = argv_of(binary, c, store);
   auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
   pid_t pid;
+  std::string err_path = res.dir + ".stderr";
   if (c.terminal) {
     int master;
     winsize ws{24, 80, 0, 0};
@@ -418,15 +460,34 @@ Result run_case(const std::string& binary, const Case& c) {
   } else {
     int in_pipe[2], out_pipe[2];
     if (::pipe(in_pipe) != 0 || ::pipe(out_pipe) != 0) return res;
+    for (const std::string& f : c.fifos) ::mkfifo((fs::path(res.dir) / f).c_str(), 0600);
+    bool early = c.stdout_to == "close early";
     pid = ::fork();
     if (pid == 0) {
+      if (::chdir(res.dir.c_str()) != 0) _exit(126);
+      int err = ::open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+      ::dup2(err, 2);
+      ::close(err);
       ::dup2(in_pipe[0], 0);
       ::dup2(out_pipe[1], 1);
-      int devnull = ::open("/dev/null", O_WRONLY);
-      ::dup2(devnull, 2);
+      ::close(in_pipe[0]);
       ::close(in_pipe[1]);
       ::close(out_pipe[0]);
-      if (::chdir(res.dir.c_str()) != 0) _exit(126);
+      ::close(out_pipe[1]);
+      if (c.stdin_from == "closed") {
+        ::close(0);
+      } else if (!c.stdin_from.empty()) {
+        int f = ::open(c.stdin_from.c_str(), O_RDONLY);
+        ::dup2(f, 0);
+        ::close(f);
+      }
+      if (c.stdout_to == "closed") {
+        ::close(1);
+      } else if (!c.stdout_to.empty() && !early) {
+        int f = ::open(c.stdout_to.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        ::dup2(f, 1);
+        ::close(f);
+      }
       child_env(c);
       ::execv(binary.c_str(), argv.data());
       _exit(127);
@@ -435,14 +496,47 @@ Result run_case(const std::string& binary, const Case& c) {
     ::close(out_pipe[1]);
     ::signal(SIGPIPE, SIG_IGN);
     bool timed_out = false;
-    res.stdout_text = drain(out_pipe[0], in_pipe[1], c.stdin_text, deadline, timed_out);
-    ::close(out_pipe[0]);
+    Watch watch;
+    int sig = c.signal_name == "INT" ? SIGINT : c.signal_name == "TERM" ? SIGTERM : c.signal_name == "HUP" ? SIGHUP : 0;
+    if (early || sig != 0) {
+      watch.expected = std::max<std::size_t>(c.stdout_text.size(), 1);
+      watch.on_seen = [&, sig, pid]() {
+        if (sig != 0) ::kill(pid, sig);
+        return !early;
+      };
+    }
+    std::string input = c.stdin_from.empty() ? c.stdin_text : "";
+    res.stdout_text = drain(out_pipe[0], in_pipe[1], input, deadline, timed_out, watch);
+    ::close(out_pipe[0]);  // a run still writing meets a closed pipe
+    if (early) {
+      if (res.stdout_text.size() > c.stdout_text.size()) res.stdout_text.resize(c.stdout_text.size());
+      // The run ends on its own once it writes again; it has till the deadline.
+      while (std::chrono::steady_clock::now() < deadline) {
+        int st = 0;
+        pid_t w = ::waitpid(pid, &st, WNOHANG);
+        if (w == pid) {
+          res.exit_code = WIFEXITED(st) ? WEXITSTATUS(st) : 128 + WTERMSIG(st);
+          break;
+        }
+        ::usleep(10000);
+      }
+      timed_out = res.exit_code < 0;
+    }
     res.timed_out = timed_out;
   }
   if (res.timed_out) ::kill(pid, SIGKILL);
-  int status = 0;
-  ::waitpid(pid, &status, 0);
-  res.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  if (res.exit_code < 0 || res.timed_out) {
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    res.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  }
+  if (!c.terminal) {
+    std::ifstream ef(err_path, std::ios::binary);
+    std::stringstream es;
+    es << ef.rdbuf();
+    res.stderr_text = es.str();
+    fs::remove(err_path);
+  }
   for (const auto& [name, text] : c.expect_files) {
     std::ifstream f(fs::path(res.dir) / name, std::ios::binary);
     if (!f) {

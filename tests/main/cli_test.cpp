@@ -22,6 +22,8 @@ TEST_P(Cli, Runs) {
     EXPECT_EQ(r.stdout_text, c.stdout_text);
   }
   EXPECT_EQ(r.exit_code, c.exit_code);
+  if (c.stderr_text) EXPECT_EQ(r.stderr_text, *c.stderr_text);
+  for (const std::string& name : c.absent) EXPECT_FALSE(std::filesystem::exists(r.dir + "/" + name)) << name;
   for (std::size_t i = 0; i < c.expect_files.size(); ++i) {
     const auto& [name, got] = r.files[i];
     ASSERT_TRUE(got.has_value()) << "no file " << name;
@@ -43,12 +45,13 @@ struct FormatCase {
 TEST(CliCaseFormat, NamesWhatIsWrong) {
   const FormatCase table[] = {
       {"=== sound\nargs: 'a b' c\nexit: 3\n--- stdout\nx\n", ""},
-      {"=== typo\nargz: 1\n", "t.case: case 'typo': unknown header key 'argz' (known: args, exit, env, mode, keys)"},
+      {"=== typo\nargz: 1\n", "t.case: case 'typo': unknown header key 'argz' (known: args, exit, env, mode, keys, stdin, stdout, signal, fifo, absent)"},
       {"=== no colon\nmode terminal\n", "case 'no colon': unknown header key 'mode terminal'"},
       {"=== bad mode\nmode: pipe\n", "case 'bad mode': bad value 'pipe' for header key 'mode'"},
       {"=== bad exit\nexit: 2x\n", "bad value '2x' for header key 'exit'"},
-      {"=== odd section\n--- stderr\n", "case 'odd section': unknown section 'stderr' (known: file, expect-file, "
-                                          "stdin, stdout, keys, terminal)"},
+      {"=== odd section\n--- stdrr\n", "case 'odd section': unknown section 'stdrr' (known: file, expect-file, "
+                                         "stdin, stdout, keys, terminal, stderr, bytes)"},
+      {"=== bad signal\nsignal: KILL\n", "bad value 'KILL' for header key 'signal'"},
       {"=== nameless\n--- file\nx\n", "section 'file' needs a file name"},
       {"stray\n=== later\n", "case 'before the first case': line 'stray' before the first '=== TITLE'"},
       {"=== twice\n=== twice\n", "case 'twice': a case named 'twice' comes before it (t.case: twice)"},

@@ -1,5 +1,6 @@
 // A signal that ends a run keeps what was written to the output file.
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -13,6 +14,15 @@
 namespace {
 
 namespace fs = std::filesystem;
+
+// The assignment record for the value n, as the run writes it.
+struct TextBuilderLike {
+  std::string text;
+  explicit TextBuilderLike(long n) {
+    std::string v = std::to_string(n);
+    text = " X :== " + std::string(v.size() < 2 ? 2 - v.size() : 0, ' ') + v;
+  }
+};
 
 std::string read_file(const fs::path& p) {
   std::ifstream f(p);
@@ -60,6 +70,52 @@ TEST(Signals, EndingSignalsKeepTheOutputFile) {
     EXPECT_EQ(read_file(dir / "kept.lst"), " X :==  2\n X*3 ==  6\n") << sig;
     fs::remove_all(dir);
   }
+}
+
+// The signal comes at any moment of a long run that writes numbered records
+// to the output file: the file holds the records from the first on, each
+// exactly once, the last one whole.
+TEST(Signals, EveryRecordReachesTheOutputFileExactlyOnce) {
+  char tmpl[] = "/tmp/vorn-signal-XXXXXX";
+  fs::path dir = mkdtemp(tmpl);
+  {
+    std::ofstream f(dir / "run.eqn");
+    f << "/OUT kept.lst\nX=0\n";
+    for (int i = 0; i < 200000; ++i) f << "X=X+1\n";
+  }
+  for (int round = 0; round < 12; ++round) {
+    fs::remove(dir / "kept.lst");
+    pid_t pid = fork();
+    if (pid == 0) {
+      int null = open("/dev/null", O_RDWR);
+      dup2(null, 0);
+      dup2(null, 1);
+      if (chdir(dir.c_str()) != 0) _exit(126);
+      execl(VORN_BINARY, VORN_BINARY, "/IN=run.eqn", static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    // Once the run writes, at a different moment each round.
+    for (int wait = 0; wait < 1000 && read_file(dir / "kept.lst").empty(); ++wait) usleep(2000);
+    usleep(static_cast<useconds_t>(round * 7919 % 40000));
+    kill(pid, round % 2 == 0 ? SIGTERM : SIGINT);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    std::istringstream lines(read_file(dir / "kept.lst"));
+    std::string line;
+    long want = 0;
+    bool ok = true;
+    while (std::getline(lines, line)) {
+      TextBuilderLike expect(want);
+      if (line != expect.text) {
+        ok = false;
+        break;
+      }
+      ++want;
+    }
+    EXPECT_GT(want, 0) << "round " << round;
+    EXPECT_TRUE(ok) << "round " << round << ": record " << want << " is \"" << line << "\"";
+  }
+  fs::remove_all(dir);
 }
 
 }  // namespace
