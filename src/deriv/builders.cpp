@@ -1,6 +1,8 @@
 // Expression builders.
 #include "deriv/builders.h"
 
+#include <cmath>
+
 namespace vorn {
 
 int Builders::bracket(int x) {
@@ -20,18 +22,33 @@ int Builders::log_of(int x) {
   return f;
 }
 
-// An operand is read through a bracket group over a leaf, with the group's
-// sign, so that (1) counts as 1 and -(1) as -1.
+// An operand is read through its whole chain of bracket groups, with their
+// net sign, so that (1), ((1)) and -(-(1)) count as 1, -(2) as -2 and -(0)
+// as 0; a chain over anything else than a number or variable is itself.
 Builders::Operand Builders::effective(int x) const {
-  Kind k = ws_.kind(x);
-  double v = ws_.value(x);
-  if (k == Kind::MathOper && (v == 1.0 || v == -1.0)) {
-    int in = ws_.rs(x);
-    Kind ik = ws_.kind(in);
-    if (ik == Kind::Value || ik == Kind::Variable) return {ik, v < 0 ? -ws_.value(in) : ws_.value(in)};
+  double sign = 1.0;
+  int in = x;
+  while (in != NIL && ws_.kind(in) == Kind::MathOper && std::fabs(ws_.value(in)) == 1.0) {
+    if (ws_.value(in) < 0) sign = -sign;
+    in = ws_.rs(in);
   }
-  return {k, v};
+  Kind ik = in == NIL ? Kind::unused : ws_.kind(in);
+  if (in != x && (ik == Kind::Value || ik == Kind::Variable)) {
+    double v = sign * ws_.value(in);
+    return {ik, v == 0.0 ? 0.0 : v};  // -(0) is 0, not -0
+  }
+  return {ws_.kind(x), ws_.value(x)};
 }
+
+bool Builders::is_number(int x) const { return x != NIL && effective(x).kind == Kind::Value; }
+
+bool Builders::is_zero(int x) const {
+  if (x == NIL) return false;
+  Operand e = effective(x);
+  return e.kind == Kind::Value && e.value == 0.0;
+}
+
+double Builders::number_of(int x) const { return effective(x).value; }
 
 // Rules, first match wins:
 //   n op m            -> the folded number
@@ -39,7 +56,9 @@ Builders::Operand Builders::effective(int x) const {
 //   a - 0 -> a;  0 - b -> -(b)
 //   0 * b, a * 0 -> 0;  1 * b, a * 1 -> the other operand
 //   0 / b, 0 % b -> 0;  a / 0, a % 0 -> " ! Divide by 0 in derivative "
-//   a ^ 1 -> a;  a ^ 0 -> 1;  1 ^ b -> 1;  0 ^ b -> 0
+//   a ^ 1 -> a;  a ^ 0 -> 1;  1 ^ b -> 1
+// 0 ^ b is not folded unless b is a number: it is 1 at b = 0, and undefined
+// below.
 //   otherwise        -> [a op b]
 int Builders::build_binary(int op, int a, int b) {
   if (a != NIL && b != NIL) {
@@ -77,7 +96,6 @@ int Builders::build_binary(int op, int a, int b) {
       case EXP:
         if (is(eb, 1)) return bracket_if_binary(a);
         if (is(eb, 0) || is(ea, 1)) return value_node(1.0);
-        if (is(ea, 0)) return value_node(0.0);
         break;
       default:
         break;

@@ -28,6 +28,12 @@ class Builders {
   int build_binary_bare(int op, int a, int b);
   int build_binary_value(int op, int a, float x);
 
+  // What the rules see of an operand, through its chain of bracket groups
+  // and their signs: whether it is a number, the number 0, and the number.
+  bool is_number(int x) const;
+  bool is_zero(int x) const;
+  double number_of(int x) const;
+
  private:
   struct Operand {
     Kind kind;
