@@ -1,6 +1,7 @@
 // Expression builders.
 #include "deriv/builders.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace vorn {
@@ -65,8 +66,13 @@ int Builders::build_binary(int op, int a, int b) {
     Operand ea = effective(a);
     Operand eb = effective(b);
     auto is = [](const Operand& o, double v) { return o.kind == Kind::Value && o.value == v; };
-    if (ea.kind == Kind::Value && eb.kind == Kind::Value)
-      return value_node(math_.apply_operator(Kind::MathOper, op, ea.value, eb.value));
+    if (ea.kind == Kind::Value && eb.kind == Kind::Value) {
+      double v = math_.apply_operator(Kind::MathOper, op, ea.value, eb.value);
+      // The simplifier sums exponents of like factors here (X^0.3/X^(0.1*3)).
+      if (user_ == User::simplifier && (op == ADD || op == MINUS))
+        v = collected_sum(v, std::max(std::fabs(ea.value), std::fabs(eb.value)));
+      return value_node(v);
+    }
     switch (op) {
       case ADD:
         if (is(ea, 0)) return bracket_if_binary(b);
@@ -89,7 +95,8 @@ int Builders::build_binary(int op, int a, int b) {
       case MODOP:
         if (is(ea, 0)) return value_node(0.0);
         if (is(eb, 0)) {
-          ws_.errors().report(" ! Divide by 0 in derivative ");
+          ws_.errors().report(user_ == User::derivative ? " ! Divide by 0 in derivative "
+                                                        : " ! Divide by zero in simplification ");
           return NIL;
         }
         break;
