@@ -15,24 +15,10 @@
 #include "algebra_support.h"
 #include "present/function_listing.h"
 #include "present/number_text.h"
+#include "simplify/numeric_slope.h"
 
 namespace vorn::algebra_test {
 namespace {
-
-class Rng {
- public:
-  explicit Rng(std::uint64_t seed) : state_(seed) {}
-  int below(int n) {
-    std::uint64_t z = (state_ += 0x9E3779B97F4A7C15ull);
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-    z ^= z >> 31;
-    return static_cast<int>((z >> 33) % static_cast<std::uint64_t>(n));
-  }
-
- private:
-  std::uint64_t state_;
-};
 
 // Bodies full of minus signs and brackets: -(A-(X+1)), X*-(X+X-1),
 // -(T1+-(T2-T3)), bracketed and negated constants such as (0), -(2), ((3)).
@@ -195,24 +181,14 @@ TEST(ReadBackProperty, EveryListingReadsBackAsTheListedFunction) {
   EXPECT_GT(t.points, 4000);
 }
 
-// The slope of F at x from central differences at two steps; false where F
-// is not smooth enough there for the differences to agree.
+// The slope of the tree f at x; NaN values where f has none.
 bool numeric_slope(System& s, int f, double x, double& slope, double& tolerance) {
-  double h = 1e-4 * std::max(1.0, std::fabs(x));
-  bool ok = true, okp = false, okm = false;
   auto at = [&](double y) {
-    double v = s.value_at(f, y, okp);
-    ok = ok && okp && std::isfinite(v);
-    return v;
+    bool ok = false;
+    double v = s.value_at(f, y, ok);
+    return ok ? v : std::nan("");
   };
-  double c1 = (at(x + h) - at(x - h)) / (2 * h);
-  double c2 = (at(x + h / 2) - at(x - h / 2)) / h;
-  double v = s.value_at(f, x, okm);
-  if (!ok || !okm || !std::isfinite(v) || std::fabs(v) > 1e6) return false;
-  if (std::fabs(c1 - c2) > 1e-2 * (1 + std::fabs(c2))) return false;
-  slope = (4 * c2 - c1) / 3;
-  tolerance = std::fabs(c1 - c2) + 1e-5 * (1 + std::fabs(slope)) + 1e-12 * std::fabs(v) / h;
-  return true;
+  return testing::numeric_slope(at, x, slope, tolerance);
 }
 
 // Derivatives of the same bodies evaluate wherever the source is smooth, and
