@@ -53,8 +53,8 @@ struct TreeString::Walk {
 // a^(b^c) need theirs. A son that carries its own group needs none.
 bool TreeString::needs_bracket(int parent, int son, bool right) const {
   if (son == NIL || ws_.kind(son) != Kind::MathOper) return false;
-  int s = code_of(ws_.value(son));
-  int p = code_of(ws_.value(parent));
+  int s = ws_.oper_of(son);
+  int p = ws_.oper_of(parent);
   if (s < ADD || s > MODOP || p < ADD || p > MODOP) return false;
   int bs = kBinding[static_cast<std::size_t>(s - ADD)];
   int bp = kBinding[static_cast<std::size_t>(p - ADD)];
