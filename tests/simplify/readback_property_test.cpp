@@ -68,7 +68,11 @@ class SignedBodies {
   Rng rng_;
 };
 
-constexpr int kFunctions = 1000;
+// READBACK_COUNT runs more functions than the 1000 of the test run.
+int function_count() {
+  const char* n = std::getenv("READBACK_COUNT");
+  return n != nullptr ? std::atoi(n) : 1000;
+}
 constexpr double kPoints[] = {-1.7, -0.6, 0.35, 0.9, 2.2};
 
 void assign_a(System& s) {
@@ -159,7 +163,7 @@ void check_read_back(System& s, std::string_view name, const std::string& body, 
 TEST(ReadBackProperty, EveryListingReadsBackAsTheListedFunction) {
   SignedBodies gen(8080u);
   ReadBack t;
-  for (int i = 0; i < kFunctions; ++i) {
+  for (int i = 0, n = function_count(); i < n; ++i) {
     std::string body = gen.body(4);
     auto s = fresh();
     assign_a(*s);
@@ -198,7 +202,7 @@ TEST(ReadBackProperty, DerivativesEvaluateWhereTheSourceIsSmooth) {
   SignedBodies gen(8080u);
   int functions = 0, failing = 0, checks = 0;
   std::vector<std::string> faults;
-  for (int i = 0; i < kFunctions; ++i) {
+  for (int i = 0, n = function_count(); i < n; ++i) {
     std::string body = gen.body(4);
     auto s = fresh();
     assign_a(*s);
