@@ -19,6 +19,18 @@ struct Case {
   const char* expected;
 };
 
+// Each body, as F(X) with A = 2, differentiates into the expected text.
+template <std::size_t N>
+void expect_derivatives(const Case (&cases)[N]) {
+  for (const Case& c : cases) {
+    auto s = fresh_system();
+    s->assign("A", "2");
+    s->define("F", "X", c.body);
+    ASSERT_EQ(s->derive("F", "G"), 0) << c.body << s->console.captured();
+    EXPECT_EQ(s->text_of("G"), c.expected) << c.body;
+  }
+}
+
 TEST(Derivative, PrintsAsTyped) {
   const Case cases[] = {
       {"5", " 0"},
@@ -39,13 +51,7 @@ TEST(Derivative, PrintsAsTyped) {
       {"X/2", "  0.500000"},
       {"X^X", "(LOG(X)+(X/X))*(X^X)"},
   };
-  for (const Case& c : cases) {
-    auto s = fresh_system();
-    s->assign("A", "2");
-    s->define("F", "X", c.body);
-    ASSERT_EQ(s->derive("F", "G"), 0) << c.body << s->console.captured();
-    EXPECT_EQ(s->text_of("G"), c.expected) << c.body;
-  }
+  expect_derivatives(cases);
 }
 
 // Constants behind brackets and signs are constants: their derivative is 0,
@@ -68,13 +74,7 @@ TEST(Derivative, ConstantsBehindBracketsAndSigns) {
       {"X*(-0)^(2)", "( 0)^( 2)"},
       {"ABS((2))+X", " 1"},
   };
-  for (const Case& c : cases) {
-    auto s = fresh_system();
-    s->assign("A", "2");
-    s->define("F", "X", c.body);
-    ASSERT_EQ(s->derive("F", "G"), 0) << c.body << s->console.captured();
-    EXPECT_EQ(s->text_of("G"), c.expected) << c.body;
-  }
+  expect_derivatives(cases);
 }
 
 // A power of two numbers that has no value has no derivative: its message,
@@ -110,12 +110,7 @@ TEST(Derivative, FunctionTable) {
       {"-COSR(X)", "SINR(X)"},
       {"-TANH(X)", "-( 1/COSH(X)^ 2)"},
   };
-  for (const Case& c : cases) {
-    auto s = fresh_system();
-    s->define("F", "X", c.body);
-    ASSERT_EQ(s->derive("F", "G"), 0) << c.body << s->console.captured();
-    EXPECT_EQ(s->text_of("G"), c.expected) << c.body;
-  }
+  expect_derivatives(cases);
 }
 
 // The radian rows against their textbook values.
