@@ -43,9 +43,9 @@ bool is_argument(double v) { return v == 1.0 || v == -1.0; }
 
 }  // namespace
 
-Deriver::Deriver(Workspace& ws, Variables&, Functions& functions, MathModule&, Builders& builders,
+Deriver::Deriver(Workspace& ws, Variables&, Functions& functions, MathModule& math, Builders& builders,
                  Simplifier& simplifier)
-    : ws_(ws), functions_(functions), builders_(builders), simplifier_(simplifier) {}
+    : ws_(ws), functions_(functions), math_(math), builders_(builders), simplifier_(simplifier) {}
 
 // The copy that is differentiated, and the derivative built from it, hang
 // from no function until the result is stored: nothing collects in between
@@ -142,7 +142,10 @@ void Deriver::enter(Step& w) {
     case MULT: return descend(w, n, NIL, kProductRight, ws_.rs(n));
     case DIV: return descend(w, n, NIL, kQuotientLeft, ws_.ls(n));
     case EXP: {
+      // An exponent is constant when it is a number or a variable other than
+      // the argument, also behind brackets and signs: -(2), ((A)).
       int b = ws_.rs(n);
+      while (ws_.isiopr(b)) b = ws_.rs(b);
       Kind bk = ws_.kind(b);
       bool constant = bk == Kind::Value || (bk == Kind::Variable && !is_argument(ws_.value(b)));
       return descend(w, n, NIL, constant ? kPowerConst : kPowerLeft, ws_.ls(n));
@@ -159,9 +162,11 @@ void Deriver::resume(Step& w, int n, int saved, int code) {
   int b = ws_.rs(n);
   int r = w.result;
   switch (code) {
-    case kGroup:  // d(s[x]) = s[d(x)]
+    case kGroup:  // d(s[x]) = s[d(x)]; d((c)) = d(-(c)) = 0
+      if (builders_.is_zero(r)) return done(w, Workspace::ZERO);
       return done(w, builders_.build_binary(ws_.value(n) < 0 ? -1 : 1, NIL, r));
-    case kCall: {  // d(f(u)) = f'(u) * d(u)
+    case kCall: {  // d(f(u)) = f'(u) * d(u); a call of a constant has d = 0
+      if (builders_.is_zero(r)) return done(w, Workspace::ZERO);
       int fd = function_derivative(static_cast<int>(ws_.value(n)), b);
       if (ws_.errors().any()) return;
       return done(w, build(MULT, fd, r));
@@ -174,10 +179,7 @@ void Deriver::resume(Step& w, int n, int saved, int code) {
       return done(w, build(ADD, saved, build(MULT, r, b)));
     case kQuotientLeft: return descend(w, n, build(MULT, r, b), kQuotientRight, b);
     case kQuotientRight: return done(w, finish_quotient(n, saved, r));
-    case kPowerConst: {  // d(a^c) = d(a)*(c*a^(c-1))
-      int p = build(EXP, a, build(MINUS, b, Workspace::ONE));
-      return done(w, build(MULT, r, build(MULT, b, p)));
-    }
+    case kPowerConst: return done(w, constant_power(n, r));
     case kPowerLeft: return descend(w, n, r, kPowerRight, b);
     case kPowerRight: return done(w, finish_power(n, saved, r));
     default: return ws_.errors().stop(" Impossible continuation in Deriv routine ");
@@ -194,8 +196,26 @@ int Deriver::finish_quotient(int n, int t1, int db) {
   return build(DIV, numerator, denominator);
 }
 
-// d(a^b) = (LOG([a])*d(b) + (b/a)*d(a)) * a^b
+// d(a^c) = d(a)*(c*a^(c-1)). A power of two numbers is a constant: it is
+// folded as evaluation folds it, which reports a power that has no value
+// (0^-1), and its derivative is 0; so is that of any power of a constant
+// base, whose a^(c-1) need not be defined (0^0.5).
+int Deriver::constant_power(int n, int da) {
+  int a = ws_.ls(n);
+  int b = ws_.rs(n);
+  if (builders_.is_number(a) && builders_.is_number(b)) {
+    math_.apply_operator(Kind::MathOper, EXP, builders_.number_of(a), builders_.number_of(b));
+    return Workspace::ZERO;
+  }
+  if (builders_.is_zero(da)) return Workspace::ZERO;
+  int p = build(EXP, a, build(MINUS, b, Workspace::ONE));
+  return build(MULT, da, build(MULT, b, p));
+}
+
+// d(a^b) = (LOG([a])*d(b) + (b/a)*d(a)) * a^b; an exponent whose derivative
+// is 0 (A+1, -(X-X)) is a constant one.
 int Deriver::finish_power(int n, int da, int db) {
+  if (builders_.is_zero(db)) return constant_power(n, da);
   int a = ws_.ls(n);
   int b = ws_.rs(n);
   int p = build(EXP, a, b);

@@ -45,6 +45,7 @@ class Deriver {
   void done(Step& w, int result);
   int build(int op, int a, int b) { return builders_.build_binary(op, a, b); }
   int finish_power(int n, int da, int db);
+  int constant_power(int n, int da);
   int finish_quotient(int n, int t1, int db);
   void unwind(int depth);
   int call(int number, int argument);
@@ -53,6 +54,7 @@ class Deriver {
 
   Workspace& ws_;
   Functions& functions_;
+  MathModule& math_;
   Builders& builders_;
   Simplifier& simplifier_;
 };

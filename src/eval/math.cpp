@@ -58,7 +58,9 @@ double MathModule::power(double x, double y) {
   if (y == 1) return x;
   if (y == -1) return finite(1.0 / x);
   double t = y * std::log(std::fabs(x));
-  if (std::fabs(t) > 700) return fail("! Exponentiation error: too large");
+  // Only a result too large is refused; one that underflows is a value, the
+  // subnormal or 0, as the product of the same factors would be.
+  if (t > 700) return fail("! Exponentiation error: too large");
   if (x < 0 && !whole(y)) return fail("! Exponentiation error: negative number");
   if (std::fabs(y) > 100) return finite(std::pow(x, y));
   auto k = static_cast<std::int32_t>(std::trunc(y));

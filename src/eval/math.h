@@ -2,10 +2,23 @@
 // numeric check and message.
 #pragma once
 
+#include <cmath>
+#include <limits>
+
 #include "workspace/errors.h"
 #include "workspace/nodes.h"
 
 namespace vorn {
+
+// A sum of numbers that the simplifier collects (like terms, a coefficient,
+// exponents of like factors) is 0 when it cancels to within a few units in
+// the last place of the largest number collected: what is left is the
+// rounding of those numbers (0.1*3 - 0.3 leaves 5.6E-17), not a term.
+inline constexpr double kCancelUlps = 4.0;
+inline double collected_sum(double sum, double largest) {
+  double noise = kCancelUlps * std::numeric_limits<double>::epsilon() * std::fabs(largest);
+  return std::fabs(sum) <= noise ? 0.0 : sum;
+}
 
 class MathModule {
  public:

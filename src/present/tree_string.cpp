@@ -24,6 +24,11 @@ int signed_code(double v) {
   return static_cast<int>(v);
 }
 
+// How tightly each binary operator binds as the parser reads it, by code
+// ADD..MODOP; all of them group from the left.
+constexpr std::array<int, 6> kBinding = {1, 1, 2, 2, 3, 2};
+static_assert(kBinding.size() == kOperatorSymbols.size(), "one binding per binary operator");
+
 std::string_view operator_symbol(int code) {
   if (code < ADD || code > MODOP) return kUnknownSymbol;
   return kOperatorSymbols[static_cast<std::size_t>(code - ADD)];
@@ -39,6 +44,33 @@ struct TreeString::Walk {
   int decimals;
   bool exp_form;
 };
+
+// Whether son, as the left or right operand of the binary operator parent,
+// needs a bracket for the text to read back as the same function: a binary
+// son that binds less tightly than its parent ((a+b)*c, a^(b*c)), or as
+// tightly on the right, except where regrouping keeps the value: a+(b-c)
+// reads as a+b-c and a*(b/c) as a*b/c, but a-(b-c), a/(b*c), a*(b%c) and
+// a^(b^c) need theirs. A son that carries its own group needs none.
+bool TreeString::needs_bracket(int parent, int son, bool right) const {
+  if (son == NIL || ws_.kind(son) != Kind::MathOper) return false;
+  int s = ws_.oper_of(son);
+  int p = ws_.oper_of(parent);
+  if (s < ADD || s > MODOP || p < ADD || p > MODOP) return false;
+  int bs = kBinding[static_cast<std::size_t>(s - ADD)];
+  int bp = kBinding[static_cast<std::size_t>(p - ADD)];
+  if (bs != bp) return bs < bp;
+  if (!right) return false;
+  bool regroups = (p == ADD && (s == ADD || s == MINUS)) || (p == MULT && (s == MULT || s == DIV));
+  return !regroups;
+}
+
+// A bracket the tree has no node for: "(" now, ")" when the walk comes back
+// up past the entry.
+bool TreeString::open_bracket(int son, Walk& w) {
+  if (!ws_.stack().push_i(son, UNARY_PENDING, NIL, 0)) return false;
+  append_text(w.position, "(", w.text, w.L, false);
+  return true;
+}
 
 TreeString::TreeString(Workspace& ws, Variables& variables, Functions& functions)
     : ws_(ws), variables_(variables), functions_(functions) {}
@@ -73,6 +105,10 @@ int TreeString::visit(int n, Walk& w) {
       const Name* name = functions_.function_name(code);
       if (name == nullptr) return NIL;
       append_text(w.position, name->view(), w.text, w.L, true);
+      // A call reads its argument only from a bracket group of its own.
+      int a = ws_.rs(n);
+      bool own_group = a != NIL && ws_.kind(a) == Kind::MathOper && ws_.value(a) == 1.0;
+      if (a != NIL && !own_group && !open_bracket(a, w)) return NIL;
     }
     return ws_.rs(n);
   }
@@ -90,6 +126,7 @@ int TreeString::visit(int n, Walk& w) {
   }
   if (kind != Kind::MathOper) return NIL;
   if (!ws_.stack().push_i(n, LEFT_PENDING, ws_.rs(n), 0)) return NIL;
+  if (needs_bracket(n, ws_.ls(n), false) && !open_bracket(ws_.ls(n), w)) return NIL;
   return ws_.ls(n);
 }
 
@@ -106,6 +143,7 @@ bool TreeString::unwind(int& next, Walk& w) {
     if (state == LEFT_PENDING) {
       append_text(w.position, operator_symbol(signed_code(ws_.value(node))), w.text, w.L, false);
       if (!stack.push_i(node, RIGHT_PENDING, right, 0)) return false;
+      if (needs_bracket(node, right, true) && !open_bracket(right, w)) return false;
       next = right;
       return true;
     }

@@ -9,12 +9,15 @@
 
 namespace vorn {
 
-// The typed style adds no brackets and no blanks of its own: every bracket
-// comes from a bracket-group node, so the text shows the grouping of the tree;
-// precedence is never consulted. A binary operator prints as left operand,
-// symbol, right operand; a bracket group as "(" operand ")", a function call
-// as its name followed by its argument, each preceded by "-" when negated.
-// Numbers keep the leading blanks of their right-justified field ("(X+ 1)").
+// The typed style adds no blanks of its own, and brackets only where the tree
+// has no group node but its shape needs one: every bracket group prints as
+// "(" operand ")"; a binary operand that the parser would otherwise read
+// into its neighbour (a sum under a product, a difference on the right of a
+// minus) and a call's argument that is not its own group get a bracket too,
+// so the text always reads back as the tree it came from. A binary operator
+// prints as left operand, symbol, right operand; a function call as its
+// name followed by its argument, each preceded by "-" when negated. Numbers
+// keep the leading blanks of their right-justified field ("(X+ 1)").
 class TreeString {
  public:
   // Each number is written into a buffer of this many characters.
@@ -46,6 +49,8 @@ class TreeString {
   struct Walk;
   int visit(int n, Walk& w);
   bool unwind(int& next, Walk& w);
+  bool needs_bracket(int parent, int son, bool right) const;
+  bool open_bracket(int son, Walk& w);
 
   Workspace& ws_;
   Variables& variables_;

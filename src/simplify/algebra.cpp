@@ -12,7 +12,9 @@ Algebra::Algebra(Workspace& ws, MathModule& math, const SimpOptions& options)
       power_division_(ws, signs_, build_),
       rules_(ws, signs_, power_division_, options),
       products_(ws, signs_, compare_, build_),
-      sums_(ws, signs_, compare_, build_) {}
+      sums_(ws, signs_, compare_, build_) {
+  build_.user(Builders::User::simplifier);  // the algebra stage builds only for the simplifier
+}
 
 // With r = +1 for A op A and r = -1 for A op -A:
 //   A / A -> 1;  A / -A -> -1

@@ -1,6 +1,9 @@
 // Expression builders.
 #include "simplify/builders.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace vorn {
 
 int Builders::bracket(int x) {
@@ -20,18 +23,33 @@ int Builders::log_of(int x) {
   return f;
 }
 
-// An operand is read through a bracket group over a leaf, with the group's
-// sign, so that (1) counts as 1 and -(1) as -1.
+// An operand is read through its whole chain of bracket groups, with their
+// net sign, so that (1), ((1)) and -(-(1)) count as 1, -(2) as -2 and -(0)
+// as 0; a chain over anything else than a number or variable is itself.
 Builders::Operand Builders::effective(int x) const {
-  Kind k = ws_.kind(x);
-  double v = ws_.value(x);
-  if (k == Kind::MathOper && (v == 1.0 || v == -1.0)) {
-    int in = ws_.rs(x);
-    Kind ik = ws_.kind(in);
-    if (ik == Kind::Value || ik == Kind::Variable) return {ik, v < 0 ? -ws_.value(in) : ws_.value(in)};
+  double sign = 1.0;
+  int in = x;
+  while (in != NIL && ws_.kind(in) == Kind::MathOper && std::fabs(ws_.value(in)) == 1.0) {
+    if (ws_.value(in) < 0) sign = -sign;
+    in = ws_.rs(in);
   }
-  return {k, v};
+  Kind ik = in == NIL ? Kind::unused : ws_.kind(in);
+  if (in != x && (ik == Kind::Value || ik == Kind::Variable)) {
+    double v = sign * ws_.value(in);
+    return {ik, v == 0.0 ? 0.0 : v};  // -(0) is 0, not -0
+  }
+  return {ws_.kind(x), ws_.value(x)};
 }
+
+bool Builders::is_number(int x) const { return x != NIL && effective(x).kind == Kind::Value; }
+
+bool Builders::is_zero(int x) const {
+  if (x == NIL) return false;
+  Operand e = effective(x);
+  return e.kind == Kind::Value && e.value == 0.0;
+}
+
+double Builders::number_of(int x) const { return effective(x).value; }
 
 // Rules, first match wins:
 //   n op m            -> the folded number
@@ -39,15 +57,22 @@ Builders::Operand Builders::effective(int x) const {
 //   a - 0 -> a;  0 - b -> -(b)
 //   0 * b, a * 0 -> 0;  1 * b, a * 1 -> the other operand
 //   0 / b, 0 % b -> 0;  a / 0, a % 0 -> " ! Divide by 0 in derivative "
-//   a ^ 1 -> a;  a ^ 0 -> 1;  1 ^ b -> 1;  0 ^ b -> 0
+//   a ^ 1 -> a;  a ^ 0 -> 1;  1 ^ b -> 1
+// 0 ^ b is not folded unless b is a number: it is 1 at b = 0, and undefined
+// below.
 //   otherwise        -> [a op b]
 int Builders::build_binary(int op, int a, int b) {
   if (a != NIL && b != NIL) {
     Operand ea = effective(a);
     Operand eb = effective(b);
     auto is = [](const Operand& o, double v) { return o.kind == Kind::Value && o.value == v; };
-    if (ea.kind == Kind::Value && eb.kind == Kind::Value)
-      return value_node(math_.apply_operator(Kind::MathOper, op, ea.value, eb.value));
+    if (ea.kind == Kind::Value && eb.kind == Kind::Value) {
+      double v = math_.apply_operator(Kind::MathOper, op, ea.value, eb.value);
+      // The simplifier sums exponents of like factors here (X^0.3/X^(0.1*3)).
+      if (user_ == User::simplifier && (op == ADD || op == MINUS))
+        v = collected_sum(v, std::max(std::fabs(ea.value), std::fabs(eb.value)));
+      return value_node(v);
+    }
     switch (op) {
       case ADD:
         if (is(ea, 0)) return bracket_if_binary(b);
@@ -70,14 +95,14 @@ int Builders::build_binary(int op, int a, int b) {
       case MODOP:
         if (is(ea, 0)) return value_node(0.0);
         if (is(eb, 0)) {
-          ws_.errors().report(" ! Divide by 0 in derivative ");
+          ws_.errors().report(user_ == User::derivative ? " ! Divide by 0 in derivative "
+                                                        : " ! Divide by zero in simplification ");
           return NIL;
         }
         break;
       case EXP:
         if (is(eb, 1)) return bracket_if_binary(a);
         if (is(eb, 0) || is(ea, 1)) return value_node(1.0);
-        if (is(ea, 0)) return value_node(0.0);
         break;
       default:
         break;

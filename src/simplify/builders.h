@@ -15,6 +15,16 @@ class Builders {
  public:
   Builders(Workspace& ws, MathModule& math) : ws_(ws), math_(math) {}
 
+  // Whose division by a zero constant the builders report: the derivative's
+  // (" ! Divide by 0 in derivative ") or the simplifier's. The simplifier
+  // says so while it runs; otherwise it is the derivative's.
+  enum class User { derivative, simplifier };
+  User user(User u) {
+    User old = user_;
+    user_ = u;
+    return old;
+  }
+
   // A new positive bracket group over x.
   int bracket(int x);
   // bracket(x) when x is a MathOper whose VALUE is not exactly +1.
@@ -28,6 +38,12 @@ class Builders {
   int build_binary_bare(int op, int a, int b);
   int build_binary_value(int op, int a, float x);
 
+  // What the rules see of an operand, through its chain of bracket groups
+  // and their signs: whether it is a number, the number 0, and the number.
+  bool is_number(int x) const;
+  bool is_zero(int x) const;
+  double number_of(int x) const;
+
  private:
   struct Operand {
     Kind kind;
@@ -38,6 +54,7 @@ class Builders {
 
   Workspace& ws_;
   MathModule& math_;
+  User user_ = User::derivative;
 };
 
 }  // namespace vorn

@@ -104,6 +104,7 @@ class Simplifier {
 
   // One pass: the tree at root_ rebuilt bottom-up from fresh copies.
   End pass();
+  struct BuilderUser;
   Next leaf_reached(int& c);
   Next climb(int& c);
   Next right_son(int p, int& c);
@@ -133,6 +134,14 @@ class Simplifier {
   int root_ = NIL;
   int prev_root_ = NIL;
   int source_ = NIL;  // the node given with a negative level
+  // The fields of root_ as the pass found them: a pass that fails gives them
+  // back, so the root reads as the previous pass's tree again.
+  struct Fields {
+    Kind kind = Kind::unused;
+    double value = 0.0;
+    int ls = NIL;
+    int rs = NIL;
+  } root_before_;
   bool with_algebra_ = true;
   Name result_;
   Name argument_;

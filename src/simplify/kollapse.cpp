@@ -1,7 +1,9 @@
 // The collapsing rules and the normaliser of sign chains.
 #include "simplify/kollapse.h"
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <string_view>
 
 namespace vorn {
@@ -83,8 +85,10 @@ int Collapse::fold_operator(int n) {
   int r = ws_.rs(n);
   if (ws_.kind(l) != Kind::Value || ws_.kind(r) != Kind::Value) return n;
   int before = ws_.errors().count();
-  double v = math_.apply_operator(Kind::MathOper, ws_.oper_of(n), ws_.value(l), ws_.value(r));
+  int op = ws_.oper_of(n);
+  double v = math_.apply_operator(Kind::MathOper, op, ws_.value(l), ws_.value(r));
   if (ws_.errors().count() != before) return n;
+  if (op == ADD || op == MINUS) v = collected_sum(v, std::max(std::fabs(ws_.value(l)), std::fabs(ws_.value(r))));
   int leaf = ws_.make_leaf(v, Kind::Value);
   if (leaf == NIL) {
     ws_.errors().report(text(Msg::math_memory));

@@ -1,6 +1,9 @@
 // Sum collection.
 #include "simplify/mondo_add.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace vorn {
 
 namespace {
@@ -70,13 +73,16 @@ bool MondoAdd::flatten(int n) {
 // takes them off the list.
 int MondoAdd::take_numbers() {
   double sum = 0.0;
+  double largest = 0.0;
   for (int i = 0; i < terms_.count; ++i) {
     int t = terms_.base(i);
     if (!ws_.isvalu(t)) continue;
     sum += ws_.value(t) * terms_.other(i);
+    largest = std::max(largest, std::fabs(ws_.value(t)));
     terms_.remove(i);
   }
   compact(terms_);
+  sum = collected_sum(sum, largest);
   return sum != 0.0 ? ws_.make_leaf(sum, Kind::Value) : 0;
 }
 
@@ -204,6 +210,7 @@ void MondoAdd::gather() {
 
 // positive terms - (negative terms), the number in front of its side.
 int MondoAdd::rebuild(int number) {
+  if (ws_.errors().any()) return 0;  // the workspace filled while gathering
   int pos = 0;
   int neg = 0;
   auto append = [this](int sum, int x) { return sum == 0 ? x : build_.build_binary_bare(ADD, sum, x); };
@@ -236,7 +243,8 @@ int MondoAdd::rebuild(int number) {
     if (!ws_.isvvfi(neg)) neg = build_.bracket(neg);
     return build_.build_binary(MINUS, pos, neg);
   }
-  ws_.errors().report(kBadLocation);
+  // A builder that found the workspace full has said so already.
+  if (!ws_.errors().any()) ws_.errors().report(kBadLocation);
   return 0;
 }
 

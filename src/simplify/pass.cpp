@@ -23,9 +23,17 @@ int Simplifier::traced(std::string_view rule, int n, Rule&& apply) {
   return out;
 }
 
-// Any error ends the call after a line end; the result function keeps what
-// was last stored.
-Simplifier::End Simplifier::fail() { return end_with({}); }
+// Any error ends the call after a line end. The pass changed only its own
+// copies and the root node, which gets its fields back: the result function
+// keeps the tree of the last complete pass (the source's copy after a first
+// pass), which lists and evaluates.
+Simplifier::End Simplifier::fail() {
+  ws_.set_kind(root_, root_before_.kind);
+  ws_.set_value(root_, root_before_.value);
+  ws_.set_ls(root_, root_before_.ls);
+  ws_.set_rs(root_, root_before_.rs);
+  return end_with({});
+}
 
 // The walk: descend to a leaf copying each node on the way, then climb,
 // linking each rebuilt son into its (copied) father and processing a father
@@ -33,6 +41,7 @@ Simplifier::End Simplifier::fail() { return end_with({}); }
 // linked but not processed.
 Simplifier::End Simplifier::pass() {
   if (ws_.rs(root_) == NIL) return end_with({});
+  root_before_ = {ws_.kind(root_), ws_.value(root_), ws_.ls(root_), ws_.rs(root_)};
   if (!ws_.stack().push_i(root_, ws_.ls(root_), NIL, kBottom)) return fail();
   int c = root_;
   while (true) {

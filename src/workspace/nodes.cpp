@@ -24,7 +24,9 @@ void Workspace::swap_sons(int n) {
 
 int Workspace::new_node() {
   if (head_ == NIL) {
-    errors_.report(" ! VORN workspace filled, try deleting functions with /INIT");
+    // Said once: an operation stops at its first error, and the builders it
+    // is in the middle of may still ask for nodes on the way out.
+    if (!errors_.any()) errors_.report(" ! VORN workspace filled, try deleting functions with /INIT");
     return NIL;
   }
   int n = head_;

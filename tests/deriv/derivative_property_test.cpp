@@ -6,6 +6,7 @@
 #include <cmath>
 #include <string>
 
+#include "simplify/numeric_slope.h"
 #include "simplify/random_functions.h"
 #include "simplify/system_support.h"
 
@@ -25,24 +26,9 @@ void define_helper(System& s) {
   ASSERT_EQ(s.derive("H", "H'", "T"), 0);
 }
 
-double central_difference(System& s, std::string_view f, double x, double h) {
-  return (s.at(f, x + h) - s.at(f, x - h)) / (2 * h);
-}
-
-// The slope of f at x from central differences at two steps, extrapolated;
-// false where f varies too fast at x for the differences to agree (a pole
-// nearby, a very high frequency) or is not defined around x.
+// The slope of f at x, from its values through the statement operations.
 bool numeric_slope(System& s, std::string_view f, double x, double& slope, double& tolerance) {
-  double h = 1e-4 * std::max(1.0, std::fabs(x));
-  double c1 = central_difference(s, f, x, h);
-  double c2 = central_difference(s, f, x, h / 2);
-  double v = s.at(f, x);
-  if (!defined(c1) || !defined(c2) || !defined(v) || std::fabs(v) > 1e6) return false;
-  if (std::fabs(c1 - c2) > 1e-2 * (1 + std::fabs(c2))) return false;
-  slope = (4 * c2 - c1) / 3;
-  // What is left of the truncation error, plus the rounding of the values.
-  tolerance = std::fabs(c1 - c2) + 1e-5 * (1 + std::fabs(slope)) + 1e-12 * std::fabs(v) / h;
-  return true;
+  return testing::numeric_slope([&](double y) { return s.at(f, y); }, x, slope, tolerance);
 }
 
 struct Tally {

@@ -19,6 +19,18 @@ struct Case {
   const char* expected;
 };
 
+// Each body, as F(X) with A = 2, differentiates into the expected text.
+template <std::size_t N>
+void expect_derivatives(const Case (&cases)[N]) {
+  for (const Case& c : cases) {
+    auto s = fresh_system();
+    s->assign("A", "2");
+    s->define("F", "X", c.body);
+    ASSERT_EQ(s->derive("F", "G"), 0) << c.body << s->console.captured();
+    EXPECT_EQ(s->text_of("G"), c.expected) << c.body;
+  }
+}
+
 TEST(Derivative, PrintsAsTyped) {
   const Case cases[] = {
       {"5", " 0"},
@@ -39,13 +51,41 @@ TEST(Derivative, PrintsAsTyped) {
       {"X/2", "  0.500000"},
       {"X^X", "(LOG(X)+(X/X))*(X^X)"},
   };
-  for (const Case& c : cases) {
-    auto s = fresh_system();
-    s->assign("A", "2");
-    s->define("F", "X", c.body);
-    ASSERT_EQ(s->derive("F", "G"), 0) << c.body << s->console.captured();
-    EXPECT_EQ(s->text_of("G"), c.expected) << c.body;
-  }
+  expect_derivatives(cases);
+}
+
+// Constants behind brackets and signs are constants: their derivative is 0,
+// a product with one folds, and an exponent such as -(2) takes the power rule
+// for a constant exponent (no LOG of the base). Powers of a constant base
+// have derivative 0, folded as evaluation folds them.
+TEST(Derivative, ConstantsBehindBracketsAndSigns) {
+  const Case cases[] = {
+      {"X+SQRT((0))", " 1"},
+      {"(0)", " 0"},
+      {"-((3))", " 0"},
+      {"-(2)*X", " -2"},
+      {"X*COSR((2))", "COSR(( 2))"},
+      {"X^-(2)", "-( 2)*(X^ -3)"},
+      {"X^((A))", "((A))*(X^(((A))- 1))"},
+      {"X+0^0.5", " 1"},
+      {"X*0^0", " 0^ 0"},
+      {"X+0^(A+1)", " 1"},
+      {"X+(X-X+2)^(A+1)", " 1"},
+      {"X*(-0)^(2)", "( 0)^( 2)"},
+      {"ABS((2))+X", " 1"},
+  };
+  expect_derivatives(cases);
+}
+
+// A power of two numbers that has no value has no derivative: its message,
+// once, and nothing is stored.
+TEST(Derivative, ConstantPowerWithoutAValue) {
+  auto s = fresh_system();
+  s->define("F", "X", "X+0^-1");
+  s->output();
+  EXPECT_EQ(s->derive("F", "G"), 1);
+  EXPECT_EQ(s->output(), testing::error_text(" ! Bad Exponentiation of 0.0 "));
+  EXPECT_EQ(s->functions.find_function("G"), 0);
 }
 
 // One case per row of the function table; the degree forms take no factor
@@ -70,12 +110,7 @@ TEST(Derivative, FunctionTable) {
       {"-COSR(X)", "SINR(X)"},
       {"-TANH(X)", "-( 1/COSH(X)^ 2)"},
   };
-  for (const Case& c : cases) {
-    auto s = fresh_system();
-    s->define("F", "X", c.body);
-    ASSERT_EQ(s->derive("F", "G"), 0) << c.body << s->console.captured();
-    EXPECT_EQ(s->text_of("G"), c.expected) << c.body;
-  }
+  expect_derivatives(cases);
 }
 
 // The radian rows against their textbook values.

@@ -50,6 +50,11 @@ TEST(Evaluator, PermanentFunctionsAndPowers) {
       {"(-2)^-2", 0.25},
       {"2^0.5", std::sqrt(2.0)},
       {"10^304", 1.0E304},
+      {"(1.0E-200)^2", 0},             // underflows: a value, not an overflow
+      {"(1E-160)^2", 1E-160 * 1E-160},  // the subnormal 1E-320
+      {"10^-400", 0},
+      {"(1E200)^-2", 0},
+      {"EXP(-400)^2", 0},
       {"2^100", std::ldexp(1.0, 100)},
       {"2^101", std::ldexp(1.0, 101)},
       {"EXP(700)", std::exp(700.0)},
@@ -88,7 +93,6 @@ TEST(Evaluator, EveryMathMessage) {
       {"(-2)^0.5", "! Exponentiation error: negative number"},
       {"(-8)^(1/3)", "! Exponentiation error: negative number"},
       {"10^305", "! Exponentiation error: too large"},
-      {"(1.0E-200)^2", "! Exponentiation error: too large"},
       {"EXP10(400)", "! Exponentiation error: too large"},
       {"TAND(90)", " ! Bad argument to tangent (DEGREES) "},
       {"TAND(270)", " ! Bad argument to tangent (DEGREES) "},

@@ -87,7 +87,7 @@ class Reference {
     if (y == 0) return {true, 1.0};
     if (y == 1) return {true, x};
     if (y == -1) return finite(1.0 / x);
-    if (std::fabs(y * std::log(std::fabs(x))) > 700) return fail();
+    if (y * std::log(std::fabs(x)) > 700) return fail();  // an underflow is a value
     if (x < 0 && y != std::trunc(y)) return fail();
     if (y != std::trunc(y)) return finite(std::pow(x, y));
     double p = 1.0;  // a whole power is its product of factors

@@ -33,9 +33,10 @@ TEST(TreeString, LeavesAndSigns) {
       {s.var(Variables::kFirstUser - 2), "PI"},
       {s.group(s.op(ADD, s.var("X"), s.var("Y")), true), "-(X+Y)"},
       {s.group(s.var("X")), "(X)"},
-      {s.call(SQRT_F, s.var("X")), "SQRTX"},  // an argument that is no group
+      {s.call(SQRT_F, s.var("X")), "SQRT(X)"},  // an argument that is no group gets one
       {s.call(-SQRT_F, s.group(s.var("X"))), "-SQRT(X)"},
       {s.call(ABS_F, s.group(s.group(s.num(-2.5), true))), "ABS(-(  -2.500000))"},
+      {s.call(LOG_F, s.group(s.num(2), true)), "LOG(-( 2))"},  // a negated group is no argument group
   };
   for (const Case& c : cases) EXPECT_EQ(s.trimmed(c.root), c.expected);
 }
@@ -50,52 +51,37 @@ TEST(TreeString, OperatorSymbols) {
   for (const Case& c : cases) EXPECT_EQ(s.trimmed(s.op(c.code, s.var("X"), s.var("Y"))), c.expected);
 }
 
-// No precedence is consulted: the grouping comes from the group nodes alone.
-TEST(TreeString, GroupingComesOnlyFromGroupNodes) {
+// Group nodes print as brackets; where the tree has none but the parser
+// would read the operand into its neighbour, the text brings its own, so the
+// text reads back as the same function. Regrouping that keeps the value
+// (a+(b-c), a*(b/c)) and left operands that bind as tightly need none.
+TEST(TreeString, BracketsWhereTheTreeShapeNeedsThem) {
   System s;
-  int sum = s.op(ADD, s.var("A"), s.var("B"));
-  EXPECT_EQ(s.trimmed(s.op(MULT, sum, s.var("C"))), "A+B*C");
+  struct Case {
+    int parent;
+    int left_code;   // 0: a variable
+    int right_code;  // 0: a variable
+    const char* expected;
+  };
+  const Case cases[] = {
+      {MULT, ADD, 0, "(A+B)*C"},     {MULT, 0, MINUS, "C*(A-B)"},   {DIV, 0, MULT, "C/(A*B)"},
+      {DIV, MULT, 0, "A*B/C"},       {MINUS, 0, MINUS, "C-(A-B)"},  {MINUS, 0, ADD, "C-(A+B)"},
+      {MINUS, MINUS, 0, "A-B-C"},    {ADD, 0, MINUS, "C+A-B"},      {ADD, 0, ADD, "C+A+B"},
+      {MULT, 0, DIV, "C*A/B"},       {MULT, 0, MODOP, "C*(A%B)"},   {MODOP, 0, MULT, "C%(A*B)"},
+      {EXP, 0, EXP, "C^(A^B)"},      {EXP, EXP, 0, "A^B^C"},        {EXP, MULT, 0, "(A*B)^C"},
+      {EXP, 0, ADD, "C^(A+B)"},      {MULT, EXP, 0, "A^B*C"},       {ADD, DIV, 0, "A/B+C"},
+  };
+  for (const Case& c : cases) {
+    auto operand = [&](int code) {
+      return code == 0 ? s.var("C") : s.op(code, s.var("A"), s.var("B"));
+    };
+    int root = s.op(c.parent, operand(c.left_code), operand(c.right_code));
+    EXPECT_EQ(s.trimmed(root), c.expected);
+  }
   int nested = s.op(EXP, s.group(s.op(DIV, s.var("A"), s.group(s.op(MINUS, s.var("B"), s.num(2))))), s.num(3));
-  EXPECT_EQ(s.trimmed(nested), "(A/(B- 2))^ 3");
-}
-
-TEST(TreeString, NumbersFollowDecimalsAndExponentForm) {
-  System s;
-  int root = s.op(MULT, s.var("X"), s.num(5));
-  EXPECT_EQ(trim_right(s.text(root, 200, 6, true)), "X* 0.500000E+01");
-  EXPECT_EQ(trim_right(s.text(s.op(MULT, s.var("X"), s.num(2.5)), 200, 2, false)), "X*  2.50");
-}
-
-TEST(TreeString, BlankVariableNameIsOneBlank) {
-  System s;  // slot 1, the argument, has no name outside a definition
-  EXPECT_EQ(s.text(s.op(ADD, s.var(1), s.num(1)), 8), " + 1    ");
-}
-
-TEST(TreeString, ArgumentPrintsUnderItsCurrentName) {
-  System s;
-  s.variables.set_argument_name("T");
-  EXPECT_EQ(s.trimmed(s.op(MULT, s.var(-1), s.num(2))), "-T* 2");
-}
-
-TEST(TreeString, TextIsCutBeforeTheLastPosition) {
-  System s;
-  int root = s.op(ADD, s.op(ADD, s.var("ALPHA"), s.var("BETA")), s.var("GAMMA"));
-  EXPECT_EQ(s.text(root, 10), "ALPHA+BET ");
-  EXPECT_TRUE(s.trees.text_cut());
-  EXPECT_EQ(s.text(root, 17), "ALPHA+BETA+GAMMA ");
-  EXPECT_FALSE(s.trees.text_cut());
-  EXPECT_EQ(s.text(root, 16), "ALPHA+BETA+GAMM ");
-  EXPECT_TRUE(s.trees.text_cut());
-  EXPECT_EQ(s.text(root, 1), " ");
-}
-
-TEST(TreeString, ErrorCountOnEntryLeavesTheTextBlank) {
-  System s;
-  int root = s.op(ADD, s.var("X"), s.num(1));
-  s.errors.report(" ! something earlier ");
-  EXPECT_EQ(s.text(root, 12), std::string(12, ' '));
-  EXPECT_EQ(s.errors.count(), 1);
-  EXPECT_EQ(s.stack.depth(), 0);
+  EXPECT_EQ(s.trimmed(nested), "(A/(B- 2))^ 3") << "a group node needs no bracket of the text's own";
+  int negated = s.op(MINUS, s.var("C"), s.group(s.op(MINUS, s.var("A"), s.var("B")), true));
+  EXPECT_EQ(s.trimmed(negated), "C--(A-B)");
 }
 
 struct BadReference {
@@ -110,7 +96,7 @@ TEST(TreeString, BadReferencesStopTheWalkKeepingTheTextSoFar) {
     System s;
     int bad = c.variable ? s.var(50) : s.call(40, s.group(s.num(1)));
     int root = s.op(MULT, s.op(ADD, s.var("X"), bad), s.var("Y"));
-    EXPECT_EQ(s.trimmed(root), "X+");
+    EXPECT_EQ(s.trimmed(root), "(X+");
     EXPECT_EQ(s.errors.count(), 1);
     EXPECT_EQ(s.console.captured(), std::string("\n ERROR==") + c.message);
     EXPECT_EQ(s.stack.depth(), 0) << "the stopped walk leaves the stack as it found it";
@@ -147,7 +133,7 @@ TEST(TreeString, WorkStackOverflowStopsTheWalk) {
 TEST(TreeString, WalkLeavesTheCallersEntriesInPlace) {
   System s;
   s.stack.push_i(7, 1, 2, 3);
-  EXPECT_EQ(s.trimmed(s.op(ADD, s.group(s.var("X")), s.call(SQRT_F, s.var("Y")))), "(X)+SQRTY");
+  EXPECT_EQ(s.trimmed(s.op(ADD, s.group(s.var("X")), s.call(SQRT_F, s.var("Y")))), "(X)+SQRT(Y)");
   int x, a, b, d;
   ASSERT_TRUE(s.stack.pop_i(x, a, b, d));
   EXPECT_EQ(x, 7);

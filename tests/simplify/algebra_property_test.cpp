@@ -12,23 +12,6 @@
 namespace vorn::algebra_test {
 namespace {
 
-// A small fixed-seed generator whose sequence does not depend on the
-// standard library's distributions.
-class Rng {
- public:
-  explicit Rng(std::uint64_t seed) : state_(seed) {}
-  std::uint64_t next() {
-    std::uint64_t z = (state_ += 0x9E3779B97F4A7C15ull);
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-    return z ^ (z >> 31);
-  }
-  int below(int n) { return static_cast<int>((next() >> 33) % static_cast<std::uint64_t>(n)); }
-
- private:
-  std::uint64_t state_;
-};
-
 constexpr const char* kUserVariable = "A";
 constexpr const char* kUserValue = "0.45";
 constexpr double kPoints[] = {-2.3, -0.6, 0.35, 0.8, 1.45, 2.7};

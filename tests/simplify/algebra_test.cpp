@@ -185,5 +185,47 @@ TEST(Algebra, StatedExceptions) {
   EXPECT_EQ(t->value_at(moved, 3, ok), 1);
 }
 
+// X^2+X^3+...+X^n: a sum whose level-3 simplification fills the workspace.
+// The command reports it once, with its message, and the result is the tree
+// of the last complete pass, which lists, reads back and evaluates.
+TEST(Algebra, FullWorkspaceIsReportedOnceAndTheLastTreeStays) {
+  for (int n : {71, 81}) {
+    auto s = fresh();
+    std::string body = "X^2";
+    for (int i = 3; i <= n; ++i) body += "+X^" + std::to_string(i);
+    int f = s->parse(body);
+    std::size_t before = s->output().size();
+    int r = s->simplify("F", 3, "S");
+    std::string out = s->output().substr(before);
+    std::size_t first = out.find(" ERROR==");
+    ASSERT_NE(first, std::string::npos) << n;
+    EXPECT_EQ(out.substr(first), " ERROR== ! VORN workspace filled, try deleting functions with /INIT\n") << n;
+    ASSERT_NE(r, NIL);
+    s->errors.clear();
+    s->ws.collect_garbage(s->functions.roots());  // as the next statement would
+    bool ok_f = false, ok_r = false;
+    double v = s->value_at(f, 0.5, ok_f);
+    double w = s->value_at(r, 0.5, ok_r);
+    EXPECT_TRUE(ok_f && ok_r) << n;
+    EXPECT_NEAR(w, v, 1e-12) << n;
+    int p = s->parse(s->text(r), "P");
+    EXPECT_NEAR(s->value_at(p, 0.5, ok_r), v, 1e-12) << s->text(r);
+  }
+}
+
+// The builders' division by a zero constant is named for whoever builds:
+// in a simplification it is no derivative's.
+TEST(Algebra, DivisionByZeroInASimplificationIsNamedSo) {
+  auto s = fresh();
+  s->parse("X/((X-X)^2)");
+  std::size_t before = s->output().size();
+  int r = s->simplify("F", 3, "S");
+  std::string out = s->output().substr(before);
+  EXPECT_NE(out.find(" ERROR== ! Divide by zero in simplification \n"), std::string::npos) << out;
+  EXPECT_EQ(out.find("derivative"), std::string::npos) << out;
+  s->errors.clear();
+  EXPECT_EQ(s->text(r), "X/((X-X)^ 2)");
+}
+
 }  // namespace
 }  // namespace vorn::algebra_test

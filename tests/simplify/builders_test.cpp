@@ -13,7 +13,8 @@ using testing::fresh_system;
 using testing::System;
 
 // Operands made fresh for each case.
-enum class Operand { nil, x, x_plus_1, zero, one, two, three, minus_one_group, one_group, y };
+enum class Operand { nil, x, x_plus_1, zero, one, two, three, minus_one_group, one_group, y,
+                     minus_zero_chain, one_chain, minus_minus_two };
 
 int make(System& s, Operand o) {
   switch (o) {
@@ -27,6 +28,9 @@ int make(System& s, Operand o) {
     case Operand::minus_one_group: return s.group(s.num(1), true);
     case Operand::one_group: return s.group(s.num(1));
     case Operand::y: return s.var(s.variables.find_or_add_variable("Y"));
+    case Operand::minus_zero_chain: return s.group(s.group(s.num(0)), true);     // -((0))
+    case Operand::one_chain: return s.group(s.group(s.num(1)));                  // ((1))
+    case Operand::minus_minus_two: return s.group(s.group(s.num(2), true), true);  // -(-(2))
   }
   return NIL;
 }
@@ -62,11 +66,21 @@ TEST(Builders, BuildBinaryRules) {
       {EXP, Operand::x, Operand::one, Gives::operand_a, "X"},
       {EXP, Operand::x, Operand::zero, Gives::text, " 1"},
       {EXP, Operand::one, Operand::x, Gives::text, " 1"},
-      {EXP, Operand::zero, Operand::x, Gives::text, " 0"},
+      {EXP, Operand::zero, Operand::x, Gives::text, "( 0^X)"},  // 1 at X = 0, undefined below
       {EXP, Operand::zero, Operand::zero, Gives::text, " 1"},
       {EXP, Operand::two, Operand::three, Gives::text, " 8"},
       {EXP, Operand::x, Operand::two, Gives::text, "(X^ 2)"},
       {-1, Operand::nil, Operand::x, Gives::text, "(-(X))"},
+      // constants behind any chain of groups and signs
+      {MULT, Operand::x, Operand::minus_zero_chain, Gives::text, " 0"},
+      {MULT, Operand::minus_zero_chain, Operand::x_plus_1, Gives::text, " 0"},
+      {ADD, Operand::x, Operand::minus_zero_chain, Gives::operand_a, "X"},
+      {MINUS, Operand::minus_zero_chain, Operand::x, Gives::text, "-(X)"},
+      {MULT, Operand::one_chain, Operand::x, Gives::operand_b, "X"},
+      {EXP, Operand::x, Operand::one_chain, Gives::operand_a, "X"},
+      {ADD, Operand::minus_minus_two, Operand::three, Gives::text, " 5"},
+      {MULT, Operand::minus_minus_two, Operand::minus_zero_chain, Gives::text, " 0"},
+      {DIV, Operand::minus_zero_chain, Operand::x, Gives::text, " 0"},
       {1, Operand::nil, Operand::x, Gives::group_over_b, "(X)"},
   };
   for (const Case& c : cases) {

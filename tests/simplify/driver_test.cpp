@@ -277,6 +277,32 @@ TEST(Driver, AnErrorEndsTheCallAndKeepsTheLastStore) {
   EXPECT_EQ(s->compare.kompare_trees(s->root_of("F_S"), s->root_of("F")), 1);
 }
 
+// A pass that fails part-way leaves the tree of the previous pass (for a
+// first pass, the source's copy): the result lists as a function that reads
+// back, and the message names what failed.
+TEST(Driver, AFailedPassLeavesThePreviousTree) {
+  struct Case {
+    const char* body;
+    const char* message;
+    const char* result;
+  };
+  const Case cases[] = {
+      {"LOG(-(3-1))", " ! CAN NOT TAKE LOG. ", "LOG(-( 3- 1))"},  // the source
+      {"SQRT(-(1))*X", " ! Square Root of negative number ", "SQRT(-( 1))*X"},
+      {"X+1/(3-3)", " ! Divide by 0 ", "X+ 1/ 0"},  // the tree of pass 1
+  };
+  for (const Case& c : cases) {
+    auto s = fresh_system();
+    s->define("F", "X", c.body);
+    s->output();
+    s->simplify("F", 3);
+    std::string out = s->output();
+    EXPECT_NE(out.find(" ERROR==" + std::string(c.message)), std::string::npos) << c.body << out;
+    EXPECT_EQ(out.find(" ERROR==", out.find(" ERROR==") + 1), std::string::npos) << "one message: " << out;
+    EXPECT_EQ(s->text_of("F_S"), c.result) << c.body;
+  }
+}
+
 TEST(Driver, NoFreeSlotForTheResult) {
   auto s = fresh_system();
   for (int i = 0; i < Functions::kMax - Functions::kPermanent; ++i) s->define("F" + std::to_string(i), "X", "X*X");

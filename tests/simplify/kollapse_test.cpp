@@ -28,6 +28,35 @@ TEST(Kollapse, FoldsTwoNumbersInPlace) {
   EXPECT_EQ(s->ws.rs(n), NIL);
 }
 
+// A sum or difference of two numbers that cancels to within a few units in
+// the last place of the larger is rounding left over: it folds to exactly 0.
+// Products, and differences well above the rounding, fold as computed.
+TEST(Kollapse, CancellationNoiseFoldsToZero) {
+  struct Case {
+    int op;
+    double l, r, expected;
+  };
+  const double third = 0.1 * 3;  // 0.30000000000000004
+  const Case cases[] = {
+      {MINUS, third, 0.3, 0.0},
+      {ADD, third, -0.3, 0.0},
+      {ADD, 0.1 + 0.2, -0.3, 0.0},
+      {MINUS, 1e300 * (1 + 2e-16), 1e300, 0.0},
+      {MINUS, 1.0000001, 1.0, 1.0000001 - 1.0},
+      {MINUS, 1e-20, 0.0, 1e-20},  // a tiny number is no cancellation
+      {MINUS, 1.0 + 1e-12, 1.0, (1.0 + 1e-12) - 1.0},
+      {MULT, 1e-170, 1e-170, 1e-170 * 1e-170},
+  };
+  for (const Case& c : cases) {
+    auto s = fresh_system();
+    only(*s, {SIMP_FOLD});
+    int n = s->op(c.op, s->num(c.l), s->num(c.r));
+    s->collapse.kollapse(n);
+    ASSERT_TRUE(s->ws.isvalu(n));
+    EXPECT_EQ(s->ws.value(n), c.expected) << c.l << " op " << c.r;
+  }
+}
+
 TEST(Kollapse, WhatIsNotFolded) {
   // 2 + (3): a group on the right waits for the chain rules.
   auto s = fresh_system();

@@ -123,7 +123,10 @@ TEST(MondoAdd, TermsAndNumbers) {
                 {"X-(Y-Z)", "(X+Z-Y)"},
                 {"(A+B)-(C+D)", "(A+B-(C+D))"},
                 {"-X*Y-Z*W", "-(X*Y+Z*W)"},
-                {"-(X+1)-Y*2", "-( 1+X+Y* 2)"}},
+                {"-(X+1)-Y*2", "-( 1+X+Y* 2)"},
+                // numbers that cancel but for rounding leave no number
+                {"0.1+0.2-0.3+X*Y", "X*Y"},
+                {"X*Y+0.30000001-0.3", "(X*Y+  0.000000)"}},
                sum);
 }
 

@@ -88,8 +88,8 @@ TEST(Signs, NegateABinaryLeftOperand) {
     const char* expected;
   };
   const Shape cases[] = {
-      {false, 0, false, "A+B*C"},   {false, 1, false, "A+B*C"},  {false, 2, true, "-(A+B)*C"},
-      {true, 0, false, "A+B*C*D"},  {true, 2, true, "-(A+B)*C*D"},
+      {false, 0, false, "(A+B)*C"},   {false, 1, false, "(A+B)*C"},  {false, 2, true, "-(A+B)*C"},
+      {true, 0, false, "(A+B)*C*D"},  {true, 2, true, "-(A+B)*C*D"},
   };
   for (const Shape& c : cases) {
     auto s = fresh_system();

@@ -1,0 +1,243 @@
+// What is listed is what is stored: every derivative and simplified function,
+// listed as the output file shows it and typed back in, has the listed
+// function's values; and derivatives of sign-heavy functions evaluate
+// wherever their source is smooth.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "algebra_support.h"
+#include "present/function_listing.h"
+#include "present/number_text.h"
+#include "simplify/numeric_slope.h"
+
+namespace vorn::algebra_test {
+namespace {
+
+// Bodies full of minus signs and brackets: -(A-(X+1)), X*-(X+X-1),
+// -(T1+-(T2-T3)), bracketed and negated constants such as (0), -(2), ((3)).
+class SignedBodies {
+ public:
+  explicit SignedBodies(std::uint64_t seed) : rng_(seed) {}
+
+  std::string body(int depth) { return binary(depth); }
+
+ private:
+  std::string leaf() {
+    static constexpr const char* kLeaves[] = {"X", "X", "X", "-X", "A", "-A", "1", "2", "3", "0.5",
+                                              "(0)", "-(2)", "((3))", "-(0)", "(-2)", "-(X)", "PI"};
+    return kLeaves[rng_.below(static_cast<int>(std::size(kLeaves)))];
+  }
+
+  std::string expr(int depth) {
+    if (depth <= 0 || rng_.below(4) == 0) return leaf();
+    int k = rng_.below(10);
+    if (k < 5) return binary(depth);
+    if (k < 7) return "-(" + expr(depth - 1) + ")";
+    if (k < 8) return "(" + expr(depth - 1) + ")";
+    return call(depth);
+  }
+
+  std::string binary(int depth) {
+    static constexpr const char* kOps[] = {"+", "-", "-", "*", "*-", "/", "-", "+-", "^"};
+    std::string op = kOps[rng_.below(static_cast<int>(std::size(kOps)))];
+    if (op == "^") {
+      static constexpr const char* kExponents[] = {"2", "3", "-(2)", "(2)", "-1", "(A+1)"};
+      return "(" + expr(depth - 1) + ")^" + kExponents[rng_.below(static_cast<int>(std::size(kExponents)))];
+    }
+    std::string l = expr(depth - 1), r = expr(depth - 1);
+    if (op == "*-" || op == "+-") return l + op + "(" + r + ")";
+    return l + op + r;
+  }
+
+  std::string call(int depth) {
+    static constexpr const char* kCalls[] = {"SINR", "COSR", "ARCTANR", "EXP", "SQRT", "LOG"};
+    std::string f = kCalls[rng_.below(static_cast<int>(std::size(kCalls)))];
+    std::string arg = expr(depth - 1);
+    if (f == "SQRT" || f == "LOG") arg = "1+(" + arg + ")^2";
+    if (f == "EXP") arg = "ARCTANR(" + arg + ")";
+    return f + "(" + arg + ")";
+  }
+
+  Rng rng_;
+};
+
+// READBACK_COUNT runs more functions than the 1000 of the test run.
+int function_count() {
+  const char* n = std::getenv("READBACK_COUNT");
+  return n != nullptr ? std::atoi(n) : 1000;
+}
+constexpr double kPoints[] = {-1.7, -0.6, 0.35, 0.9, 2.2};
+
+void assign_a(System& s) {
+  double r = 0;
+  int status = -1;
+  s.statements.assign_text(r, "A", "1.3", status, false);
+  ASSERT_EQ(status, 0);
+}
+
+// The records of the output file.
+struct FileLines final : LineOut {
+  std::vector<std::string> lines;
+  void line(std::string_view record) override { lines.emplace_back(record); }
+};
+
+// The equation text of a listing in the output file: the pieces of its
+// lines joined (the first after ") = ", the others at column 34).
+std::string listed_text(System& s, std::string_view name, bool& cut) {
+  FunctionListing listing(s.ws, s.variables, s.functions, s.trees, s.console);
+  FileLines file;
+  listing.list_functions(file, FunctionListing::kFileWidth, 6, false, name, FunctionListing::kTextLimit, 0, 1);
+  cut = s.trees.text_cut();
+  std::string text;
+  for (std::size_t i = 0; i < file.lines.size(); ++i) {
+    std::size_t from = i == 0 ? 32 : 33;
+    if (file.lines[i].size() > from) text += file.lines[i].substr(from, FunctionListing::kFileWidth);
+  }
+  return std::string(trim_right(text));
+}
+
+// Each number of the tree replaced, in place, by the number its text shows:
+// the function the listing stands for.
+void round_to_listing(System& s, int root) {
+  std::vector<int> todo{root};
+  while (!todo.empty()) {
+    int n = todo.back();
+    todo.pop_back();
+    if (n == NIL || s.ws.kind(n) == Kind::unused) continue;
+    if (s.ws.kind(n) == Kind::Value) {
+      if (n <= Workspace::TEN) continue;  // the constants are whole numbers
+      std::array<char, 30> buf;
+      number_text(s.ws.value(n), buf.data(), static_cast<int>(buf.size()), 6, false);
+      s.ws.set_value(n, std::strtod(std::string(buf.data(), buf.size()).c_str(), nullptr));
+      continue;
+    }
+    if (s.ws.kind(n) == Kind::MathOper && s.ws.ismath(n)) todo.push_back(s.ws.ls(n));
+    todo.push_back(s.ws.rs(n));
+  }
+}
+
+struct ReadBack {
+  int listings = 0;
+  int points = 0;
+  std::vector<std::string> faults;
+};
+
+// The listing of name, typed back in as P(X), has name's values.
+void check_read_back(System& s, std::string_view name, const std::string& body, ReadBack& t) {
+  int root = s.functions.function_root(s.functions.find_function(name));
+  if (root == NIL) return;
+  bool cut = false;
+  std::string text = listed_text(s, name, cut);
+  if (cut || text.size() > 600) return;
+  round_to_listing(s, root);
+  s.errors.clear();
+  int status = -1;
+  s.statements.define_text("P", "X", text, status);
+  if (status != 0) {
+    t.faults.push_back("F(X)=" + body + ": " + std::string(name) + " lists as " + text + ", which does not read back");
+    return;
+  }
+  ++t.listings;
+  int p = s.functions.function_root(s.functions.find_function("P"));
+  for (double x : kPoints) {
+    bool ok_s = false, ok_p = false;
+    double v = s.value_at(root, x, ok_s);
+    if (!ok_s || !std::isfinite(v)) continue;
+    double w = s.value_at(p, x, ok_p);
+    ++t.points;
+    if (!ok_p || std::fabs(v - w) > 1e-9 * (1 + std::fabs(v))) {
+      t.faults.push_back("F(X)=" + body + ": " + std::string(name) + " = " + text + " at " + std::to_string(x) +
+                         ": " + std::to_string(v) + " but read back " + (ok_p ? std::to_string(w) : "fails"));
+      return;
+    }
+  }
+}
+
+TEST(ReadBackProperty, EveryListingReadsBackAsTheListedFunction) {
+  SignedBodies gen(8080u);
+  ReadBack t;
+  for (int i = 0, n = function_count(); i < n; ++i) {
+    std::string body = gen.body(4);
+    auto s = fresh();
+    assign_a(*s);
+    s->parse(body);
+    if (s->derive("F", "G") == NIL && s->functions.find_function("G") == 0) continue;
+    check_read_back(*s, "G", body, t);
+    for (const char* src : {"F", "G"}) {
+      for (int level = 1; level <= 3; ++level) {
+        std::string result = std::string(src) + std::to_string(level);
+        s->simplify(src, level, result);
+        check_read_back(*s, result, body, t);
+      }
+    }
+  }
+  for (std::size_t i = 0; i < t.faults.size() && i < 10; ++i) ADD_FAILURE() << t.faults[i];
+  std::cout << "listings that read back as another function: " << t.faults.size() << " of " << t.listings << "\n";
+  EXPECT_EQ(t.faults.size(), 0u);
+  EXPECT_GT(t.listings, 1200);
+  EXPECT_GT(t.points, 4000);
+}
+
+// The slope of the tree f at x; NaN values where f has none.
+bool numeric_slope(System& s, int f, double x, double& slope, double& tolerance) {
+  auto at = [&](double y) {
+    bool ok = false;
+    double v = s.value_at(f, y, ok);
+    return ok ? v : std::nan("");
+  };
+  return testing::numeric_slope(at, x, slope, tolerance);
+}
+
+// Derivatives of the same bodies evaluate wherever the source is smooth, and
+// agree with its slope there. Functions whose derivative cannot be made or
+// cannot be evaluated at such a point are counted.
+TEST(ReadBackProperty, DerivativesEvaluateWhereTheSourceIsSmooth) {
+  SignedBodies gen(8080u);
+  int functions = 0, failing = 0, checks = 0;
+  std::vector<std::string> faults;
+  for (int i = 0, n = function_count(); i < n; ++i) {
+    std::string body = gen.body(4);
+    auto s = fresh();
+    assign_a(*s);
+    int f = s->parse(body);
+    int g = s->derive("F", "G");
+    std::string failure;
+    for (double x : kPoints) {
+      double slope, tolerance;
+      if (!numeric_slope(*s, f, x, slope, tolerance)) continue;
+      if (g == NIL) {
+        failure = "no derivative: " + s->output().substr(s->output().rfind("ERROR==") + 7);
+        break;
+      }
+      bool ok = false;
+      double d = s->value_at(g, x, ok);
+      if (!ok) {
+        failure = "G fails at " + std::to_string(x) + ", G(X)=" + s->text(g);
+        break;
+      }
+      ++checks;
+      if (std::fabs(d - slope) > tolerance)
+        faults.push_back("F(X)=" + body + " at " + std::to_string(x) + ": G=" + std::to_string(d) + ", slope " +
+                         std::to_string(slope));
+    }
+    ++functions;
+    if (!failure.empty()) {
+      ++failing;
+      faults.push_back("F(X)=" + body + ": " + failure);
+    }
+  }
+  std::cout << "derivatives failing where the source is smooth: " << failing << " of " << functions << "\n";
+  for (std::size_t i = 0; i < faults.size() && i < 10; ++i) ADD_FAILURE() << faults[i];
+  EXPECT_EQ(faults.size(), 0u);
+  EXPECT_GT(checks, 600);
+}
+
+}  // namespace
+}  // namespace vorn::algebra_test
