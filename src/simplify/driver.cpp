@@ -153,7 +153,9 @@ void Simplifier::print_start(std::string_view name) {
   console_.message(t, /*stay=*/true);
 }
 
+// Keys typed meanwhile are neither echoed nor lost to a mode switch.
 void Simplifier::run_passes() {
+  KeyReader::Hold hold(keys_ != nullptr && keys_->is_terminal() ? keys_ : nullptr);
   iter_ = 1;
   with_algebra_ = true;
   while (pass() == End::more && after_pass() == End::more) {
