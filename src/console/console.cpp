@@ -138,10 +138,10 @@ void Console::erase_to_line_end() {
   if (mode_ == Mode::terminal) tmax_ = tpos_;
 }
 
-// On a terminal the carriage return goes to the start of the line, also
-// from a lower row of a line that wraps.
+// On a terminal the carriage return alone goes to the start of the line,
+// also from a lower row of a line that wraps; the line feeds go below it.
 void Console::carriage_return_lines(int n) {
-  if (mode_ == Mode::terminal) {
+  if (mode_ == Mode::terminal && n == 0) {
     int up = cursor_row(columns());
     if (up > 0) {
       TextBuilder<16> t;

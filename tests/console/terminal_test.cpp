@@ -1,11 +1,13 @@
 // The keyboard and the editor on a pseudo-terminal: modes and bytes.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <string>
 
+#include "console/key_reader.h"
 #include "console/keyboard.h"
 #include "console/line_editor.h"
 #include "feed.h"
@@ -120,6 +122,93 @@ TEST(Terminal, SignalsRestoreTheMode) {
     close(ready[0]);
     close(ready[1]);
   }
+}
+
+// A caller that polls many times (the simplifier) holds the key mode: keys
+// are never echoed between the polls and the mode is not switched for each.
+TEST(Terminal, HeldKeyModeLastsAcrossPolls) {
+  Pty pty;
+  termios before = pty.mode();
+  Console console;
+  Keyboard kb(console, pty.slave());
+  KeyReader& keys = kb;
+  {
+    KeyReader::Hold hold(&keys);
+    for (int i = 0; i < 3; ++i) {
+      EXPECT_EQ(kb.read_key(), keys::none);
+      EXPECT_EQ(pty.mode().c_lflag & (ICANON | ECHO), 0u) << i;
+    }
+    pty.type("x");
+    EXPECT_EQ(kb.wait_key(), 'x');
+    EXPECT_EQ(pty.mode().c_lflag & (ICANON | ECHO), 0u);
+  }
+  EXPECT_TRUE(same_mode(pty.mode(), before));
+}
+
+// A stop (Ctrl-Z, SIGTSTP) while keys are read puts the terminal back first;
+// the continue brings the key mode back and the waiting read says so, once.
+TEST(Terminal, StopRestoresTheTerminalAndContinueResumes) {
+  Pty pty;
+  termios before = pty.mode();
+  int report[2];
+  ASSERT_EQ(pipe(report), 0);
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    setpgid(0, 0);  // a group of its own, so the stop is not discarded
+    signal(SIGTSTP, SIG_DFL);
+    int code = 0;
+    {
+      Console console;
+      Keyboard kb(console, pty.slave());
+      Keyboard::KeyMode keys(kb);
+      if (write(report[1], "r", 1) != 1) _exit(3);
+      char c = kb.wait_key() == keys::resumed ? 'R' : '?';
+      if (write(report[1], &c, 1) != 1) _exit(3);
+      code = kb.wait_key() == 'x' ? 0 : 4;
+    }
+    _exit(code);
+  }
+  char c = 0;
+  ASSERT_EQ(read(report[0], &c, 1), 1);
+  EXPECT_EQ(pty.mode().c_lflag & ICANON, 0u);
+  kill(child, SIGTSTP);
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, WUNTRACED), child);
+  EXPECT_TRUE(WIFSTOPPED(status));
+  EXPECT_TRUE(same_mode(pty.mode(), before)) << "the terminal is restored before the stop";
+  kill(child, SIGCONT);
+  ASSERT_EQ(read(report[0], &c, 1), 1);
+  EXPECT_EQ(c, 'R');
+  EXPECT_EQ(pty.mode().c_lflag & (ICANON | ECHO), 0u) << "the key mode is back";
+  pty.type("x");
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_TRUE(same_mode(pty.mode(), before));
+  close(report[0]);
+  close(report[1]);
+}
+
+// The editor on a terminal 40 columns wide: a line that wraps is moved over
+// by rows, so Home lands on the first character of the text.
+TEST(Terminal, EditorMovesAcrossWrappedRows) {
+  Pty pty;
+  winsize ws{24, 40, 0, 0};
+  ASSERT_EQ(ioctl(pty.master(), TIOCSWINSZ, &ws), 0);
+  Console console(Console::Mode::terminal, pty.slave(), false);
+  Keyboard kb(console, pty.slave());
+  LineEditor editor(console, kb);
+  Keyboard::KeyMode typed_ahead(kb);
+  // Prompt "File? " is 6 columns; 40 letters end on the second row.
+  std::string text = "abcdefghijklmnopqrstuvwxyz0123456789ABCD";
+  pty.type(text + "\x1b[HX\x1b[FY\r");
+  int key = 0;
+  EditText t = editor.prompt_line("File", key);
+  EXPECT_EQ(t.trimmed(), "X" + text.substr(1) + "Y");
+  console.flush();
+  // Home: one row up, back to the start and right past the prompt.
+  EXPECT_EQ(pty.shown_until("\r\r\r\n"),
+            "File? \x1b[K" + text + "\x1b[1A\r\x1b[6CX" + text.substr(1) + "Y\r\r\r\n");
 }
 
 // What a terminal receives from the editor: the bold prompt, erase to the
