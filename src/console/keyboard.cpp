@@ -13,6 +13,7 @@ namespace {
 
 // How long the rest of an escape sequence may take to arrive after its ESC.
 constexpr int kEscapeWaitMs = 25;
+constexpr unsigned char kCtrlZ = 0x1a;
 
 // ESC [ sequences: parameter bytes and final byte to key. Any other is
 // keys::other_extended.
@@ -218,15 +219,16 @@ void set_mode(int fd, const termios& t) {
   sigprocmask(SIG_SETMASK, &old, nullptr);
 }
 
-// Keys without echo, CR as it arrives; the signals of Ctrl-C, Ctrl-\ and
-// Ctrl-Z kept (the stop handler puts the terminal back before the stop).
+// Keys without echo, CR as it arrives, the signals of Ctrl-C and Ctrl-\
+// kept. Ctrl-Z arrives as its byte, in order with the keys typed around it,
+// and stops the program when it is read (nothing typed after it is lost).
 termios key_termios(const termios& saved) {
   termios t = saved;
   t.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO | IEXTEN));
-  t.c_lflag |= ISIG;
   t.c_iflag &= static_cast<tcflag_t>(~(ICRNL | INLCR | IGNCR));
   t.c_cc[VMIN] = 1;
   t.c_cc[VTIME] = 0;
+  t.c_cc[VSUSP] = _POSIX_VDISABLE;
   return t;
 }
 
@@ -362,12 +364,23 @@ int Keyboard::poll_key(int timeout_ms) {
   resumed_ = false;
   for (;;) {
     if (!next(timeout_ms, b)) return ended_ ? keys::enter : resumed_ ? keys::resumed : keys::none;
-    if (b != 0) return decode(b);
+    if (b == 0) continue;
+    int k = decode(b);
+    if (k != keys::none || b != kCtrlZ) return k;
   }
+}
+
+// Ctrl-Z read from a terminal in key mode: the stop as the terminal would
+// have signalled it (the stop handler restores the terminal around it).
+int Keyboard::suspend() {
+  if (!terminal_ || mode_ != TtyMode::keys || !g_job.installed[0]) return keys::none;
+  raise(SIGTSTP);
+  return take_resume() ? keys::resumed : keys::none;
 }
 
 int Keyboard::decode(unsigned char first) {
   switch (first) {
+    case kCtrlZ: return suspend();
     case 0x1b: return decode_escape();
     case 0x7f: return keys::backspace;
     case '\n': return terminal_ ? keys::ctrl_enter : keys::enter;

@@ -63,12 +63,14 @@ inline constexpr int resumed = -1;
 // Reads keys and lines from a file descriptor (stdin by default).
 //
 // Terminal input: while keys are read the terminal is in non-canonical mode
-// without echo (Enter arrives as CR, 13; Ctrl-J as Ctrl-Enter, 10);
-// otherwise it is in the mode found at start. The mode found is put back on
-// every exit path, also when SIGINT, SIGTERM, SIGHUP or SIGQUIT ends the
-// program, and before a stop (Ctrl-Z, SIGTSTP); when the program is
-// continued the keyboard's mode comes back and a waiting read gives
-// keys::resumed. A line is read in canonical mode with echo.
+// without echo (Enter arrives as CR, 13; Ctrl-J as Ctrl-Enter, 10; Ctrl-Z
+// as its byte, which stops the program when it is read, in order with the
+// keys around it); otherwise it is in the mode found at start. The mode
+// found is put back on every exit path, also when SIGINT, SIGTERM, SIGHUP or
+// SIGQUIT ends the program, and before a stop (Ctrl-Z, SIGTSTP from
+// outside); when the program is continued the keyboard's mode comes back and
+// a waiting read gives keys::resumed. A line is read in canonical mode with
+// echo, where Ctrl-Z is the terminal's own.
 //
 // Other input (a pipe, a file): keys are the bytes, decoded the same way,
 // except that a line feed is Enter (13), and a line feed right after a
@@ -163,6 +165,7 @@ class Keyboard final : public KeyReader {
   bool next(int timeout_ms, unsigned char& b);
   void unget(unsigned char b);
   int decode(unsigned char first);
+  int suspend();
   int decode_escape();
   int decode_csi();
   int decode_ss3();

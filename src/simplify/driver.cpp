@@ -80,6 +80,9 @@ void Simplifier::simplify(std::string_view name, int& level, std::string_view ne
   ws_.stack().reset();
   ws_.errors().clear();
   prev_root_ = NIL;
+  // A /SIMP holds the key mode from its first line to its last, so keys
+  // typed meanwhile are not echoed and the mode is not switched per poll.
+  KeyReader::Hold hold(user_ && keys_ != nullptr && keys_->is_terminal() ? keys_ : nullptr);
   if (set_up(name, newname) == End::more) run_passes();
   if (!user_) level = root_;
 }
@@ -153,9 +156,7 @@ void Simplifier::print_start(std::string_view name) {
   console_.message(t, /*stay=*/true);
 }
 
-// Keys typed meanwhile are neither echoed nor lost to a mode switch.
 void Simplifier::run_passes() {
-  KeyReader::Hold hold(keys_ != nullptr && keys_->is_terminal() ? keys_ : nullptr);
   iter_ = 1;
   with_algebra_ = true;
   while (pass() == End::more && after_pass() == End::more) {

@@ -15,6 +15,8 @@ TEST_P(Cli, Runs) {
   EXPECT_FALSE(r.timed_out) << "vorn did not end";
   if (c.terminal) {
     EXPECT_EQ(cli::escape(r.stdout_text), cli::escape(c.stdout_text));
+    EXPECT_EQ(r.terminal_faults, "") << "stty -a changed";
+    if (c.stdout_pipe) EXPECT_EQ(r.pipe_text, c.pipe_text);
   } else {
     EXPECT_EQ(r.stdout_text, c.stdout_text);
   }
