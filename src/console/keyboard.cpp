@@ -1,6 +1,7 @@
 // The keyboard: terminal modes, signal-safe restore, and key decoding.
 #include "console/keyboard.h"
 
+#include <fcntl.h>
 #include <poll.h>
 
 #include <cerrno>
@@ -74,16 +75,31 @@ int alt_key(unsigned char b) {
 bool is_control(unsigned char b) { return b < 0x20 || b == 0x7f; }
 
 // Set when the program has been continued after a stop while a keyboard had
-// the terminal in a mode of its own; taken by the next read.
+// the terminal in a mode of its own; taken by the next read. The handler
+// also writes a byte to the wake pipe, so a wait that began just before the
+// continue ends too.
 volatile std::sig_atomic_t g_resumed = 0;
+int g_wake[2] = {-1, -1};
+
+void drain_wake() {
+  char buf[16];
+  if (g_wake[0] >= 0)
+    while (::read(g_wake[0], buf, sizeof buf) > 0) {
+    }
+}
 
 // Waits up to timeout_ms (-1: no limit) for fd to be readable or closed; a
 // wait that a continue after a stop interrupts ends early (false).
 bool ready(int fd, int timeout_ms) {
-  pollfd p{fd, POLLIN, 0};
+  pollfd p[2] = {{fd, POLLIN, 0}, {g_wake[0], POLLIN, 0}};
+  nfds_t n = g_wake[0] >= 0 ? 2 : 1;
   for (;;) {
-    int r = ::poll(&p, 1, timeout_ms);
-    if (r >= 0) return r > 0;
+    if (g_resumed && timeout_ms != 0) return false;
+    int r = ::poll(p, n, timeout_ms);
+    if (r >= 0) {
+      if (n == 2 && (p[1].revents & POLLIN) != 0) return false;
+      return r > 0;
+    }
     if (errno != EINTR) return true;  // let the read report the fault
     if (g_resumed) return false;
   }
@@ -135,6 +151,11 @@ extern "C" void continue_on_signal(int) {
   if (g_restore.armed) {
     tcsetattr(g_restore.fd, TCSANOW, &g_restore.active);
     g_resumed = 1;
+    if (g_wake[1] >= 0) {
+      char c = 'c';
+      ssize_t w = ::write(g_wake[1], &c, 1);
+      (void)w;  // a full pipe has a wake byte already
+    }
   }
   errno = saved_errno;
 }
@@ -158,6 +179,7 @@ extern "C" void stop_on_signal(int) {
 }
 
 void arm_job_control() {
+  if (g_wake[0] < 0 && ::pipe2(g_wake, O_CLOEXEC | O_NONBLOCK) != 0) g_wake[0] = g_wake[1] = -1;
   for (std::size_t i = 0; i < kJobSignalCount; ++i) {
     if (g_job.installed[i]) continue;
     struct sigaction old {};
@@ -206,6 +228,7 @@ void disarm() {
   }
   g_restore.armed = 0;
   g_resumed = 0;
+  drain_wake();
 }
 
 // Changes the terminal's mode; the stop handler puts this one back after a
@@ -337,6 +360,7 @@ bool Keyboard::next(int timeout_ms, unsigned char& b) {
 bool Keyboard::take_resume() {
   if (!g_resumed) return false;
   g_resumed = 0;
+  drain_wake();
   resumed_ = true;
   console_.resumed();
   return true;

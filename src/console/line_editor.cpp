@@ -197,8 +197,11 @@ void LineEditor::toggle_insert(Console& out, State& s) {
   out.dos_char(s.insert ? DosChar::block : DosChar::bar);
   if (keyboard_.is_terminal()) {
     out.flush();
-    for (int i = 0; i < kIndicatorPolls; ++i)
-      if (keyboard_.poll_key(kIndicatorPollMs) != keys::none) break;
+    for (int i = 0; i < kIndicatorPolls; ++i) {
+      int k = keyboard_.poll_key(kIndicatorPollMs);
+      if (k == keys::resumed) held_key_ = k;  // shown again after this
+      if (k != keys::none) break;
+    }
   }
   out.cursor_back(1);
   write_from(out, s, s.cur, s.cur + char_length(s, s.cur) - 1);
@@ -277,7 +280,7 @@ int LineEditor::gather(int key, std::array<char, 4>& ch) {
   for (int i = 1; i < need; ++i) {
     int k = keyboard_.poll_key(kUtf8WaitMs);
     if (k < 0x80 || k > 0xBF) {
-      if (k != keys::none && k != keys::resumed) held_key_ = k;
+      if (k != keys::none) held_key_ = k;
       return 0;
     }
     ch[static_cast<std::size_t>(i)] = static_cast<char>(k);
