@@ -89,6 +89,29 @@ TEST(Terminal, CtrlDIsOneEmptyAnswer) {
   EXPECT_EQ(std::string(buf, static_cast<std::size_t>(len)), "5");
 }
 
+// Forks a child that reads keys from the terminal in key mode: after
+// prepare, it reports 'r' on the pipe and runs body (its result the exit
+// code); the parent returns once the report came.
+template <typename Prepare, typename Body>
+pid_t key_reader(const Pty& pty, const int (&report)[2], Prepare prepare, Body body) {
+  pid_t child = fork();
+  if (child != 0) {
+    char c = 0;
+    if (child > 0 && read(report[0], &c, 1) != 1) return -1;
+    return child;
+  }
+  prepare();
+  int code = 0;
+  {
+    Console console;
+    Keyboard kb(console, pty.slave());
+    Keyboard::KeyMode keys(kb);
+    if (write(report[1], "r", 1) != 1) _exit(3);
+    code = body(kb);
+  }
+  _exit(code);
+}
+
 // A signal that ends the program while it waits for a key leaves the
 // terminal as it was found.
 TEST(Terminal, SignalsRestoreTheMode) {
@@ -97,19 +120,13 @@ TEST(Terminal, SignalsRestoreTheMode) {
     termios before = pty.mode();
     int ready[2];
     ASSERT_EQ(pipe(ready), 0);
-    pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      signal(sig, SIG_DFL);
-      Console console;
-      Keyboard kb(console, pty.slave());
-      Keyboard::KeyMode keys(kb);
-      if (write(ready[1], "r", 1) != 1) _exit(3);
-      kb.wait_key();
-      _exit(0);
-    }
-    char c = 0;
-    ASSERT_EQ(read(ready[0], &c, 1), 1);
+    pid_t child = key_reader(
+        pty, ready, [&] { signal(sig, SIG_DFL); },
+        [&](Keyboard& kb) {
+          kb.wait_key();
+          return 0;
+        });
+    ASSERT_GT(child, 0);
     EXPECT_EQ(pty.mode().c_lflag & ICANON, 0u) << sig;
     kill(child, sig);
     int status = 0;
@@ -152,26 +169,18 @@ TEST(Terminal, StopRestoresTheTerminalAndContinueResumes) {
   termios before = pty.mode();
   int report[2];
   ASSERT_EQ(pipe(report), 0);
-  pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
+  auto own_group = [] {
     setpgid(0, 0);  // a group of its own, so the stop is not discarded
     signal(SIGTSTP, SIG_DFL);
-    int code = 0;
-    {
-      Console console;
-      Keyboard kb(console, pty.slave());
-      Keyboard::KeyMode keys(kb);
-      if (write(report[1], "r", 1) != 1) _exit(3);
-      char c = kb.wait_key() == keys::resumed ? 'R' : '?';
-      if (write(report[1], &c, 1) != 1) _exit(3);
-      code = kb.wait_key() == 'x' ? 0 : 4;
-    }
-    _exit(code);
-  }
-  char c = 0;
-  ASSERT_EQ(read(report[0], &c, 1), 1);
+  };
+  pid_t child = key_reader(pty, report, own_group, [&](Keyboard& kb) {
+    char c = kb.wait_key() == keys::resumed ? 'R' : '?';
+    if (write(report[1], &c, 1) != 1) return 3;
+    return kb.wait_key() == 'x' ? 0 : 4;
+  });
+  ASSERT_GT(child, 0);
   EXPECT_EQ(pty.mode().c_lflag & ICANON, 0u);
+  char c = 0;
   kill(child, SIGTSTP);
   int status = 0;
   ASSERT_EQ(waitpid(child, &status, WUNTRACED), child);
