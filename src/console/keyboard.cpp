@@ -493,6 +493,9 @@ bool Keyboard::read_line(char* buf, int cap, int& len, bool* resumed) {
     resumed_ = false;
     if (!next(-1, b)) {
       if (!resumed_) break;
+      // What the terminal still holds of the line is not shown any more:
+      // the answer starts afresh, as after Ctrl-Z.
+      if (terminal_) tcflush(fd_, TCIFLUSH);
       len = 0;
       any = false;
       cr = false;
