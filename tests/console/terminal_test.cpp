@@ -199,25 +199,38 @@ TEST(Terminal, StopRestoresTheTerminalAndContinueResumes) {
 }
 
 // The editor on a terminal 40 columns wide: a line that wraps is moved over
-// by rows, so Home lands on the first character of the text.
+// by rows, so Home lands on the first character of the text; after the
+// last column of a row the terminal holds the cursor there, and Left is
+// made a move to the column itself; the line end goes below the lowest row.
 TEST(Terminal, EditorMovesAcrossWrappedRows) {
-  Pty pty;
-  winsize ws{24, 40, 0, 0};
-  ASSERT_EQ(ioctl(pty.master(), TIOCSWINSZ, &ws), 0);
-  Console console(Console::Mode::terminal, pty.slave(), false);
-  Keyboard kb(console, pty.slave());
-  LineEditor editor(console, kb);
-  Keyboard::KeyMode typed_ahead(kb);
-  // Prompt "File? " is 6 columns; 40 letters end on the second row.
-  std::string text = "abcdefghijklmnopqrstuvwxyz0123456789ABCD";
-  pty.type(text + "\x1b[HX\x1b[FY\r");
-  int key = 0;
-  EditText t = editor.prompt_line("File", key);
-  EXPECT_EQ(t.trimmed(), "X" + text.substr(1) + "Y");
-  console.flush();
-  // Home: one row up, back to the start and right past the prompt.
-  EXPECT_EQ(pty.shown_until("\r\r\r\n"),
-            "File? \x1b[K" + text + "\x1b[1A\r\x1b[6CX" + text.substr(1) + "Y\r\r\r\n");
+  // "File? " takes 6 columns.
+  const std::string t40 = "abcdefghijklmnopqrstuvwxyz0123456789ABCD";
+  const std::string t34 = t40.substr(0, 34);
+  struct Case {
+    std::string keys;
+    std::string text;
+    std::string shown;
+  } cases[] = {
+      {t40 + "\x1b[HX\x1b[FY\r", "X" + t40.substr(1) + "Y",
+       "File? \x1b[K" + t40 + "\x1b[1A\r\x1b[6CX" + t40.substr(1) + "Y\r\r\r\n"},
+      {t34 + "\x1b[DX\r", t34.substr(0, 33) + "X", "File? \x1b[K" + t34 + "\r\x1b[39CX\r\r\r\n"},
+      {t34 + "Z\x1b[D\x1b[DX\r", t34.substr(0, 33) + "XZ",
+       "File? \x1b[K" + t34 + "Z\b\x1b[1A\r\x1b[39CX\r\r\r\n\r\n"},
+  };
+  for (const Case& c : cases) {
+    Pty pty;
+    winsize ws{24, 40, 0, 0};
+    ASSERT_EQ(ioctl(pty.master(), TIOCSWINSZ, &ws), 0);
+    Console console(Console::Mode::terminal, pty.slave(), false);
+    Keyboard kb(console, pty.slave());
+    LineEditor editor(console, kb);
+    Keyboard::KeyMode typed_ahead(kb);
+    pty.type(c.keys);
+    int key = 0;
+    EXPECT_EQ(editor.prompt_line("File", key).trimmed(), c.text);
+    console.flush();
+    EXPECT_EQ(pty.shown_until(c.shown.substr(c.shown.size() - 4)), c.shown);
+  }
 }
 
 // What a terminal receives from the editor: the bold prompt, erase to the
