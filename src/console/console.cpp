@@ -130,12 +130,13 @@ void Console::dos_char(DosChar c) {
 // On a terminal, a line that goes on in rows below the cursor is erased to
 // the end of the screen, so no stale row stays.
 void Console::erase_to_line_end() {
-  if (mode_ == Mode::terminal && last_row(columns()) > cursor_row(columns())) {
-    raw("\x1b[J");
-  } else {
+  if (mode_ != Mode::terminal) {
     raw("\x1b[K");
+    return;
   }
-  if (mode_ == Mode::terminal) tmax_ = tpos_;
+  int w = columns();
+  raw(last_row(w) > cursor_row(w) ? "\x1b[J" : "\x1b[K");
+  tmax_ = tpos_;
 }
 
 // On a terminal the carriage return alone goes to the start of the line,
