@@ -1,11 +1,14 @@
 // Console records and their terminal or pipe rendering.
 #include "console/console.h"
 
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+
+#include "workspace/text_builder.h"
 
 namespace vorn {
 
@@ -72,6 +75,8 @@ Console Console::for_stdout() {
   return Console(tty ? Mode::terminal : Mode::pipe, STDOUT_FILENO, color_wanted());
 }
 
+bool Console::color_from_environment() { return color_wanted(); }
+
 void Console::begin_record(char control) {
   if (control == '+') {
     put("\r");
@@ -124,12 +129,86 @@ void Console::dos_char(DosChar c) {
   }
 }
 
-void Console::erase_to_line_end() { raw("\x1b[K"); }
+// On a terminal, a line that goes on in rows below the cursor is erased to
+// the end of the screen, so no stale row stays.
+void Console::erase_to_line_end() {
+  if (mode_ != Mode::terminal) {
+    raw("\x1b[K");
+    return;
+  }
+  int w = columns();
+  raw(last_row(w) > cursor_row(w) ? "\x1b[J" : "\x1b[K");
+  tmax_ = tpos_;
+}
 
+// On a terminal the carriage return alone goes to the start of the line,
+// also from a lower row of a line that wraps; the line feeds go below it.
 void Console::carriage_return_lines(int n) {
+  if (mode_ == Mode::terminal && n == 0) {
+    int up = cursor_row(columns());
+    if (up > 0) {
+      TextBuilder<16> t;
+      t.add("\x1b[").add_int_width(up, 1).add("A");
+      raw(t);
+      tpos_ = 0;
+      tchar_ = false;
+    }
+  }
   raw("\r");
   for (int i = 0; i < n; ++i) raw("\n");
 }
+
+// Backspaces while the target is on the cursor's row; otherwise up to its
+// row, back to its start and right to its column.
+void Console::cursor_back(int n) {
+  if (n <= 0) return;
+  static constexpr std::string_view kBackspaces = "\b\b\b\b\b\b\b\b\b\b\b\b\b\b\b\b";
+  if (mode_ == Mode::terminal) {
+    int w = columns();
+    int target = std::max(tpos_ - n, 0);
+    int row = cursor_row(w);
+    if (held(w) || target / w != row) {
+      TextBuilder<32> t;
+      if (row > target / w) t.add("\x1b[").add_int_width(row - target / w, 1).add("A");
+      t.add("\r");
+      if (target % w > 0) t.add("\x1b[").add_int_width(target % w, 1).add("C");
+      raw(t);
+      tpos_ = target;
+      tchar_ = false;
+      return;
+    }
+  }
+  while (n > 0) {
+    int k = std::min(n, static_cast<int>(kBackspaces.size()));
+    raw(kBackspaces.substr(0, static_cast<std::size_t>(k)));
+    n -= k;
+  }
+}
+
+void Console::resumed() {
+  if (mode_ != Mode::terminal) return;
+  raw("\r\x1b[K");
+  tpos_ = 0;
+  tmax_ = 0;
+  tchar_ = false;
+  drain();
+}
+
+int Console::columns() const {
+  winsize ws{};
+  if (fd_ >= 0 && ::ioctl(fd_, TIOCGWINSZ, &ws) == 0 && ws.ws_col > 0) return ws.ws_col;
+  return 80;
+}
+
+// After a character in the last column the terminal holds the cursor there
+// until the next character.
+bool Console::held(int width) const { return tchar_ && tpos_ > 0 && tpos_ % width == 0; }
+
+// The row of the line that the cursor is on, counted from its first row.
+int Console::cursor_row(int width) const { return held(width) ? tpos_ / width - 1 : tpos_ / width; }
+
+// The lowest row of the current line that holds text.
+int Console::last_row(int width) const { return tmax_ > 0 ? (tmax_ - 1) / width : 0; }
 
 void Console::end_input_line(bool echoed) {
   if (mode_ == Mode::pipe) {
@@ -176,16 +255,69 @@ void Console::terminal_put(std::string_view bytes) {
   while (!bytes.empty()) {
     if (esc_held_) {
       esc_held_ = false;
-      if (bytes[0] == '[') emit("\x1b");
+      if (bytes[0] == '[') {
+        emit("\x1b[");
+        csi_ = true;
+        bytes.remove_prefix(1);
+        continue;
+      }
     }
     std::size_t e = bytes.find(kEsc);
     std::string_view span = bytes.substr(0, e);
-    emit(span);
-    for (char c : span) at_line_start_ = (c == '\n' || c == '\r');
+    for (char c : span) terminal_byte(c);
     if (e == std::string_view::npos) break;
     esc_held_ = true;
     bytes.remove_prefix(e + 1);
   }
+}
+
+// One byte to the terminal, following where the cursor goes. A line end
+// below a line that wraps goes past the line's lower rows first.
+void Console::terminal_byte(char c) {
+  if (csi_) {
+    if (c >= 0x40 && c <= 0x7e) csi_ = false;
+    emit(std::string_view(&c, 1));
+    return;
+  }
+  switch (c) {
+    case '\n': {
+      if (tmax_ > 0) {
+        int w = columns();
+        for (int r = cursor_row(w); r < last_row(w); ++r) emit("\n");
+      }
+      tpos_ = 0;
+      tmax_ = 0;
+      tchar_ = false;
+      at_line_start_ = true;
+      break;
+    }
+    case '\r':
+      if (tpos_ > 0) {
+        int w = columns();
+        tpos_ = cursor_row(w) * w;
+      }
+      tchar_ = false;
+      at_line_start_ = true;
+      break;
+    case '\b': {
+      // From the held last column a terminal goes one column left of it.
+      int w = columns();
+      if (held(w)) tpos_ = std::max(tpos_ - 2, 0);
+      else if (tpos_ % w > 0) --tpos_;
+      tchar_ = false;
+      break;
+    }
+    case '\f': break;
+    default:
+      if (static_cast<unsigned char>(c) >= 0x20 && (static_cast<unsigned char>(c) & 0xC0) != 0x80) {
+        ++tpos_;
+        tmax_ = std::max(tmax_, tpos_);
+        tchar_ = true;
+        at_line_start_ = false;
+      }
+      break;
+  }
+  emit(std::string_view(&c, 1));
 }
 
 void Console::pipe_line_end() {

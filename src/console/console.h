@@ -45,6 +45,8 @@ class Console final : public ReportSink {
 
   // Mode and colour from the environment for stdout.
   static Console for_stdout();
+  // Whether attributes are wanted (NO_COLOR, TERM=dumb).
+  static bool color_from_environment();
 
   void line(std::string_view text, bool stay = false);
   void message(std::string_view text, bool stay = false) override;
@@ -53,6 +55,12 @@ class Console final : public ReportSink {
   void dos_char(DosChar c);
   void erase_to_line_end();              // ESC [ K, stays on the line
   void carriage_return_lines(int n);     // CR, then n line feeds
+  // Moves the cursor n columns left on the current line (backspaces; on a
+  // terminal across the rows of a line that wraps).
+  void cursor_back(int n);
+  // The program was stopped and continued: the cursor is taken to be at the
+  // start of a fresh line, and the current row is cleared.
+  void resumed();
   // The answer to a prompt has been read. echoed: the terminal showed it and
   // its line end, so the cursor is at the start of a new line already;
   // otherwise the line is ended here. Either way the next record starts on
@@ -85,6 +93,11 @@ class Console final : public ReportSink {
   void begin_record(char control);
   void put(std::string_view bytes);  // after line discipline
   void terminal_put(std::string_view bytes);
+  void terminal_byte(char c);
+  int columns() const;
+  bool held(int width) const;
+  int cursor_row(int width) const;
+  int last_row(int width) const;
   void put_shown(std::string_view text);
   void pipe_byte(char c);
   void pipe_line_end();
@@ -101,6 +114,14 @@ class Console final : public ReportSink {
   bool at_line_start_ = true;
   bool esc_held_ = false;  // terminal: an ESC waiting for the byte after it
   int write_error_ = 0;
+  // Terminal: where the cursor is on the current line, in columns from its
+  // start (a line that wraps goes on counting), how far the line has been
+  // written, and whether the latest byte was a character (the terminal then
+  // holds the cursor in the last column until the next character).
+  bool csi_ = false;
+  int tpos_ = 0;
+  int tmax_ = 0;
+  bool tchar_ = false;
   StopHook hook_ = nullptr;
   void* hook_context_ = nullptr;
 

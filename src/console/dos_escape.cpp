@@ -99,7 +99,9 @@ void dos_escape(Console& console, Keyboard& keyboard, std::string_view name) {
 
   std::array<char, kCommandMax + 1> command{};
   int len = 0;
-  keyboard.read_line(command.data(), kCommandMax, len);
+  bool resumed = false;
+  while (keyboard.read_line(command.data(), kCommandMax, len, &resumed) && resumed)
+    console.line(kCommandPrompt, true);  // after a stop: the prompt again
   while (len > 0 && (command[len - 1] == ' ' || command[len - 1] == '\t')) --len;
   command[static_cast<std::size_t>(len)] = '\0';
   if (len > 0) run_command(console, keyboard, command.data());

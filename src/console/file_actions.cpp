@@ -111,7 +111,9 @@ bool FileActions::ask(std::string_view prompt, PathText& name) {
     name.clear();
     return false;
   }
-  name = answer.trimmed();
+  // Blanks around a name are not part of it.
+  std::string_view v = answer.trimmed();
+  name = v.substr(std::min(v.find_first_not_of(' '), v.size()));
   return true;
 }
 

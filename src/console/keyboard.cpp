@@ -1,6 +1,7 @@
 // The keyboard: terminal modes, signal-safe restore, and key decoding.
 #include "console/keyboard.h"
 
+#include <fcntl.h>
 #include <poll.h>
 
 #include <cerrno>
@@ -13,6 +14,7 @@ namespace {
 
 // How long the rest of an escape sequence may take to arrive after its ESC.
 constexpr int kEscapeWaitMs = 25;
+constexpr unsigned char kCtrlZ = 0x1a;
 
 // ESC [ sequences: parameter bytes and final byte to key. Any other is
 // keys::other_extended.
@@ -72,13 +74,34 @@ int alt_key(unsigned char b) {
 
 bool is_control(unsigned char b) { return b < 0x20 || b == 0x7f; }
 
-// Waits up to timeout_ms (-1: no limit) for fd to be readable or closed.
+// Set when the program has been continued after a stop while a keyboard had
+// the terminal in a mode of its own; taken by the next read. The handler
+// also writes a byte to the wake pipe, so a wait that began just before the
+// continue ends too.
+volatile std::sig_atomic_t g_resumed = 0;
+int g_wake[2] = {-1, -1};
+
+void drain_wake() {
+  char buf[16];
+  if (g_wake[0] >= 0)
+    while (::read(g_wake[0], buf, sizeof buf) > 0) {
+    }
+}
+
+// Waits up to timeout_ms (-1: no limit) for fd to be readable or closed; a
+// wait that a continue after a stop interrupts ends early (false).
 bool ready(int fd, int timeout_ms) {
-  pollfd p{fd, POLLIN, 0};
+  pollfd p[2] = {{fd, POLLIN, 0}, {g_wake[0], POLLIN, 0}};
+  nfds_t n = g_wake[0] >= 0 ? 2 : 1;
   for (;;) {
-    int r = ::poll(&p, 1, timeout_ms);
-    if (r >= 0) return r > 0;
+    if (g_resumed && timeout_ms != 0) return false;
+    int r = ::poll(p, n, timeout_ms);
+    if (r >= 0) {
+      if (n == 2 && (p[1].revents & POLLIN) != 0) return false;
+      return r > 0;
+    }
     if (errno != EINTR) return true;  // let the read report the fault
+    if (g_resumed) return false;
   }
 }
 
@@ -90,6 +113,7 @@ constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 constexpr std::size_t kSignalCount = sizeof(kSignals) / sizeof(kSignals[0]);
 struct TtyRestore {
   termios saved;
+  termios active;  // the mode the keyboard set, put back after a stop
   int fd;
   volatile std::sig_atomic_t armed;
   struct sigaction old[kSignalCount];
@@ -110,9 +134,70 @@ extern "C" void restore_on_signal(int sig) {
   raise(sig);
 }
 
+// Ctrl-Z or a stop from outside: the terminal goes back to the mode found at
+// start, the program stops as it would without us, and when it is continued
+// the keyboard's mode comes back and the next read tells its caller, which
+// shows its prompt again.
+constexpr int kJobSignals[] = {SIGTSTP, SIGCONT};
+constexpr std::size_t kJobSignalCount = sizeof(kJobSignals) / sizeof(kJobSignals[0]);
+struct JobControl {
+  struct sigaction old[kJobSignalCount];
+  bool installed[kJobSignalCount];
+};
+JobControl g_job{};
+
+extern "C" void continue_on_signal(int) {
+  int saved_errno = errno;
+  if (g_restore.armed) {
+    tcsetattr(g_restore.fd, TCSANOW, &g_restore.active);
+    g_resumed = 1;
+    if (g_wake[1] >= 0) {
+      char c = 'c';
+      ssize_t w = ::write(g_wake[1], &c, 1);
+      (void)w;  // a full pipe has a wake byte already
+    }
+  }
+  errno = saved_errno;
+}
+
+extern "C" void stop_on_signal(int) {
+  int saved_errno = errno;
+  if (g_restore.armed) tcsetattr(g_restore.fd, TCSANOW, &g_restore.saved);
+  struct sigaction dfl {};
+  struct sigaction mine {};
+  dfl.sa_handler = SIG_DFL;
+  sigemptyset(&dfl.sa_mask);
+  sigaction(SIGTSTP, &dfl, &mine);
+  sigset_t tstp;
+  sigemptyset(&tstp);
+  sigaddset(&tstp, SIGTSTP);
+  sigprocmask(SIG_UNBLOCK, &tstp, nullptr);
+  raise(SIGTSTP);  // stops here until continued
+  sigaction(SIGTSTP, &mine, nullptr);
+  continue_on_signal(SIGCONT);
+  errno = saved_errno;
+}
+
+void arm_job_control() {
+  if (g_wake[0] < 0 && ::pipe2(g_wake, O_CLOEXEC | O_NONBLOCK) != 0) g_wake[0] = g_wake[1] = -1;
+  for (std::size_t i = 0; i < kJobSignalCount; ++i) {
+    if (g_job.installed[i]) continue;
+    struct sigaction old {};
+    sigaction(kJobSignals[i], nullptr, &old);
+    if (old.sa_handler == SIG_IGN) continue;  // no job control here
+    struct sigaction act {};
+    act.sa_handler = kJobSignals[i] == SIGTSTP ? stop_on_signal : continue_on_signal;
+    sigemptyset(&act.sa_mask);
+    g_job.old[i] = old;
+    g_job.installed[i] = true;
+    sigaction(kJobSignals[i], &act, nullptr);
+  }
+}
+
 // Signals that are ignored stay ignored (nohup, a background job).
 void arm(int fd, const termios& saved) {
   g_restore.saved = saved;
+  g_restore.active = saved;
   g_restore.fd = fd;
   g_restore.armed = 1;
   for (std::size_t i = 0; i < kSignalCount; ++i) {
@@ -127,6 +212,7 @@ void arm(int fd, const termios& saved) {
     g_restore.installed[i] = true;
     sigaction(kSignals[i], &act, nullptr);
   }
+  arm_job_control();
 }
 
 void disarm() {
@@ -135,11 +221,30 @@ void disarm() {
     sigaction(kSignals[i], &g_restore.old[i], nullptr);
     g_restore.installed[i] = false;
   }
+  for (std::size_t i = 0; i < kJobSignalCount; ++i) {
+    if (!g_job.installed[i]) continue;
+    sigaction(kJobSignals[i], &g_job.old[i], nullptr);
+    g_job.installed[i] = false;
+  }
   g_restore.armed = 0;
+  g_resumed = 0;
+  drain_wake();
 }
 
-// Keys without echo, CR as it arrives, signals from Ctrl-C and Ctrl-\ kept,
-// and Ctrl-Z an ordinary key so the program is never stopped mid-mode.
+// Changes the terminal's mode; the stop handler puts this one back after a
+// stop. Signals are held meanwhile, so the handler never sees half of it.
+void set_mode(int fd, const termios& t) {
+  sigset_t all, old;
+  sigfillset(&all);
+  sigprocmask(SIG_BLOCK, &all, &old);
+  g_restore.active = t;
+  tcsetattr(fd, TCSANOW, &t);
+  sigprocmask(SIG_SETMASK, &old, nullptr);
+}
+
+// Keys without echo, CR as it arrives, the signals of Ctrl-C and Ctrl-Backslash
+// kept. Ctrl-Z arrives as its byte, in order with the keys typed around it,
+// and stops the program when it is read (nothing typed after it is lost).
 termios key_termios(const termios& saved) {
   termios t = saved;
   t.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO | IEXTEN));
@@ -202,7 +307,7 @@ void Keyboard::apply_mode() {
   }
   if (mode_ == TtyMode::normal) arm(fd_, saved_);
   termios t = want == TtyMode::keys ? key_termios(saved_) : line_termios(saved_);
-  tcsetattr(fd_, TCSANOW, &t);
+  set_mode(fd_, t);
   mode_ = want;
 }
 
@@ -212,6 +317,7 @@ void Keyboard::apply_mode() {
 // keeps giving it), and reading may go on after it.
 bool Keyboard::fetch(int timeout_ms, unsigned char& b) {
   ended_ = false;
+  if (take_resume()) return false;
   if (pending_len_ > 0) {
     b = pending_[--pending_len_];
     return true;
@@ -223,7 +329,10 @@ bool Keyboard::fetch(int timeout_ms, unsigned char& b) {
   if (!ready(fd_, 0)) {
     if (timeout_ms == 0) return false;
     console_.flush();
-    if (!ready(fd_, timeout_ms)) return false;
+    if (!ready(fd_, timeout_ms)) {
+      take_resume();
+      return false;
+    }
   }
   for (;;) {
     ssize_t r = ::read(fd_, &b, 1);
@@ -255,25 +364,56 @@ bool Keyboard::next(int timeout_ms, unsigned char& b) {
   return false;
 }
 
+// A continue after a stop: the console starts its line afresh (the shell
+// may have written since), and the caller is told once.
+bool Keyboard::take_resume() {
+  if (!g_resumed) return false;
+  g_resumed = 0;
+  drain_wake();
+  resumed_ = true;
+  console_.resumed();
+  return true;
+}
+
 void Keyboard::unget(unsigned char b) {
   if (pending_len_ < pending_.size()) pending_[pending_len_++] = b;
 }
 
-int Keyboard::read_key() { return poll_key(0); }
+int Keyboard::read_key() {
+  int k = poll_key(0);
+  return k == keys::resumed ? keys::none : k;
+}
 
-int Keyboard::wait_key() { return poll_key(-1); }
+int Keyboard::wait_key() {
+  for (;;) {
+    int k = poll_key(-1);
+    if (k != keys::none) return k;
+  }
+}
 
 int Keyboard::poll_key(int timeout_ms) {
   KeyMode mode(*this);
   unsigned char b = 0;
+  resumed_ = false;
   for (;;) {
-    if (!next(timeout_ms, b)) return ended_ ? keys::enter : keys::none;
-    if (b != 0) return decode(b);
+    if (!next(timeout_ms, b)) return ended_ ? keys::enter : resumed_ ? keys::resumed : keys::none;
+    if (b == 0) continue;
+    int k = decode(b);
+    if (k != keys::none || b != kCtrlZ) return k;
   }
+}
+
+// Ctrl-Z read from a terminal in key mode: the stop as the terminal would
+// have signalled it (the stop handler restores the terminal around it).
+int Keyboard::suspend() {
+  if (!terminal_ || mode_ != TtyMode::keys || !g_job.installed[0]) return keys::none;
+  raise(SIGTSTP);
+  return take_resume() ? keys::resumed : keys::none;
 }
 
 int Keyboard::decode(unsigned char first) {
   switch (first) {
+    case kCtrlZ: return suspend();
     case 0x1b: return decode_escape();
     case 0x7f: return keys::backspace;
     case '\n': return terminal_ ? keys::ctrl_enter : keys::enter;
@@ -347,7 +487,9 @@ int Keyboard::decode_ss3() {
 }
 
 // The DOS line input. A CR directly before the LF is part of the line end.
-bool Keyboard::read_line(char* buf, int cap, int& len) {
+// A continue after a stop discards what was typed (the terminal dropped it
+// at the stop) and, for a caller that asks, ends the read at once.
+bool Keyboard::read_line(char* buf, int cap, int& len, bool* resumed) {
   console_.flush();
   LineMode mode(*this);
   len = 0;
@@ -355,7 +497,21 @@ bool Keyboard::read_line(char* buf, int cap, int& len) {
   bool ended = false;
   bool cr = false;  // a CR read and not yet stored
   unsigned char b = 0;
-  while (next(-1, b)) {
+  if (resumed != nullptr) *resumed = false;
+  for (;;) {
+    resumed_ = false;
+    if (!next(-1, b)) {
+      if (!resumed_) break;
+      // What the terminal still holds of the line is not shown any more:
+      // the answer starts afresh, as after Ctrl-Z.
+      if (terminal_) tcflush(fd_, TCIFLUSH);
+      len = 0;
+      any = false;
+      cr = false;
+      if (resumed == nullptr) continue;
+      *resumed = true;
+      return true;
+    }
     any = true;
     if (b == '\n') {
       ended = true;

@@ -54,16 +54,23 @@ inline constexpr int ctrl_up = 0x8D00;
 inline constexpr int ctrl_down = 0x9100;
 // A terminal sequence with no key of its own: still an extended key.
 inline constexpr int other_extended = 0xFF00;
+// Not a key: the program was stopped (Ctrl-Z) and has been continued, so
+// the caller shows its prompt and text again. Only wait_key and poll_key
+// give it.
+inline constexpr int resumed = -1;
 }  // namespace keys
 
 // Reads keys and lines from a file descriptor (stdin by default).
 //
 // Terminal input: while keys are read the terminal is in non-canonical mode
-// without echo (Enter arrives as CR, 13; Ctrl-J as Ctrl-Enter, 10; Ctrl-Z is
-// an ordinary key so the process is never stopped with the terminal raw);
-// otherwise it is in the mode found at start. The mode found is put back on
-// every exit path, also when SIGINT, SIGTERM, SIGHUP or SIGQUIT ends the
-// program. A line is read in canonical mode with echo.
+// without echo (Enter arrives as CR, 13; Ctrl-J as Ctrl-Enter, 10; Ctrl-Z
+// as its byte, which stops the program when it is read, in order with the
+// keys around it); otherwise it is in the mode found at start. The mode
+// found is put back on every exit path, also when SIGINT, SIGTERM, SIGHUP or
+// SIGQUIT ends the program, and before a stop (Ctrl-Z, SIGTSTP from
+// outside); when the program is continued the keyboard's mode comes back and
+// a waiting read gives keys::resumed. A line is read in canonical mode with
+// echo, where Ctrl-Z is the terminal's own.
 //
 // Other input (a pipe, a file): keys are the bytes, decoded the same way,
 // except that a line feed is Enter (13), and a line feed right after a
@@ -95,13 +102,16 @@ class Keyboard final : public KeyReader {
   // from a pipe, leave an in-place echo to be rendered whole). Enter at end
   // of input.
   int wait_key();
-  // A key that arrives within timeout_ms (-1: no limit), else 0.
+  // A key that arrives within timeout_ms (-1: no limit), else 0;
+  // keys::resumed when a continue after a stop ends the wait.
   int poll_key(int timeout_ms);
 
   // One line (the DOS line input): at most cap characters are kept, the rest
   // of the line is dropped, the line end is not part of it. False (len 0) at
-  // end of input. The console is told that the input line has ended.
-  bool read_line(char* buf, int cap, int& len);
+  // end of input. The console is told that the input line has ended. With
+  // resumed given, a continue after a stop ends the read with it set (and
+  // len 0), so the caller can show its prompt again.
+  bool read_line(char* buf, int cap, int& len, bool* resumed = nullptr);
 
   bool is_terminal() const override { return terminal_; }
   // Nothing more will come from a pipe or file: its end seen and nothing
@@ -110,6 +120,10 @@ class Keyboard final : public KeyReader {
 
   // Puts the terminal back into the mode found at start (for a stop hook).
   void restore_terminal();
+
+  // Key mode held by a caller that polls (the simplifier).
+  void hold_keys() override { enter_keys(); }
+  void release_keys() override { leave_keys(); }
 
   // Key mode (non-canonical, no echo) for the lifetime of the object, so a
   // caller that reads many keys (the line editor) does not switch the mode
@@ -148,9 +162,11 @@ class Keyboard final : public KeyReader {
   void apply_mode();
 
   bool fetch(int timeout_ms, unsigned char& b);
+  bool take_resume();
   bool next(int timeout_ms, unsigned char& b);
   void unget(unsigned char b);
   int decode(unsigned char first);
+  int suspend();
   int decode_escape();
   int decode_csi();
   int decode_ss3();
@@ -163,6 +179,7 @@ class Keyboard final : public KeyReader {
   bool skip_lf_ = false;  // a CR key came from a pipe: a LF after it is its pair
   static constexpr int kLongestAnswer = 4096;
   int run_ = 0;  // bytes from a pipe or file since its last line end
+  bool resumed_ = false;  // the latest wait ended with a continue after a stop
   int key_depth_ = 0;
   int line_depth_ = 0;
   TtyMode mode_ = TtyMode::normal;

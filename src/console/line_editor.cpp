@@ -1,7 +1,11 @@
 // The one-line editor: prompt, keys, echo on the current line.
 #include "console/line_editor.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <array>
 
 #include "console/dos_escape.h"
 
@@ -13,14 +17,12 @@ constexpr std::string_view kProgramName = "VORN";
 // ESC ends the input with this echo, framed by the first character of the
 // bold and of the normal sequence (an ESC each).
 constexpr std::string_view kEscEcho = "\x1b <ESC> \x1b";
-constexpr std::string_view kBackspaces =
-    "\b\b\b\b\b\b\b\b\b\b\b\b\b\b\b\b\b\b\b\b\b\b\b\b\b\b\b\b\b\b\b\b\b\b\b\b\b\b\b\b"
-    "\b\b\b\b\b\b\b\b\b\b\b\b\b\b\b\b\b\b\b\b\b\b\b\b\b\b\b\b\b\b\b\b\b\b\b\b\b\b\b\b\b";
-static_assert(kBackspaces.size() > EditText::kWidth);
 // Polls of the keyboard while the insert-mode indicator shows, and the wait
 // of each on a terminal (about a quarter of a second in all).
 constexpr int kIndicatorPolls = 255;
 constexpr int kIndicatorPollMs = 1;
+// How long the rest of a UTF-8 character may take to arrive.
+constexpr int kUtf8WaitMs = 50;
 
 bool ends_input(int key) {
   return key == keys::enter || key == keys::ctrl_enter || key == keys::f1 || key == keys::alt_h;
@@ -28,41 +30,100 @@ bool ends_input(int key) {
 
 }  // namespace
 
+LineEditor::~LineEditor() {
+  if (tty_fd_ >= 0) {
+    if (tty_) tty_->flush();
+    tty_.reset();
+    ::close(tty_fd_);
+  }
+}
+
+// Keys from a terminal while the output goes elsewhere: the editing is shown
+// on the terminal the keys come from, and the output gets the final line.
+Console& LineEditor::echo() {
+  if (!keyboard_.is_terminal() || console_.is_terminal()) return console_;
+  if (!tty_ && !tty_failed_) {
+    tty_fd_ = ::open("/dev/tty", O_WRONLY | O_CLOEXEC | O_NOCTTY);
+    if (tty_fd_ < 0) tty_failed_ = true;
+    else tty_.emplace(Console::Mode::terminal, tty_fd_, Console::color_from_environment());
+  }
+  return tty_ ? *tty_ : console_;
+}
+
 EditText LineEditor::edit_line(std::string_view prompt, int& key) {
   Keyboard::KeyMode mode(keyboard_);
+  Console& out = echo();
   State s;
-  show_prompt(prompt, s, key);
+  show_prompt(out, prompt, s, key);
   for (;;) {
-    key = keyboard_.wait_key();
+    if (&out != &console_) out.flush();
+    key = next_key();
+    if (key == keys::resumed) {
+      redraw_after_stop(out, prompt, s);
+      continue;
+    }
     if (key == keys::ctrl_left) key = '(';
     if (key == keys::ctrl_right) key = ')';
-    Step step = act(s, key);
+    Step step = act(out, s, key);
     if (step == Step::finish) break;
-    if (step == Step::redraw) show_prompt(prompt, s, key);
+    if (step == Step::redraw) show_prompt(out, prompt, s, key);
   }
-  console_.raw("\r");
+  out.raw("\r");
+  if (&out != &console_) {
+    // The output gets the line as it was left: prompt and final text.
+    State shown = s;
+    show_prompt(console_, prompt, shown, 0);
+    if (key == keys::esc) console_.raw(kEscEcho);
+    console_.raw("\r");
+    out.flush();
+  }
   return EditText(s.buf.sub(1, s.len));
 }
 
 EditText LineEditor::prompt_line(std::string_view prompt, int& key) {
   EditText line = edit_line(prompt, key);
+  if (&echo() != &console_) {
+    echo().carriage_return_lines(1);
+    echo().flush();
+  }
   console_.carriage_return_lines(1);
   return line;
 }
 
+// The key held back while a character's UTF-8 bytes were gathered, else the
+// next key.
+int LineEditor::next_key() {
+  if (held_key_ != keys::none) {
+    int k = held_key_;
+    held_key_ = keys::none;
+    return k;
+  }
+  return keyboard_.wait_key();
+}
+
+// After a stop and continue: the prompt and the text again, the cursor where
+// it was.
+void LineEditor::redraw_after_stop(Console& out, std::string_view prompt, State& s) {
+  if (&out != &console_) out.resumed();
+  int cur = s.cur;
+  show_prompt(out, prompt, s, 0);
+  out.cursor_back(columns(s, cur, s.len));
+  s.cur = cur;
+}
+
 // The prompt in bold, the rest of the line erased, the text so far; a
 // non-zero key puts the cursor back at the start of the text.
-void LineEditor::show_prompt(std::string_view prompt, State& s, int key) {
-  console_.line(" ", true);
-  console_.attr(Attr::bold);
-  console_.raw(prompt);
-  console_.raw("?");
-  console_.attr(Attr::normal);
-  console_.raw(" ");
-  console_.erase_to_line_end();
-  write_from(s, 1, s.len);
+void LineEditor::show_prompt(Console& out, std::string_view prompt, State& s, int key) {
+  out.line(" ", true);
+  out.attr(Attr::bold);
+  out.raw(prompt);
+  out.raw("?");
+  out.attr(Attr::normal);
+  out.raw(" ");
+  out.erase_to_line_end();
+  write_from(out, s, 1, s.len);
   if (key != 0) {
-    back(s.len);
+    out.cursor_back(columns(s, 1, s.len));
     s.cur = 1;
   } else {
     s.cur = s.len + 1;
@@ -72,10 +133,10 @@ void LineEditor::show_prompt(std::string_view prompt, State& s, int key) {
 // The keys in the order they are tried: the ones that end or escape, Ins,
 // then (not on a full line, except Backspace, Left and Home) the editing
 // keys; any other extended key ends the input, a character is typed.
-LineEditor::Step LineEditor::act(State& s, int key) {
+LineEditor::Step LineEditor::act(Console& out, State& s, int key) {
   if (ends_input(key)) return Step::finish;
   if (key == keys::esc) {
-    console_.raw(kEscEcho);
+    out.raw(kEscEcho);
     s.len = 0;
     return Step::finish;
   }
@@ -84,42 +145,43 @@ LineEditor::Step LineEditor::act(State& s, int key) {
     return Step::redraw;
   }
   if (key == keys::ins) {
-    toggle_insert(s);
+    toggle_insert(out, s);
     return Step::more;
   }
   bool full = s.len == EditText::kWidth;
   if (full && key != keys::backspace && key != keys::left && key != keys::home) return Step::more;
-  if (act_on_move(s, key)) return Step::more;
+  if (act_on_move(out, s, key)) return Step::more;
   if (key > 255) return Step::finish;
-  type(s, key);
+  type(out, s, key);
   return Step::more;
 }
 
 // The editing keys; false when the key is none of them.
-bool LineEditor::act_on_move(State& s, int key) {
+bool LineEditor::act_on_move(Console& out, State& s, int key) {
   switch (key) {
-    case keys::backspace: backspace(s); return true;
-    case keys::del: delete_at(s); return true;
-    case keys::tab: tab(s); return true;
+    case keys::backspace: backspace(out, s); return true;
+    case keys::del: delete_at(out, s); return true;
+    case keys::tab: tab(out, s); return true;
     case keys::left:
       if (s.cur > 1) {
-        --s.cur;
-        back(1);
+        s.cur = char_start(s, s.cur - 1);
+        out.cursor_back(1);
       }
       return true;
     case keys::right:
       if (s.cur <= s.len) {
-        write_from(s, s.cur, s.cur);
-        ++s.cur;
+        int n = char_length(s, s.cur);
+        write_from(out, s, s.cur, s.cur + n - 1);
+        s.cur += n;
       }
       return true;
     case keys::home:
-      back(s.cur - 1);
+      out.cursor_back(columns(s, 1, s.cur - 1));
       s.cur = 1;
       return true;
     case keys::end:
       if (s.cur <= s.len) {
-        write_from(s, s.cur, s.len);
+        write_from(out, s, s.cur, s.len);
         s.cur = s.len + 1;
       }
       return true;
@@ -130,70 +192,141 @@ bool LineEditor::act_on_move(State& s, int key) {
 // The indicator (block: insert, bar: overwrite) shows at the cursor while the
 // keyboard is polled; a key pressed meanwhile only takes it away. From a pipe
 // nobody sees it and the next byte is the next key, so it is not waited on.
-void LineEditor::toggle_insert(State& s) {
+void LineEditor::toggle_insert(Console& out, State& s) {
   s.insert = !s.insert;
-  console_.dos_char(s.insert ? DosChar::block : DosChar::bar);
+  out.dos_char(s.insert ? DosChar::block : DosChar::bar);
   if (keyboard_.is_terminal()) {
-    for (int i = 0; i < kIndicatorPolls; ++i)
-      if (keyboard_.poll_key(kIndicatorPollMs) != keys::none) break;
+    out.flush();
+    for (int i = 0; i < kIndicatorPolls; ++i) {
+      int k = keyboard_.poll_key(kIndicatorPollMs);
+      if (k == keys::resumed) held_key_ = k;  // shown again after this
+      if (k != keys::none) break;
+    }
   }
-  back(1);
-  write_from(s, s.cur, s.cur);
-  back(1);
+  out.cursor_back(1);
+  write_from(out, s, s.cur, s.cur + char_length(s, s.cur) - 1);
+  out.cursor_back(1);
 }
 
 // Blanks the character left of the cursor; the text after it stays put.
-void LineEditor::backspace(State& s) {
+void LineEditor::backspace(Console& out, State& s) {
   if (s.cur <= 1) return;
-  --s.cur;
+  int from = char_start(s, s.cur - 1);
+  bool last = s.cur > s.len;
+  remove(s, from, s.cur - from - 1);
+  s.cur = from;
   s.buf.at(s.cur) = ' ';
-  console_.raw("\b \b");
-  if (s.cur == s.len) --s.len;
+  out.cursor_back(1);
+  out.raw(" ");
+  out.cursor_back(1);
+  if (last || s.cur == s.len) s.len = s.cur - 1;
 }
 
 // Closes the gap under the cursor and rewrites the tail.
-void LineEditor::delete_at(State& s) {
+void LineEditor::delete_at(Console& out, State& s) {
   if (s.cur > s.len) return;
-  for (int i = s.cur; i <= s.len; ++i) s.buf.at(i) = s.buf.get(i + 1);
-  write_from(s, s.cur, s.len);
-  back(s.len - s.cur + 1);
-  --s.len;
+  remove(s, s.cur, char_length(s, s.cur));
+  write_from(out, s, s.cur, s.len + 1);
+  out.cursor_back(columns(s, s.cur, s.len) + 1);
 }
 
 // To the next tab stop: from position 1 to 10, from 8 or 9 to 18, never past
 // the text; only when the cursor is before the last character.
-void LineEditor::tab(State& s) {
+void LineEditor::tab(Console& out, State& s) {
   if (s.cur >= s.len) return;
   int stop = std::min(8 * (s.cur / 8) + 9, s.len);
-  write_from(s, s.cur, stop);
+  stop = char_start(s, stop) + char_length(s, char_start(s, stop)) - 1;
+  write_from(out, s, s.cur, stop);
   s.cur = stop + 1;
 }
 
-// Overwrite, or append at the end; in insert mode inside the text the tail
-// moves right and is rewritten.
-void LineEditor::type(State& s, int key) {
-  char c = static_cast<char>(key);
-  if (!s.insert || s.cur > s.len) {
-    s.buf.at(s.cur) = c;
-    if (s.cur > s.len) s.len = s.cur;
-    console_.raw(std::string_view(&c, 1));
-    ++s.cur;
+// A printable character, with the rest of its UTF-8 bytes; control keys
+// without an editing meaning are dropped, as is a character that does not
+// fit. Overwrite, or append at the end; in insert mode inside the text the
+// tail moves right and is rewritten.
+void LineEditor::type(Console& out, State& s, int key) {
+  std::array<char, 4> ch{};
+  int n = gather(key, ch);
+  if (n == 0) return;
+  std::string_view c(ch.data(), static_cast<std::size_t>(n));
+  bool inside = s.cur <= s.len;
+  int replaced = inside && !s.insert ? char_length(s, s.cur) : 0;
+  int grown = std::max(s.len, s.cur - 1) - replaced + n;
+  if (grown > EditText::kWidth) return;
+  if (replaced > 0) remove(s, s.cur, replaced);
+  if (inside) open_gap(s, s.cur, n);
+  s.buf.put(s.cur, c);
+  s.len = std::max(s.len + (inside ? n : 0), s.cur + n - 1);
+  if (!s.insert || !inside) {
+    out.raw(c);
+    s.cur += n;
     return;
   }
-  for (int i = s.len; i >= s.cur; --i) s.buf.at(i + 1) = s.buf.at(i);
-  s.buf.at(s.cur) = c;
-  ++s.len;
-  write_from(s, s.cur, s.len);
-  back(s.len - s.cur);
-  ++s.cur;
+  write_from(out, s, s.cur, s.len);
+  s.cur += n;
+  out.cursor_back(columns(s, s.cur, s.len));
 }
 
-void LineEditor::write_from(const State& s, int from, int to) {
-  if (to >= from) console_.raw(s.buf.sub(from, to));
+// The bytes of the character that key starts: 0 for a control key, a stray
+// UTF-8 continuation byte or a character cut short (the key after it is
+// kept for the next read).
+int LineEditor::gather(int key, std::array<char, 4>& ch) {
+  auto byte = static_cast<unsigned char>(key);
+  if (byte < 0x20 || byte == 0x7f) return 0;
+  int need = byte < 0x80 ? 1 : byte >= 0xC2 && byte <= 0xDF ? 2 : byte >= 0xE0 && byte <= 0xEF ? 3
+           : byte >= 0xF0 && byte <= 0xF4 ? 4 : 0;
+  if (need == 0) return 0;
+  ch[0] = static_cast<char>(byte);
+  for (int i = 1; i < need; ++i) {
+    int k = keyboard_.poll_key(kUtf8WaitMs);
+    if (k < 0x80 || k > 0xBF) {
+      if (k != keys::none) held_key_ = k;
+      return 0;
+    }
+    ch[static_cast<std::size_t>(i)] = static_cast<char>(k);
+  }
+  return need;
 }
 
-void LineEditor::back(int n) {
-  if (n > 0) console_.raw(kBackspaces.substr(0, static_cast<std::size_t>(n)));
+// Takes n bytes out at position p; the text after them moves left and the
+// freed end is blank.
+void LineEditor::remove(State& s, int p, int n) {
+  if (n <= 0) return;
+  for (int i = p; i <= EditText::kWidth; ++i) s.buf.at(i) = s.buf.get(i + n);
+  s.len = std::max(s.len - n, p - 1);
+}
+
+// Moves the text from p on n places right (what passes the end is lost).
+void LineEditor::open_gap(State& s, int p, int n) {
+  for (int i = EditText::kWidth; i >= p + n; --i) s.buf.at(i) = s.buf.at(i - n);
+}
+
+// A UTF-8 continuation byte belongs to the character before it.
+bool LineEditor::continues(const State& s, int p) {
+  return (static_cast<unsigned char>(s.buf.get(p)) & 0xC0) == 0x80;
+}
+
+int LineEditor::char_start(const State& s, int p) {
+  while (p > 1 && continues(s, p)) --p;
+  return p;
+}
+
+int LineEditor::char_length(const State& s, int p) {
+  int n = 1;
+  while (p + n <= s.len && continues(s, p + n)) ++n;
+  return n;
+}
+
+// Columns shown for positions from..to: one per character.
+int LineEditor::columns(const State& s, int from, int to) {
+  int n = 0;
+  for (int i = from; i <= to; ++i)
+    if (!continues(s, i)) ++n;
+  return n;
+}
+
+void LineEditor::write_from(Console& out, const State& s, int from, int to) {
+  if (to >= from) out.raw(s.buf.sub(from, to));
 }
 
 }  // namespace vorn

@@ -1,6 +1,8 @@
 // The one-line editor with a bold prompt that reads file names.
 #pragma once
 
+#include <array>
+#include <optional>
 #include <string_view>
 
 #include "console/console.h"
@@ -11,11 +13,18 @@ namespace vorn {
 
 using EditText = FixedText<80>;
 
-// Reads one line of up to 80 characters from keys, echoing on the current
-// line. Overwrite mode at the start of every call; Ins switches to insert.
+// Reads one line of up to 80 bytes from keys, echoing on the current line.
+// Overwrite mode at the start of every call; Ins switches to insert. The
+// text holds printable characters only; a UTF-8 character is one column and
+// moves, and is removed, whole. When the keys come from a terminal and the
+// output goes elsewhere, the editing shows on that terminal and the output
+// gets the final line.
 class LineEditor {
  public:
   LineEditor(Console& console, Keyboard& keyboard) : console_(console), keyboard_(keyboard) {}
+  ~LineEditor();
+  LineEditor(const LineEditor&) = delete;
+  LineEditor& operator=(const LineEditor&) = delete;
 
   // The typed line (blank after ESC). key: on return the key that ended the
   // input (Enter, Ctrl-Enter, F1, Alt-H, ESC or another extended key). It
@@ -34,19 +43,33 @@ class LineEditor {
   };
   enum class Step { more, finish, redraw };
 
-  void show_prompt(std::string_view prompt, State& s, int key);
-  Step act(State& s, int key);
-  bool act_on_move(State& s, int key);
-  void toggle_insert(State& s);
-  void backspace(State& s);
-  void delete_at(State& s);
-  void tab(State& s);
-  void type(State& s, int key);
-  void write_from(const State& s, int from, int to);
-  void back(int n);
+  Console& echo();
+  int next_key();
+  void redraw_after_stop(Console& out, std::string_view prompt, State& s);
+  void show_prompt(Console& out, std::string_view prompt, State& s, int key);
+  Step act(Console& out, State& s, int key);
+  bool act_on_move(Console& out, State& s, int key);
+  void toggle_insert(Console& out, State& s);
+  void backspace(Console& out, State& s);
+  void delete_at(Console& out, State& s);
+  void tab(Console& out, State& s);
+  void type(Console& out, State& s, int key);
+  int gather(int key, std::array<char, 4>& ch);
+  static void remove(State& s, int p, int n);
+  static void open_gap(State& s, int p, int n);
+  static bool continues(const State& s, int p);
+  static int char_start(const State& s, int p);
+  static int char_length(const State& s, int p);
+  static int columns(const State& s, int from, int to);
+  static void write_from(Console& out, const State& s, int from, int to);
 
   Console& console_;
   Keyboard& keyboard_;
+  int held_key_ = keys::none;
+  // The terminal the keys come from, when the output is not a terminal.
+  int tty_fd_ = -1;
+  bool tty_failed_ = false;
+  std::optional<Console> tty_;
 };
 
 }  // namespace vorn

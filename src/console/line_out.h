@@ -8,10 +8,10 @@
 
 namespace vorn {
 
-// The mark after a listing text that was cut, as bytes: blink on, a blank,
-// the DOS double angle (175), attributes off. A unit that is not rendered
-// (the output file) gets exactly these bytes.
-inline constexpr std::string_view kCutMarkBytes = "\x1b[5m \xAF\x1b[0m";
+// The mark after a listing text that was cut, as a unit that is not
+// rendered (the output file, a text file) gets it: a blank and the double
+// angle in UTF-8, without attributes. The console shows it blinking.
+inline constexpr std::string_view kCutMarkBytes = " \xC2\xBB";
 
 // Receives fixed-layout records, first character (line control) included.
 class LineOut {
@@ -19,7 +19,7 @@ class LineOut {
   virtual ~LineOut() = default;
   virtual void line(std::string_view record) = 0;
   // The record followed by the cut mark, as one record. By default the mark
-  // goes out as its bytes; a rendering unit shows it its own way.
+  // goes out as its text; a rendering unit shows it its own way.
   virtual void line_with_cut_mark(std::string_view record) {
     TextBuilder<kCutRecordMax> r;
     r.add(record.substr(0, kCutRecordMax - kCutMarkBytes.size())).add(kCutMarkBytes);

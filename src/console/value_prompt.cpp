@@ -69,7 +69,12 @@ bool ValuePrompt::ask(std::string_view prompt, double shown, float& value) {
     show = false;
     Answer answer;
     int len = 0;
-    keyboard_.read_line(answer.data(), kAnswerWidth, len);
+    bool resumed = false;
+    keyboard_.read_line(answer.data(), kAnswerWidth, len, &resumed);
+    if (resumed) {
+      show = true;  // after a stop: the prompt again, on its own line
+      continue;
+    }
     if (len > 0 && answer.at(1) == static_cast<char>(keys::ctrl_e)) {
       dos_escape(console_, keyboard_, kProgramName);
       show = true;

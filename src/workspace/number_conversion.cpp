@@ -102,6 +102,21 @@ T convert(char* text, int len, int& err, int field, T pi, T e) {
   if (t.empty()) return 0;
   if (t == "PI") return pi;
   if (t == "E") return e;
+  // Only the field of the text as given takes part: the point the
+  // conversion adds is not counted against it. Cutting fraction digits
+  // merely rounds; any other cut would change the number, so such a text is
+  // refused.
+  if (t.size() > static_cast<std::size_t>(field)) {
+    std::string_view kept = t.substr(0, static_cast<std::size_t>(field));
+    std::string_view cut = t.substr(static_cast<std::size_t>(field));
+    bool fraction_only = kept.find('.') != std::string_view::npos && kept.find('E') == std::string_view::npos &&
+                         cut.find_first_not_of("0123456789") == std::string_view::npos;
+    if (!fraction_only) {
+      err = 1;
+      return 0;
+    }
+    t = kept;
+  }
   std::array<char, 64> work;
   std::size_t n = 0;
   auto put = [&](std::string_view s) {
@@ -120,23 +135,6 @@ T convert(char* text, int len, int& err, int field, T pi, T e) {
     put(".");
   }
   std::string_view w = trim_right(std::string_view(work.data(), n));
-  if (n >= work.size()) {
-    err = 1;
-    return 0;
-  }
-  if (w.size() > static_cast<std::size_t>(field)) {
-    // Only the field takes part. Cutting fraction digits merely rounds; any
-    // other cut would change the number, so such a text is refused.
-    std::string_view kept = w.substr(0, static_cast<std::size_t>(field));
-    std::string_view cut = w.substr(static_cast<std::size_t>(field));
-    bool fraction_only = kept.find('.') != std::string_view::npos && kept.find('E') == std::string_view::npos &&
-                         cut.find_first_not_of("0123456789") == std::string_view::npos;
-    if (!fraction_only) {
-      err = 1;
-      return 0;
-    }
-    w = kept;
-  }
   std::string_view num;
   if (!well_formed(w, num)) {
     err = 1;

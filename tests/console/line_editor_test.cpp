@@ -90,7 +90,19 @@ const Case kCases[] = {
     {"full: Ins still switches", std::string(79, 'a') + kHome + kIns + "B" + "C" + kEnter,
      "B" + std::string(79, 'a'), keys::enter},
     {"insert at the end appends", kIns + "AB" + kEnter, "AB", keys::enter},
-    {"control characters are typed", "A\x01" + kEnter, "A\x01", keys::enter},
+    {"control keys without a meaning are dropped", "A\x01\x15\x04\x1a" "B\x7f\x02" "C" + kEnter, "AC", keys::enter},
+    // A UTF-8 character is one column: it moves, is removed and is
+    // overwritten whole.
+    {"backspace removes a whole character", "AB\xC3\xA9" + kBs + kBs + kEnter, "A", keys::enter},
+    {"backspace inside blanks a whole character", "A\xC3\xA9" "B" + kLeft + kBs + kEnter, "A B", keys::enter},
+    {"left and del over a character", "A\xE2\x82\xAC" "B" + kLeft + kLeft + kDel + kEnter, "AB", keys::enter},
+    {"overwrite a character by a letter", "A\xC3\xA9" "B" + kLeft + kLeft + "x" + kEnter, "AxB", keys::enter},
+    {"overwrite a letter by a character", "ABC" + kHome + "\xC3\xA9" + kEnter, "\xC3\xA9" "BC", keys::enter},
+    {"insert a character", kIns + "AB" + kLeft + "\xC3\xA9" + kEnter, "A\xC3\xA9" "B", keys::enter},
+    {"a stray continuation byte is dropped", "A\xA9" "B" + kEnter, "AB", keys::enter},
+    {"a character cut short is dropped", "A\xC3" "B" + kEnter, "AB", keys::enter},
+    {"a character that does not fit is dropped", std::string(79, 'a') + "\xC3\xA9" + kEnter, std::string(79, 'a'),
+     keys::enter},
 };
 
 TEST(LineEditor, EditsByTheKeys) {

@@ -1,11 +1,13 @@
 // The keyboard and the editor on a pseudo-terminal: modes and bytes.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <string>
 
+#include "console/key_reader.h"
 #include "console/keyboard.h"
 #include "console/line_editor.h"
 #include "feed.h"
@@ -87,6 +89,29 @@ TEST(Terminal, CtrlDIsOneEmptyAnswer) {
   EXPECT_EQ(std::string(buf, static_cast<std::size_t>(len)), "5");
 }
 
+// Forks a child that reads keys from the terminal in key mode: after
+// prepare, it reports 'r' on the pipe and runs body (its result the exit
+// code); the parent returns once the report came.
+template <typename Prepare, typename Body>
+pid_t key_reader(const Pty& pty, const int (&report)[2], Prepare prepare, Body body) {
+  pid_t child = fork();
+  if (child != 0) {
+    char c = 0;
+    if (child > 0 && read(report[0], &c, 1) != 1) return -1;
+    return child;
+  }
+  prepare();
+  int code = 0;
+  {
+    Console console;
+    Keyboard kb(console, pty.slave());
+    Keyboard::KeyMode keys(kb);
+    if (write(report[1], "r", 1) != 1) _exit(3);
+    code = body(kb);
+  }
+  _exit(code);
+}
+
 // A signal that ends the program while it waits for a key leaves the
 // terminal as it was found.
 TEST(Terminal, SignalsRestoreTheMode) {
@@ -95,19 +120,13 @@ TEST(Terminal, SignalsRestoreTheMode) {
     termios before = pty.mode();
     int ready[2];
     ASSERT_EQ(pipe(ready), 0);
-    pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      signal(sig, SIG_DFL);
-      Console console;
-      Keyboard kb(console, pty.slave());
-      Keyboard::KeyMode keys(kb);
-      if (write(ready[1], "r", 1) != 1) _exit(3);
-      kb.wait_key();
-      _exit(0);
-    }
-    char c = 0;
-    ASSERT_EQ(read(ready[0], &c, 1), 1);
+    pid_t child = key_reader(
+        pty, ready, [&] { signal(sig, SIG_DFL); },
+        [&](Keyboard& kb) {
+          kb.wait_key();
+          return 0;
+        });
+    ASSERT_GT(child, 0);
     EXPECT_EQ(pty.mode().c_lflag & ICANON, 0u) << sig;
     kill(child, sig);
     int status = 0;
@@ -119,6 +138,98 @@ TEST(Terminal, SignalsRestoreTheMode) {
     EXPECT_TRUE(same_mode(pty.mode(), before)) << sig;
     close(ready[0]);
     close(ready[1]);
+  }
+}
+
+// A caller that polls many times (the simplifier) holds the key mode: keys
+// are never echoed between the polls and the mode is not switched for each.
+TEST(Terminal, HeldKeyModeLastsAcrossPolls) {
+  Pty pty;
+  termios before = pty.mode();
+  Console console;
+  Keyboard kb(console, pty.slave());
+  KeyReader& keys = kb;
+  {
+    KeyReader::Hold hold(&keys);
+    for (int i = 0; i < 3; ++i) {
+      EXPECT_EQ(kb.read_key(), keys::none);
+      EXPECT_EQ(pty.mode().c_lflag & (ICANON | ECHO), 0u) << i;
+    }
+    pty.type("x");
+    EXPECT_EQ(kb.wait_key(), 'x');
+    EXPECT_EQ(pty.mode().c_lflag & (ICANON | ECHO), 0u);
+  }
+  EXPECT_TRUE(same_mode(pty.mode(), before));
+}
+
+// A stop (Ctrl-Z, SIGTSTP) while keys are read puts the terminal back first;
+// the continue brings the key mode back and the waiting read says so, once.
+TEST(Terminal, StopRestoresTheTerminalAndContinueResumes) {
+  Pty pty;
+  termios before = pty.mode();
+  int report[2];
+  ASSERT_EQ(pipe(report), 0);
+  auto own_group = [] {
+    setpgid(0, 0);  // a group of its own, so the stop is not discarded
+    signal(SIGTSTP, SIG_DFL);
+  };
+  pid_t child = key_reader(pty, report, own_group, [&](Keyboard& kb) {
+    char c = kb.wait_key() == keys::resumed ? 'R' : '?';
+    if (write(report[1], &c, 1) != 1) return 3;
+    return kb.wait_key() == 'x' ? 0 : 4;
+  });
+  ASSERT_GT(child, 0);
+  EXPECT_EQ(pty.mode().c_lflag & ICANON, 0u);
+  char c = 0;
+  kill(child, SIGTSTP);
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, WUNTRACED), child);
+  EXPECT_TRUE(WIFSTOPPED(status));
+  EXPECT_TRUE(same_mode(pty.mode(), before)) << "the terminal is restored before the stop";
+  kill(child, SIGCONT);
+  ASSERT_EQ(read(report[0], &c, 1), 1);
+  EXPECT_EQ(c, 'R');
+  EXPECT_EQ(pty.mode().c_lflag & (ICANON | ECHO), 0u) << "the key mode is back";
+  pty.type("x");
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_TRUE(same_mode(pty.mode(), before));
+  close(report[0]);
+  close(report[1]);
+}
+
+// The editor on a terminal 40 columns wide: a line that wraps is moved over
+// by rows, so Home lands on the first character of the text; after the
+// last column of a row the terminal holds the cursor there, and Left is
+// made a move to the column itself; the line end goes below the lowest row.
+TEST(Terminal, EditorMovesAcrossWrappedRows) {
+  // "File? " takes 6 columns.
+  const std::string t40 = "abcdefghijklmnopqrstuvwxyz0123456789ABCD";
+  const std::string t34 = t40.substr(0, 34);
+  struct Case {
+    std::string keys;
+    std::string text;
+    std::string shown;
+  } cases[] = {
+      {t40 + "\x1b[HX\x1b[FY\r", "X" + t40.substr(1) + "Y",
+       "File? \x1b[K" + t40 + "\x1b[1A\r\x1b[6CX" + t40.substr(1) + "Y\r\r\r\n"},
+      {t34 + "\x1b[DX\r", t34.substr(0, 33) + "X", "File? \x1b[K" + t34 + "\r\x1b[39CX\r\r\r\n"},
+      {t34 + "Z\x1b[D\x1b[DX\r", t34.substr(0, 33) + "XZ",
+       "File? \x1b[K" + t34 + "Z\b\x1b[1A\r\x1b[39CX\r\r\r\n\r\n"},
+  };
+  for (const Case& c : cases) {
+    Pty pty;
+    winsize ws{24, 40, 0, 0};
+    ASSERT_EQ(ioctl(pty.master(), TIOCSWINSZ, &ws), 0);
+    Console console(Console::Mode::terminal, pty.slave(), false);
+    Keyboard kb(console, pty.slave());
+    LineEditor editor(console, kb);
+    Keyboard::KeyMode typed_ahead(kb);
+    pty.type(c.keys);
+    int key = 0;
+    EXPECT_EQ(editor.prompt_line("File", key).trimmed(), c.text);
+    console.flush();
+    EXPECT_EQ(pty.shown_until(c.shown.substr(c.shown.size() - 4)), c.shown);
   }
 }
 

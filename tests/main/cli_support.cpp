@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
@@ -120,7 +121,15 @@ const HeaderKey kHeaderKeys[] = {
      }},
     // The process around the run (pipe cases only); see tests/cli/README.md.
     {"stdin", [](Case& c, const std::string& v) { c.stdin_from = v; return !v.empty(); }},
-    {"stdout", [](Case& c, const std::string& v) { c.stdout_to = v; return !v.empty(); }},
+    {"stdout", [](Case& c, const std::string& v) {
+       if (v == "pipe") c.stdout_pipe = true;  // terminal case: stdin the terminal, stdout a pipe
+       else c.stdout_to = v;
+       return !v.empty();
+     }},
+    {"columns", [](Case& c, const std::string& v) {
+       c.columns = std::atoi(v.c_str());
+       return c.columns >= 10 && c.columns <= 500;
+     }},
     {"signal", [](Case& c, const std::string& v) {
        c.signal_name = v;
        return v == "INT" || v == "TERM" || v == "HUP";
@@ -145,8 +154,14 @@ const SectionKind kSections[] = {
     {"expect-file", true, false, false,
      [](Case& c, const std::string& f, const std::string& t) { c.expect_files.emplace_back(f, t); }},
     {"stdin", false, false, false, [](Case& c, const std::string&, const std::string& t) { c.stdin_text = t; }},
-    {"stdout", false, false, false, [](Case& c, const std::string&, const std::string& t) { c.stdout_text = t; }},
-    {"keys", false, true, false, [](Case& c, const std::string&, const std::string& t) { c.stdin_text = t; }},
+    {"stdout", false, false, false,
+     [](Case& c, const std::string&, const std::string& t) { (c.stdout_pipe ? c.pipe_text : c.stdout_text) = t; }},
+    // Kept as written too: its job-control marks (\Z, \T, \W[...]) act while the keys are typed.
+    {"keys", false, false, false,
+     [](Case& c, const std::string&, const std::string& t) {
+       c.keys_raw = t.ends_with('\n') ? t.substr(0, t.size() - 1) : t;
+       c.stdin_text = unescape(c.keys_raw);
+     }},
     {"terminal", false, true, false, [](Case& c, const std::string&, const std::string& t) { c.stdout_text = t; }},
     {"stderr", false, false, false, [](Case& c, const std::string&, const std::string& t) { c.stderr_text = t; }},
     {"bytes", true, true, true, [](Case& c, const std::string& f, const std::string& t) { c.files.emplace_back(f, t); }},
@@ -303,6 +318,14 @@ std::string escape(const std::string& s) {
 
 // Every case of the *.case files in dir, in file order; the format is in
 // tests/cli/README.md.
+//
+// Terminal cases run as a shell with job control runs them: vorn in a
+// process group of its own in the foreground. In "--- keys", besides the
+// escapes of unescape(): \Z types Ctrl-Z, \T stops vorn from outside
+// (kill -TSTP); either waits for the stop, then continues vorn in the
+// foreground as fg does. \W[text] waits until the terminal shows text
+// (escapes allowed) after what the previous wait matched. stty -a is taken
+// before the run, at each stop and at the end, and must not change.
 std::vector<Case> load_cases(const std::string& dir) {
   std::vector<Case> cases;
   std::vector<fs::path> paths;
@@ -411,6 +434,241 @@ void child_env(const Case& c) {
   }
 }
 
+
+// The keys of a terminal case as steps: bytes to type, a text to wait for,
+// or a stop (typed or from outside) and continue.
+struct Step {
+  enum Kind { type, wait, tstp } kind;
+  std::string bytes;
+  int stops = 0;  // Ctrl-Z typed in bytes: stops to wait for after them
+};
+
+std::vector<Step> steps_of(const Case& c) {
+  std::vector<Step> steps;
+  const std::string& k = c.keys_raw;
+  std::string plain;
+  int stops = 0;
+  auto flush = [&] {
+    if (!plain.empty()) steps.push_back({Step::type, unescape(plain), stops});
+    plain.clear();
+    stops = 0;
+  };
+  for (std::size_t i = 0; i < k.size(); ++i) {
+    if (k.compare(i, 2, "\\Z") == 0) {
+      // Keys typed together go in with the Ctrl-Z in one write; otherwise
+      // nothing is typed while vorn is stopped.
+      plain += "\\x1a";
+      ++stops;
+      if (!c.keys_together) flush();
+      ++i;
+    } else if (k.compare(i, 2, "\\T") == 0) {
+      flush();
+      steps.push_back({Step::tstp, "", 0});
+      ++i;
+    } else if (k.compare(i, 3, "\\W[") == 0) {
+      flush();
+      std::size_t end = k.find(']', i + 3);
+      if (end == std::string::npos) end = k.size();
+      steps.push_back({Step::wait, unescape(k.substr(i + 3, end - i - 3)), 0});
+      i = end;
+    } else if (k[i] == '\\' && i + 1 < k.size()) {
+      plain += k.substr(i, 2);
+      ++i;
+    } else {
+      plain += k[i];
+    }
+  }
+  flush();
+  return steps;
+}
+
+// stty -a of the terminal on stdin.
+std::string stty_a() {
+  std::string s;
+  FILE* f = ::popen("stty -a 2>&1", "r");
+  if (f == nullptr) return "popen failed";
+  char buf[512];
+  std::size_t n;
+  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) s.append(buf, n);
+  ::pclose(f);
+  return s;
+}
+
+void put_byte(int fd, char b) {
+  if (::write(fd, &b, 1) != 1) _exit(125);
+}
+
+// The session leader on the terminal, doing what a shell with job control
+// does: vorn runs in the foreground in a group of its own; a stop gives the
+// terminal back to the shell and is reported ('S', then '1' when stty -a is
+// as before, else '0'); 'c' continues vorn in the foreground, 'T' stops it
+// from outside. At the end 'E' and the stty mark; vorn's exit status is the
+// shell's.
+[[noreturn]] void job_shell(const std::string& binary, char** argv, int ctl, int status) {
+  ::signal(SIGTTOU, SIG_IGN);
+  std::string before = stty_a();
+  if (before.find("speed") == std::string::npos) _exit(125);  // no settings to compare
+  pid_t v = ::fork();
+  if (v == 0) {
+    ::setpgid(0, 0);
+    ::tcsetpgrp(0, ::getpid());
+    ::signal(SIGTTOU, SIG_DFL);
+    ::close(ctl);
+    ::close(status);
+    ::execv(binary.c_str(), argv);
+    _exit(127);
+  }
+  ::setpgid(v, v);
+  ::tcsetpgrp(0, v);
+  for (;;) {
+    int st = 0;
+    pid_t r = ::waitpid(v, &st, WUNTRACED | WNOHANG);
+    if (r == v && WIFSTOPPED(st)) {
+      ::tcsetpgrp(0, ::getpgrp());
+      put_byte(status, 'S');
+      put_byte(status, stty_a() == before ? '1' : '0');
+      continue;
+    }
+    if (r == v) {
+      put_byte(status, 'E');
+      put_byte(status, stty_a() == before ? '1' : '0');
+      _exit(WIFEXITED(st) ? WEXITSTATUS(st) : 128 + WTERMSIG(st));
+    }
+    pollfd p{ctl, POLLIN, 0};
+    if (::poll(&p, 1, 5) <= 0) continue;
+    char cmd = 0;
+    if (::read(ctl, &cmd, 1) != 1) continue;
+    if (cmd == 'T') ::kill(v, SIGTSTP);
+    if (cmd == 'c') {
+      ::tcsetpgrp(0, v);
+      ::kill(-v, SIGCONT);
+    }
+  }
+}
+
+// Reads what the terminal shows until it holds text after from (or the
+// deadline passes); from moves past the match.
+bool wait_for(int master, std::string& out, std::size_t& from, const std::string& text,
+              std::chrono::steady_clock::time_point deadline) {
+  char buf[4096];
+  for (;;) {
+    std::size_t at = out.find(text, from);
+    if (at != std::string::npos) {
+      from = at + text.size();
+      return true;
+    }
+    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0) return false;
+    pollfd pf{master, POLLIN, 0};
+    if (::poll(&pf, 1, static_cast<int>(left.count())) <= 0) continue;
+    ssize_t r = ::read(master, buf, sizeof buf);
+    if (r <= 0) return false;
+    out.append(buf, static_cast<std::size_t>(r));
+  }
+}
+
+// What the shell reports next ('S' or 'E') and its stty mark.
+bool report(int status, char want, std::string& faults, std::chrono::steady_clock::time_point deadline) {
+  char msg[2];
+  std::size_t got = 0;
+  while (got < 2) {
+    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0) break;
+    pollfd pf{status, POLLIN, 0};
+    if (::poll(&pf, 1, static_cast<int>(left.count())) <= 0) continue;
+    ssize_t r = ::read(status, msg + got, 2 - got);
+    if (r <= 0) break;
+    got += static_cast<std::size_t>(r);
+  }
+  if (got < 2 || msg[0] != want) {
+    faults += std::string("no ") + want + " report; ";
+    return false;
+  }
+  if (msg[1] != '1') faults += want == 'S' ? "at a stop; " : "at the end; ";
+  return true;
+}
+
+void read_ready(int fd, std::string& out) {
+  pollfd pf{fd, POLLIN, 0};
+  char buf[4096];
+  while (::poll(&pf, 1, 0) > 0) {
+    ssize_t r = ::read(fd, buf, sizeof buf);
+    if (r <= 0) break;
+    out.append(buf, static_cast<std::size_t>(r));
+  }
+}
+
+// Runs vorn under a pseudo-terminal of the case's width, through the job
+// shell; its stdout a pipe when the case asks. Returns the shell's pid.
+pid_t run_terminal(const std::string& binary, const Case& c, std::vector<char*>& argv, Result& res,
+                   std::chrono::steady_clock::time_point deadline) {
+  int ctl[2], status[2], out_pipe[2] = {-1, -1};
+  if (::pipe(ctl) != 0 || ::pipe(status) != 0) return -1;
+  if (c.stdout_pipe && ::pipe(out_pipe) != 0) return -1;
+  int master;
+  winsize ws{24, static_cast<unsigned short>(c.columns), 0, 0};
+  pid_t pid = ::forkpty(&master, nullptr, nullptr, &ws);
+  if (pid == 0) {
+    if (::chdir(res.dir.c_str()) != 0) _exit(126);
+    child_env(c);
+    ::close(ctl[1]);
+    ::close(status[0]);
+    if (c.stdout_pipe) {
+      ::dup2(out_pipe[1], 1);
+      ::close(out_pipe[0]);
+      ::close(out_pipe[1]);
+    }
+    job_shell(binary, argv.data(), ctl[0], status[1]);
+  }
+  ::close(ctl[0]);
+  ::close(status[1]);
+  if (c.stdout_pipe) ::close(out_pipe[1]);
+  std::string out;
+  std::size_t mark = 0;
+  bool timed_out = false;
+  for (const Step& s : c.keys_raw.empty() ? std::vector<Step>{} : steps_of(c)) {
+    if (s.kind == Step::wait) {
+      if (!wait_for(master, out, mark, s.bytes, deadline)) {
+        res.terminal_faults += "never shown: " + escape(s.bytes) + "; ";
+        timed_out = true;
+        break;
+      }
+      continue;
+    }
+    if (s.kind == Step::tstp) write_all(ctl[1], "T");
+    // Keys go in slowly enough that an ESC stands alone.
+    std::size_t i = 0;
+    while (i < s.bytes.size()) {
+      ::usleep(30000);
+      std::size_t n = c.keys_together ? s.bytes.size() : key_length(s.bytes, i);
+      write_all(master, s.bytes.substr(i, n));
+      i += n;
+      read_ready(master, out);
+    }
+    // Each stop is waited for, then vorn goes on in the foreground.
+    for (int k = s.kind == Step::tstp ? 1 : s.stops; k > 0; --k) {
+      if (!report(status[0], 'S', res.terminal_faults, deadline)) {
+        timed_out = true;
+        break;
+      }
+      read_ready(master, out);
+      write_all(ctl[1], "c");
+    }
+    if (timed_out) break;
+  }
+  if (c.stdout_pipe) {
+    res.pipe_text = drain(out_pipe[0], -1, "", deadline, timed_out);
+    ::close(out_pipe[0]);
+  }
+  out += drain(master, -1, "", deadline, timed_out);
+  if (!timed_out) report(status[0], 'E', res.terminal_faults, deadline);
+  ::close(master);
+  ::close(ctl[1]);
+  ::close(status[0]);
+  res.stdout_text = out;
+  res.timed_out = timed_out;
+  return pid;
+}
 }  // namespace
 
 Result run_case(const std::string& binary, const Case& c) {
@@ -427,36 +685,7 @@ Result run_case(const std::string& binary, const Case& c) {
   pid_t pid;
   std::string err_path = res.dir + ".stderr";
   if (c.terminal) {
-    int master;
-    winsize ws{24, 80, 0, 0};
-    pid = ::forkpty(&master, nullptr, nullptr, &ws);
-    if (pid == 0) {
-      if (::chdir(res.dir.c_str()) != 0) _exit(126);
-      child_env(c);
-      ::execv(binary.c_str(), argv.data());
-      _exit(127);
-    }
-    // Keys go in slowly enough that an ESC stands alone.
-    std::string out;
-    bool timed_out = false;
-    std::size_t i = 0;
-    while (i < c.stdin_text.size()) {
-      ::usleep(30000);
-      std::size_t n = c.keys_together ? c.stdin_text.size() : key_length(c.stdin_text, i);
-      write_all(master, c.stdin_text.substr(i, n));
-      i += n;
-      pollfd pf{master, POLLIN, 0};
-      char buf[4096];
-      while (::poll(&pf, 1, 0) > 0) {
-        ssize_t r = ::read(master, buf, sizeof buf);
-        if (r <= 0) break;
-        out.append(buf, static_cast<std::size_t>(r));
-      }
-    }
-    out += drain(master, -1, "", deadline, timed_out);
-    ::close(master);
-    res.stdout_text = out;
-    res.timed_out = timed_out;
+    pid = run_terminal(binary, c, argv, res, deadline);
   } else {
     int in_pipe[2], out_pipe[2];
     if (::pipe(in_pipe) != 0 || ::pipe(out_pipe) != 0) return res;

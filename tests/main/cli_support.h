@@ -28,6 +28,10 @@ struct Case {
   int exit_code = 0;
   bool terminal = false;  // run under a pseudo-terminal; bytes compared escaped
   bool keys_together = false;  // the keys go in as one write, not one by one
+  int columns = 80;            // terminal width
+  bool stdout_pipe = false;    // terminal case: stdin the terminal, stdout a pipe
+  std::string pipe_text;       // with stdout_pipe: what the pipe gets
+  std::string keys_raw;        // the keys as written, with their job-control marks
 };
 
 inline void PrintTo(const Case& c, std::ostream* os) { *os << c.where; }
@@ -38,6 +42,10 @@ struct Result {
   int exit_code = -1;
   bool timed_out = false;
   std::string stderr_text;
+  std::string pipe_text;  // terminal case with stdout a pipe
+  // Terminal cases: the terminal's settings (stty -a) at each stop and at the
+  // end were those found before the run; the faults otherwise.
+  std::string terminal_faults;
   std::vector<std::pair<std::string, std::optional<std::string>>> files;
 };
 

@@ -18,6 +18,8 @@ TEST_P(Cli, Runs) {
   EXPECT_FALSE(r.timed_out) << "vorn did not end";
   if (c.terminal) {
     EXPECT_EQ(cli::escape(r.stdout_text), cli::escape(c.stdout_text));
+    EXPECT_EQ(r.terminal_faults, "") << "stty -a changed";
+    if (c.stdout_pipe) EXPECT_EQ(r.pipe_text, c.pipe_text);
   } else {
     EXPECT_EQ(r.stdout_text, c.stdout_text);
   }
@@ -45,7 +47,7 @@ struct FormatCase {
 TEST(CliCaseFormat, NamesWhatIsWrong) {
   const FormatCase table[] = {
       {"=== sound\nargs: 'a b' c\nexit: 3\n--- stdout\nx\n", ""},
-      {"=== typo\nargz: 1\n", "t.case: case 'typo': unknown header key 'argz' (known: args, exit, env, mode, keys, stdin, stdout, signal, fifo, absent)"},
+      {"=== typo\nargz: 1\n", "t.case: case 'typo': unknown header key 'argz' (known: args, exit, env, mode, keys, stdin, stdout, columns, signal, fifo, absent)"},
       {"=== no colon\nmode terminal\n", "case 'no colon': unknown header key 'mode terminal'"},
       {"=== bad mode\nmode: pipe\n", "case 'bad mode': bad value 'pipe' for header key 'mode'"},
       {"=== bad exit\nexit: 2x\n", "bad value '2x' for header key 'exit'"},

@@ -96,6 +96,18 @@ TEST(Driver, OnePassAtLevelsOneAndTwo) {
   }
 }
 
+// The key mode is taken once for all the passes, so keys typed meanwhile are
+// not echoed between the polls.
+TEST(Driver, HoldsTheKeyModeForTheWholeSimplification) {
+  auto s = fresh_system();
+  s->define("F", "X", "X*2+1");
+  s->simplify("F", 3);
+  EXPECT_GT(s->keys.reads, 255);  // more than one pass polled
+  EXPECT_EQ(s->keys.holds, 1);
+  EXPECT_EQ(s->keys.held, 0);
+  EXPECT_EQ(s->keys.reads_not_held, 0);
+}
+
 TEST(Driver, OverwritesAnExistingFunctionReusingItsRoot) {
   auto s = fresh_system();
   s->define("F", "X", "X*2+1");

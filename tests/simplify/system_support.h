@@ -33,16 +33,25 @@ class QueuedKeys final : public KeyReader {
  public:
   int read_key() override {
     ++reads;
+    if (held == 0) ++reads_not_held;
     if (keys.empty()) return 0;
     int k = keys.front();
     keys.pop_front();
     return k;
   }
   bool is_terminal() const override { return terminal; }
+  void hold_keys() override {
+    ++held;
+    ++holds;
+  }
+  void release_keys() override { --held; }
 
   std::deque<int> keys;
   bool terminal = true;
   int reads = 0;
+  int held = 0;            // key mode held now (nesting depth)
+  int holds = 0;           // times it was taken
+  int reads_not_held = 0;  // polls outside a held key mode
 };
 
 struct System : RuleSystem {
