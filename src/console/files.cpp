@@ -5,12 +5,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <algorithm>
 #include <atomic>
-#include <csignal>
+#include <cerrno>
 #include <cstring>
 
+#include "console/ending_signals.h"
 #include "workspace/text_builder.h"
 
 namespace vorn {
@@ -165,58 +165,24 @@ namespace {
 // The one process-wide state of this unit: a signal handler can reach only
 // statics, so the open output channel is known here while it is open.
 OutputChannel* g_open_output = nullptr;
-constexpr int kKeptSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGPIPE};
-constexpr std::size_t kKept = sizeof kKeptSignals / sizeof kKeptSignals[0];
-struct sigaction g_former[kKept];
-bool g_installed[kKept];
-// While the channel writes out its buffer a signal only waits here: the
-// write's count is taken first, so no byte goes out twice.
-volatile std::sig_atomic_t g_writing = 0;
-volatile std::sig_atomic_t g_pending = 0;
 
 }  // namespace
 
-// Gives the signal its former action (a second one then ends the program at
-// once), writes what the open channel holds and not yet written (write(2)
-// is safe in a handler), closes it and raises the signal again.
-void end_on_signal(int sig) {
-  for (std::size_t i = 0; i < kKept; ++i)
-    if (kKeptSignals[i] == sig && g_installed[i]) sigaction(sig, &g_former[i], nullptr);
+// Before a signal ends the program: writes what the open channel holds and
+// has not yet written (write(2) is safe in a handler) and closes it. While
+// the channel writes out its buffer a signal only waits, and the write's
+// count is taken first, so no byte goes out twice.
+void write_output_on_signal() {
   OutputChannel* out = g_open_output;
   g_open_output = nullptr;
-  if (out != nullptr && out->fd_ >= 0) {
-    while (out->done_ < out->len_) {
-      ssize_t w = ::write(out->fd_, out->buf_ + out->done_, out->len_ - out->done_);
-      if (w < 0 && errno == EINTR) continue;
-      if (w <= 0) break;
-      out->done_ += static_cast<std::size_t>(w);
-    }
-    ::close(out->fd_);
+  if (out == nullptr || out->fd_ < 0) return;
+  while (out->done_ < out->len_) {
+    ssize_t w = ::write(out->fd_, out->buf_ + out->done_, out->len_ - out->done_);
+    if (w < 0 && errno == EINTR) continue;
+    if (w <= 0) break;
+    out->done_ += static_cast<std::size_t>(w);
   }
-  raise(sig);
-}
-
-// A SIGPIPE from the output file's own write (a FIFO whose reader left) is
-// that write's failure, reported as any other.
-extern "C" void on_ending_signal(int sig) {
-  if (g_writing != 0) {
-    if (sig != SIGPIPE) g_pending = sig;
-    return;
-  }
-  end_on_signal(sig);
-}
-
-void OutputChannel::keep_on_signals() {
-  for (std::size_t i = 0; i < kKept; ++i) {
-    sigaction(kKeptSignals[i], nullptr, &g_former[i]);
-    if (g_former[i].sa_handler == SIG_IGN) continue;  // an ignored signal stays ignored
-    struct sigaction act {};
-    act.sa_handler = on_ending_signal;
-    sigemptyset(&act.sa_mask);
-    for (int sig : kKeptSignals) sigaddset(&act.sa_mask, sig);
-    sigaction(kKeptSignals[i], &act, nullptr);
-    g_installed[i] = true;
-  }
+  ::close(out->fd_);
 }
 
 OutputChannel::Open OutputChannel::open(std::string_view name, const FileId* reading) {
@@ -243,12 +209,14 @@ OutputChannel::Open OutputChannel::open(std::string_view name, const FileId* rea
   }
   fd_ = fd;
   g_open_output = this;
+  ending_signals::set(ending_signals::Hook::output_file, write_output_on_signal);
   return Open::ok;
 }
 
 void OutputChannel::close() {
   if (fd_ < 0) return;
   write_out();
+  ending_signals::set(ending_signals::Hook::output_file, nullptr);
   g_open_output = nullptr;
   std::atomic_signal_fence(std::memory_order_seq_cst);
   if (::close(fd_) != 0) failed();
@@ -257,8 +225,7 @@ void OutputChannel::close() {
 
 bool OutputChannel::write_out() {
   bool ok = true;
-  g_writing = 1;
-  std::atomic_signal_fence(std::memory_order_seq_cst);
+  ending_signals::hold();
   while (done_ < len_) {
     ssize_t w = ::write(fd_, buf_ + done_, len_ - done_);
     if (w > 0) {
@@ -267,11 +234,9 @@ bool OutputChannel::write_out() {
       ok = false;
       break;
     }
-    if (g_pending != 0) break;
+    if (ending_signals::waiting()) break;
   }
-  std::atomic_signal_fence(std::memory_order_seq_cst);
-  g_writing = 0;
-  if (g_pending != 0) end_on_signal(g_pending);
+  ending_signals::release();
   if (!ok) failed();
   len_ = done_ = 0;
   std::atomic_signal_fence(std::memory_order_seq_cst);

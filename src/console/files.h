@@ -68,7 +68,7 @@ class InputChannel {
 // Writes records (first character included) one per line. The first failing
 // write is reported once on the console; nothing written before is lost:
 // the lines still in the buffer are written at every end of the run, also
-// when SIGINT, SIGTERM, SIGHUP or SIGPIPE ends it (see keep_on_signals()),
+// when SIGINT, SIGTERM, SIGHUP, SIGQUIT or SIGPIPE ends it (ending_signals.h),
 // each exactly once whenever the signal comes.
 class OutputChannel final : public LineOut {
  public:
@@ -92,12 +92,8 @@ class OutputChannel final : public LineOut {
   void flush();
   const PathText& name() const { return name_; }
 
-  // A signal that ends the program first writes out the lines of the open
-  // output channel. Installed once by the main program.
-  static void keep_on_signals();
-
  private:
-  friend void end_on_signal(int);
+  friend void write_output_on_signal();
   void failed();
   bool write_out();
 

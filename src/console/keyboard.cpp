@@ -8,6 +8,8 @@
 #include <csignal>
 #include <string_view>
 
+#include "console/ending_signals.h"
+
 namespace vorn {
 
 namespace {
@@ -109,29 +111,18 @@ bool ready(int fd, int timeout_ms) {
 // statics, so the terminal mode to put back when a signal ends the program
 // lives here while a keyboard has the terminal in a mode of its own. One
 // keyboard at a time changes the terminal's mode.
-constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
-constexpr std::size_t kSignalCount = sizeof(kSignals) / sizeof(kSignals[0]);
 struct TtyRestore {
   termios saved;
   termios active;  // the mode the keyboard set, put back after a stop
   int fd;
   volatile std::sig_atomic_t armed;
-  struct sigaction old[kSignalCount];
-  bool installed[kSignalCount];
 };
 TtyRestore g_restore{};
 
-// Puts the terminal back, gives the signal its former action and raises it
-// again, so the program ends (or carries on) as it would have without us.
-extern "C" void restore_on_signal(int sig) {
+// Before a signal ends the program: the terminal's mode as found.
+void restore_terminal_on_signal() {
   if (g_restore.armed) tcsetattr(g_restore.fd, TCSANOW, &g_restore.saved);
   g_restore.armed = 0;
-  for (std::size_t i = 0; i < kSignalCount; ++i) {
-    if (kSignals[i] != sig || !g_restore.installed[i]) continue;
-    sigaction(sig, &g_restore.old[i], nullptr);
-    g_restore.installed[i] = false;
-  }
-  raise(sig);
 }
 
 // Ctrl-Z or a stop from outside: the terminal goes back to the mode found at
@@ -194,33 +185,17 @@ void arm_job_control() {
   }
 }
 
-// Signals that are ignored stay ignored (nohup, a background job).
 void arm(int fd, const termios& saved) {
   g_restore.saved = saved;
   g_restore.active = saved;
   g_restore.fd = fd;
   g_restore.armed = 1;
-  for (std::size_t i = 0; i < kSignalCount; ++i) {
-    if (g_restore.installed[i]) continue;
-    struct sigaction old {};
-    sigaction(kSignals[i], nullptr, &old);
-    if (old.sa_handler == SIG_IGN) continue;
-    struct sigaction act {};
-    act.sa_handler = restore_on_signal;
-    sigemptyset(&act.sa_mask);
-    g_restore.old[i] = old;
-    g_restore.installed[i] = true;
-    sigaction(kSignals[i], &act, nullptr);
-  }
+  ending_signals::set(ending_signals::Hook::terminal, restore_terminal_on_signal);
   arm_job_control();
 }
 
 void disarm() {
-  for (std::size_t i = 0; i < kSignalCount; ++i) {
-    if (!g_restore.installed[i]) continue;
-    sigaction(kSignals[i], &g_restore.old[i], nullptr);
-    g_restore.installed[i] = false;
-  }
+  ending_signals::set(ending_signals::Hook::terminal, nullptr);
   for (std::size_t i = 0; i < kJobSignalCount; ++i) {
     if (!g_job.installed[i]) continue;
     sigaction(kJobSignals[i], &g_job.old[i], nullptr);

@@ -66,8 +66,8 @@ inline constexpr int resumed = -1;
 // without echo (Enter arrives as CR, 13; Ctrl-J as Ctrl-Enter, 10; Ctrl-Z
 // as its byte, which stops the program when it is read, in order with the
 // keys around it); otherwise it is in the mode found at start. The mode
-// found is put back on every exit path, also when SIGINT, SIGTERM, SIGHUP or
-// SIGQUIT ends the program, and before a stop (Ctrl-Z, SIGTSTP from
+// found is put back on every exit path, also when a signal ends the program
+// (ending_signals.h), and before a stop (Ctrl-Z, SIGTSTP from
 // outside); when the program is continued the keyboard's mode comes back and
 // a waiting read gives keys::resumed. A line is read in canonical mode with
 // echo, where Ctrl-Z is the terminal's own.

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <vector>
 
+#include "console/ending_signals.h"
 #include "main/help.h"
 #include "parse/normalise.h"
 #include "present/number_text.h"
@@ -471,7 +472,7 @@ int exit_status(const Console& console, int code) {
 
 int run_main(int argc, char** argv) {
   bool out_closed = open_standard_streams();
-  OutputChannel::keep_on_signals();
+  ending_signals::install();
   Console console = Console::for_stdout();
   if (out_closed) console.fail(EBADF);
   if (argc == 2 && linux_option(argv[1], console)) return exit_status(console, 0);
