@@ -102,7 +102,8 @@ void dos_escape(Console& console, Keyboard& keyboard, std::string_view name) {
   bool resumed = false;
   while (keyboard.read_line(command.data(), kCommandMax, len, &resumed) && resumed)
     console.line(kCommandPrompt, true);  // after a stop: the prompt again
-  while (len > 0 && (command[len - 1] == ' ' || command[len - 1] == '\t')) --len;
+  auto at = [&](int i) { return command[static_cast<std::size_t>(i)]; };
+  while (len > 0 && (at(len - 1) == ' ' || at(len - 1) == '\t')) --len;
   command[static_cast<std::size_t>(len)] = '\0';
   if (len > 0) run_command(console, keyboard, command.data());
   console.line(kBlankLine);

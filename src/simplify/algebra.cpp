@@ -64,7 +64,7 @@ bool Algebra::Snapshot::take(Workspace& ws, Signs& signs, int x) {
   bool room = true;
   auto keep = [&](int n) {
     if (n == NIL) return;
-    for (int i = 0; i < count; ++i)
+    for (std::size_t i = 0; i < count; ++i)
       if (nodes[i].n == n) return;
     if (count == kNodes) {
       room = false;
@@ -92,7 +92,7 @@ bool Algebra::Snapshot::take(Workspace& ws, Signs& signs, int x) {
 }
 
 void Algebra::Snapshot::restore(Workspace& ws) const {
-  for (int i = 0; i < count; ++i) {
+  for (std::size_t i = 0; i < count; ++i) {
     const Workspace::NodeFields& f = nodes[i].fields;
     ws.change_node(nodes[i].n, f.kind, f.value, f.ls, f.rs);
   }

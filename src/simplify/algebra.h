@@ -52,7 +52,7 @@ class Algebra final : public AlgebraStage {
       Workspace::NodeFields fields;
     };
     std::array<Saved, kNodes> nodes{};
-    int count = 0;
+    std::size_t count = 0;
     bool take(Workspace& ws, Signs& signs, int x);
     void restore(Workspace& ws) const;
   };

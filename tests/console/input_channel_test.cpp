@@ -44,7 +44,9 @@ TEST(InputChannel, LinesAcrossTheBufferComeBackWhole) {
       std::string kept = want.substr(0, 230);
       EXPECT_EQ(std::string(out, kept.size()), kept);
       EXPECT_EQ(cut, want.size() > 230);
-      if (kept.size() < 230) EXPECT_EQ(out[kept.size()], ' ');
+      if (kept.size() < 230) {
+        EXPECT_EQ(out[kept.size()], ' ');
+      }
     }
     char out[230];
     bool cut = false;

@@ -302,7 +302,8 @@ std::string unescape(const std::string& s) {
 std::string escape(const std::string& s) {
   std::string out;
   char buf[8];
-  for (unsigned char c : s) {
+  for (char sc : s) {
+    auto c = static_cast<unsigned char>(sc);
     if (c == '\x1b') out += "\\e";
     else if (c == '\r') out += "\\r";
     else if (c == '\n') out += "\\n";

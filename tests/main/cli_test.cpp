@@ -19,12 +19,16 @@ TEST_P(Cli, Runs) {
   if (c.terminal) {
     EXPECT_EQ(cli::escape(r.stdout_text), cli::escape(c.stdout_text));
     EXPECT_EQ(r.terminal_faults, "") << "stty -a changed";
-    if (c.stdout_pipe) EXPECT_EQ(r.pipe_text, c.pipe_text);
+    if (c.stdout_pipe) {
+      EXPECT_EQ(r.pipe_text, c.pipe_text);
+    }
   } else {
     EXPECT_EQ(r.stdout_text, c.stdout_text);
   }
   EXPECT_EQ(r.exit_code, c.exit_code);
-  if (c.stderr_text) EXPECT_EQ(r.stderr_text, *c.stderr_text);
+  if (c.stderr_text) {
+    EXPECT_EQ(r.stderr_text, *c.stderr_text);
+  }
   for (const std::string& name : c.absent) EXPECT_FALSE(std::filesystem::exists(r.dir + "/" + name)) << name;
   for (std::size_t i = 0; i < c.expect_files.size(); ++i) {
     const auto& [name, got] = r.files[i];
@@ -35,7 +39,7 @@ TEST_P(Cli, Runs) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, Cli, testing::ValuesIn(cli::load_cases(VORN_CLI_CASES)),
-                         [](const testing::TestParamInfo<cli::Case>& info) { return info.param.name; });
+                         [](const testing::TestParamInfo<cli::Case>& param) { return param.param.name; });
 
 // The reader of the case files: a line it does not know fails its case,
 // naming the file, the case and the key.

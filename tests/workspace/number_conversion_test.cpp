@@ -33,7 +33,9 @@ TEST(NumberConversion, ReadsOrRefuses) {
     int err = -1;
     double v = convert(c.text, err);
     EXPECT_EQ(err, c.err) << c.text;
-    if (c.err == 0) EXPECT_DOUBLE_EQ(v, c.value) << c.text;
+    if (c.err == 0) {
+      EXPECT_DOUBLE_EQ(v, c.value) << c.text;
+    }
   }
 }
 
