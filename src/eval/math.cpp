@@ -10,7 +10,6 @@ namespace vorn {
 
 namespace {
 
-constexpr double kTwoPi = 2.0 * MathModule::PI;
 constexpr double kTangentEps = static_cast<double>(1.0E-4f);
 
 // The truncating remainder, with the sign of its first operand.
@@ -20,10 +19,11 @@ bool whole(double v) { return v == std::trunc(v); }
 
 constexpr const char* kLargeAngle = " ! Trig Function fails with large numbers";
 
-// The message that refuses the argument y of function p (r is y read as
-// degrees, in radians), or nullptr when p takes y.
-const char* refusal(const Permanent& p, double y, double r) {
+// The message that refuses the argument y of function p, or nullptr when p
+// takes y.
+const char* refusal(const Permanent& p, double y) {
   bool degrees = p.unit == AngleUnit::degrees;
+  double r = formula::radians_of(y);  // the limit reads every angle as degrees
   switch (p.evaluation.domain) {
     case Domain::any:
     case Domain::power_of_ten: return nullptr;
@@ -112,16 +112,14 @@ double MathModule::permanent_function(double code, double y) {
   double a = std::fabs(code);
   int f = a <= 59 ? static_cast<int>(a) : 0;
   if (f < 1 || f > kPermanentCount) return 0.0;
-  const Permanent& p = permanent(f);
+  const Evaluation& e = permanent(f).evaluation;
+  if (e.domain != Domain::any) {
+    if (const char* message = refusal(permanent(f), y)) return fail(message);
+  }
   double s = code < 0 ? -1.0 : 1.0;
-  double r = (y / 360.0) * kTwoPi;
-  if (const char* message = refusal(p, y, r)) return fail(message);
-  const Evaluation& e = p.evaluation;
-  if (e.domain == Domain::power_of_ten) return s * power(10, y);
-  bool degrees = p.unit == AngleUnit::degrees;
-  double v = e.value(degrees && p.angle == AngleSide::argument ? r : y);
-  if (degrees && p.angle == AngleSide::result) v = (v / kTwoPi) * 360;
-  return e.may_overflow ? finite(s * v) : s * v;
+  if (e.value == nullptr) return s * power(10, y);  // EXP10, with the tests of the power
+  double v = s * e.value(y);
+  return e.may_overflow ? finite(v) : v;
 }
 
 }  // namespace vorn

@@ -21,10 +21,9 @@ enum PermanentFunction : int {
 
 inline constexpr int kPermanentCount = FACT;
 
-// Which side of a function is an angle: the argument of the sine, cosine,
-// tangent and DEGTORAD, the result of their inverses and RADTODEG. The unit
-// is that angle's; an alias names the form whose unit is in force.
-enum class AngleSide : unsigned char { none, argument, result };
+// The unit of a trigonometric function's angle (the argument of the sine,
+// cosine and tangent, the result of their inverses); an alias names the form
+// whose unit is in force.
 enum class AngleUnit : unsigned char { none, degrees, radians };
 
 // What the math module tests before it computes; it holds the messages.
@@ -42,9 +41,8 @@ enum class Domain : unsigned char {
   factorial,     // a whole y from 0 to 170
 };
 
-// The value, once the domain is tested: value of the argument in radians
-// (an argument in degrees is converted first, a result in degrees after),
-// then the sign of the call; a result that may overflow is tested for it.
+// The value, once the domain is tested, before the sign of the call; a
+// result that may overflow is tested for it.
 struct Evaluation {
   Domain domain;
   double (*value)(double);  // nullptr only for the power of ten
@@ -79,28 +77,39 @@ struct Permanent {
   PermanentFunction number;
   std::string_view name;
   std::string_view alias;  // empty when none
-  AngleSide angle;
   AngleUnit unit;
   PermanentFunction inverse;  // the function it cancels with, either way round
   Evaluation evaluation;
   DerivativeRule derivative;
 };
 
-// The platform functions the table computes with.
+// pi as VORN uses it everywhere: the single-precision value, widened.
+inline constexpr double kSinglePi = 3.1415927410125732;
+
+// The values, from the platform functions. Degrees become radians as
+// (y / 360) * 2pi and radians degrees as (v / 2pi) * 360, in that order.
 namespace formula {
+inline constexpr double kTwoPi = 2.0 * kSinglePi;
+inline double radians_of(double angle) { return (angle / 360.0) * kTwoPi; }
+inline double degrees_of(double angle) { return (angle / kTwoPi) * 360; }
 inline double sine(double y) { return std::sin(y); }
 inline double cosine(double y) { return std::cos(y); }
 inline double tangent(double y) { return std::tan(y); }
+inline double sine_d(double y) { return std::sin(radians_of(y)); }
+inline double cosine_d(double y) { return std::cos(radians_of(y)); }
+inline double tangent_d(double y) { return std::tan(radians_of(y)); }
 inline double arcsine(double y) { return std::asin(y); }
 inline double arccosine(double y) { return std::acos(y); }
 inline double arctangent(double y) { return std::atan(y); }
+inline double arcsine_d(double y) { return degrees_of(std::asin(y)); }
+inline double arccosine_d(double y) { return degrees_of(std::acos(y)); }
+inline double arctangent_d(double y) { return degrees_of(std::atan(y)); }
 inline double magnitude(double y) { return std::fabs(y); }
 inline double exponential(double y) { return std::exp(y); }
 inline double logarithm(double y) { return std::log(y); }
 inline double logarithm10(double y) { return std::log10(y); }
 inline double whole_part(double y) { return std::trunc(y); }  // exact for every double
 inline double square_root(double y) { return std::sqrt(y); }
-inline double same(double y) { return y; }
 inline double hyperbolic_sine(double y) { return std::sinh(y); }
 inline double hyperbolic_cosine(double y) { return std::cosh(y); }
 inline double hyperbolic_tangent(double y) { return std::tanh(y); }
@@ -112,9 +121,6 @@ inline double factorial(double y) {
 }  // namespace formula
 
 namespace permanent_rows {
-constexpr AngleSide arg = AngleSide::argument;
-constexpr AngleSide res = AngleSide::result;
-constexpr AngleSide no_angle = AngleSide::none;
 constexpr AngleUnit deg = AngleUnit::degrees;
 constexpr AngleUnit rad = AngleUnit::radians;
 constexpr AngleUnit no_unit = AngleUnit::none;
@@ -126,46 +132,46 @@ namespace f = formula;
 
 // The degree forms take no factor for the unit: d SIND(u) = COSD(u).
 inline constexpr std::array<Permanent, kPermanentCount> kTable = {{
-    {SIND, "SIND", "SIN", arg, deg, ARCSIND, {D::angle, f::sine, false}, {S::call, COSD, 1, u}},
-    {COSD, "COSD", "COS", arg, deg, ARCCOSD, {D::angle, f::cosine, false}, {S::call, SIND, -1, u}},
-    {TAND, "TAND", "TAN", arg, deg, ARCTAND, {D::tangent, f::tangent, true},
+    {SIND, "SIND", "SIN", deg, ARCSIND, {D::angle, f::sine_d, false}, {S::call, COSD, 1, u}},
+    {COSD, "COSD", "COS", deg, ARCCOSD, {D::angle, f::cosine_d, false}, {S::call, SIND, -1, u}},
+    {TAND, "TAND", "TAN", deg, ARCTAND, {D::tangent, f::tangent_d, true},
      {S::one_over_square, COSD, 1, u}},
-    {SINR, "SINR", "SIN", arg, rad, ARCSINR, {D::angle, f::sine, false}, {S::call, COSR, 1, u}},
-    {COSR, "COSR", "COS", arg, rad, ARCCOSR, {D::angle, f::cosine, false}, {S::call, SINR, -1, u}},
-    {TANR, "TANR", "TAN", arg, rad, ARCTANR, {D::tangent, f::tangent, true},
+    {SINR, "SINR", "SIN", rad, ARCSINR, {D::angle, f::sine, false}, {S::call, COSR, 1, u}},
+    {COSR, "COSR", "COS", rad, ARCCOSR, {D::angle, f::cosine, false}, {S::call, SINR, -1, u}},
+    {TANR, "TANR", "TAN", rad, ARCTANR, {D::tangent, f::tangent, true},
      {S::one_over_square, COSR, 1, u}},
-    {ARCSIND, "ARCSIND", "ARCSIN", res, deg, SIND, {D::arcsin, f::arcsine, false},
+    {ARCSIND, "ARCSIND", "ARCSIN", deg, SIND, {D::arcsin, f::arcsine_d, false},
      {S::arc_sine, NO_FUNCTION, 1, dtr}},
-    {ARCCOSD, "ARCCOSD", "ARCCOS", res, deg, COSD, {D::arccos, f::arccosine, false},
+    {ARCCOSD, "ARCCOSD", "ARCCOS", deg, COSD, {D::arccos, f::arccosine_d, false},
      {S::arc_cosine, NO_FUNCTION, 1, dtr}},
-    {ARCTAND, "ARCTAND", "ARCTAN", res, deg, TAND, {D::any, f::arctangent, false},
+    {ARCTAND, "ARCTAND", "ARCTAN", deg, TAND, {D::any, f::arctangent_d, false},
      {S::arc_tangent, NO_FUNCTION, 1, dtr}},
-    {ARCSINR, "ARCSINR", "ARCSIN", res, rad, SINR, {D::arcsin, f::arcsine, false},
+    {ARCSINR, "ARCSINR", "ARCSIN", rad, SINR, {D::arcsin, f::arcsine, false},
      {S::arc_sine, NO_FUNCTION, 1, u}},
-    {ARCCOSR, "ARCCOSR", "ARCCOS", res, rad, COSR, {D::arccos, f::arccosine, false},
+    {ARCCOSR, "ARCCOSR", "ARCCOS", rad, COSR, {D::arccos, f::arccosine, false},
      {S::arc_cosine, NO_FUNCTION, 1, u}},
-    {ARCTANR, "ARCTANR", "ARCTAN", res, rad, TANR, {D::any, f::arctangent, false},
+    {ARCTANR, "ARCTANR", "ARCTAN", rad, TANR, {D::any, f::arctangent, false},
      {S::arc_tangent, NO_FUNCTION, 1, u}},
-    {ABS_F, "ABS", "", no_angle, no_unit, NO_FUNCTION, {D::any, f::magnitude, false}, {S::undefined, NO_FUNCTION, 1, u}},
-    {EXP_F, "EXP", "", no_angle, no_unit, LOG_F, {D::exponent, f::exponential, true}, {S::call, EXP_F, 1, u}},
-    {EXP10, "EXP10", "", no_angle, no_unit, LOG10_F, {D::power_of_ten, nullptr, false},
+    {ABS_F, "ABS", "", no_unit, NO_FUNCTION, {D::any, f::magnitude, false}, {S::undefined, NO_FUNCTION, 1, u}},
+    {EXP_F, "EXP", "", no_unit, LOG_F, {D::exponent, f::exponential, true}, {S::call, EXP_F, 1, u}},
+    {EXP10, "EXP10", "", no_unit, LOG10_F, {D::power_of_ten, nullptr, false},
      {S::power_of_ten, EXP10, 1, u}},
-    {LOG_F, "LOG", "LN", no_angle, no_unit, EXP_F, {D::logarithm, f::logarithm, false},
+    {LOG_F, "LOG", "LN", no_unit, EXP_F, {D::logarithm, f::logarithm, false},
      {S::logarithm, NO_FUNCTION, 1, u}},
-    {LOG10_F, "LOG10", "", no_angle, no_unit, EXP10, {D::logarithm10, f::logarithm10, false},
+    {LOG10_F, "LOG10", "", no_unit, EXP10, {D::logarithm10, f::logarithm10, false},
      {S::logarithm10, NO_FUNCTION, 1, u}},
-    {INT_F, "INT", "", no_angle, no_unit, NO_FUNCTION, {D::any, f::whole_part, false}, {S::undefined, NO_FUNCTION, 1, u}},
-    {SQRT_F, "SQRT", "", no_angle, no_unit, NO_FUNCTION, {D::square_root, f::square_root, false},
+    {INT_F, "INT", "", no_unit, NO_FUNCTION, {D::any, f::whole_part, false}, {S::undefined, NO_FUNCTION, 1, u}},
+    {SQRT_F, "SQRT", "", no_unit, NO_FUNCTION, {D::square_root, f::square_root, false},
      {S::square_root, SQRT_F, 1, u}},
-    {RADTODEG, "RADTODEG", "", res, deg, NO_FUNCTION, {D::any, f::same, true},
+    {RADTODEG, "RADTODEG", "", no_unit, NO_FUNCTION, {D::any, f::degrees_of, true},
      {S::undefined, NO_FUNCTION, 1, u}},
-    {DEGTORAD, "DEGTORAD", "", arg, deg, NO_FUNCTION, {D::any, f::same, false},
+    {DEGTORAD, "DEGTORAD", "", no_unit, NO_FUNCTION, {D::any, f::radians_of, false},
      {S::undefined, NO_FUNCTION, 1, u}},
-    {SINH_F, "SINH", "", no_angle, no_unit, NO_FUNCTION, {D::any, f::hyperbolic_sine, true}, {S::call, COSH_F, 1, u}},
-    {COSH_F, "COSH", "", no_angle, no_unit, NO_FUNCTION, {D::any, f::hyperbolic_cosine, true}, {S::call, SINH_F, 1, u}},
-    {TANH_F, "TANH", "", no_angle, no_unit, NO_FUNCTION, {D::any, f::hyperbolic_tangent, false},
+    {SINH_F, "SINH", "", no_unit, NO_FUNCTION, {D::any, f::hyperbolic_sine, true}, {S::call, COSH_F, 1, u}},
+    {COSH_F, "COSH", "", no_unit, NO_FUNCTION, {D::any, f::hyperbolic_cosine, true}, {S::call, SINH_F, 1, u}},
+    {TANH_F, "TANH", "", no_unit, NO_FUNCTION, {D::any, f::hyperbolic_tangent, false},
      {S::one_over_square, COSH_F, 1, u}},
-    {FACT, "FACT", "", no_angle, no_unit, NO_FUNCTION, {D::factorial, f::factorial, false},
+    {FACT, "FACT", "", no_unit, NO_FUNCTION, {D::factorial, f::factorial, false},
      {S::factorial, NO_FUNCTION, 1, u}},
 }};
 }  // namespace permanent_rows
@@ -234,16 +240,13 @@ constexpr bool inverses_pair() {
     if (p.inverse == NO_FUNCTION) continue;
     const Permanent& q = permanent(p.inverse);
     if (q.inverse != p.number || q.unit != p.unit) return false;
-    if (p.angle != AngleSide::none && q.angle == p.angle) return false;
   }
   return true;
 }
 
-// An angle has a unit; an alias names one form per unit, or one form with
-// no angle.
+// An alias names one form per unit, or one form with no angle.
 constexpr bool aliases_name_one_form_per_unit() {
   for (const Permanent& p : kTable) {
-    if ((p.angle == AngleSide::none) != (p.unit == AngleUnit::none)) return false;
     if (p.alias.empty()) continue;
     int same_unit = 0;
     int other = 0;
