@@ -1,6 +1,6 @@
 // The 25 permanent functions: one table, keyed by the function number, that
 // holds all the system knows of each of them: the name and alias the lexer
-// reads, the angle and its unit, the inverse the simplifier cancels, what the
+// reads, the unit of its angle, the inverse the simplifier cancels, what the
 // math module tests and computes, and how the derivative is built. The
 // checks at the end tie the table to the numbers.
 #pragma once
