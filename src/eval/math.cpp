@@ -4,17 +4,52 @@
 #include <cmath>
 #include <cstdint>
 
+#include "symbols/permanent_functions.h"
+
 namespace vorn {
 
 namespace {
 
-constexpr double kTwoPi = 2.0 * MathModule::PI;
 constexpr double kTangentEps = static_cast<double>(1.0E-4f);
 
 // The truncating remainder, with the sign of its first operand.
 double amod(double x, double y) { return x - y * std::trunc(x / y); }
 
 bool whole(double v) { return v == std::trunc(v); }
+
+constexpr const char* kLargeAngle = " ! Trig Function fails with large numbers";
+
+// The message that refuses the argument y of function p, or nullptr when p
+// takes y.
+const char* refusal(const Permanent& p, double y) {
+  bool degrees = p.unit == AngleUnit::degrees;
+  double r = formula::radians_of(y);  // the limit reads every angle as degrees
+  switch (p.evaluation.domain) {
+    case Domain::any:
+    case Domain::power_of_ten: return nullptr;
+    case Domain::angle: return std::fabs(r) >= 1.0E10 ? kLargeAngle : nullptr;
+    case Domain::tangent:
+      if (std::fabs(r) >= 1.0E10) return kLargeAngle;
+      if (degrees) return std::fabs(amod(y - 90, 180)) < kTangentEps ? " ! Bad argument to tangent (DEGREES) " : nullptr;
+      return std::fabs(amod(y - MathModule::PI / 2, MathModule::PI)) < kTangentEps
+                 ? " ! Bad argument to tangent (RADIAN) "
+                 : nullptr;
+    case Domain::arcsin:
+      if (std::fabs(y) <= 1) return nullptr;
+      return degrees ? " ! IMPOSSIBLE ARCSIN " : " ! IMPOSSIBLE ARCSINR ";
+    case Domain::arccos:
+      if (std::fabs(y) <= 1) return nullptr;
+      return degrees ? " ! IMPOSSIBLE ARCCOS " : " ! IMPOSSIBLE ARCCOSR ";
+    case Domain::exponent: return y >= 750 ? " ! Value to large to exponentiate" : nullptr;
+    case Domain::logarithm: return y <= 0 ? " ! CAN NOT TAKE LOG. " : nullptr;
+    case Domain::logarithm10: return y <= 0 ? " ! CAN NOT TAKE LOG10 " : nullptr;
+    case Domain::square_root: return y < 0 ? " ! Square Root of negative number " : nullptr;
+    case Domain::factorial:
+      if (y > 170 || y < 0) return "  !  > 170 or <0, can Not take factorial ";
+      return whole(y) ? nullptr : "  ! Can Not take factorial of fraction ";
+  }
+  return nullptr;
+}
 
 }  // namespace
 
@@ -71,66 +106,20 @@ double MathModule::power(double x, double y) {
   return finite(k < 0 ? 1.0 / p : p);
 }
 
+// The row of the function says what is tested and computed; the sign of
+// the call is applied to the value last.
 double MathModule::permanent_function(double code, double y) {
   double a = std::fabs(code);
   int f = a <= 59 ? static_cast<int>(a) : 0;
-  double s = code < 0 ? -1.0 : 1.0;
-  double r = (y / 360.0) * kTwoPi;
-  if (f >= 1 && f <= 6 && std::fabs(r) >= 1.0E10) return fail(" ! Trig Function fails with large numbers");
-  switch (f) {
-    case 1: return s * std::sin(r);
-    case 2: return s * std::cos(r);
-    case 3:
-      if (std::fabs(amod(y - 90, 180)) < kTangentEps) return fail(" ! Bad argument to tangent (DEGREES) ");
-      return finite(s * std::tan(r));
-    case 4: return s * std::sin(y);
-    case 5: return s * std::cos(y);
-    case 6:
-      if (std::fabs(amod(y - PI / 2, PI)) < kTangentEps) return fail(" ! Bad argument to tangent (RADIAN) ");
-      return finite(s * std::tan(y));
-    case 7:
-      if (std::fabs(y) > 1) return fail(" ! IMPOSSIBLE ARCSIN ");
-      return s * (std::asin(y) / kTwoPi) * 360;
-    case 8:
-      if (std::fabs(y) > 1) return fail(" ! IMPOSSIBLE ARCCOS ");
-      return s * (std::acos(y) / kTwoPi) * 360;
-    case 9: return s * (std::atan(y) / kTwoPi) * 360;
-    case 10:
-      if (std::fabs(y) > 1) return fail(" ! IMPOSSIBLE ARCSINR ");
-      return s * std::asin(y);
-    case 11:
-      if (std::fabs(y) > 1) return fail(" ! IMPOSSIBLE ARCCOSR ");
-      return s * std::acos(y);
-    case 12: return s * std::atan(y);
-    case 13: return s * std::fabs(y);
-    case 14:
-      if (y >= 750) return fail(" ! Value to large to exponentiate");
-      return finite(s * std::exp(y));
-    case 15: return s * power(10, y);
-    case 16:
-      if (y <= 0) return fail(" ! CAN NOT TAKE LOG. ");
-      return s * std::log(y);
-    case 17:
-      if (y <= 0) return fail(" ! CAN NOT TAKE LOG10 ");
-      return s * std::log10(y);
-    case 18: return s * std::trunc(y);  // exact for every double, also beyond 32 bits
-    case 19:
-      if (y < 0) return fail(" ! Square Root of negative number ");
-      return s * std::sqrt(y);
-    case 20: return finite(s * (y / kTwoPi) * 360);
-    case 21: return s * r;
-    case 22: return finite(s * std::sinh(y));
-    case 23: return finite(s * std::cosh(y));
-    case 24: return s * std::tanh(y);
-    case 25: {
-      if (y > 170 || y < 0) return fail("  !  > 170 or <0, can Not take factorial ");
-      if (!whole(y)) return fail("  ! Can Not take factorial of fraction ");
-      double p = 1.0;
-      for (int i = 2; i <= static_cast<int>(y); ++i) p *= i;
-      return s * p;
-    }
-    default: return 0.0;
+  if (f < 1 || f > kPermanentCount) return 0.0;
+  const Evaluation& e = permanent(f).evaluation;
+  if (e.domain != Domain::any) {
+    if (const char* message = refusal(permanent(f), y)) return fail(message);
   }
+  double s = code < 0 ? -1.0 : 1.0;
+  if (e.value == nullptr) return s * power(10, y);  // EXP10, with the tests of the power
+  double v = s * e.value(y);
+  return e.may_overflow ? finite(v) : v;
 }
 
 }  // namespace vorn

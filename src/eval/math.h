@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 
+#include "symbols/permanent_functions.h"
 #include "workspace/errors.h"
 #include "workspace/nodes.h"
 
@@ -22,8 +23,7 @@ inline double collected_sum(double sum, double largest) {
 
 class MathModule {
  public:
-  // pi as VORN uses it everywhere: the single-precision value, widened.
-  static constexpr double PI = 3.1415927410125732;
+  static constexpr double PI = kSinglePi;
 
   explicit MathModule(Errors& errors) : errors_(errors) {}
 

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "symbols/permanent_functions.h"
+
 namespace vorn {
 
 int Builders::bracket(int x) {
@@ -18,7 +20,7 @@ int Builders::bracket_if_binary(int x) {
 }
 
 int Builders::log_of(int x) {
-  int f = ws_.make_func(16.0f);
+  int f = ws_.make_func(static_cast<float>(LOG_F));
   ws_.set_rs(f, bracket(x));
   return f;
 }

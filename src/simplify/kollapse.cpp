@@ -6,6 +6,8 @@
 #include <cmath>
 #include <string_view>
 
+#include "symbols/permanent_functions.h"
+
 namespace vorn {
 
 namespace {
@@ -38,7 +40,7 @@ int Collapse::kollapse(int n) {
   if (ws_.isvalu(n) || ws_.isvari(n)) return n;
   if (options_.all_off()) return n;
   if (ws_.isiopr(n) && options_.on(SIMP_SIGNS)) return collapse_chain(n);
-  if (ws_.isfunc(n) && magnitude(ws_.value(n)) <= 25 && options_.on(SIMP_FUNCS)) return fold_function(n);
+  if (ws_.isfunc(n) && magnitude(ws_.value(n)) <= kPermanentCount && options_.on(SIMP_FUNCS)) return fold_function(n);
   if (ws_.ismath(n) && options_.on(SIMP_FOLD)) return fold_operator(n);
   return n;
 }

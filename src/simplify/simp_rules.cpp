@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "symbols/functions.h"
+#include "symbols/permanent_functions.h"
 
 namespace vorn {
 
@@ -14,21 +15,6 @@ constexpr const char* kErrorTimesNegative = " ! Error in x * -a . ";
 constexpr const char* kErrorTimesNegativeRight = " ! Error in x * -a ";
 constexpr const char* kErrorPlusNegative = " ! Error in A + -B ";
 constexpr const char* kErrorOverMinusOne = " ! problem in A/1 ";
-
-// Pairs (outer, inner) of a permanent function and its inverse, besides the
-// trigonometric ones of the same unit.
-struct InversePair {
-  int outer;
-  int inner;
-};
-constexpr InversePair kExpLogPairs[] = {
-    {EXP_F, LOG_F}, {EXP10, LOG10_F}, {LOG_F, EXP_F}, {LOG10_F, EXP10}};
-
-bool trig_pair(int p, int q) {
-  bool trig_p = p >= SIND && p <= ARCTANR;
-  bool trig_q = q >= SIND && q <= ARCTANR;
-  return trig_p && trig_q && (q - p == 6 || p - q == 6);
-}
 
 }  // namespace
 
@@ -185,8 +171,9 @@ int SimpRules::div_rules(int l, int r) {
   return pd_.division_rules(l, r);
 }
 
-// f(g(x)) -> (x) when g is f's inverse: EXP/LOG, EXP10/LOG10 and each
-// trigonometric function with its inverse of the same unit, either way round.
+// f(g(x)) -> (x) when g is f's inverse in the permanent function table:
+// EXP/LOG, EXP10/LOG10 and each trigonometric function with its inverse of
+// the same unit, either way round.
 // No range is tested: ARCSIND(SIND(x)) gives x for every x.
 int SimpRules::inverse_pair(int f) {
   Signs::Core c = signs_.strip_signs(ws_.rs(f));
@@ -196,9 +183,7 @@ int SimpRules::inverse_pair(int f) {
   if (pv <= 0 || qv <= 0 || pv > Functions::kPermanent || qv > Functions::kPermanent) return 0;
   int p = static_cast<int>(pv);
   int q = static_cast<int>(qv);
-  bool match = trig_pair(p, q);
-  for (const InversePair& pair : kExpLogPairs) match = match || (pair.outer == p && pair.inner == q);
-  return match ? ws_.rs(c.node) : 0;
+  return permanent(p).inverse == q ? ws_.rs(c.node) : 0;
 }
 
 }  // namespace vorn

@@ -5,46 +5,15 @@
 
 namespace vorn {
 
-namespace {
-
-constexpr std::array<std::string_view, Functions::kPermanent> kPermanentNames = {
-    "SIND", "COSD", "TAND", "SINR", "COSR", "TANR", "ARCSIND", "ARCCOSD", "ARCTAND",
-    "ARCSINR", "ARCCOSR", "ARCTANR", "ABS", "EXP", "EXP10", "LOG", "LOG10", "INT",
-    "SQRT", "RADTODEG", "DEGTORAD", "SINH", "COSH", "TANH", "FACT",
-};
-
-struct Alias {
-  std::string_view name;
-  std::string_view radians;
-  std::string_view degrees;
-};
-// Tested in this order before the table is searched.
-constexpr std::array<Alias, 7> kAliases = {{
-    {"LN", "LOG", "LOG"},
-    {"SIN", "SINR", "SIND"},
-    {"COS", "COSR", "COSD"},
-    {"TAN", "TANR", "TAND"},
-    {"ARCSIN", "ARCSINR", "ARCSIND"},
-    {"ARCCOS", "ARCCOSR", "ARCCOSD"},
-    {"ARCTAN", "ARCTANR", "ARCTAND"},
-}};
-
-}  // namespace
-
 Functions::Functions(Workspace& ws) : ws_(ws) {
-  for (int i = 0; i < kPermanent; ++i) name_[static_cast<std::size_t>(i + 1)] = kPermanentNames[static_cast<std::size_t>(i)];
+  for (const Permanent& p : kPermanentFunctions) name_[static_cast<std::size_t>(p.number)] = p.name;
 }
 
 // Names are blank-padded to the same width, so whole fields compare.
 int Functions::find_function(std::string_view name) const {
   Name n(name);
   std::string_view t = n.trimmed();
-  for (const Alias& a : kAliases) {
-    if (t == a.name) {
-      n = radians_ ? a.radians : a.degrees;
-      break;
-    }
-  }
+  if (PermanentFunction a = resolve_alias(t, radians_)) n = permanent(a).name;
   for (int i = 1; i <= count_; ++i) {
     if (i > kPermanent && root_[static_cast<std::size_t>(i)] == NIL) continue;
     if (name_[static_cast<std::size_t>(i)].same_field(n)) return i;

@@ -4,21 +4,15 @@
 #include <array>
 #include <span>
 
+#include "symbols/permanent_functions.h"
 #include "workspace/fixed_text.h"
 #include "workspace/nodes.h"
 
 namespace vorn {
 
-// Permanent function numbers.
-enum PermanentFunction : int {
-  SIND = 1, COSD, TAND, SINR, COSR, TANR, ARCSIND, ARCCOSD, ARCTAND,
-  ARCSINR, ARCCOSR, ARCTANR, ABS_F, EXP_F, EXP10, LOG_F, LOG10_F, INT_F,
-  SQRT_F, RADTODEG, DEGTORAD, SINH_F, COSH_F, TANH_F, FACT,
-};
-
 class Functions {
  public:
-  static constexpr int kPermanent = 25;
+  static constexpr int kPermanent = kPermanentCount;
   static constexpr int kMax = 59;
 
   explicit Functions(Workspace& ws);

@@ -68,6 +68,38 @@ TEST(Evaluator, PermanentFunctionsAndPowers) {
   }
 }
 
+// Every permanent function, called and negated, to the last bit: the angle
+// is converted in the order (y / 360) * 2pi, or (v / 2pi) * 360 back, with
+// the single-precision pi.
+TEST(Evaluator, EveryPermanentFunctionExactly) {
+  const double two_pi = 2.0 * MathModule::PI;
+  auto rad = [&](double y) { return (y / 360.0) * two_pi; };
+  auto deg = [&](double v) { return (v / two_pi) * 360; };
+  const ValueCase cases[] = {
+      {"SIND(40)", std::sin(rad(40))},       {"COSD(40)", std::cos(rad(40))},
+      {"TAND(40)", std::tan(rad(40))},       {"SINR(0.7)", std::sin(0.7)},
+      {"COSR(0.7)", std::cos(0.7)},          {"TANR(0.7)", std::tan(0.7)},
+      {"ARCSIND(0.3)", deg(std::asin(0.3))}, {"ARCCOSD(0.3)", deg(std::acos(0.3))},
+      {"ARCTAND(3)", deg(std::atan(3.0))},   {"ARCSINR(0.3)", std::asin(0.3)},
+      {"ARCCOSR(0.3)", std::acos(0.3)},      {"ARCTANR(3)", std::atan(3.0)},
+      {"ABS(-2.5)", 2.5},                    {"EXP(1.5)", std::exp(1.5)},
+      {"EXP10(-3)", 1.0 / 1000.0},           {"EXP10(2.5)", std::pow(10.0, 2.5)},
+      {"LOG(7)", std::log(7.0)},             {"LOG10(7)", std::log10(7.0)},
+      {"INT(3.9)", 3},                       {"SQRT(2)", std::sqrt(2.0)},
+      {"RADTODEG(1.2)", deg(1.2)},           {"DEGTORAD(200)", rad(200)},
+      {"SINH(1.5)", std::sinh(1.5)},         {"COSH(1.5)", std::cosh(1.5)},
+      {"TANH(1.5)", std::tanh(1.5)},         {"FACT(10)", 3628800},
+  };
+  for (const ValueCase& c : cases) {
+    for (bool negated : {false, true}) {
+      auto s = fresh_system();
+      std::string line = negated ? std::string("-") + c.input : std::string(c.input);
+      EXPECT_EQ(s->eval(line), 0) << line << s->output();
+      EXPECT_EQ(s->last, negated ? -c.expected : c.expected) << line;
+    }
+  }
+}
+
 TEST(Evaluator, NearValues) {
   auto s = fresh_system();
   EXPECT_EQ(s->eval("TAND(45)"), 0);
@@ -120,6 +152,7 @@ TEST(Evaluator, EveryMathMessage) {
       {"EXP(710)", kOverflowMessage},
       {"COSH(1000)", kOverflowMessage},
       {"SINH(-1000)", kOverflowMessage},
+      {"RADTODEG(1E308)", kOverflowMessage},
   };
   for (const ErrorCase& c : cases) {
     auto s = fresh_system();

@@ -181,11 +181,14 @@ TEST(Lexer, AutoCreateMakesNewVariables) {
 
 TEST(Lexer, AngleAliasesFollowTheModeInForce) {
   auto s = fresh_system();
-  s->lexer.scan_equation("SIN(1)+ARCTAN(1)+LN(1)", " ");
-  EXPECT_EQ(tokens(s->lexer), "F1 V1 P2 O2 F9 V1 P2 O2 F16 V1 P2 Q");
+  const char* every_alias = "SIN(1)+COS(1)+TAN(1)+ARCSIN(1)+ARCCOS(1)+ARCTAN(1)+LN(1)";
+  s->lexer.scan_equation(every_alias, " ");
+  EXPECT_EQ(tokens(s->lexer),
+            "F1 V1 P2 O2 F2 V1 P2 O2 F3 V1 P2 O2 F7 V1 P2 O2 F8 V1 P2 O2 F9 V1 P2 O2 F16 V1 P2 Q");
   s->functions.set_angle_mode(true);
-  s->lexer.scan_equation("SIN(1)+ARCTAN(1)+LN(1)", " ");
-  EXPECT_EQ(tokens(s->lexer), "F4 V1 P2 O2 F12 V1 P2 O2 F16 V1 P2 Q");
+  s->lexer.scan_equation(every_alias, " ");
+  EXPECT_EQ(tokens(s->lexer),
+            "F4 V1 P2 O2 F5 V1 P2 O2 F6 V1 P2 O2 F10 V1 P2 O2 F11 V1 P2 O2 F12 V1 P2 O2 F16 V1 P2 Q");
 }
 
 TEST(Lexer, TakeTokenStopsAtTheEndOfTheList) {
