@@ -18,8 +18,7 @@ static_assert(kMore.size() == 33, "a further piece starts at column 34");
 
 }  // namespace
 
-FunctionListing::FunctionListing(Workspace& ws, Variables& variables, Functions& functions,
-                                 TreeString& trees, [[maybe_unused]] Console& console)
+FunctionListing::FunctionListing(Workspace& ws, Variables& variables, Functions& functions, TreeString& trees)
     : ws_(ws), variables_(variables), functions_(functions), trees_(trees) {}
 
 // Every user slot holding the named function's root is listed: the lookup

@@ -4,7 +4,6 @@
 #include <array>
 #include <string_view>
 
-#include "console/console.h"
 #include "console/line_out.h"
 #include "present/tree_string.h"
 #include "symbols/functions.h"
@@ -26,9 +25,8 @@ class FunctionListing {
   static constexpr int kConsoleWidth = 40;
   static constexpr int kFileWidth = 140;
 
-  // The console is not written to directly: every record goes to the unit.
-  FunctionListing(Workspace& ws, Variables& variables, Functions& functions, TreeString& trees,
-                  Console& console);
+  // Every record goes to the unit given with the call.
+  FunctionListing(Workspace& ws, Variables& variables, Functions& functions, TreeString& trees);
 
   // Lists the user function called name on unit, with pieces of line_width
   // characters; " No user functions" when none exists, nothing when name is

@@ -3,18 +3,16 @@
 
 namespace vorn {
 
-Algebra::Algebra(Workspace& ws, MathModule& math, const SimpOptions& options)
+Algebra::Algebra(Workspace& ws, Signs& signs, Compare& compare, Builders& build, const SimpOptions& options)
     : ws_(ws),
       options_(options),
-      signs_(ws),
-      compare_(ws),
-      build_(ws, math),
-      power_division_(ws, signs_, build_),
-      rules_(ws, signs_, power_division_, options),
-      products_(ws, signs_, compare_, build_),
-      sums_(ws, signs_, compare_, build_) {
-  build_.user(Builders::User::simplifier);  // the algebra stage builds only for the simplifier
-}
+      signs_(signs),
+      compare_(compare),
+      build_(build),
+      power_division_(ws, signs, build),
+      rules_(ws, signs, power_division_, options),
+      products_(ws, signs, compare, build),
+      sums_(ws, signs, compare, build) {}
 
 // With r = +1 for A op A and r = -1 for A op -A:
 //   A / A -> 1;  A / -A -> -1
@@ -99,6 +97,7 @@ void Algebra::Snapshot::restore(Workspace& ws) const {
 }
 
 int Algebra::algebra(int n) {
+  Builders::SimplifierUse use(build_);
   // After a reported error (a full workspace) nothing more is built.
   if (ws_.errors().any() || !options_.on(SIMP_ALGEBRA) || !ws_.ismath(n)) return n;
   int l = ws_.ls(n);

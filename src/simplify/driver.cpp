@@ -68,16 +68,9 @@ int Simplifier::simplify_node(int node) {
   return level;
 }
 
-// While the simplifier runs, the builders' messages are its own.
-struct Simplifier::BuilderUser {
-  Builders& builders;
-  Builders::User saved;
-  ~BuilderUser() { builders.user(saved); }
-};
-
 void Simplifier::simplify(std::string_view name, int& level, std::string_view newname) {
   SavedFlags guard{options_, options_.flag};
-  BuilderUser user{builders_, builders_.user(Builders::User::simplifier)};
+  Builders::SimplifierUse user(builders_);  // while it runs, the builders' messages are its own
   if (level != 0) options_.flag = kPresets[static_cast<std::size_t>(level < 0 ? 0 : std::min(level, 3))];
   options_.use_simp_1div = options_.on(SIMP_ALGEBRA) ? 0 : 1;
   user_ = level >= 0;

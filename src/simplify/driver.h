@@ -104,7 +104,6 @@ class Simplifier {
 
   // One pass: the tree at root_ rebuilt bottom-up from fresh copies.
   End pass();
-  struct BuilderUser;
   Next leaf_reached(int& c);
   Next climb(int& c);
   Next right_son(int p, int& c);
