@@ -13,6 +13,18 @@
 
 namespace vorn {
 
+// How a listing is laid out: pieces of line_width characters, and the
+// equation text with its number of decimals, E form, style and option.
+// max_length does not change the listing of a named function.
+struct ListingLayout {
+  int line_width;
+  int max_length;
+  int decimals = 6;
+  bool exp_form = false;
+  int style = 0;
+  int option = 1;
+};
+
 // Layout of a listing (column 1 is the line control):
 //   " : F1'         (X           ) = " followed by the first W characters of
 //   the text, then, for each further piece of up to W characters, a line with
@@ -24,21 +36,21 @@ class FunctionListing {
   static constexpr int kTextLimit = 4500;
   static constexpr int kConsoleWidth = 40;
   static constexpr int kFileWidth = 140;
+  // The console's listing and the output file's.
+  static constexpr ListingLayout kConsole{kConsoleWidth, kConsoleWidth};
+  static constexpr ListingLayout kFile{kFileWidth, kTextLimit};
 
   // Every record goes to the unit given with the call.
   FunctionListing(Workspace& ws, Variables& variables, Functions& functions, TreeString& trees);
 
-  // Lists the user function called name on unit, with pieces of line_width
-  // characters; " No user functions" when none exists, nothing when name is
-  // no user function. Clears the error count first; errors met while the text
-  // is made are reported and the text built so far is listed. max_length
-  // does not change the listing of a named function; decimals, exp_form,
-  // style and option go to the equation text.
-  void list_functions(LineOut& unit, int line_width, int decimals, bool exp_form, std::string_view name,
-                      int max_length, int style, int option);
+  // Lists the user function called name on unit in the layout;
+  // " No user functions" when none exists, nothing when name is no user
+  // function. Clears the error count first; errors met while the text is made
+  // are reported and the text built so far is listed.
+  void list_functions(LineOut& unit, const ListingLayout& layout, std::string_view name);
 
  private:
-  void list_slot(LineOut& unit, int slot, int width, int decimals, bool exp_form, int style, int option);
+  void list_slot(LineOut& unit, int slot, int width, const ListingLayout& layout);
   void write(LineOut& unit, bool with_mark);
 
   Workspace& ws_;

@@ -25,7 +25,7 @@ int Algebra::equal_operands(int n, int l, int ratio) {
   int op = ws_.oper_of(n);
   if (op == DIV) return ws_.make_leaf(ratio, Kind::Value);
   if (op == MULT && ratio == 1) {
-    if (signs_.is_negative(l)) signs_.negate_in_place(l, 2);
+    if (signs_.is_negative(l)) signs_.negate_in_place(l, Negate::may_create);
     if (ws_.ismath(l)) l = build_.bracket(l);
     return build_.build_binary_value(EXP, l, 2.0f);
   }
@@ -110,7 +110,7 @@ int Algebra::algebra(int n) {
     // the negation changed. Negating once more would give an equal but
     // different form (-(A+B) coming back as +(-(A+B))), which the next
     // cheap pass collapses and this test rebuilds, so passes never agree.
-    if (snapshot_.take(ws_, signs_, r) && signs_.negate_in_place(r, 1)) {
+    if (snapshot_.take(ws_, signs_, r) && signs_.negate_in_place(r, Negate::absorb)) {
       if (compare_.kompare_trees(l, r) != 0) ratio = -1;
       snapshot_.restore(ws_);
     }

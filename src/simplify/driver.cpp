@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "symbols/result_names.h"
 #include "workspace/text_builder.h"
 
 namespace vorn {
@@ -105,12 +106,7 @@ Simplifier::End Simplifier::set_up(std::string_view name, std::string_view newna
     return End::stop;
   }
   argument_ = functions_.argument_name(f);
-  if (result_.blank()) {
-    Name source(name);
-    int n = std::min(source.length(), 10);
-    result_ = source.sub(1, n);
-    result_.put(n + 1, "_S");
-  }
+  if (result_.blank()) result_ = simplified_name(Name(name));
   if (check_names() == End::stop) return End::stop;
   if (store_first(functions_.function_root(f)) == End::stop) return End::stop;
   print_start(name);

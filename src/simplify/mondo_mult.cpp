@@ -96,7 +96,7 @@ MondoMult::Split MondoMult::split_factor(int f, int& sign) {
   if (!quotient && !ws_.ismath2(f, EXP)) {
     s.nb = f;
     if (!ws_.ismath2(f, MODOP) && signs_.is_negative(f)) {
-      signs_.negate_in_place(s.nb, 2);
+      signs_.negate_in_place(s.nb, Negate::may_create);
       sign = -sign;
     }
     return s;
@@ -120,14 +120,14 @@ MondoMult::Split MondoMult::split_factor(int f, int& sign) {
 void MondoMult::split_power(int x, int& base, int& exponent, int& sign) {
   Signs::Core b = signs_.strip_signs(ws_.ls(x));
   base = b.node;
-  if (b.sign == -1) signs_.negate_in_place(base, 2);
+  if (b.sign == -1) signs_.negate_in_place(base, Negate::may_create);
   exponent = ws_.rs(x);
   if (!signs_.is_negative(base) || !ws_.isvalu(exponent)) return;
   double m = std::fmod(ws_.value(exponent), 2.0);
   if (m == 0.0) {
-    signs_.negate_in_place(base, 2);
+    signs_.negate_in_place(base, Negate::may_create);
   } else if (m == 1.0) {
-    signs_.negate_in_place(base, 2);
+    signs_.negate_in_place(base, Negate::may_create);
     sign = -sign;
   }
 }
@@ -215,7 +215,7 @@ int MondoMult::build_result() {
     num = ws_.make_leaf(k, Kind::Value);
   } else {
     num = power_product(num_);
-    if (k == -1.0) signs_.negate_in_place(num, 2);
+    if (k == -1.0) signs_.negate_in_place(num, Negate::may_create);
     else if (k != 1.0) num = build_.build_binary_bare(MULT, ws_.make_leaf(k, Kind::Value), num);
   }
   // A product that came down to one sum (a factor 1 from a folded power took

@@ -92,7 +92,7 @@ struct FileLines final : LineOut {
 // lines joined (the first after ") = ", the others at column 34).
 std::string listed_text(System& s, std::string_view name, bool& cut) {
   FileLines file;
-  s.listing.list_functions(file, FunctionListing::kFileWidth, 6, false, name, FunctionListing::kTextLimit, 0, 1);
+  s.listing.list_functions(file, FunctionListing::kFile, name);
   cut = s.trees.text_cut();
   std::string text;
   for (std::size_t i = 0; i < file.lines.size(); ++i) {
