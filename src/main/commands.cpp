@@ -15,7 +15,7 @@ namespace vorn {
 void Vorn::list_variables(LineOut& unit, std::string_view text) {
   errors_.clear();
   console_.message(" Variables: ");
-  Name wanted(text.substr(0, std::min<std::size_t>(text.size(), 12)));
+  Name wanted(text.substr(0, std::min<std::size_t>(text.size(), Name::kWidth)));
   bool all = trim_right(text).empty();
   for (int i = Variables::kPi; i <= variables_.variable_count(); ++i) {
     const Name* name = variables_.variable_name(i);
@@ -58,7 +58,7 @@ void Vorn::deriv_command() {
   bool named = st_.flag;
   if (named) {
     deriv_function_ = st_.first;
-    deriv_name_ = st_.second.sub(1, 12);
+    deriv_name_ = st_.second.sub(1, Name::kWidth);
   } else if (deriv_function_.blank()) {
     return;
   }
@@ -89,7 +89,7 @@ void Vorn::simp_command() {
     console_.message(" Note: you can set simplification options with /INIT ");
     st_.level = 0;
   } else {
-    simp_result_ = st_.second.sub(1, 12);
+    simp_result_ = st_.second.sub(1, Name::kWidth);
   }
   simplifier_.simplify(st_.first.view(), st_.level, simp_result_.view());
   if (simp_result_.blank()) simp_result_ = simplified_name(st_.first);

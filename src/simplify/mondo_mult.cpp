@@ -132,10 +132,10 @@ void MondoMult::split_power(int x, int& base, int& exponent, int& sign) {
   }
 }
 
-int MondoMult::exponent_sum(int e1, int e2, int mode) {
+int MondoMult::exponent_sum(int e1, int e2, int op) {
   if (e1 == 0) e1 = ws_.make_leaf(1.0, Kind::Value);
   if (e2 == 0) e2 = ws_.make_leaf(1.0, Kind::Value);
-  return build_.build_binary(mode == 1 ? ADD : MINUS, e1, e2);
+  return build_.build_binary(op, e1, e2);
 }
 
 void MondoMult::merge_bases(PairList& list) {
@@ -146,7 +146,7 @@ void MondoMult::merge_bases(PairList& list) {
     for (int j = i + 1; j < list.count; ++j) {
       int bj = list.base(j);
       if (bj == 0 || compare_.kompare_trees(bi, bj) == 0) continue;
-      ei = exponent_sum(ei, list.other(j), 1);
+      ei = exponent_sum(ei, list.other(j), ADD);
       list.remove(j);
     }
     list.set(i, bi, ei);
@@ -197,7 +197,7 @@ void MondoMult::cancel_across() {
       if (nb == 0 || compare_.kompare_trees(nb, db) == 0) continue;
       int ne = num_.other(j);
       int de = den_.other(i);
-      if (ne != 0 || de != 0) num_.set(j, nb, exponent_sum(ne, de, 0));
+      if (ne != 0 || de != 0) num_.set(j, nb, exponent_sum(ne, de, MINUS));
       else num_.remove(j);
       den_.remove(i);
       break;
