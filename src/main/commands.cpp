@@ -17,12 +17,12 @@ void Vorn::list_variables(LineOut& unit, std::string_view text) {
   console_.message(" Variables: ");
   Name wanted(text.substr(0, std::min<std::size_t>(text.size(), Name::kWidth)));
   bool all = trim_right(text).empty();
-  for (int i = Variables::kPi; i <= variables_.variable_count(); ++i) {
-    const Name* name = variables_.variable_name(i);
+  for (int i = Variables::kPi; i <= system_.variables.variable_count(); ++i) {
+    const Name* name = system_.variables.variable_name(i);
     if (name == nullptr || name->blank()) continue;
     if (!all && !(*name == wanted)) continue;
     char buf[25];
-    int w = number_text(variables_.variable_value(i), buf, 25, 6, false);
+    int w = number_text(system_.variables.variable_value(i), buf, 25, 6, false);
     TextBuilder<> t;
     t.add(' ').add(name->view()).add(" :==").add(std::string_view(buf, static_cast<std::size_t>(w)));
     unit.line(t);
@@ -31,27 +31,27 @@ void Vorn::list_variables(LineOut& unit, std::string_view text) {
 
 // /DEFINE: a value prompt for each user variable, its value the default.
 void Vorn::ask_variable_values() {
-  if (variables_.user_variable_count() <= 0) {
+  if (system_.variables.user_variable_count() <= 0) {
     console_.message(" No user variables.");
     return;
   }
   console_.message(" Please assign numeric values to current variables:");
-  for (int i = Variables::kFirstUser; i <= variables_.variable_count(); ++i) {
-    const Name* name = variables_.variable_name(i);
+  for (int i = Variables::kFirstUser; i <= system_.variables.variable_count(); ++i) {
+    const Name* name = system_.variables.variable_name(i);
     if (name == nullptr) return;
     Name keep = *name;
-    double v = variables_.variable_value(i);
+    double v = system_.variables.variable_value(i);
     TextBuilder<> prompt;
     prompt.add(" Variable :").add(keep.view());
-    v = prompts_.ask_value(prompt, v);
-    variables_.set_variable(i, keep.view(), v);
+    v = io_.prompts.ask_value(prompt, v);
+    system_.variables.set_variable(i, keep.view(), v);
   }
 }
 
 // The listing of one function on the console and, when open, in the file.
 void Vorn::list_function(std::string_view name) {
-  listing_.list_functions(console_out_, FunctionListing::kConsole, name);
-  if (output_.is_open()) listing_.list_functions(output_, FunctionListing::kFile, name);
+  system_.listing.list_functions(console_out_, FunctionListing::kConsole, name);
+  if (output_.is_open()) system_.listing.list_functions(output_, FunctionListing::kFile, name);
 }
 
 void Vorn::deriv_command() {
@@ -68,7 +68,7 @@ void Vorn::deriv_command() {
   Name arg = f > Functions::kPermanent ? functions_.argument_name(f) : Name();
   if (!named && arg.blank()) arg = "X";
   int status = 1;
-  deriver_.derive_function(deriv_function_.view(), deriv_name_.view(), arg.view(), status);
+  system_.deriver.derive_function(deriv_function_.view(), deriv_name_.view(), arg.view(), status);
   if (status != 0) return;
   TextBuilder<> t;
   if (named) {
@@ -91,7 +91,7 @@ void Vorn::simp_command() {
   } else {
     simp_result_ = st_.second.sub(1, Name::kWidth);
   }
-  simplifier_.simplify(st_.first.view(), st_.level, simp_result_.view());
+  system_.simplifier.simplify(st_.first.view(), st_.level, simp_result_.view());
   if (simp_result_.blank()) simp_result_ = simplified_name(st_.first);
   list_function(simp_result_.view());
 }

@@ -39,7 +39,7 @@ class Vorn {
   void confine_output_files() { output_.confine_to_working_directory(); }
 
   Functions& functions() { return functions_; }
-  Workspace& workspace() { return ws_; }
+  Workspace& workspace() { return system_.ws; }
   Errors& errors() { return errors_; }
 
  private:
@@ -76,16 +76,10 @@ class Vorn {
   System system_;
   Classifier classifier_;
   ConsoleOut console_out_;
-  // The parts the command loop speaks to.
+  // The parts the command loop speaks to most.
   Errors& errors_ = system_.errors;
-  Workspace& ws_ = system_.ws;
-  Variables& variables_ = system_.variables;
   Functions& functions_ = system_.functions;
   Statements& statements_ = system_.statements;
-  FunctionListing& listing_ = system_.listing;
-  Simplifier& simplifier_ = system_.simplifier;
-  Deriver& deriver_ = system_.deriver;
-  ValuePrompt& prompts_ = io_.prompts;
   InputChannel& input_ = io_.input;
   OutputChannel& output_ = io_.output;
   FileActions& files_ = io_.files;
