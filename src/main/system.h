@@ -92,17 +92,11 @@ struct RuleSystem : PresentSystem {
   Algebra algebra{ws, signs, compare, builders, options};
 };
 
-// Whether a simplification runs its algebra stage (the program's does; a test
-// of the other rules may leave it out).
-enum class AlgebraStep { run, leave_out };
-
 // Every subsystem below the command loop. keys may be null: nothing polls
 // for ESC during a simplification.
 struct System : RuleSystem {
-  System(Console& c, KeyReader* keys, AlgebraStep step = AlgebraStep::run)
-      : RuleSystem(c),
-        simplifier(ws, functions, console, keys, builders, signs, compare, collapse,
-                   step == AlgebraStep::run ? &algebra : nullptr, options) {}
+  System(Console& c, KeyReader* keys)
+      : RuleSystem(c), simplifier(ws, functions, console, keys, builders, signs, compare, collapse, &algebra, options) {}
 
   Simplifier simplifier;
   Deriver deriver{ws, functions, math, builders, simplifier};

@@ -83,6 +83,9 @@ class Simplifier {
   int simplify_node(int node);
 
   void set_trace(bool on) { trace_.set(on); }
+  // Another algebra stage from now on, or none (null): a test of the rules
+  // around it.
+  void set_algebra_stage(AlgebraStage* algebra) { algebra_ = algebra; }
 
  private:
   enum class End { more, stop };

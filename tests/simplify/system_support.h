@@ -42,7 +42,8 @@ struct Keys {
 struct System : Keys, FullSystem {
   // Something has been shown already, as in a real run: a line end that a
   // command writes then ends that line instead of opening an empty one.
-  System() : FullSystem(&keys, AlgebraStep::leave_out) {
+  System() : FullSystem(&keys) {
+    simplifier.set_algebra_stage(nullptr);
     ws.set_checking(true);
     console.message(" VORN");
     output();

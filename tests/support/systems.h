@@ -29,7 +29,7 @@ using RuleSystem = OnOwnConsole<vorn::RuleSystem>;
 // Everything below the command loop; the simplifier reads ESC from keys (null:
 // nothing polls).
 struct FullSystem : OwnConsole, vorn::System {
-  explicit FullSystem(KeyReader* keys, AlgebraStep step = AlgebraStep::run) : vorn::System(own_console, keys, step) {}
+  explicit FullSystem(KeyReader* keys) : vorn::System(own_console, keys) {}
 };
 
 }  // namespace vorn::testing
