@@ -17,7 +17,7 @@ void Vorn::list_variables(LineOut& unit, std::string_view text) {
   console_.message(" Variables: ");
   Name wanted(text.substr(0, std::min<std::size_t>(text.size(), Name::kWidth)));
   bool all = trim_right(text).empty();
-  for (int i = Variables::kPi; i <= system_.variables.variable_count(); ++i) {
+  for (int i = Variables::kPiSlot; i <= system_.variables.variable_count(); ++i) {
     const Name* name = system_.variables.variable_name(i);
     if (name == nullptr || name->blank()) continue;
     if (!all && !(*name == wanted)) continue;

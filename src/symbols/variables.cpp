@@ -6,10 +6,10 @@
 namespace vorn {
 
 Variables::Variables(Workspace& ws) : ws_(ws) {
-  name_[kPi] = "PI";
-  value_[kPi] = PI;
-  name_[kE] = "E";
-  value_[kE] = E;
+  name_[kPiSlot] = "PI";
+  value_[kPiSlot] = PI;
+  name_[kESlot] = "E";
+  value_[kESlot] = E;
 }
 
 // Slot 1 is always compared, so while a function is being defined its

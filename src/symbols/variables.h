@@ -15,16 +15,16 @@ namespace vorn {
 class Variables {
  public:
   static constexpr int kSlots = 100;
-  static constexpr int kArgument = 1;
-  static constexpr int kPi = 2;  // the first slot a listing of the variables shows
-  static constexpr int kE = 3;
+  static constexpr int kArgumentSlot = 1;
+  static constexpr int kPiSlot = 2;  // the first slot a listing of the variables shows
+  static constexpr int kESlot = 3;
   static constexpr int kFirstUser = 4;
   static constexpr double PI = 3.1415927410125732;  // pi in single precision
   static constexpr double E = 2.7182817459106445;   // e in single precision
 
   explicit Variables(Workspace& ws);
 
-  void set_argument_name(std::string_view name) { name_[kArgument] = name; }
+  void set_argument_name(std::string_view name) { name_[kArgumentSlot] = name; }
   // Index of the slot with that name, 0 when there is none.
   int find_variable(std::string_view name) const;
   // Creates the variable when needed; 0 (after " ! TOO MANY VARIABLES
@@ -41,8 +41,8 @@ class Variables {
   int user_variable_count() const { return count_ - (kFirstUser - 1); }
 
   // The argument slot's value: the node number of the innermost argument.
-  int argument_head() const { return static_cast<int>(value_[kArgument]); }
-  void set_argument_head(int node) { value_[kArgument] = node; }
+  int argument_head() const { return static_cast<int>(value_[kArgumentSlot]); }
+  void set_argument_head(int node) { value_[kArgumentSlot] = node; }
 
  private:
   Workspace& ws_;
