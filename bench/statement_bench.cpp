@@ -31,8 +31,9 @@ int null_fd() {
 }
 
 struct System {
-  vorn::Console console{vorn::Console::Mode::pipe, null_fd(), false};
-  std::unique_ptr<vorn::Vorn> v = std::make_unique<vorn::Vorn>(console, null_fd());
+  std::unique_ptr<vorn::Program> program =
+      std::make_unique<vorn::Program>(vorn::Console::Mode::pipe, null_fd(), false, null_fd());
+  vorn::Vorn* v = &program->vorn;
   System() {
     v->carry_out_line("A=2.5");
     v->carry_out_line("F(X)=X^2+3*X-SQRT(X)");

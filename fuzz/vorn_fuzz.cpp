@@ -62,11 +62,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if ((rest[0] & 1) != 0) in_fd = out_fd = kClosedFd;
     if (in_fd == fd) in_fd = answers = answers_fd(rest + 1, rest_size - 1);
   }
-  vorn::Console console(vorn::Console::Mode::pipe, out_fd, false);
-  auto v = std::make_unique<vorn::Vorn>(console, in_fd);
+  auto program = std::make_unique<vorn::Program>(vorn::Console::Mode::pipe, out_fd, false, in_fd);
+  vorn::Vorn* v = &program->vorn;
   v->confine_output_files();
   // A stop is a state correct code cannot reach: the fuzzer keeps the input.
-  console.set_stop_hook([](void*) { std::abort(); }, nullptr);
+  program->console.set_stop_hook([](void*) { std::abort(); }, nullptr);
   v->run_memory(data, lines);
   std::string more;
   vorn::Functions& f = v->functions();
@@ -76,7 +76,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     more += "/DERIV " + name + "\n/SIMP 2 " + name + "\n/SIMP 3 " + name + "\n";
   }
   if (!more.empty()) v->run_memory(more.data(), more.size());
-  v.reset();
+  program.reset();
   if (answers >= 0) close(answers);
   return 0;
 }

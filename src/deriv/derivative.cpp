@@ -43,8 +43,7 @@ bool is_argument(double v) { return v == 1.0 || v == -1.0; }
 
 }  // namespace
 
-Deriver::Deriver(Workspace& ws, Variables&, Functions& functions, MathModule& math, Builders& builders,
-                 Simplifier& simplifier)
+Deriver::Deriver(Workspace& ws, Functions& functions, MathModule& math, Builders& builders, Simplifier& simplifier)
     : ws_(ws), functions_(functions), math_(math), builders_(builders), simplifier_(simplifier) {}
 
 // The copy that is differentiated, and the derivative built from it, hang

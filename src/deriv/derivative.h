@@ -7,7 +7,6 @@
 #include "simplify/builders.h"
 #include "simplify/driver.h"
 #include "symbols/functions.h"
-#include "symbols/variables.h"
 #include "workspace/nodes.h"
 
 namespace vorn {
@@ -19,8 +18,7 @@ namespace vorn {
 // the store.
 class Deriver {
  public:
-  Deriver(Workspace& ws, Variables& variables, Functions& functions, MathModule& math, Builders& builders,
-          Simplifier& simplifier);
+  Deriver(Workspace& ws, Functions& functions, MathModule& math, Builders& builders, Simplifier& simplifier);
 
   // /DERIV: stores the derivative of user function f as user function g
   // (new, or overwritten) with argument name argname. status is 1 on entry

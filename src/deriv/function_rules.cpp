@@ -5,6 +5,7 @@
 #include <array>
 
 #include "deriv/derivative.h"
+#include "symbols/result_names.h"
 
 namespace vorn {
 
@@ -20,9 +21,6 @@ constexpr std::array<std::string_view, static_cast<int>(Msg::count)> kMessages =
 static_assert(kMessages.size() == static_cast<std::size_t>(Msg::count));
 
 std::string_view text(Msg m) { return kMessages[static_cast<std::size_t>(m)]; }
-
-constexpr int kKeptForDerivative = 11;
-constexpr char kSuffix = '\'';
 
 }  // namespace
 
@@ -96,10 +94,7 @@ int Deriver::derivative_function(int k) {
   if (functions_.function_root(k) == NIL) return NIL;
   const Name& name = functions_.name_of(k);
   if (name.blank()) return NIL;
-  int n = std::min(name.length(), kKeptForDerivative);
-  Name d(name.sub(1, n));
-  d.put(n + 1, std::string_view(&kSuffix, 1));
-  int number = functions_.find_function(d.view());
+  int number = functions_.find_function(derivative_name(name).view());
   if (number == 0) return NIL;
   return ws_.make_func(static_cast<float>(number));
 }

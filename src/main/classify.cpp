@@ -5,6 +5,7 @@
 #include <array>
 
 #include "parse/words.h"
+#include "symbols/result_names.h"
 
 namespace vorn {
 
@@ -64,11 +65,7 @@ void deriv_words(const Line& line, Statement& st) {
   if (!st.first.blank()) {
     st.flag = true;
     next_token(e, line, st.second);
-    if (st.second.blank()) {
-      int n = std::min(st.first.length(), 11);
-      st.second = st.first.sub(1, n);
-      st.second.put(n + 1, "'");
-    }
+    if (st.second.blank()) st.second = derivative_name(st.first);
   }
   st.second.upcase();
 }

@@ -4,16 +4,10 @@
 
 #include "main/vorn.h"
 #include "present/number_text.h"
+#include "symbols/result_names.h"
 #include "workspace/text_builder.h"
 
 namespace vorn {
-
-namespace {
-constexpr int kConsoleWidth = 40;
-constexpr int kFileWidth = 140;
-constexpr int kConsoleMax = 40;
-constexpr int kFileMax = 4500;
-}  // namespace
 
 // " Variables: " on the console, then one line per variable of the unit: all
 // of them for a blank text, else only the one named by its first 12
@@ -21,14 +15,14 @@ constexpr int kFileMax = 4500;
 void Vorn::list_variables(LineOut& unit, std::string_view text) {
   errors_.clear();
   console_.message(" Variables: ");
-  Name wanted(text.substr(0, std::min<std::size_t>(text.size(), 12)));
+  Name wanted(text.substr(0, std::min<std::size_t>(text.size(), Name::kWidth)));
   bool all = trim_right(text).empty();
-  for (int i = 2; i <= variables_.variable_count(); ++i) {
-    const Name* name = variables_.variable_name(i);
+  for (int i = Variables::kPiSlot; i <= system_.variables.variable_count(); ++i) {
+    const Name* name = system_.variables.variable_name(i);
     if (name == nullptr || name->blank()) continue;
     if (!all && !(*name == wanted)) continue;
     char buf[25];
-    int w = number_text(variables_.variable_value(i), buf, 25, 6, false);
+    int w = number_text(system_.variables.variable_value(i), buf, 25, 6, false);
     TextBuilder<> t;
     t.add(' ').add(name->view()).add(" :==").add(std::string_view(buf, static_cast<std::size_t>(w)));
     unit.line(t);
@@ -37,35 +31,34 @@ void Vorn::list_variables(LineOut& unit, std::string_view text) {
 
 // /DEFINE: a value prompt for each user variable, its value the default.
 void Vorn::ask_variable_values() {
-  int number = variables_.variable_count() - 3;
-  if (number <= 0) {
+  if (system_.variables.user_variable_count() <= 0) {
     console_.message(" No user variables.");
     return;
   }
   console_.message(" Please assign numeric values to current variables:");
-  for (int i = 4; i <= variables_.variable_count(); ++i) {
-    const Name* name = variables_.variable_name(i);
+  for (int i = Variables::kFirstUser; i <= system_.variables.variable_count(); ++i) {
+    const Name* name = system_.variables.variable_name(i);
     if (name == nullptr) return;
     Name keep = *name;
-    double v = variables_.variable_value(i);
+    double v = system_.variables.variable_value(i);
     TextBuilder<> prompt;
     prompt.add(" Variable :").add(keep.view());
-    v = prompts_.ask_value(prompt, v);
-    variables_.set_variable(i, keep.view(), v);
+    v = io_.prompts.ask_value(prompt, v);
+    system_.variables.set_variable(i, keep.view(), v);
   }
 }
 
 // The listing of one function on the console and, when open, in the file.
 void Vorn::list_function(std::string_view name) {
-  listing_.list_functions(console_out_, kConsoleWidth, 6, false, name, kConsoleMax, 0, 1);
-  if (output_.is_open()) listing_.list_functions(output_, kFileWidth, 6, false, name, kFileMax, 0, 1);
+  system_.listing.list_functions(console_out_, FunctionListing::kConsole, name);
+  if (output_.is_open()) system_.listing.list_functions(output_, FunctionListing::kFile, name);
 }
 
 void Vorn::deriv_command() {
   bool named = st_.flag;
   if (named) {
     deriv_function_ = st_.first;
-    deriv_name_ = st_.second.sub(1, 12);
+    deriv_name_ = st_.second.sub(1, Name::kWidth);
   } else if (deriv_function_.blank()) {
     return;
   }
@@ -75,7 +68,7 @@ void Vorn::deriv_command() {
   Name arg = f > Functions::kPermanent ? functions_.argument_name(f) : Name();
   if (!named && arg.blank()) arg = "X";
   int status = 1;
-  deriver_.derive_function(deriv_function_.view(), deriv_name_.view(), arg.view(), status);
+  system_.deriver.derive_function(deriv_function_.view(), deriv_name_.view(), arg.view(), status);
   if (status != 0) return;
   TextBuilder<> t;
   if (named) {
@@ -88,26 +81,18 @@ void Vorn::deriv_command() {
   }
 }
 
-// The default result name: the function's first 10 characters and "_S".
-static Name default_result(const Name& f) {
-  int n = std::min(f.length(), 10);
-  Name r(f.sub(1, n));
-  r.put(n + 1, "_S");
-  return r;
-}
-
 void Vorn::simp_command() {
   if (st_.first.blank()) {
     st_.first.upcase();
-    if (simp_result_.blank()) simp_result_ = default_result(st_.first);
+    if (simp_result_.blank()) simp_result_ = simplified_name(st_.first);
     simp_result_.upcase();
     console_.message(" Note: you can set simplification options with /INIT ");
     st_.level = 0;
   } else {
-    simp_result_ = st_.second.sub(1, 12);
+    simp_result_ = st_.second.sub(1, Name::kWidth);
   }
-  simplifier_.simplify(st_.first.view(), st_.level, simp_result_.view());
-  if (simp_result_.blank()) simp_result_ = default_result(st_.first);
+  system_.simplifier.simplify(st_.first.view(), st_.level, simp_result_.view());
+  if (simp_result_.blank()) simp_result_ = simplified_name(st_.first);
   list_function(simp_result_.view());
 }
 

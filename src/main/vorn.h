@@ -6,37 +6,18 @@
 #include <string_view>
 
 #include "console/console.h"
-#include "console/file_actions.h"
-#include "console/files.h"
-#include "console/keyboard.h"
-#include "console/line_editor.h"
-#include "console/value_prompt.h"
-#include "deriv/derivative.h"
-#include "eval/evaluator.h"
-#include "eval/math.h"
-#include "eval/statements.h"
+#include "console/line_out.h"
 #include "main/classify.h"
-#include "parse/lexer.h"
-#include "parse/tree_builder.h"
-#include "present/function_listing.h"
-#include "present/tree_string.h"
-#include "simplify/algebra.h"
-#include "simplify/builders.h"
-#include "simplify/compare.h"
-#include "simplify/driver.h"
-#include "simplify/kollapse.h"
-#include "simplify/options.h"
-#include "simplify/signs.h"
+#include "main/system.h"
 #include "symbols/functions.h"
-#include "symbols/variables.h"
 #include "workspace/errors.h"
+#include "workspace/fixed_text.h"
 #include "workspace/nodes.h"
-#include "workspace/work_stack.h"
 
 namespace vorn {
 
-// One whole system. Subsystems are members in dependency order, so a fresh
-// Vorn is a fresh run: nothing is shared between two of them.
+// One whole program: the subsystems, wired once, and the command loop's
+// state. A fresh Vorn is a fresh run: nothing is shared between two of them.
 class Vorn {
  public:
   Vorn(Console& console, int stdin_fd);
@@ -58,7 +39,7 @@ class Vorn {
   void confine_output_files() { output_.confine_to_working_directory(); }
 
   Functions& functions() { return functions_; }
-  Workspace& workspace() { return ws_; }
+  Workspace& workspace() { return system_.ws; }
   Errors& errors() { return errors_; }
 
  private:
@@ -91,34 +72,17 @@ class Vorn {
   static void on_stop(void* self);
 
   Console& console_;
-  Errors errors_;
-  WorkStack stack_;
-  Workspace ws_;
-  Variables variables_;
-  Functions functions_;
-  MathModule math_;
-  Lexer lexer_;
-  TreeBuilder builder_;
-  Evaluator evaluator_;
-  Statements statements_;
-  TreeString tree_string_;
-  FunctionListing listing_;
-  Keyboard keyboard_;
-  LineEditor editor_;
-  ValuePrompt prompts_;
-  InputChannel input_;
-  OutputChannel output_;
-  FileActions files_;
-  SimpOptions options_;
-  Builders builders_;
-  Signs signs_;
-  Compare compare_;
-  Collapse collapse_;
-  Algebra algebra_;
-  Simplifier simplifier_;
-  Deriver deriver_;
+  KeyboardSystem io_;
+  System system_;
   Classifier classifier_;
   ConsoleOut console_out_;
+  // The parts the command loop speaks to most.
+  Errors& errors_ = system_.errors;
+  Functions& functions_ = system_.functions;
+  Statements& statements_ = system_.statements;
+  InputChannel& input_ = io_.input;
+  OutputChannel& output_ = io_.output;
+  FileActions& files_ = io_.files;
 
   int start_mode_ = kModeNone;
   Source source_ = Source::keyboard;
@@ -130,6 +94,19 @@ class Vorn {
   Name deriv_function_;
   Name deriv_name_;
   Name simp_result_;
+};
+
+// A whole program on a console of its own, reading keys from in_fd: the one
+// way tests, benchmarks and the fuzz target make a system to run lines in.
+// Without a mode the console keeps what it shows (captured()).
+struct Program {
+  explicit Program(int in_fd) : vorn(console, in_fd) {}
+  Program(Console::Mode mode, int out_fd, bool color, int in_fd) : console(mode, out_fd, color), vorn(console, in_fd) {}
+  Program(const Program&) = delete;
+  Program& operator=(const Program&) = delete;
+
+  Console console;
+  Vorn vorn;
 };
 
 int run_main(int argc, char** argv);

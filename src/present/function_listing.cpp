@@ -18,14 +18,12 @@ static_assert(kMore.size() == 33, "a further piece starts at column 34");
 
 }  // namespace
 
-FunctionListing::FunctionListing(Workspace& ws, Variables& variables, Functions& functions,
-                                 TreeString& trees, [[maybe_unused]] Console& console)
+FunctionListing::FunctionListing(Workspace& ws, Variables& variables, Functions& functions, TreeString& trees)
     : ws_(ws), variables_(variables), functions_(functions), trees_(trees) {}
 
 // Every user slot holding the named function's root is listed: the lookup
 // gives the root, so exactly the named function.
-void FunctionListing::list_functions(LineOut& unit, int line_width, int decimals, bool exp_form,
-                                     std::string_view name, int /*max_length*/, int style, int option) {
+void FunctionListing::list_functions(LineOut& unit, const ListingLayout& layout, std::string_view name) {
   ws_.errors().clear();
   if (functions_.function_count() == Functions::kPermanent) {
     unit.line(kNoUserFunctions);
@@ -33,20 +31,19 @@ void FunctionListing::list_functions(LineOut& unit, int line_width, int decimals
   }
   int root = functions_.function_root(functions_.find_function(name));
   if (root == NIL) return;
-  int width = std::max(line_width, 1);
+  int width = std::max(layout.line_width, 1);
   for (int s = Functions::kPermanent + 1; s <= functions_.function_count(); ++s) {
-    if (functions_.function_root(s) == root) list_slot(unit, s, width, decimals, exp_form, style, option);
+    if (functions_.function_root(s) == root) list_slot(unit, s, width, layout);
   }
 }
 
 // The argument prints under its own name: it is variable slot 1 while the
 // text is made. The text goes out in pieces of width characters.
-void FunctionListing::list_slot(LineOut& unit, int slot, int width, int decimals, bool exp_form, int style,
-                                int option) {
+void FunctionListing::list_slot(LineOut& unit, int slot, int width, const ListingLayout& layout) {
   variables_.set_argument_name(functions_.arg_of(slot).view());
   ws_.stack().reset();
-  trees_.tree_string(text_.data(), kTextLimit, functions_.function_root(slot), decimals, exp_form, style,
-                     option);
+  trees_.tree_string(text_.data(), kTextLimit, functions_.function_root(slot), layout.decimals,
+                     layout.exp_form, layout.style, layout.option);
   std::string_view text(text_.data(), text_.size());
   int length = std::min(trimmed_length(text), kTextLimit);
   bool cut = trees_.text_cut();

@@ -4,7 +4,6 @@
 #include <array>
 #include <string_view>
 
-#include "console/console.h"
 #include "console/line_out.h"
 #include "present/tree_string.h"
 #include "symbols/functions.h"
@@ -13,6 +12,18 @@
 #include "workspace/text_builder.h"
 
 namespace vorn {
+
+// How a listing is laid out: pieces of line_width characters, and the
+// equation text with its number of decimals, E form, style and option.
+// max_length does not change the listing of a named function.
+struct ListingLayout {
+  int line_width;
+  int max_length;
+  int decimals = 6;
+  bool exp_form = false;
+  int style = 0;
+  int option = 1;
+};
 
 // Layout of a listing (column 1 is the line control):
 //   " : F1'         (X           ) = " followed by the first W characters of
@@ -25,22 +36,21 @@ class FunctionListing {
   static constexpr int kTextLimit = 4500;
   static constexpr int kConsoleWidth = 40;
   static constexpr int kFileWidth = 140;
+  // The console's listing and the output file's.
+  static constexpr ListingLayout kConsole{kConsoleWidth, kConsoleWidth};
+  static constexpr ListingLayout kFile{kFileWidth, kTextLimit};
 
-  // The console is not written to directly: every record goes to the unit.
-  FunctionListing(Workspace& ws, Variables& variables, Functions& functions, TreeString& trees,
-                  Console& console);
+  // Every record goes to the unit given with the call.
+  FunctionListing(Workspace& ws, Variables& variables, Functions& functions, TreeString& trees);
 
-  // Lists the user function called name on unit, with pieces of line_width
-  // characters; " No user functions" when none exists, nothing when name is
-  // no user function. Clears the error count first; errors met while the text
-  // is made are reported and the text built so far is listed. max_length
-  // does not change the listing of a named function; decimals, exp_form,
-  // style and option go to the equation text.
-  void list_functions(LineOut& unit, int line_width, int decimals, bool exp_form, std::string_view name,
-                      int max_length, int style, int option);
+  // Lists the user function called name on unit in the layout;
+  // " No user functions" when none exists, nothing when name is no user
+  // function. Clears the error count first; errors met while the text is made
+  // are reported and the text built so far is listed.
+  void list_functions(LineOut& unit, const ListingLayout& layout, std::string_view name);
 
  private:
-  void list_slot(LineOut& unit, int slot, int width, int decimals, bool exp_form, int style, int option);
+  void list_slot(LineOut& unit, int slot, int width, const ListingLayout& layout);
   void write(LineOut& unit, bool with_mark);
 
   Workspace& ws_;

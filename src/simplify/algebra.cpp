@@ -3,18 +3,16 @@
 
 namespace vorn {
 
-Algebra::Algebra(Workspace& ws, MathModule& math, const SimpOptions& options)
+Algebra::Algebra(Workspace& ws, Signs& signs, Compare& compare, Builders& build, const SimpOptions& options)
     : ws_(ws),
       options_(options),
-      signs_(ws),
-      compare_(ws),
-      build_(ws, math),
-      power_division_(ws, signs_, build_),
-      rules_(ws, signs_, power_division_, options),
-      products_(ws, signs_, compare_, build_),
-      sums_(ws, signs_, compare_, build_) {
-  build_.user(Builders::User::simplifier);  // the algebra stage builds only for the simplifier
-}
+      signs_(signs),
+      compare_(compare),
+      build_(build),
+      power_division_(ws, signs, build),
+      rules_(ws, signs, power_division_, options),
+      products_(ws, signs, compare, build),
+      sums_(ws, signs, compare, build) {}
 
 // With r = +1 for A op A and r = -1 for A op -A:
 //   A / A -> 1;  A / -A -> -1
@@ -27,7 +25,7 @@ int Algebra::equal_operands(int n, int l, int ratio) {
   int op = ws_.oper_of(n);
   if (op == DIV) return ws_.make_leaf(ratio, Kind::Value);
   if (op == MULT && ratio == 1) {
-    if (signs_.is_negative(l)) signs_.negate_in_place(l, 2);
+    if (signs_.is_negative(l)) signs_.negate_in_place(l, Negate::may_create);
     if (ws_.ismath(l)) l = build_.bracket(l);
     return build_.build_binary_value(EXP, l, 2.0f);
   }
@@ -99,6 +97,7 @@ void Algebra::Snapshot::restore(Workspace& ws) const {
 }
 
 int Algebra::algebra(int n) {
+  Builders::SimplifierUse use(build_);
   // After a reported error (a full workspace) nothing more is built.
   if (ws_.errors().any() || !options_.on(SIMP_ALGEBRA) || !ws_.ismath(n)) return n;
   int l = ws_.ls(n);
@@ -111,7 +110,7 @@ int Algebra::algebra(int n) {
     // the negation changed. Negating once more would give an equal but
     // different form (-(A+B) coming back as +(-(A+B))), which the next
     // cheap pass collapses and this test rebuilds, so passes never agree.
-    if (snapshot_.take(ws_, signs_, r) && signs_.negate_in_place(r, 1)) {
+    if (snapshot_.take(ws_, signs_, r) && signs_.negate_in_place(r, Negate::absorb)) {
       if (compare_.kompare_trees(l, r) != 0) ratio = -1;
       snapshot_.restore(ws_);
     }

@@ -3,7 +3,6 @@
 
 #include <array>
 
-#include "eval/math.h"
 #include "simplify/builders.h"
 #include "simplify/compare.h"
 #include "simplify/mondo_add.h"
@@ -26,9 +25,15 @@ namespace vorn {
 // switch them; the driver's use_simp_1div switches simp_1div.
 class Algebra final : public AlgebraStage {
  public:
-  Algebra(Workspace& ws, MathModule& math, const SimpOptions& options);
+  // The stage builds as the simplifier does (its sums of exponents, its
+  // messages), also when a caller runs it outside a simplification; so do
+  // callers of the parts below, inside a Builders::SimplifierUse.
+  Algebra(Workspace& ws, Signs& signs, Compare& compare, Builders& build, const SimpOptions& options);
 
-  int simp_rules(int n) override { return rules_.simp_rules(n); }
+  int simp_rules(int n) override {
+    Builders::SimplifierUse use(build_);
+    return rules_.simp_rules(n);
+  }
   // A binary node whose operands are equal, or one the negation of the
   // other, becomes 1, -1, 0, 2*A or A^2; otherwise sums go to mondo_add and
   // products and quotients to mondo_mult. n itself when nothing applies.
@@ -59,9 +64,9 @@ class Algebra final : public AlgebraStage {
 
   Workspace& ws_;
   const SimpOptions& options_;
-  Signs signs_;
-  Compare compare_;
-  Builders build_;
+  Signs& signs_;
+  Compare& compare_;
+  Builders& build_;
   PowerDivision power_division_;
   SimpRules rules_;
   MondoMult products_;

@@ -24,6 +24,18 @@ class Builders {
     user_ = u;
     return old;
   }
+  // The simplifier's for as long as it lives; the user before comes back.
+  class SimplifierUse {
+   public:
+    explicit SimplifierUse(Builders& b) : b_(b), saved_(b.user(User::simplifier)) {}
+    ~SimplifierUse() { b_.user(saved_); }
+    SimplifierUse(const SimplifierUse&) = delete;
+    SimplifierUse& operator=(const SimplifierUse&) = delete;
+
+   private:
+    Builders& b_;
+    User saved_;
+  };
 
   // A new positive bracket group over x.
   int bracket(int x);

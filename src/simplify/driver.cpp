@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "symbols/result_names.h"
 #include "workspace/text_builder.h"
 
 namespace vorn {
@@ -68,16 +69,9 @@ int Simplifier::simplify_node(int node) {
   return level;
 }
 
-// While the simplifier runs, the builders' messages are its own.
-struct Simplifier::BuilderUser {
-  Builders& builders;
-  Builders::User saved;
-  ~BuilderUser() { builders.user(saved); }
-};
-
 void Simplifier::simplify(std::string_view name, int& level, std::string_view newname) {
   SavedFlags guard{options_, options_.flag};
-  BuilderUser user{builders_, builders_.user(Builders::User::simplifier)};
+  Builders::SimplifierUse user(builders_);  // while it runs, the builders' messages are its own
   if (level != 0) options_.flag = kPresets[static_cast<std::size_t>(level < 0 ? 0 : std::min(level, 3))];
   options_.use_simp_1div = options_.on(SIMP_ALGEBRA) ? 0 : 1;
   user_ = level >= 0;
@@ -115,12 +109,7 @@ Simplifier::End Simplifier::set_up(std::string_view name, std::string_view newna
     return End::stop;
   }
   argument_ = functions_.argument_name(f);
-  if (result_.blank()) {
-    Name source(name);
-    int n = std::min(source.length(), 10);
-    result_ = source.sub(1, n);
-    result_.put(n + 1, "_S");
-  }
+  if (result_.blank()) result_ = simplified_name(Name(name));
   if (check_names() == End::stop) return End::stop;
   if (store_first(functions_.function_root(f)) == End::stop) return End::stop;
   print_start(name);

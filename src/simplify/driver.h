@@ -83,6 +83,9 @@ class Simplifier {
   int simplify_node(int node);
 
   void set_trace(bool on) { trace_.set(on); }
+  // Another algebra stage from now on, or none (null): a test of the rules
+  // around it.
+  void set_algebra_stage(AlgebraStage* algebra) { algebra_ = algebra; }
 
  private:
   enum class End { more, stop };
@@ -104,7 +107,6 @@ class Simplifier {
 
   // One pass: the tree at root_ rebuilt bottom-up from fresh copies.
   End pass();
-  struct BuilderUser;
   Next leaf_reached(int& c);
   Next climb(int& c);
   Next right_son(int p, int& c);

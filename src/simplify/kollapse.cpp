@@ -125,8 +125,7 @@ int Collapse::Kollapse_iopr(int n, int mode) {
     }
     return keep_positive(n, top);
   }
-  int absorb = options_.on(SIMP_SIGN_SONS) ? 1 : 0;
-  if (signs_.negate_in_place(x, absorb)) {
+  if (signs_.negate_in_place(x, Negate::absorb)) {
     if (mode >= kRoot) {
       ws_.copy_node(x, n);
       return n;

@@ -91,7 +91,7 @@ int MondoAdd::take_numbers() {
 // t + -2 again here, every pass, for any t but a simple one.)
 int MondoAdd::single_term(int number) {
   int t = terms_.base(0);
-  if (terms_.other(0) == -1) signs_.negate_in_place(t, 2);
+  if (terms_.other(0) == -1) signs_.negate_in_place(t, Negate::may_create);
   if (number == 0) return t;
   if (ws_.value(number) < 0) {
     ws_.set_value(number, -ws_.value(number));
@@ -106,7 +106,7 @@ int MondoAdd::signed_core(int x, int& s) {
   int node = c.node;
   s *= c.sign;
   if (signs_.is_negative(node)) {
-    signs_.negate_in_place(node, 2);
+    signs_.negate_in_place(node, Negate::may_create);
     s = -s;
   }
   return node;
@@ -120,7 +120,7 @@ void MondoAdd::prepare() {
     int s = terms_.other(i);
     if (!ws_.ismath2(t, MULT)) {
       if (signs_.is_negative(t)) {
-        signs_.negate_in_place(t, 2);
+        signs_.negate_in_place(t, Negate::may_create);
         s = -s;
       }
       terms_.set(i, s * t, 0);
@@ -157,7 +157,7 @@ int MondoAdd::signed_sum(int p, int q) {
     if (*v >= 0) continue;
     *v = -*v;
     if (ws_.ismath2(*v, EXP) || ws_.ismath2(*v, DIV)) *v = build_.bracket(*v);
-    signs_.negate_in_place(*v, 2);
+    signs_.negate_in_place(*v, Negate::may_create);
   }
   ws_.set_ls(m, p);
   ws_.set_rs(m, q);
@@ -218,7 +218,7 @@ int MondoAdd::rebuild(int number) {
     int t = terms_.base(i);
     int s = terms_.other(i);
     if (ws_.isneg(t)) {
-      signs_.negate_in_place(t, 2);
+      signs_.negate_in_place(t, Negate::may_create);
       s = -s;
     }
     if (ws_.ismath2(t, DIV)) t = build_.bracket(t);
@@ -228,7 +228,7 @@ int MondoAdd::rebuild(int number) {
   if (number != 0) {
     auto in_front = [this](int x, int sum) { return sum == 0 ? x : build_.build_binary_bare(ADD, x, sum); };
     if (ws_.value(number) < 0) {
-      signs_.negate_in_place(number, 2);
+      signs_.negate_in_place(number, Negate::may_create);
       neg = in_front(number, neg);
     } else {
       pos = in_front(number, pos);
@@ -236,7 +236,7 @@ int MondoAdd::rebuild(int number) {
   }
   if (pos != 0 && neg == 0) return pos;
   if (neg != 0 && pos == 0) {
-    signs_.negate_in_place(neg, 2);
+    signs_.negate_in_place(neg, Negate::may_create);
     return neg;
   }
   if (pos != 0) {

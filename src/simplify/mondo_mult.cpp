@@ -96,7 +96,7 @@ MondoMult::Split MondoMult::split_factor(int f, int& sign) {
   if (!quotient && !ws_.ismath2(f, EXP)) {
     s.nb = f;
     if (!ws_.ismath2(f, MODOP) && signs_.is_negative(f)) {
-      signs_.negate_in_place(s.nb, 2);
+      signs_.negate_in_place(s.nb, Negate::may_create);
       sign = -sign;
     }
     return s;
@@ -120,22 +120,22 @@ MondoMult::Split MondoMult::split_factor(int f, int& sign) {
 void MondoMult::split_power(int x, int& base, int& exponent, int& sign) {
   Signs::Core b = signs_.strip_signs(ws_.ls(x));
   base = b.node;
-  if (b.sign == -1) signs_.negate_in_place(base, 2);
+  if (b.sign == -1) signs_.negate_in_place(base, Negate::may_create);
   exponent = ws_.rs(x);
   if (!signs_.is_negative(base) || !ws_.isvalu(exponent)) return;
   double m = std::fmod(ws_.value(exponent), 2.0);
   if (m == 0.0) {
-    signs_.negate_in_place(base, 2);
+    signs_.negate_in_place(base, Negate::may_create);
   } else if (m == 1.0) {
-    signs_.negate_in_place(base, 2);
+    signs_.negate_in_place(base, Negate::may_create);
     sign = -sign;
   }
 }
 
-int MondoMult::exponent_sum(int e1, int e2, int mode) {
+int MondoMult::exponent_sum(int e1, int e2, int op) {
   if (e1 == 0) e1 = ws_.make_leaf(1.0, Kind::Value);
   if (e2 == 0) e2 = ws_.make_leaf(1.0, Kind::Value);
-  return build_.build_binary(mode == 1 ? ADD : MINUS, e1, e2);
+  return build_.build_binary(op, e1, e2);
 }
 
 void MondoMult::merge_bases(PairList& list) {
@@ -146,7 +146,7 @@ void MondoMult::merge_bases(PairList& list) {
     for (int j = i + 1; j < list.count; ++j) {
       int bj = list.base(j);
       if (bj == 0 || compare_.kompare_trees(bi, bj) == 0) continue;
-      ei = exponent_sum(ei, list.other(j), 1);
+      ei = exponent_sum(ei, list.other(j), ADD);
       list.remove(j);
     }
     list.set(i, bi, ei);
@@ -197,7 +197,7 @@ void MondoMult::cancel_across() {
       if (nb == 0 || compare_.kompare_trees(nb, db) == 0) continue;
       int ne = num_.other(j);
       int de = den_.other(i);
-      if (ne != 0 || de != 0) num_.set(j, nb, exponent_sum(ne, de, 0));
+      if (ne != 0 || de != 0) num_.set(j, nb, exponent_sum(ne, de, MINUS));
       else num_.remove(j);
       den_.remove(i);
       break;
@@ -215,7 +215,7 @@ int MondoMult::build_result() {
     num = ws_.make_leaf(k, Kind::Value);
   } else {
     num = power_product(num_);
-    if (k == -1.0) signs_.negate_in_place(num, 2);
+    if (k == -1.0) signs_.negate_in_place(num, Negate::may_create);
     else if (k != 1.0) num = build_.build_binary_bare(MULT, ws_.make_leaf(k, Kind::Value), num);
   }
   // A product that came down to one sum (a factor 1 from a folded power took

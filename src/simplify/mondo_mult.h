@@ -56,8 +56,7 @@ class MondoMult {
   // Base and exponent of b^e; an even number exponent drops the minus of the
   // base, an odd one moves it to sign.
   void split_power(int x, int& base, int& exponent, int& sign);
-  // e1 + e2 (mode 1) or e1 - e2 (any other mode); a missing exponent counts 1.
-  int exponent_sum(int e1, int e2, int mode);
+  int exponent_sum(int e1, int e2, int op);  // e1 op e2, op ADD or MINUS; 0 stands for 1
   // Equal bases merged in place: the first keeps the sum of the exponents.
   void merge_bases(PairList& list);
   // The product of the powers of the list, 0 for an empty list.

@@ -50,15 +50,15 @@ int PowerDivision::quotient_power(int q, int s, int& e) {
   // (1/d)^e -> d^-e;  (-1/d)^e -> (-d)^-e
   int u = signs_.unit_sign(n) * s;
   if (u != 0) {
-    if (u == -1) signs_.negate_in_place(d, 2);
+    if (u == -1) signs_.negate_in_place(d, Negate::may_create);
     d = bracket_binary_or_negative(d);
-    signs_.negate_in_place(e, 2);
+    signs_.negate_in_place(e, Negate::may_create);
     e = bracket_binary_or_negative(e);
     return build_.build_binary_bare(EXP, d, e);
   }
   // (n/d)^e -> n^e / d^e, for a whole e
   if (!whole_number(e)) return 0;
-  if (s == -1) signs_.negate_in_place(n, 2);
+  if (s == -1) signs_.negate_in_place(n, Negate::may_create);
   n = bracket_binary_or_negative(n);
   d = bracket_binary_or_negative(d);
   return build_.build_binary_bare(DIV, build_.build_binary(EXP, n, e), build_.build_binary(EXP, d, e));
@@ -70,7 +70,7 @@ int PowerDivision::power_power(int c, int e) {
   int p = build_.build_binary(MULT, ws_.rs(c), e);
   Signs::Core x = signs_.strip_signs(ws_.ls(c));
   int base = x.node;
-  if (x.sign == -1) signs_.negate_in_place(base, 2);
+  if (x.sign == -1) signs_.negate_in_place(base, Negate::may_create);
   base = bracket_binary_or_negative(base);
   return build_.build_binary_bare(EXP, base, p);
 }
@@ -86,14 +86,14 @@ int PowerDivision::division_rules(int a, int d) {
   int na = ca.node;
   int s = ca.sign;
   if (signs_.is_negative(na)) {
-    signs_.negate_in_place(na, 2);
+    signs_.negate_in_place(na, Negate::may_create);
     s = -s;
   }
   Signs::Core cd = signs_.strip_signs(d);
   int nd = cd.node;
   s *= cd.sign;
   if (signs_.is_negative(nd)) {
-    signs_.negate_in_place(nd, 2);
+    signs_.negate_in_place(nd, Negate::may_create);
     s = -s;
   }
   bool qa = ws_.ismath2(na, DIV);
@@ -108,7 +108,7 @@ int PowerDivision::division_rules(int a, int d) {
 int PowerDivision::plain_quotient(int na, int nd, int s) {
   double v = numeric_factor(na, nd, s);
   if (v == -1.0) {
-    signs_.negate_in_place(na, 2);
+    signs_.negate_in_place(na, Negate::may_create);
     na = bracket_binary(na);
   } else if (v != 1.0) {
     na = build_.build_binary(MULT, ws_.make_leaf(v, Kind::Value), na);
@@ -124,7 +124,7 @@ int PowerDivision::quotient_over(int a, int na, int nd, int s) {
   int q = ferret(na, s, Side::right);
   int p = ferret(na, s, Side::left);
   int m = build_.build_binary(MULT, bracket_binary(q), bracket_binary(nd));
-  if (s < 0) signs_.negate_in_place(p, 2);
+  if (s < 0) signs_.negate_in_place(p, Negate::may_create);
   p = bracket_binary(p);
   int r = build_.build_binary_bare(DIV, p, m);
   return na != a ? build_.bracket(r) : r;
@@ -134,7 +134,7 @@ int PowerDivision::quotient_over(int a, int na, int nd, int s) {
 int PowerDivision::over_quotient(int a, int na, int nd, int s) {
   int p = ferret(nd, s, Side::left);
   int q = ferret(nd, s, Side::right);
-  if (s < 0) signs_.negate_in_place(na, 2);
+  if (s < 0) signs_.negate_in_place(na, Negate::may_create);
   int m = build_.build_binary_bare(MULT, bracket_binary(na), bracket_binary(q));
   if (is_sum(ws_, m)) m = build_.bracket(m);
   p = bracket_binary(p);
@@ -148,7 +148,7 @@ int PowerDivision::quotient_over_quotient(int a, int d, int na, int nd, int s) {
   int q1 = ferret(na, s, Side::right);
   int p2 = ferret(nd, s, Side::left);
   int q2 = ferret(nd, s, Side::right);
-  if (s < 0) signs_.negate_in_place(p1, 2);
+  if (s < 0) signs_.negate_in_place(p1, Negate::may_create);
   int m1 = build_.build_binary_bare(MULT, bracket_binary(p1), bracket_binary(q2));
   if (is_sum(ws_, m1)) m1 = build_.bracket(m1);
   int m2 = build_.build_binary_bare(MULT, bracket_binary(q1), bracket_binary(p2));
@@ -212,10 +212,10 @@ int PowerDivision::simp_1div(int a, int b) {
   int s = c.sign;
   if (!ws_.isvalu(num) && !ws_.isvari(num)) return 0;
   if (signs_.is_negative(num)) {
-    signs_.negate_in_place(num, 2);
+    signs_.negate_in_place(num, Negate::may_create);
     s = -s;
   }
-  if (s < 0) signs_.negate_in_place(x, 2);
+  if (s < 0) signs_.negate_in_place(x, Negate::may_create);
   ws_.set_ls(q, build_.build_binary_bare(MULT, x, num));
   return q;
 }
@@ -232,7 +232,7 @@ int PowerDivision::ferret(int q, int& s, Side side) {
   s *= c.sign;
   int n = c.node;
   if (signs_.is_negative(n)) {
-    signs_.negate_in_place(n, 2);
+    signs_.negate_in_place(n, Negate::may_create);
     s = -s;
   }
   return n;

@@ -30,11 +30,11 @@ bool Signs::is_negative(int x) {
 //   3. the chain is negative: flip x.    4. a product's left factor is
 //   negative: drop its minus.            5. the node carries its sign: flip.
 //   6. a product as left factor: flip the leftmost factor of its chain of
-//   products (or, with mode 2,
+//   products (or, with may_create,
 //   wrap a binary one in a negative group).
 //   7. a - b: -a - b becomes a + b, else b - a.
-//   8. mode 2: t becomes -(t).
-bool Signs::negate_in_place(int& x, int mode) {
+//   8. may_create: t becomes -(t).
+bool Signs::negate_in_place(int& x, Negate how) {
   if (ws_.isneg(x)) {
     flip(x);
     return true;
@@ -75,7 +75,7 @@ bool Signs::negate_in_place(int& x, int mode) {
       flip(l);
       return true;
     }
-    if (mode != 2) return false;
+    if (how != Negate::may_create) return false;
     int g = ws_.make_oper(-1.0f);
     if (g == NIL) return false;
     ws_.set_rs(g, l);
@@ -93,7 +93,7 @@ bool Signs::negate_in_place(int& x, int mode) {
     }
     return true;
   }
-  if (mode != 2) return false;
+  if (how != Negate::may_create) return false;
   int g = ws_.make_oper(-1.0f);
   int copy = ws_.copy_node(t, 0);
   if (g == NIL || copy == NIL) return false;
@@ -125,7 +125,7 @@ double Signs::get_val8(int x) {
 
 int Signs::apply_sign(int s, int y) {
   if (s > 0) return y;
-  negate_in_place(y, 2);
+  negate_in_place(y, Negate::may_create);
   return y;
 }
 

@@ -5,6 +5,10 @@
 
 namespace vorn {
 
+// What a negation in place may do: absorb the minus into the nodes there
+// are, or also make a node for it (a negative bracket group).
+enum class Negate { absorb, may_create };
+
 // A sign chain is a run of bracket groups, each the RS of the one before; its
 // core is the first node below it. These operations move a minus sign from
 // one place in a tree to another, in place, without new nodes where the sign
@@ -23,17 +27,18 @@ class Signs {
   // negated variable or call, a chain whose net sign (with its core's own
   // minus, or that of a product's left factor) is negative.
   bool is_negative(int x);
-  // Makes the expression at x take the opposite value. With mode 2 it may
-  // create nodes (a negative bracket group); otherwise it reports false when
-  // the sign cannot be absorbed. x may be moved to the node now holding it.
-  bool negate_in_place(int& x, int mode);
+  // Makes the expression at x take the opposite value. With may_create it
+  // may create nodes (a negative bracket group); otherwise it reports false
+  // when the sign cannot be absorbed. x may be moved to the node now holding
+  // it.
+  bool negate_in_place(int& x, Negate how);
 
   // +1 or -1 when x is, below its chain, a Value holding +1 or -1 (times the
   // net sign); 0 otherwise.
   int unit_sign(int x);
   bool is_zero(int x);
   double get_val8(int x);
-  // y when s > 0, otherwise y negated in place (mode 2).
+  // y when s > 0, otherwise y negated in place (may_create).
   int apply_sign(int s, int y);
 
  private:

@@ -55,11 +55,11 @@ int SimpRules::mult_rules(int n, int l, int r) {
   }
   // x * -a -> -x * a
   if (signs_.is_negative(r)) {
-    if (!signs_.negate_in_place(l, 2)) {
+    if (!signs_.negate_in_place(l, Negate::may_create)) {
       ws_.errors().report(kErrorTimesNegative);
       return n;
     }
-    if (!signs_.negate_in_place(r, 1)) ws_.errors().report(kErrorTimesNegativeRight);
+    if (!signs_.negate_in_place(r, Negate::absorb)) ws_.errors().report(kErrorTimesNegativeRight);
   }
   return n;
 }
@@ -76,7 +76,7 @@ int SimpRules::add_rules(int n, int l, int r) {
   if (signs_.is_zero(r)) return l;
   // x + -a -> x - a
   if (signs_.is_negative(r)) {
-    if (!signs_.negate_in_place(r, 2)) {
+    if (!signs_.negate_in_place(r, Negate::may_create)) {
       ws_.errors().report(kErrorPlusNegative);
       return n;
     }
@@ -96,10 +96,10 @@ int SimpRules::minus_rules(int n, int l, int r) {
   // x - 0 -> x
   if (signs_.is_zero(r)) return l;
   // 0 - x -> -x
-  if (signs_.is_zero(l)) return signs_.negate_in_place(r, 2) ? r : n;
+  if (signs_.is_zero(l)) return signs_.negate_in_place(r, Negate::may_create) ? r : n;
   // x - -a -> x + a
   if (signs_.is_negative(r)) {
-    signs_.negate_in_place(r, 2);
+    signs_.negate_in_place(r, Negate::may_create);
     set_oper(n, ADD);
     return n;
   }
@@ -115,7 +115,7 @@ int SimpRules::minus_rules(int n, int l, int r) {
     if (ws_.ismath2(g, ADD)) {
       int a = ws_.ls(g);
       if (signs_.is_negative(a)) {
-        signs_.negate_in_place(a, 2);
+        signs_.negate_in_place(a, Negate::may_create);
         set_oper(g, MINUS);
         set_oper(n, ADD);
         ws_.set_rs(n, g);
@@ -134,7 +134,7 @@ int SimpRules::exp_rules(int n, int l, int r) {
   // (-x)^k -> x^k for an even number k
   Signs::Core e = signs_.strip_signs(r);
   if (signs_.is_negative(l) && ws_.isvalu(e.node) && std::fmod(ws_.value(e.node), 2.0) == 0.0) {
-    signs_.negate_in_place(l, 2);
+    signs_.negate_in_place(l, Negate::may_create);
     return n;
   }
   // (a/b)^-c -> (b/a)^c
@@ -142,7 +142,7 @@ int SimpRules::exp_rules(int n, int l, int r) {
     int q = signs_.strip_signs(l).node;
     if (ws_.ismath2(q, DIV)) {
       ws_.swap_sons(q);
-      signs_.negate_in_place(r, 2);
+      signs_.negate_in_place(r, Negate::may_create);
       return n;
     }
   }
@@ -154,7 +154,7 @@ int SimpRules::div_rules(int l, int r) {
   // x/1 -> x;  x/-1 -> -x
   if (int s = signs_.unit_sign(r); s != 0) {
     if (s == 1) return l;
-    if (!signs_.negate_in_place(l, 2)) ws_.errors().report(kErrorOverMinusOne);
+    if (!signs_.negate_in_place(l, Negate::may_create)) ws_.errors().report(kErrorOverMinusOne);
     return l;
   }
   // 0/x -> 0

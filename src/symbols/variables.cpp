@@ -6,10 +6,10 @@
 namespace vorn {
 
 Variables::Variables(Workspace& ws) : ws_(ws) {
-  name_[2] = "PI";
-  value_[2] = PI;
-  name_[3] = "E";
-  value_[3] = E;
+  name_[kPiSlot] = "PI";
+  value_[kPiSlot] = PI;
+  name_[kESlot] = "E";
+  value_[kESlot] = E;
 }
 
 // Slot 1 is always compared, so while a function is being defined its

@@ -15,13 +15,16 @@ namespace vorn {
 class Variables {
  public:
   static constexpr int kSlots = 100;
+  static constexpr int kArgumentSlot = 1;
+  static constexpr int kPiSlot = 2;  // the first slot a listing of the variables shows
+  static constexpr int kESlot = 3;
   static constexpr int kFirstUser = 4;
   static constexpr double PI = 3.1415927410125732;  // pi in single precision
   static constexpr double E = 2.7182817459106445;   // e in single precision
 
   explicit Variables(Workspace& ws);
 
-  void set_argument_name(std::string_view name) { name_[1] = name; }
+  void set_argument_name(std::string_view name) { name_[kArgumentSlot] = name; }
   // Index of the slot with that name, 0 when there is none.
   int find_variable(std::string_view name) const;
   // Creates the variable when needed; 0 (after " ! TOO MANY VARIABLES
@@ -35,14 +38,15 @@ class Variables {
   // nonexistent variable " and gives nullptr beyond the count.
   const Name* variable_name(int index);
   int variable_count() const { return count_; }
+  int user_variable_count() const { return count_ - (kFirstUser - 1); }
 
   // The argument slot's value: the node number of the innermost argument.
-  int argument_head() const { return static_cast<int>(value_[1]); }
-  void set_argument_head(int node) { value_[1] = node; }
+  int argument_head() const { return static_cast<int>(value_[kArgumentSlot]); }
+  void set_argument_head(int node) { value_[kArgumentSlot] = node; }
 
  private:
   Workspace& ws_;
-  int count_ = 3;
+  int count_ = kFirstUser - 1;
   std::array<Name, kSlots + 1> name_{};
   std::array<double, kSlots + 1> value_{};
 };

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "feed.h"
+#include "main/system.h"
 
 namespace vorn {
 namespace {
@@ -36,8 +37,8 @@ struct Result {
 Result edit(const std::string& keys, bool prompt_line = false) {
   Console console;
   Feed feed(keys);
-  Keyboard kb(console, feed.fd());
-  LineEditor editor(console, kb);
+  KeyboardSystem io(console, feed.fd());
+  LineEditor& editor = io.editor;
   int key = 0;
   EditText t = prompt_line ? editor.prompt_line("Name", key) : editor.edit_line("Name", key);
   return {std::string(t.trimmed()), key, console.captured()};

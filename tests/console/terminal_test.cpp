@@ -11,6 +11,7 @@
 #include "console/keyboard.h"
 #include "console/line_editor.h"
 #include "feed.h"
+#include "main/system.h"
 
 namespace vorn {
 namespace {
@@ -238,8 +239,9 @@ TEST(Terminal, EditorMovesAcrossWrappedRows) {
 TEST(Terminal, EditorBytes) {
   Pty pty;
   Console console(Console::Mode::terminal, pty.slave(), true);
-  Keyboard kb(console, pty.slave());
-  LineEditor editor(console, kb);
+  KeyboardSystem io(console, pty.slave());
+  Keyboard& kb = io.keyboard;
+  LineEditor& editor = io.editor;
   Keyboard::KeyMode typed_ahead(kb);  // keys typed before the editor runs are not echoed
   pty.type("AB\x1b[DX\r");
   int key = 0;
@@ -258,8 +260,9 @@ TEST(Terminal, EditorBytes) {
 TEST(Terminal, EscEchoOnATerminal) {
   Pty pty;
   Console console(Console::Mode::terminal, pty.slave(), false);
-  Keyboard kb(console, pty.slave());
-  LineEditor editor(console, kb);
+  KeyboardSystem io(console, pty.slave());
+  Keyboard& kb = io.keyboard;
+  LineEditor& editor = io.editor;
   Keyboard::KeyMode typed_ahead(kb);  // keys typed before the editor runs are not echoed
   pty.type("A\x1b\r");
   int key = 0;
@@ -275,8 +278,9 @@ TEST(Terminal, EscEchoOnATerminal) {
 TEST(Terminal, KeyDuringTheInsertIndicatorIsDropped) {
   Pty pty;
   Console console;
-  Keyboard kb(console, pty.slave());
-  LineEditor editor(console, kb);
+  KeyboardSystem io(console, pty.slave());
+  Keyboard& kb = io.keyboard;
+  LineEditor& editor = io.editor;
   Keyboard::KeyMode typed_ahead(kb);
   pty.type("AB\x1b[H\x1b[2~XC\r");
   int key = 0;

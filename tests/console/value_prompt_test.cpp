@@ -12,6 +12,7 @@
 
 #include "console/dos_escape.h"
 #include "feed.h"
+#include "main/system.h"
 
 namespace vorn {
 namespace {
@@ -26,8 +27,8 @@ struct Asked {
 Asked ask(const std::string& answers, float def = 2.5f) {
   Console console;
   Feed feed(answers);
-  Keyboard kb(console, feed.fd());
-  ValuePrompt prompt(console, kb);
+  KeyboardSystem io(console, feed.fd());
+  ValuePrompt& prompt = io.prompts;
   float v = prompt.ask_single(" P", def);
   return {v, console.captured()};
 }
@@ -94,8 +95,8 @@ TEST(ValuePrompt, AskValueWorksInSinglePrecision) {
   for (const ValueCase& c : cases) {
     Console console;
     Feed feed(c.answers);
-    Keyboard kb(console, feed.fd());
-    ValuePrompt prompt(console, kb);
+    KeyboardSystem io(console, feed.fd());
+    ValuePrompt& prompt = io.prompts;
     EXPECT_EQ(prompt.ask_value(" V", c.def), c.expected) << c.answers << " " << c.def;
   }
 }

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "console/console.h"
+#include "support/systems.h"
 
 namespace vorn {
 namespace {
@@ -42,9 +42,8 @@ TEST(Classify, RecognisesEveryStatementClass) {
       {"/SUM 1;2:3 4", ST_SUM, "1;2:3 4", "", ""},
       {"/REMARK HELLO WORLD", ST_REM, "HELLO WORLD", "", ""},
   };
-  Console con;
-  Errors errors(con);
-  Classifier c(errors);
+  testing::CoreSystem core;
+  Classifier c(core.errors);
   for (const Case& k : cases) {
     Statement st;
     ASSERT_TRUE(c.classify_line(Line(k.line), st)) << k.line;
@@ -55,13 +54,12 @@ TEST(Classify, RecognisesEveryStatementClass) {
     EXPECT_EQ(st.first.trimmed(), k.first) << k.line;
     EXPECT_EQ(st.second.trimmed(), k.second) << k.line;
   }
-  EXPECT_EQ(errors.count(), 0);
+  EXPECT_EQ(core.errors.count(), 0);
 }
 
 TEST(Classify, SaveFlagLooksAtTwoCharacters) {
-  Console con;
-  Errors errors(con);
-  Classifier c(errors);
+  testing::CoreSystem core;
+  Classifier c(core.errors);
   Statement st;
   for (const char* line : {"X=/S", "X=/SIN(1)"}) {
     ASSERT_TRUE(c.classify_line(Line(line), st));
@@ -75,12 +73,11 @@ TEST(Classify, SaveFlagLooksAtTwoCharacters) {
 
 TEST(Classify, RejectsBadDefinitions) {
   for (const char* line : {"F()=X", "F)(=X", "F(=X"}) {
-    Console con;
-    Errors errors(con);
-    Classifier c(errors);
+    testing::CoreSystem core;
+    Classifier c(core.errors);
     Statement st;
     EXPECT_FALSE(c.classify_line(Line(line), st)) << line;
-    EXPECT_EQ(con.captured(), "\n ERROR== Bad Function definition ") << line;
+    EXPECT_EQ(core.console.captured(), "\n ERROR== Bad Function definition ") << line;
   }
 }
 
@@ -103,9 +100,8 @@ TEST(Classify, CutsTheWordsOfDerivAndSimp) {
       {"/SIMP 7 F1", false, 3, "F1", ""},
       {"/SIMPLIFY:F1;G", false, 0, "F1", "G"},
   };
-  Console con;
-  Errors errors(con);
-  Classifier c(errors);
+  testing::CoreSystem core;
+  Classifier c(core.errors);
   for (const Words& w : cases) {
     Statement st;
     ASSERT_TRUE(c.classify_line(Line(w.line), st)) << w.line;

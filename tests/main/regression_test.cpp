@@ -13,12 +13,15 @@ namespace {
 
 // Runs lines through a fresh system; gives what the console showed.
 std::string run(const std::string& lines) {
-  Console console;
   int null = open("/dev/null", O_RDONLY);
-  auto v = std::make_unique<Vorn>(console, null);
-  v->run_memory(lines.data(), lines.size());
+  std::string shown;
+  {
+    auto p = std::make_unique<Program>(null);
+    p->vorn.run_memory(lines.data(), lines.size());
+    shown = p->console.captured();
+  }
   close(null);
-  return console.captured();
+  return shown;
 }
 
 // A level-3 simplification that fills the workspace while it collects a

@@ -6,17 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "eval/evaluator.h"
-#include "eval/math.h"
-#include "eval/statements.h"
-#include "parse/lexer.h"
-#include "parse/tree_builder.h"
 #include "support/systems.h"
-#include "symbols/functions.h"
-#include "symbols/variables.h"
-#include "workspace/errors.h"
-#include "workspace/nodes.h"
-#include "workspace/work_stack.h"
 
 namespace vorn::testing {
 

@@ -27,7 +27,7 @@ std::string repeat_terms(int n) {
 }
 
 void list(System& s, LineOut& unit, std::string_view name, int width = FunctionListing::kConsoleWidth) {
-  s.listing.list_functions(unit, width, 6, false, name, width, 0, 1);
+  s.listing.list_functions(unit, ListingLayout{width, width}, name);
 }
 
 TEST(FunctionListing, DerivativeOfACubeOnTheConsoleAndInAFile) {

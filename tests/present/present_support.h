@@ -6,16 +6,12 @@
 #include <vector>
 
 #include "console/line_out.h"
-#include "present/function_listing.h"
-#include "present/tree_string.h"
 #include "support/systems.h"
 
 namespace vorn::test {
 
 // Every subsystem the presentation layer builds on, wired as the program does.
-struct System : testing::CoreSystem {
-  TreeString trees{ws, variables, functions};
-  FunctionListing listing{ws, variables, functions, trees, console};
+struct System : testing::PresentSystem {
 
   // Tree builders; every node is checked to exist.
   int num(double v);

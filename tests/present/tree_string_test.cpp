@@ -30,7 +30,7 @@ TEST(TreeString, LeavesAndSigns) {
       {s.num(-5), " -5"},
       {s.num(2.5), "  2.500000"},
       {s.var("X", true), "-X"},
-      {s.var(Variables::kFirstUser - 2), "PI"},
+      {s.var(Variables::kPiSlot), "PI"},
       {s.group(s.op(ADD, s.var("X"), s.var("Y")), true), "-(X+Y)"},
       {s.group(s.var("X")), "(X)"},
       {s.call(SQRT_F, s.var("X")), "SQRT(X)"},  // an argument that is no group gets one

@@ -9,23 +9,12 @@
 #include <string>
 #include <string_view>
 
-#include "deriv/derivative.h"
-#include "eval/evaluator.h"
-#include "eval/statements.h"
-#include "parse/lexer.h"
-#include "parse/tree_builder.h"
-#include "present/tree_string.h"
-#include "simplify/algebra.h"
-#include "simplify/driver.h"
-#include "simplify/kollapse.h"
 #include "support/systems.h"
 
 namespace vorn::algebra_test {
 
-struct System : testing::RuleSystem {
-  Algebra algebra{ws, math, options};
-  Simplifier simplifier{ws, functions, console, nullptr, builders, signs, compare, collapse, &algebra, options};
-  Deriver deriver{ws, variables, functions, math, builders, simplifier};
+struct System : testing::FullSystem {
+  System() : FullSystem(nullptr) {}
 
   // The tree of body, stored as user function name(X); X is variable 1.
   int parse(std::string_view body, std::string_view name = "F");

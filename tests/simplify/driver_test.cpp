@@ -38,11 +38,8 @@ class TestStage final : public AlgebraStage {
 
 struct StagedSystem : System {
   TestStage stage{options};
-  Simplifier staged{ws, functions, console, &keys, builders, signs, compare, collapse, &stage, options};
-  void run(std::string_view f, int level, std::string_view g = " ") {
-    int l = level;
-    staged.simplify(f, l, g);
-  }
+  StagedSystem() { simplifier.set_algebra_stage(&stage); }
+  void run(std::string_view f, int level, std::string_view g = " ") { simplify(f, level, g); }
 };
 
 std::unique_ptr<StagedSystem> staged_system() { return std::make_unique<StagedSystem>(); }
@@ -184,7 +181,7 @@ TEST(Driver, FlagsAreRestoredOnEveryReturn) {
     s->options.flag = user;
     s->define("F", "X", "X*2+1");
     if (level < 0) {
-      s->staged.simplify_node(s->root_of("F"));
+      s->simplifier.simplify_node(s->root_of("F"));
     } else {
       s->run("F", level);
     }

@@ -10,10 +10,12 @@ namespace {
 
 int product(System& s, int root) {
   bool quotient = s.ws.oper_of(root) == DIV;
+  Builders::SimplifierUse use(s.builders);
   return s.algebra.products().mondo_mult(root, quotient ? MondoMult::Mode::quotient : MondoMult::Mode::product);
 }
 
 int sum(System& s, int root) {
+  Builders::SimplifierUse use(s.builders);
   int r = s.algebra.sums().mondo_add(root);
   return r != 0 ? r : root;  // 0: the sum stays where it is
 }

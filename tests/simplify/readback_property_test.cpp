@@ -91,9 +91,8 @@ struct FileLines final : LineOut {
 // The equation text of a listing in the output file: the pieces of its
 // lines joined (the first after ") = ", the others at column 34).
 std::string listed_text(System& s, std::string_view name, bool& cut) {
-  FunctionListing listing(s.ws, s.variables, s.functions, s.trees, s.console);
   FileLines file;
-  listing.list_functions(file, FunctionListing::kFileWidth, 6, false, name, FunctionListing::kTextLimit, 0, 1);
+  s.listing.list_functions(file, FunctionListing::kFile, name);
   cut = s.trees.text_cut();
   std::string text;
   for (std::size_t i = 0; i < file.lines.size(); ++i) {

@@ -131,6 +131,7 @@ TEST(PowerRules, NegatedQuotientBase) {
   auto s = fresh();
   int root = s->parse("(-(X/Y))^2");
   int e = s->ws.rs(root);
+  Builders::SimplifierUse use(s->builders);
   int r = s->algebra.power_division().power_rules(s->ws.ls(root), e);
   EXPECT_EQ(s->text(r), "((-X)^ 2)/(Y^ 2)");
 }

@@ -23,31 +23,30 @@ void set_variables(System& s) {
 
 struct NegateCase {
   const char* body;
-  int mode;
+  Negate mode;
   bool negated;
   const char* expected;  // the text of the tree afterwards
 };
 
 TEST(Signs, NegateInPlace) {
   const NegateCase cases[] = {
-      {"A-B", 0, true, "B-A"},
-      {"-A-B", 0, true, "A+B"},
-      {"-2*X-Y", 0, true, " 2*X+Y"},
-      {"-(2*X)-Y", 0, true, "( 2*X)+Y"},
-      {"2*X", 0, true, " -2*X"},
-      {"-X", 0, true, "X"},
-      {"X", 1, true, "-X"},
-      {"-(A+B)", 0, true, "(A+B)"},
-      {"((A+B))", 0, false, "((A+B))"},
-      {"A+B", 0, false, "A+B"},
-      {"A+B", 1, false, "A+B"},
-      {"A+B", 2, true, "-(A+B)"},
-      {"(A+B)*C", 0, true, "-(A+B)*C"},
-      {"(-(A+B))*C", 0, true, "-(-(A+B))*C"},
-      {"A*B/C", 0, true, "-A*B/C"},
-      {"((A+B)*C)*D", 0, true, "-((A+B)*C)*D"},
-      {"SINR(X)*2", 0, true, "-SINR(X)* 2"},
-      {"(-(X))", 0, true, "-(-(X))"},
+      {"A-B", Negate::absorb, true, "B-A"},
+      {"-A-B", Negate::absorb, true, "A+B"},
+      {"-2*X-Y", Negate::absorb, true, " 2*X+Y"},
+      {"-(2*X)-Y", Negate::absorb, true, "( 2*X)+Y"},
+      {"2*X", Negate::absorb, true, " -2*X"},
+      {"-X", Negate::absorb, true, "X"},
+      {"X", Negate::absorb, true, "-X"},
+      {"-(A+B)", Negate::absorb, true, "(A+B)"},
+      {"((A+B))", Negate::absorb, false, "((A+B))"},
+      {"A+B", Negate::absorb, false, "A+B"},
+      {"A+B", Negate::may_create, true, "-(A+B)"},
+      {"(A+B)*C", Negate::absorb, true, "-(A+B)*C"},
+      {"(-(A+B))*C", Negate::absorb, true, "-(-(A+B))*C"},
+      {"A*B/C", Negate::absorb, true, "-A*B/C"},
+      {"((A+B)*C)*D", Negate::absorb, true, "-((A+B)*C)*D"},
+      {"SINR(X)*2", Negate::absorb, true, "-SINR(X)* 2"},
+      {"(-(X))", Negate::absorb, true, "-(-(X))"},
   };
   for (const NegateCase& c : cases) {
     auto s = fresh_system();
@@ -65,14 +64,14 @@ TEST(Signs, NegateInPlace) {
 
 // Step 8 keeps x on the node that now holds the negated expression: the
 // core of the chain, or the product whose left son was wrapped.
-TEST(Signs, NegateWithModeTwoMovesXToTheNegatedNode) {
+TEST(Signs, NegateThatMayCreateMovesXToTheNegatedNode) {
   auto s = fresh_system();
   set_variables(*s);
   s->define("F", "X", "((A+B))");
   int x = s->root_of("F");
   int core = s->ws.rs(s->ws.rs(x));
   int inner = core;
-  EXPECT_TRUE(s->signs.negate_in_place(inner, 2));
+  EXPECT_TRUE(s->signs.negate_in_place(inner, Negate::may_create));
   EXPECT_EQ(inner, core);
   EXPECT_EQ(s->text(x), "((-(A+B)))");
   EXPECT_DOUBLE_EQ(s->at("F", 0), -5);
@@ -83,13 +82,13 @@ TEST(Signs, NegateWithModeTwoMovesXToTheNegatedNode) {
 TEST(Signs, NegateABinaryLeftOperand) {
   struct Shape {
     bool nested;  // ((A+B)*C)*D rather than (A+B)*C
-    int mode;
+    Negate mode;
     bool negated;
     const char* expected;
   };
   const Shape cases[] = {
-      {false, 0, false, "(A+B)*C"},   {false, 1, false, "(A+B)*C"},  {false, 2, true, "-(A+B)*C"},
-      {true, 0, false, "(A+B)*C*D"},  {true, 2, true, "-(A+B)*C*D"},
+      {false, Negate::absorb, false, "(A+B)*C"},  {false, Negate::may_create, true, "-(A+B)*C"},
+      {true, Negate::absorb, false, "(A+B)*C*D"},  {true, Negate::may_create, true, "-(A+B)*C*D"},
   };
   for (const Shape& c : cases) {
     auto s = fresh_system();

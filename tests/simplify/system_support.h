@@ -11,19 +11,6 @@
 #include <string>
 #include <string_view>
 
-#include "deriv/derivative.h"
-#include "eval/evaluator.h"
-#include "eval/math.h"
-#include "eval/statements.h"
-#include "parse/lexer.h"
-#include "parse/tree_builder.h"
-#include "present/tree_string.h"
-#include "simplify/builders.h"
-#include "simplify/compare.h"
-#include "simplify/driver.h"
-#include "simplify/kollapse.h"
-#include "simplify/options.h"
-#include "simplify/signs.h"
 #include "support/systems.h"
 
 namespace vorn::testing {
@@ -54,14 +41,18 @@ class QueuedKeys final : public KeyReader {
   int reads_not_held = 0;  // polls outside a held key mode
 };
 
-struct System : RuleSystem {
+// The keys come before the system that reads them.
+struct Keys {
   QueuedKeys keys;
-  Simplifier simplifier{ws, functions, console, &keys, builders, signs, compare, collapse, nullptr, options};
-  Deriver deriver{ws, variables, functions, math, builders, simplifier};
+};
 
+// The simplifier runs without its algebra stage: these tests hold the rules
+// below it.
+struct System : Keys, FullSystem {
   // Something has been shown already, as in a real run: a line end that a
   // command writes then ends that line instead of opening an empty one.
-  System() {
+  System() : FullSystem(&keys) {
+    simplifier.set_algebra_stage(nullptr);
     ws.set_checking(true);
     console.message(" VORN");
     output();

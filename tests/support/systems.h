@@ -1,54 +1,35 @@
-// The subsystems a test system starts from, wired as the program wires them;
-// each test folder adds what it needs on top.
+// Test systems: the program's own layers of subsystems (main/system.h), each
+// on a console of its own that keeps what is shown (pipe rendering).
 #pragma once
 
 #include "console/console.h"
-#include "eval/evaluator.h"
-#include "eval/math.h"
-#include "eval/statements.h"
-#include "parse/lexer.h"
-#include "parse/tree_builder.h"
-#include "present/tree_string.h"
-#include "simplify/builders.h"
-#include "simplify/compare.h"
-#include "simplify/kollapse.h"
-#include "simplify/options.h"
-#include "simplify/signs.h"
-#include "symbols/functions.h"
-#include "symbols/variables.h"
-#include "workspace/errors.h"
-#include "workspace/nodes.h"
-#include "workspace/work_stack.h"
+#include "main/system.h"
 
 namespace vorn::testing {
 
-// Workspace and symbols; the console captures what is shown (pipe rendering).
-struct CoreSystem {
-  Console console;
-  Errors errors{console};
-  WorkStack stack{errors};
-  Workspace ws{errors, stack};
-  Variables variables{ws};
-  Functions functions{ws};
-  MathModule math{errors};
+// The console comes first, so it outlives the subsystems that write to it.
+struct OwnConsole {
+  Console own_console;
 };
 
+template <class Layer>
+struct OnOwnConsole : OwnConsole, Layer {
+  OnOwnConsole() : Layer(own_console) {}
+};
+
+// Workspace and symbols.
+using CoreSystem = OnOwnConsole<vorn::CoreSystem>;
 // With the parser, the statement operations and the evaluator.
-struct ParseSystem : CoreSystem {
-  Lexer lexer{ws, variables, functions};
-  TreeBuilder builder{ws, functions, lexer};
-  Evaluator evaluator{ws, variables, functions, math};
-  Statements statements{ws, variables, functions, lexer, builder, evaluator};
-};
+using ParseSystem = OnOwnConsole<vorn::ParseSystem>;
+// With the printer and the listings.
+using PresentSystem = OnOwnConsole<vorn::PresentSystem>;
+// With the rule sets of the simplifier and the builders the derivative shares.
+using RuleSystem = OnOwnConsole<vorn::RuleSystem>;
 
-// With the printer and the parts the simplifier and the derivative share.
-struct RuleSystem : ParseSystem {
-  TreeString trees{ws, variables, functions};
-  SimpOptions options;
-  Builders builders{ws, math};
-  Signs signs{ws};
-  Compare compare{ws};
-  Collapse collapse{ws, signs, math, options};
+// Everything below the command loop; the simplifier reads ESC from keys (null:
+// nothing polls).
+struct FullSystem : OwnConsole, vorn::System {
+  explicit FullSystem(KeyReader* keys) : vorn::System(own_console, keys) {}
 };
 
 }  // namespace vorn::testing

@@ -6,16 +6,12 @@
 #include <vector>
 
 #include "console/console.h"
+#include "support/systems.h"
 
 namespace vorn {
 namespace {
 
-struct Fixture {
-  Console console;
-  Errors errors{console};
-  WorkStack stack{errors};
-  Workspace ws{errors, stack};
-};
+using Fixture = testing::CoreSystem;
 
 TEST(Workspace, StartsWithFiveConstantNodes) {
   Fixture f;
@@ -121,8 +117,8 @@ TEST(Predicates, AnswerByKindAndSign) {
 }
 
 TEST(PredicatesDeathTest, StopOnBadNodeNumbers) {
-  EXPECT_EXIT({ Fixture f; f.ws.isneg(0); }, testing::ExitedWithCode(2), "");
-  EXPECT_EXIT({ Fixture f; f.ws.ismath2(6001, 3); }, testing::ExitedWithCode(2), "");
+  EXPECT_EXIT({ Fixture f; f.ws.isneg(0); }, ::testing::ExitedWithCode(2), "");
+  EXPECT_EXIT({ Fixture f; f.ws.ismath2(6001, 3); }, ::testing::ExitedWithCode(2), "");
 }
 
 TEST(WorkStack, HoldsAtMost1744Entries) {
