@@ -101,7 +101,7 @@ int Deriver::derivative(int root) {
       enter(w);
       continue;
     }
-    int n, saved, unused, code;
+    int n = 0, saved = 0, unused = 0, code = 0;
     if (!st.pop_i(n, saved, unused, code)) return NIL;
     if (code == kBottom) break;
     resume(w, n, saved, code);

@@ -77,7 +77,7 @@ int Compare::kompare_trees(int a, int b) {
       descend = true;
       continue;
     }
-    int px, state, py, d;
+    int px = 0, state = 0, py = 0, d = 0;
     if (!st.pop_i(px, state, py, d)) return 0;
     if (state == kBottom) return err.count() != base_errors ? 0 : result;
     if (result == 0) continue;

@@ -51,7 +51,7 @@ bool MondoAdd::flatten(int n) {
       } while (is_sum(c));
       if (!record(c, sign)) return unwind();
     }
-    int p, state, psign, d;
+    int p = 0, state = 0, psign = 0, d = 0;
     if (!st.pop_i(p, state, psign, d)) return unwind();
     if (state == kBottom) return true;
     if (state == RIGHT_PENDING) {

@@ -50,7 +50,7 @@ bool MondoMult::flatten(int n, Mode mode) {
       } while (ws_.ismath2(c, MULT));
       if (!record(c, denominator)) return unwind();
     }
-    int p, state, mark, d;
+    int p = 0, state = 0, mark = 0, d = 0;
     if (!st.pop_i(p, state, mark, d)) return unwind();
     if (mark == 1) denominator = true;
     if (state == LEFT_PENDING) {

@@ -59,8 +59,8 @@ class WorkStack {
     return push(static_cast<double>(x), a, b, static_cast<float>(d));
   }
   bool pop_i(int& x, int& a, int& b, int& d) {
-    double xv;
-    float dv;
+    double xv = 0.0;
+    float dv = 0.0f;
     if (!pop(xv, a, b, dv)) return false;
     x = trunc_i(xv);
     d = trunc_i(dv);
