@@ -90,11 +90,12 @@ class Lexer {
   Line buffer_;
   bool auto_create_ = false;
 
-  // The token list; only the first count_ slots hold this run's tokens.
+  // The token list; only the first count_ slots hold this run's tokens,
+  // and no slot is read before a run has written it.
   int count_ = 0;
   int cursor_ = 0;
-  std::array<Kind, kTokens + 1> kind_{};
-  std::array<double, kTokens + 1> value_{};
+  std::array<Kind, kTokens + 1> kind_;
+  std::array<double, kTokens + 1> value_;
 
   // The running state of one tokenising run.
   std::string_view text_;
