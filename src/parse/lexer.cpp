@@ -137,7 +137,7 @@ void Lexer::lex_equation(std::string_view text) {
       return;
     }
     if (ws_.errors().any()) return;
-    Found f = next_nonseparator(text_, p_);
+    Found f = next_char(p_);
     p_ = f.pos;
     if (f.c == ' ') {
       count_ = n_ - 1;
@@ -236,10 +236,19 @@ void Lexer::put(Kind kind, double value) {
 void Lexer::product_if_implied() {
   // text_ is trimmed already: len_ is its trimmed length.
   if (p_ >= len_) return;
-  char c = next_nonseparator(text_, p_).c;
+  char c = next_char(p_).c;
   if (c == ' ' || c == ')' || oper_code(c) != 0) return;
   ++n_;
   put(Kind::MathOper, MULT);
+}
+
+// next_nonseparator over the run's text, which is trimmed already.
+Found Lexer::next_char(int p) const {
+  for (int i = p + 1; i <= len_; ++i) {
+    char c = text_[static_cast<std::size_t>(i - 1)];
+    if (!is_separator(c)) return {c, i};
+  }
+  return {' ', len_};
 }
 
 void Lexer::clear_sign() {

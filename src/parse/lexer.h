@@ -4,6 +4,7 @@
 #include <array>
 #include <string_view>
 
+#include "parse/words.h"
 #include "symbols/functions.h"
 #include "symbols/variables.h"
 #include "workspace/fixed_text.h"
@@ -81,6 +82,7 @@ class Lexer {
   void put(Kind kind, double value);
   void product_if_implied();
   void clear_sign();
+  Found next_char(int p) const;
   int find_variable_index(std::string_view name);
   void report(int message);
 

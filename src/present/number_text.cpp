@@ -176,7 +176,8 @@ int number_text(double x, char* text, int L, int decimals, bool exp_form) {
   if (!exp_form) {
     double a = std::fabs(x);
     int n = decimals;
-    bool small_integral = a < kIntegerLimit && x == std::trunc(x);
+    // Below 2.0E9 the conversion to 64 bits is defined and truncates.
+    bool small_integral = a < kIntegerLimit && x == static_cast<double>(static_cast<std::int64_t>(x));
     if (small_integral) n = 0;
     int k = magnitude(a);
     if (k + n <= kMaxFixedDigits) {
