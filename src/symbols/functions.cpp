@@ -32,7 +32,13 @@ constexpr std::array<Alias, 7> kAliases = {{
 }  // namespace
 
 Functions::Functions(Workspace& ws) : ws_(ws) {
-  for (int i = 0; i < kPermanent; ++i) name_[static_cast<std::size_t>(i + 1)] = kPermanentNames[static_cast<std::size_t>(i)];
+  key_.fill(Name().head_word());
+  for (int i = 0; i < kPermanent; ++i) set_name(i + 1, kPermanentNames[static_cast<std::size_t>(i)]);
+}
+
+void Functions::set_name(int number, std::string_view name) {
+  name_[static_cast<std::size_t>(number)] = name;
+  key_[static_cast<std::size_t>(number)] = name_[static_cast<std::size_t>(number)].head_word();
 }
 
 // Names are blank-padded to the same width, so whole fields compare.
@@ -45,7 +51,9 @@ int Functions::find_function(std::string_view name) const {
       break;
     }
   }
+  std::uint64_t key = n.head_word();
   for (int i = 1; i <= count_; ++i) {
+    if (key_[static_cast<std::size_t>(i)] != key) continue;
     if (i > kPermanent && root_[static_cast<std::size_t>(i)] == NIL) continue;
     if (name_[static_cast<std::size_t>(i)].same_field(n)) return i;
   }
@@ -80,7 +88,7 @@ int Functions::add_user_function(std::string_view name, int root, std::string_vi
 
 void Functions::store_function(int number, std::string_view name, std::string_view argument, int root) {
   if (number <= kPermanent || number > kMax) return;
-  name_[static_cast<std::size_t>(number)] = name;
+  set_name(number, name);
   arg_[static_cast<std::size_t>(number)] = argument;
   root_[static_cast<std::size_t>(number)] = root;
 }

@@ -139,6 +139,13 @@ class FixedText {
 
   template <std::size_t M>
   bool operator==(const FixedText<M>& o) const { return trimmed() == o.trimmed(); }
+  // The first eight characters as one word: equal fields have equal words.
+  std::uint64_t head_word() const {
+    static_assert(N >= 8);
+    std::uint64_t w;
+    std::memcpy(&w, c_.data(), sizeof w);
+    return w;
+  }
   // Whole fields of the same width: for blank-padded texts the same as ==.
   bool same_field(const FixedText& o) const {
     if constexpr (N == 12) {
