@@ -159,11 +159,20 @@ void Workspace::collect_garbage(std::span<const int> roots) {
     if (errors_.any()) return;
   }
   for (int c : {ZERO, ONE, TWO, MINUS_ONE, TEN}) mark_[idx(c)] = 1;
-  head_ = NIL;
+  // The sweep frees as free_node does, with the list head and count kept
+  // in locals: the byte-wide stores could otherwise reach them.
+  int head = NIL;
+  int count = 0;
+  for (std::size_t n = 1; n <= static_cast<std::size_t>(kNodes); ++n) {
+    if (mark_[n] != 0) continue;
+    kind_[n] = Kind::unused;
+    rs_[n] = static_cast<std::int16_t>(head);
+    head = static_cast<int>(n);
+    ++count;
+  }
+  head_ = head;
   fresh_ = kNodes + 1;
-  free_count_ = 0;
-  for (int n = 1; n <= kNodes; ++n)
-    if (mark_[idx(n)] == 0) free_node(n);
+  free_count_ = count;
   if (checking_) check_workspace(roots);
 }
 
