@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdint>
 #include <cstring>
 
 #include "workspace/text_builder.h"
@@ -27,6 +28,14 @@ bool c_name(std::string_view name, char* buf, std::size_t cap) {
 bool valid_utf8(const unsigned char* s, std::size_t n) {
   std::size_t i = 0;
   while (i < n) {
+    // Plain ASCII goes eight bytes at a time.
+    while (i + 8 <= n) {
+      std::uint64_t w;
+      std::memcpy(&w, s + i, 8);
+      if ((w & 0x8080808080808080ULL) != 0) break;
+      i += 8;
+    }
+    if (i >= n) break;
     unsigned char c = s[i];
     std::size_t more;
     if (c < 0x80) more = 0;
@@ -123,7 +132,10 @@ InputChannel::Read InputChannel::read_line(char* out, int width, bool& was_cut) 
     was_cut = true;
     n = static_cast<std::size_t>(width);
   }
-  for (std::size_t i = 0; i < n; ++i) out[i] = kept[i] == '\t' ? ' ' : static_cast<char>(kept[i]);
+  std::memcpy(out, kept, n);
+  for (void* tab = std::memchr(out, '\t', n); tab != nullptr;
+       tab = std::memchr(tab, '\t', n - static_cast<std::size_t>(static_cast<char*>(tab) - out)))
+    *static_cast<char*>(tab) = ' ';
   return Read::line;
 }
 
