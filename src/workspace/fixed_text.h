@@ -73,8 +73,10 @@ class FixedText {
   FixedText(const FixedText&) = default;
   FixedText& operator=(const FixedText& o) {
     if (this == &o) return *this;
-    std::copy_n(o.c_.data(), o.hint_, c_.data());
-    if (hint_ > o.hint_) std::fill(c_.begin() + o.hint_, c_.begin() + hint_, ' ');
+    std::size_t from = std::min(static_cast<std::size_t>(o.hint_), N);
+    std::size_t to = std::min(static_cast<std::size_t>(hint_), N);
+    std::memcpy(c_.data(), o.c_.data(), from);
+    if (to > from) std::memset(c_.data() + from, ' ', to - from);
     hint_ = o.hint_;
     return *this;
   }

@@ -27,7 +27,7 @@ namespace vorn {
 
 inline constexpr int NIL = 0;
 
-enum class Kind : std::int16_t {
+enum class Kind : std::uint8_t {
   unused = 0,
   Value = 1,
   MathOper = 2,
