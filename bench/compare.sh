@@ -115,7 +115,11 @@ ms() { local s e; s=$(date +%s%N); "$@" >/dev/null 2>&1; e=$(date +%s%N); echo $
 : > "$work/empty.eqn"
 v0=$(ms "$vorn" "/IN=$work/empty.eqn")
 g0=0; have ginsh && { echo "1;" > "$work/empty.ginsh"; g0=$(ms ginsh "$work/empty.ginsh"); }
-printf '%-28s %10s %10s %12s %12s %12s\n' function "vorn /SIMP2" "vorn /SIMP3" "ginsh" "sympy" "passes(3)"
+printf '%-28s %10s %10s %12s %12s %12s %14s\n' function "vorn /SIMP2" "vorn /SIMP3" "ginsh" "sympy" "passes(3)" "instr(/SIMP3)"
+# Instructions of one definition, /DERIV and /SIMP 3 (50 in one process, less
+# an empty run): the stable figure where times are noisy.
+irs() { valgrind --tool=callgrind --callgrind-out-file=/dev/null "$@" 2>&1 >/dev/null </dev/null | sed -n 's/.*Collected : *\([0-9]*\).*/\1/p'; }
+have valgrind && ir0=$(irs "$vorn" "/IN=$work/empty.eqn")
 tot2=0; tot3=0; totg=0
 for f in "${funcs[@]}"; do
   for level in 2 3; do
@@ -149,7 +153,13 @@ PY
 )
   fi
   tot2=$((tot2 + t2)); tot3=$((tot3 + t3))
-  printf '%-28s %8s us %8s us %9s us %9s us %12s\n' "$f" "$t2" "$t3" "$tg" "$ts" "$passes"
+  ti="-"
+  if have valgrind; then
+    : > "$work/i.eqn"
+    for r in $(seq 50); do printf 'F(X)=%s\n/DERIV F D\n/SIMP 3 D S\n' "$f" >> "$work/i.eqn"; done
+    ti=$(( ($(irs "$vorn" "/IN=$work/i.eqn") - ir0) / 50 ))
+  fi
+  printf '%-28s %8s us %8s us %9s us %9s us %12s %14s\n' "$f" "$t2" "$t3" "$tg" "$ts" "$passes" "$ti"
 done
 printf '%-28s %8s us %8s us %9s us\n' "total (21)" "$tot2" "$tot3" "$totg"
 echo "(vorn times include the definition, the listing and the output of each repetition)"
