@@ -2,8 +2,9 @@
 # Whole-process comparison of vorn with the tools a user would pick instead,
 # on the same generated workloads. Prints times and ratios; asserts nothing.
 #   bench/compare.sh [path/to/vorn]
-# Missing peers are skipped (Debian: hyperfine apcalc bc gawk ginac-tools
-# python3-sympy).
+# Missing peers are skipped (Debian: hyperfine mawk apcalc bc valgrind
+# ginac-tools python3-sympy). VORN_FLAT=1 adds the 1,000,000-line run;
+# VORN_NO_SYMBOLIC=1 skips the derivative table.
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
 vorn=${1:-$here/../build/release/vorn}
@@ -31,35 +32,76 @@ else
   done
 fi
 
-echo "== batch: 100,000 typical lines"
-python3 - "$work" <<'PY'
-import random, sys
-random.seed(7)
-work = sys.argv[1]
-v, b, a = [], [], []
-v.append("F(X)=X^2+3*X-SQRT(X)")
-b.append("define f(x) { return x^2+3*x-sqrt(x); }")
-for i in range(100000):
-    k = i % 4
-    x = random.uniform(1, 100)
-    if k == 0:
-        v.append(f"A{i%50}={x:.4f}*2+1"); b.append(f"a{i%50}={x:.4f}*2+1"); a.append(f"a[{i%50}]={x:.4f}*2+1; print a[{i%50}]")
-    elif k == 1:
-        v.append(f"SINR({x:.3f})+LOG({x:.3f})*EXP(1.5)"); b.append(f"s({x:.3f})+l({x:.3f})*e(1.5)"); a.append(f"print sin({x:.3f})+log({x:.3f})*exp(1.5)")
-    elif k == 2:
-        v.append(f"F({x:.3f})/7"); b.append(f"f({x:.3f})/7"); a.append(f"print ({x:.3f}^2+3*{x:.3f}-sqrt({x:.3f}))/7")
-    else:
-        v.append(f"({x:.2f}+3)*(2-{x:.2f})^2%7"); b.append(f"({x:.2f}+3)*(2-{x:.2f})^2"); a.append(f"print ({x:.2f}+3)*(2-{x:.2f})^2%7")
-open(f"{work}/work.eqn", "w").write("\n".join(v) + "\n")
-open(f"{work}/work.bc", "w").write("scale=10\n" + "\n".join(b) + "\n")
-open(f"{work}/work.awk", "w").write("BEGIN {\n" + "\n".join(a) + "\n}\n")
-PY
-t() { local s e; s=$(date +%s%N); "$@" >/dev/null 2>&1; e=$(date +%s%N); echo $(( (e - s) / 1000000 )); }
-tv=$(t "$vorn" "/IN=$work/work.eqn")
-echo "vorn:  ${tv} ms  ($(( 100001 * 1000 / (tv > 0 ? tv : 1) )) lines/s)"
-if have awk; then ta=$(t awk -f "$work/work.awk"); echo "awk:   ${ta} ms  ($(( 100000 * 1000 / (ta > 0 ? ta : 1) )) lines/s)"; fi
-if have bc; then tb=$(t bc -l "$work/work.bc"); echo "bc -l: ${tb} ms  ($(( 100001 * 1000 / (tb > 0 ? tb : 1) )) lines/s)"; fi
+echo "== batch: the shared workload, 100,000 lines"
+# The generator writes the same lines for every tool: VORN_WORKLOAD_GEN, or
+# shared/bench/gen_workload.py beside the checkout.
+gen=${VORN_WORKLOAD_GEN:-}
+for g in "$here/../../shared/bench/gen_workload.py" "$here/../../../shared/bench/gen_workload.py" /work/shared/bench/gen_workload.py; do
+  [ -z "$gen" ] && [ -f "$g" ] && gen=$g
+done
+if [ -z "$gen" ] || ! have python3; then
+  echo "(no workload generator: set VORN_WORKLOAD_GEN)"
+else
+  python3 "$gen" 100000 "$work"
+  python3 "$gen" 10000 "$work"
+  w=$work/work_100000
+  # Paired runs: each tool in turn, five rounds, the best time of each.
+  t() { local s e; s=$(date +%s%N); "$@" >/dev/null 2>&1 </dev/null; e=$(date +%s%N); echo $(( (e - s) / 1000 )); }
+  best() { [ -z "$1" ] || [ "$2" -lt "$1" ] && echo "$2" || echo "$1"; }
+  tv=; ta=; tb=; tc=
+  for r in 1 2 3 4 5; do
+    tv=$(best "$tv" "$(t "$vorn" "/IN=$w.vorn")")
+    have mawk && ta=$(best "$ta" "$(t mawk -f "$w.awk")")
+  done
+  have bc && tb=$(t bc -l "$w.bc")
+  have calc && tc=$(t calc -q -f "$w.cal")
+  us() { printf '%d.%03d ms' $(( $1 / 1000 )) $(( $1 % 1000 )); }
+  echo "vorn:   $(us "$tv")"
+  if [ -n "$ta" ]; then
+    echo "mawk:   $(us "$ta")   vorn/mawk = $(awk -v a="$tv" -v b="$ta" 'BEGIN{printf "%.3f", a/b}')"
+  else
+    echo "mawk:   (not installed)"
+  fi
+  [ -n "$tb" ] && echo "bc -l:  $(us "$tb")" || echo "bc -l:  (not installed)"
+  [ -n "$tc" ] && echo "calc:   $(us "$tc")" || echo "calc:   (not installed)"
 
+  if have valgrind; then
+    # Instructions are the stable figure on a shared machine.
+    ir() { valgrind --tool=callgrind --callgrind-out-file=/dev/null "$@" 2>&1 >/dev/null </dev/null |
+           sed -n 's/.*Collected : *\([0-9]*\).*/\1/p'; }
+    : > "$work/empty.vorn"
+    i10=$(ir "$vorn" "/IN=$work/work_10000.vorn")
+    i0=$(ir "$vorn" "/IN=$work/empty.vorn")
+    echo "vorn instructions per line (callgrind, 10,000 lines): $(( (i10 - i0) / 10000 ))  (with start-up: $(( i10 / 10000 )))"
+    if have mawk; then
+      a10=$(ir mawk -f "$work/work_10000.awk")
+      echo "mawk instructions per line (callgrind, 10,000 lines): $(( a10 / 10000 ))"
+    fi
+    echo "start-up instructions: vorn 2+3 $(ir "$vorn" 2+3), static C hello $(ir "$work/hello")"
+  fi
+  if [ -x /usr/bin/time ]; then
+    pf() { /usr/bin/time -f '%R' "$@" 2>&1 >/dev/null </dev/null | tail -1; }
+    echo "start-up page faults: vorn 2+3 $(pf "$vorn" 2+3), static C hello $(pf "$work/hello")"
+    echo "max RSS, 100,000 lines: $(/usr/bin/time -f '%M' "$vorn" "/IN=$w.vorn" 2>&1 >/dev/null | tail -1) KB"
+  fi
+  # Cost per line stays flat with the length of the file.
+  if [ -n "${VORN_FLAT:-}" ]; then
+    python3 "$gen" 1000000 "$work"
+    t1=; t2=
+    for r in 1 2 3 4 5; do
+      t1=$(best "$t1" "$(t "$vorn" "/IN=$work/work_10000.vorn")")
+      t2=$(best "$t2" "$(t "$vorn" "/IN=$work/work_1000000.vorn")")
+    done
+    echo "time, 1,000,000 lines / 10,000 lines (best of 5): $(awk -v a="$t2" -v b="$t1" 'BEGIN{printf "%.1f", a/b}') (flat: 100)"
+    if have valgrind; then
+      i100=$(ir "$vorn" "/IN=$work/work_100000.vorn")
+      echo "instructions, 100,000 lines / 10,000 lines: $(awk -v a="$i100" -v b="$i10" 'BEGIN{printf "%.2f", a/b}') (flat: 10)"
+    fi
+    [ -x /usr/bin/time ] && echo "max RSS, 1,000,000 lines: $(/usr/bin/time -f '%M' "$vorn" "/IN=$work/work_1000000.vorn" 2>&1 >/dev/null | tail -1) KB"
+  fi
+fi
+
+[ -n "${VORN_NO_SYMBOLIC:-}" ] && exit 0
 echo "== derivative and simplification of 21 functions"
 funcs=(
  "X^2+3*X-SQRT(X)" "X^5-3*X^3+2*X-7" "(X^2+1)^10" "X^3*SINR(X)" "EXP(X)*COSR(X)" "SINR(X)/(1+X^2)"
@@ -73,7 +115,11 @@ ms() { local s e; s=$(date +%s%N); "$@" >/dev/null 2>&1; e=$(date +%s%N); echo $
 : > "$work/empty.eqn"
 v0=$(ms "$vorn" "/IN=$work/empty.eqn")
 g0=0; have ginsh && { echo "1;" > "$work/empty.ginsh"; g0=$(ms ginsh "$work/empty.ginsh"); }
-printf '%-28s %10s %10s %12s %12s %12s\n' function "vorn /SIMP2" "vorn /SIMP3" "ginsh" "sympy" "passes(3)"
+printf '%-28s %10s %10s %12s %12s %12s %14s\n' function "vorn /SIMP2" "vorn /SIMP3" "ginsh" "sympy" "passes(3)" "instr(/SIMP3)"
+# Instructions of one definition, /DERIV and /SIMP 3 (50 in one process, less
+# an empty run): the stable figure where times are noisy.
+irs() { valgrind --tool=callgrind --callgrind-out-file=/dev/null "$@" 2>&1 >/dev/null </dev/null | sed -n 's/.*Collected : *\([0-9]*\).*/\1/p'; }
+have valgrind && ir0=$(irs "$vorn" "/IN=$work/empty.eqn")
 tot2=0; tot3=0; totg=0
 for f in "${funcs[@]}"; do
   for level in 2 3; do
@@ -107,7 +153,13 @@ PY
 )
   fi
   tot2=$((tot2 + t2)); tot3=$((tot3 + t3))
-  printf '%-28s %8s us %8s us %9s us %9s us %12s\n' "$f" "$t2" "$t3" "$tg" "$ts" "$passes"
+  ti="-"
+  if have valgrind; then
+    : > "$work/i.eqn"
+    for r in $(seq 50); do printf 'F(X)=%s\n/DERIV F D\n/SIMP 3 D S\n' "$f" >> "$work/i.eqn"; done
+    ti=$(( ($(irs "$vorn" "/IN=$work/i.eqn") - ir0) / 50 ))
+  fi
+  printf '%-28s %8s us %8s us %9s us %9s us %12s %14s\n' "$f" "$t2" "$t3" "$tg" "$ts" "$passes" "$ti"
 done
 printf '%-28s %8s us %8s us %9s us\n' "total (21)" "$tot2" "$tot3" "$totg"
 echo "(vorn times include the definition, the listing and the output of each repetition)"

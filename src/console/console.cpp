@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
@@ -223,6 +224,27 @@ void Console::end_input_line(bool echoed) {
 // Text of a record: shown as it is.
 void Console::put_shown(std::string_view text) { put(text); }
 
+namespace {
+
+// The length of the leading run of printable ASCII (0x20..0x7E), eight
+// bytes at a time while whole words qualify.
+std::size_t plain_prefix(std::string_view bytes) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+  constexpr std::uint64_t kHigh = 0x8080808080808080ULL;
+  std::size_t i = 0;
+  for (; i + 8 <= bytes.size(); i += 8) {
+    std::uint64_t w;
+    std::memcpy(&w, bytes.data() + i, 8);
+    std::uint64_t below = (w - kOnes * 0x20) & ~w & kHigh;  // a byte < 0x20
+    std::uint64_t above = ((w + kOnes * (127 - 0x7E)) | w) & kHigh;  // a byte > 0x7E
+    if ((below | above) != 0) break;
+  }
+  while (i < bytes.size() && static_cast<unsigned char>(bytes[i]) >= 0x20 && static_cast<unsigned char>(bytes[i]) < 0x7f) ++i;
+  return i;
+}
+
+}  // namespace
+
 void Console::put(std::string_view bytes) {
   if (mode_ == Mode::terminal) {
     terminal_put(bytes);
@@ -230,10 +252,7 @@ void Console::put(std::string_view bytes) {
   }
   // Plain text written at the end of the kept line goes in as one block.
   while (!bytes.empty()) {
-    std::size_t plain = 0;
-    while (plain < bytes.size() && static_cast<unsigned char>(bytes[plain]) >= 0x20 &&
-           static_cast<unsigned char>(bytes[plain]) < 0x7f)
-      ++plain;
+    std::size_t plain = plain_prefix(bytes);
     if (plain > 0 && esc_state_ == 0 && col_ == cur_len_ && cur_len_ + plain < kLineMax) {
       std::memcpy(cur_.data() + cur_len_, bytes.data(), plain);
       cur_len_ += plain;

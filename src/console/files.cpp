@@ -156,7 +156,10 @@ InputChannel::Read InputChannel::read_line(char* out, int width, bool& was_cut) 
     was_cut = true;
     n = static_cast<std::size_t>(width);
   }
-  for (std::size_t i = 0; i < n; ++i) out[i] = kept[i] == '\t' ? ' ' : kept[i];
+  std::memcpy(out, kept, n);
+  for (void* tab = std::memchr(out, '\t', n); tab != nullptr;
+       tab = std::memchr(tab, '\t', n - static_cast<std::size_t>(static_cast<char*>(tab) - out)))
+    *static_cast<char*>(tab) = ' ';
   return Read::line;
 }
 

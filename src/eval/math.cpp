@@ -51,6 +51,13 @@ const char* refusal(const Permanent& p, double y) {
   return nullptr;
 }
 
+// x^k as |k| products, inverted for a negative k.
+double repeated_product(double x, std::int32_t k) {
+  double p = 1.0;
+  for (std::int32_t i = 0; i < (k < 0 ? -k : k); ++i) p *= x;
+  return k < 0 ? 1.0 / p : p;
+}
+
 }  // namespace
 
 double MathModule::fail(const char* message) {
@@ -67,7 +74,8 @@ double MathModule::apply_operator(Kind kind, double code, double x, double y) {
   if (kind == Kind::MathOper && std::fabs(code) == 1.0) return code < 0 ? -y : y;
   if (kind == Kind::Function) return permanent_function(code, y);
   if (kind != Kind::MathOper) return fail(" ! Failure in Math Module ");
-  switch (static_cast<int>(code == std::trunc(code) && code > 0 && code < 8 ? code : 0)) {
+  // In 0 < code < 8 the conversion to int is defined and truncates.
+  switch (code > 0 && code < 8 && code == static_cast<double>(static_cast<int>(code)) ? static_cast<int>(code) : 0) {
     case ADD: return finite(x + y);
     case MINUS: return finite(x - y);
     case MULT: return finite(x * y);
@@ -92,7 +100,13 @@ double MathModule::power(double x, double y) {
   if (y == 0) return 1.0;
   if (y == 1) return x;
   if (y == -1) return finite(1.0 / x);
-  double t = y * std::log(std::fabs(x));
+  // A whole exponent up to 100 on a base from 1E-3 to 1E3 keeps
+  // |y * log|x|| below 691, far inside the limit: the product alone.
+  double ax = std::fabs(x);
+  if (std::fabs(y) <= 100 && ax >= 1.0E-3 && ax <= 1.0E3 && y == static_cast<double>(static_cast<std::int32_t>(y))) {
+    return finite(repeated_product(x, static_cast<std::int32_t>(y)));
+  }
+  double t = y * std::log(ax);
   // Only a result too large is refused; one that underflows is a value, the
   // subnormal or 0, as the product of the same factors would be.
   if (t > 700) return fail("! Exponentiation error: too large");
@@ -101,9 +115,7 @@ double MathModule::power(double x, double y) {
   auto k = static_cast<std::int32_t>(std::trunc(y));
   float yr = static_cast<float>(y);
   if (x >= 0 && static_cast<float>(k) != yr) return finite(std::pow(x, y));
-  double p = 1.0;
-  for (std::int32_t i = 0; i < (k < 0 ? -k : k); ++i) p *= x;
-  return finite(k < 0 ? 1.0 / p : p);
+  return finite(repeated_product(x, k));
 }
 
 // The row of the function says what is tested and computed; the sign of

@@ -138,7 +138,7 @@ bool Classifier::classify_line(const Line& line, Statement& st) {
   } else {
     st.klass = ST_ASSIGN;
     st.first = line.sub(1, q - 1);
-    st.text = line.sub(q + 1, Line::kWidth);
+    st.text = line.sub(q + 1, last);
     st.flag = line.sub(q + 1, q + 2) == std::string_view("/S");
   }
   return true;

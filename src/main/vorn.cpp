@@ -138,6 +138,7 @@ int Vorn::loop(bool classify_first) {
       bool ended = false;
       if (!next_input_line(raw_.data(), kFileLine, ended) || ended) return end_of_input();
       raw_.mark_blank_after(kFileLine);
+      raw_.mark_blank_after(raw_.length());  // later copies and scans stop at the text
       line_ = raw_;
       prepare_line(Source::input_file);
     } while (line_.blank());

@@ -1,7 +1,9 @@
 // The lexer: numbers, names, operators, folded signs and implied products.
 #include "parse/lexer.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "parse/words.h"
 #include "workspace/number_conversion.h"
@@ -32,13 +34,37 @@ static_assert(kMessages.size() == kLexMessageCount);
 constexpr std::array<char, MODOP + 1> kOperChars = {' ', ' ', '+', '-', '*', '/', '^', '%'};
 static_assert(kOperChars.size() == MODOP + 1);
 
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
-bool starts_name(char c) { return (c >= 'A' && c <= 'Z') || c == '\'' || c == '_'; }
-bool is_name_char(char c) { return starts_name(c) || is_digit(c); }
+// What each byte can be in a token, as one table: the operator code (2..7)
+// in the low bits, and whether it starts or continues a name or a number.
+enum CharClass : std::uint8_t {
+  kOperBits = 0x0f,
+  kDigit = 0x10,
+  kNameStart = 0x20,
+  kNumberChar = 0x40,  // digit, "." or ","
+};
+struct CharTable {
+  std::uint8_t of[256];
+  constexpr CharTable() : of{} {
+    for (int code = ADD; code <= MODOP; ++code) of[static_cast<unsigned char>(kOperChars[static_cast<std::size_t>(code)])] = static_cast<std::uint8_t>(code);
+    for (int c = '0'; c <= '9'; ++c) of[c] |= kDigit | kNumberChar;
+    for (int c = 'A'; c <= 'Z'; ++c) of[c] |= kNameStart;
+    of[static_cast<unsigned char>('\'')] |= kNameStart;
+    of[static_cast<unsigned char>('_')] |= kNameStart;
+    of[static_cast<unsigned char>('.')] |= kNumberChar;
+    of[static_cast<unsigned char>(',')] |= kNumberChar;
+  }
+  std::uint8_t operator[](char c) const { return of[static_cast<unsigned char>(c)]; }
+};
+constexpr CharTable kChar;
+
+bool is_digit(char c) { return (kChar[c] & kDigit) != 0; }
+bool starts_name(char c) { return (kChar[c] & kNameStart) != 0; }
+bool is_name_char(char c) { return (kChar[c] & (kNameStart | kDigit)) != 0; }
 
 // The character at 1-based position p; a blank beyond len.
 char at(std::string_view text, int p, int len) {
-  if (p < 1 || p > len || p > static_cast<int>(text.size())) return ' ';
+  int end = std::min(len, static_cast<int>(text.size()));
+  if (static_cast<unsigned>(p - 1) >= static_cast<unsigned>(end)) return ' ';
   return text[static_cast<std::size_t>(p - 1)];
 }
 
@@ -60,7 +86,7 @@ int number_end(std::string_view text, int p, int len) {
       if (is_digit(after)) continue;
       return j - 1;
     }
-    if (!(is_digit(ch) || ch == '.' || ch == ',')) return j - 1;
+    if ((kChar[ch] & kNumberChar) == 0) return j - 1;
   }
 }
 
@@ -110,7 +136,7 @@ void Lexer::lex_equation(std::string_view text) {
       return;
     }
     if (ws_.errors().any()) return;
-    Found f = next_nonseparator(text_, p_);
+    Found f = next_char(p_);
     p_ = f.pos;
     if (f.c == ' ') {
       count_ = n_ - 1;
@@ -207,9 +233,21 @@ void Lexer::put(Kind kind, double value) {
 
 // The inserted "*" is counted against the limit by the next pass.
 void Lexer::product_if_implied() {
-  if (!implied_product(text_, p_)) return;
+  // text_ is trimmed already: len_ is its trimmed length.
+  if (p_ >= len_) return;
+  char c = next_char(p_).c;
+  if (c == ' ' || c == ')' || oper_code(c) != 0) return;
   ++n_;
   put(Kind::MathOper, MULT);
+}
+
+// next_nonseparator over the run's text, which is trimmed already.
+Found Lexer::next_char(int p) const {
+  for (int i = p + 1; i <= len_; ++i) {
+    char c = text_[static_cast<std::size_t>(i - 1)];
+    if (!is_separator(c)) return {c, i};
+  }
+  return {' ', len_};
 }
 
 void Lexer::clear_sign() {
@@ -292,11 +330,7 @@ int Lexer::find_variable_index(std::string_view name) {
   return variables_.find_or_add_variable(name);
 }
 
-int Lexer::oper_code(char c) {
-  for (int code = ADD; code <= MODOP; ++code)
-    if (kOperChars[static_cast<std::size_t>(code)] == c) return code;
-  return 0;
-}
+int Lexer::oper_code(char c) { return kChar[c] & kOperBits; }
 
 void Lexer::oper_char(double code, char& c) {
   bool known = code >= static_cast<double>(ADD) && code <= static_cast<double>(MODOP) && code == std::trunc(code);

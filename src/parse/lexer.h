@@ -4,6 +4,7 @@
 #include <array>
 #include <string_view>
 
+#include "parse/words.h"
 #include "symbols/functions.h"
 #include "symbols/variables.h"
 #include "workspace/fixed_text.h"
@@ -81,6 +82,7 @@ class Lexer {
   void put(Kind kind, double value);
   void product_if_implied();
   void clear_sign();
+  Found next_char(int p) const;
   int find_variable_index(std::string_view name);
   void report(int message);
 
@@ -90,11 +92,12 @@ class Lexer {
   Line buffer_;
   bool auto_create_ = false;
 
-  // The token list; only the first count_ slots hold this run's tokens.
+  // The token list; only the first count_ slots hold this run's tokens,
+  // and no slot is read before a run has written it.
   int count_ = 0;
   int cursor_ = 0;
-  std::array<Kind, kTokens + 1> kind_{};
-  std::array<double, kTokens + 1> value_{};
+  std::array<Kind, kTokens + 1> kind_;
+  std::array<double, kTokens + 1> value_;
 
   // The running state of one tokenising run.
   std::string_view text_;

@@ -2,6 +2,7 @@
 #include "parse/normalise.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 namespace vorn {
@@ -27,6 +28,15 @@ struct Map {
 };
 constexpr Map kMap;
 
+// Whether any byte of w lies in [ .. } (0x5B..0x7D), where every byte the
+// map changes lies; bytes with the high bit set are left out, as the map
+// keeps them.
+constexpr bool may_change(std::uint64_t w) {
+  constexpr std::uint64_t kOnes = ~std::uint64_t{0} / 255;
+  std::uint64_t low = w & (kOnes * 127);
+  return ((kOnes * (127 + 0x7E) - low) & ~w & (low + kOnes * (127 - 0x5A)) & (kOnes * 128)) != 0;
+}
+
 }  // namespace
 
 int normalise_equation(char* text, int len, int squeeze) {
@@ -37,7 +47,19 @@ int normalise_equation(char* text, int len, int squeeze) {
   }
   int kept_in = trimmed_length(std::string_view(text, static_cast<std::size_t>(len)));
   int out = 0;
-  for (int i = 0; i < kept_in; ++i) {
+  int i = 0;
+  if (squeeze != 1) {
+    // Nothing is dropped, so the text maps in place eight bytes at a time,
+    // and words with nothing to change are passed over.
+    for (; i + 8 <= kept_in; i += 8) {
+      std::uint64_t w;
+      std::memcpy(&w, text + i, 8);
+      if (!may_change(w)) continue;
+      for (int j = i; j < i + 8; ++j) text[j] = kMap.to[static_cast<unsigned char>(text[j])];
+    }
+    out = i;
+  }
+  for (; i < kept_in; ++i) {
     char c = text[i];
     if (squeeze == 1 && squeezed(c)) continue;
     text[out++] = kMap.to[static_cast<unsigned char>(c)];

@@ -50,11 +50,7 @@ int TreeBuilder::make_binary(int code, int left, int right) {
   return n;
 }
 
-bool TreeBuilder::pop(int& node, int& code) {
-  int b = 0;
-  int d = 0;
-  return stack_.pop_i(node, code, b, d);
-}
+bool TreeBuilder::pop(int& node, int& code) { return stack_.pop_i(node, code); }
 
 // An opening bracket becomes an operator token of code IOPR carrying the
 // bracket's sign.

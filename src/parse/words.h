@@ -4,6 +4,8 @@
 
 #include <string_view>
 
+#include "workspace/fixed_text.h"
+
 namespace vorn {
 
 inline bool is_separator(char c) { return c == ' ' || c == ':' || c == ';'; }
@@ -26,8 +28,7 @@ struct Found {
 // The first character after p, up to the last non-blank one, that is not a
 // separator.
 inline Found next_nonseparator(std::string_view text, int p) {
-  int last = static_cast<int>(text.size());
-  while (last > 0 && text[static_cast<std::size_t>(last - 1)] == ' ') --last;
+  int last = static_cast<int>(trim_right(text).size());
   for (int i = p + 1; i <= last; ++i) {
     char c = text[static_cast<std::size_t>(i - 1)];
     if (!is_separator(c)) return {c, i};

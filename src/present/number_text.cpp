@@ -4,6 +4,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <string_view>
 
@@ -74,6 +75,39 @@ int integer_layout(double x, char* text, int L, int k) {
   return place(text, L, w, chars(s, r.ptr), kIntegerStars);
 }
 
+// The fixed form of x with n decimals where x * 10^n stays below 2^52, so
+// that the scaled value and its rounding error are exact doubles: the
+// product rounds like the exact decimal value of x, ties to even, as the
+// general conversion does. Null when x is outside that range.
+char* fixed_digits(double x, int n, Scratch& s) {
+  if (n > 15) return nullptr;
+  double a = std::fabs(x);
+  double scale = kTen[static_cast<std::size_t>(n)];
+  double p = a * scale;
+  if (!(p < 4503599627370496.0)) return nullptr;  // 2^52
+  double e = std::fma(a, scale, -p);  // a * scale == p + e exactly
+  double q = std::nearbyint(p);
+  double d = p - q;
+  if (d == 0.5 && e > 0) q += 1.0;
+  else if (d == -0.5 && e < 0) q -= 1.0;
+  std::uint64_t v = static_cast<std::uint64_t>(q);
+  char digits[24];
+  int k = 0;
+  do {
+    digits[k++] = static_cast<char>('0' + v % 10);
+    v /= 10;
+  } while (v != 0);
+  while (k <= n) digits[k++] = '0';  // at least one digit before the point
+  char* p_out = s.data();
+  if (std::signbit(x)) *p_out++ = '-';
+  for (int i = k - 1; i >= n; --i) *p_out++ = digits[i];
+  if (n > 0) {
+    *p_out++ = '.';
+    for (int i = n - 1; i >= 0; --i) *p_out++ = digits[i];
+  }
+  return p_out;
+}
+
 // x with n digits after the point, correctly rounded. The field has one more
 // position before the point than the value needs, so a carry (99.9999999 to
 // 100.000000) still fits. A value below 1 shows its 0 before the point; with
@@ -82,8 +116,8 @@ int fixed_layout(double x, char* text, int L, int k, int n) {
   int w = k + n + 3 + (x < 0 ? 1 : 0);
   if (w > L) return stars(text, L, kFixedStars);
   Scratch s;
-  auto r = std::to_chars(s.data(), s.data() + s.size() - 1, x, std::chars_format::fixed, n);
-  char* end = r.ptr;
+  char* end = fixed_digits(x, n, s);
+  if (end == nullptr) end = std::to_chars(s.data(), s.data() + s.size() - 1, x, std::chars_format::fixed, n).ptr;
   if (n == 0) *end++ = '.';
   return place(text, L, w, chars(s, end), kFixedStars);
 }
@@ -142,7 +176,8 @@ int number_text(double x, char* text, int L, int decimals, bool exp_form) {
   if (!exp_form) {
     double a = std::fabs(x);
     int n = decimals;
-    bool small_integral = a < kIntegerLimit && x == std::trunc(x);
+    // Below 2.0E9 the conversion to 64 bits is defined and truncates.
+    bool small_integral = a < kIntegerLimit && x == static_cast<double>(static_cast<std::int64_t>(x));
     if (small_integral) n = 0;
     int k = magnitude(a);
     if (k + n <= kMaxFixedDigits) {

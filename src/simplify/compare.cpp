@@ -64,12 +64,11 @@ int Compare::kompare_trees(int a, int b) {
     if (descend) {
       descend = false;
       if (x == NIL && y == NIL) continue;
-      if (x == NIL || y == NIL) {
-        result = 0;
-        continue;
-      }
+      if (x == NIL || y == NIL) return abandon(st, base);
       result = kompare_nodes(x, y);
-      if (result == 0 || leaf(ws_.kind(x))) continue;
+      // The first difference decides: the entries above the caller's go.
+      if (result == 0) return abandon(st, base);
+      if (leaf(ws_.kind(x))) continue;
       bool binary = ws_.ismath(x);
       if (!st.push_i(x, binary ? LEFT_PENDING : RIGHT_PENDING, y, 0)) return abandon(st, base);
       x = binary ? ws_.ls(x) : ws_.rs(x);

@@ -6,7 +6,13 @@
 namespace vorn {
 
 Functions::Functions(Workspace& ws) : ws_(ws) {
-  for (const Permanent& p : kPermanentFunctions) name_[static_cast<std::size_t>(p.number)] = p.name;
+  key_.fill(Name().head_word());
+  for (const Permanent& p : kPermanentFunctions) set_name(p.number, p.name);
+}
+
+void Functions::set_name(int number, std::string_view name) {
+  name_[static_cast<std::size_t>(number)] = name;
+  key_[static_cast<std::size_t>(number)] = name_[static_cast<std::size_t>(number)].head_word();
 }
 
 // Names are blank-padded to the same width, so whole fields compare.
@@ -14,7 +20,9 @@ int Functions::find_function(std::string_view name) const {
   Name n(name);
   std::string_view t = n.trimmed();
   if (PermanentFunction a = resolve_alias(t, radians_)) n = permanent(a).name;
+  std::uint64_t key = n.head_word();
   for (int i = 1; i <= count_; ++i) {
+    if (key_[static_cast<std::size_t>(i)] != key) continue;
     if (i > kPermanent && root_[static_cast<std::size_t>(i)] == NIL) continue;
     if (name_[static_cast<std::size_t>(i)].same_field(n)) return i;
   }
@@ -49,7 +57,7 @@ int Functions::add_user_function(std::string_view name, int root, std::string_vi
 
 void Functions::store_function(int number, std::string_view name, std::string_view argument, int root) {
   if (number <= kPermanent || number > kMax) return;
-  name_[static_cast<std::size_t>(number)] = name;
+  set_name(number, name);
   arg_[static_cast<std::size_t>(number)] = argument;
   root_[static_cast<std::size_t>(number)] = root;
 }

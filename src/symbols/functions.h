@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <span>
 
 #include "symbols/permanent_functions.h"
@@ -47,7 +48,12 @@ class Functions {
   Workspace& ws_;
   int count_ = kPermanent;
   bool radians_ = false;
+  void set_name(int number, std::string_view name);
+
   std::array<Name, kMax + 1> name_{};
+  // The first eight characters of each name as one word, so that the
+  // search compares one word per slot before the whole field.
+  std::array<std::uint64_t, kMax + 1> key_{};
   std::array<Name, kMax + 1> arg_{};
   std::array<int, kMax + 1> root_{};
 };

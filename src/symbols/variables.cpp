@@ -6,9 +6,10 @@
 namespace vorn {
 
 Variables::Variables(Workspace& ws) : ws_(ws) {
-  name_[kPiSlot] = "PI";
+  key_.fill(Name().head_word());
+  set_name(kPiSlot, "PI");
   value_[kPiSlot] = PI;
-  name_[kESlot] = "E";
+  set_name(kESlot, "E");
   value_[kESlot] = E;
 }
 
@@ -17,7 +18,9 @@ Variables::Variables(Workspace& ws) : ws_(ws) {
 // Names are blank-padded to the same width, so whole fields compare.
 int Variables::find_variable(std::string_view name) const {
   Name n(name);
+  std::uint64_t key = n.head_word();
   for (int i = 1; i <= count_; ++i) {
+    if (key_[static_cast<std::size_t>(i)] != key) continue;
     const Name& slot = name_[static_cast<std::size_t>(i)];
     if (!slot.same_field(n)) continue;
     if (i != 1 && slot.blank()) continue;
@@ -46,7 +49,7 @@ int Variables::find_or_add_variable(std::string_view name) {
 
 void Variables::set_variable(int index, std::string_view name, double value) {
   if (index < 1 || index > kSlots) return;
-  name_[static_cast<std::size_t>(index)] = name;
+  set_name(index, name);
   value_[static_cast<std::size_t>(index)] = value;
 }
 

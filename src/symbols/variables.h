@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 
 #include "workspace/fixed_text.h"
 #include "workspace/nodes.h"
@@ -24,7 +25,7 @@ class Variables {
 
   explicit Variables(Workspace& ws);
 
-  void set_argument_name(std::string_view name) { name_[kArgumentSlot] = name; }
+  void set_argument_name(std::string_view name) { set_name(kArgumentSlot, name); }
   // Index of the slot with that name, 0 when there is none.
   int find_variable(std::string_view name) const;
   // Creates the variable when needed; 0 (after " ! TOO MANY VARIABLES
@@ -47,7 +48,14 @@ class Variables {
  private:
   Workspace& ws_;
   int count_ = kFirstUser - 1;
+  void set_name(int index, std::string_view name) {
+    name_[static_cast<std::size_t>(index)] = name;
+    key_[static_cast<std::size_t>(index)] = name_[static_cast<std::size_t>(index)].head_word();
+  }
+
   std::array<Name, kSlots + 1> name_{};
+  // The first eight characters of each name as one word, compared first.
+  std::array<std::uint64_t, kSlots + 1> key_{};
   std::array<double, kSlots + 1> value_{};
 };
 

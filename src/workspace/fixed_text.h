@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -25,7 +26,15 @@ inline std::string_view trim_right(std::string_view s) {
   while (n >= 8) {
     std::uint64_t w;
     std::memcpy(&w, p + n - 8, 8);
-    if (w != kBlanks) break;
+    std::uint64_t other = w ^ kBlanks;
+    if (other != 0) {
+      // The last non-blank byte is the highest non-zero byte of the word.
+      if constexpr (std::endian::native == std::endian::little) {
+        return s.substr(0, n - static_cast<std::size_t>(std::countl_zero(other) / 8));
+      } else {
+        return s.substr(0, n - static_cast<std::size_t>(std::countr_zero(other) / 8));
+      }
+    }
     n -= 8;
   }
   while (n > 0 && p[n - 1] == ' ') --n;
@@ -58,6 +67,18 @@ class FixedText {
   FixedText(std::string_view s) {  // NOLINT: implicit by design
     c_.fill(' ');
     assign(s);
+  }
+
+  // Only the text up to the hint is copied: both sides are blank after it.
+  FixedText(const FixedText&) = default;
+  FixedText& operator=(const FixedText& o) {
+    if (this == &o) return *this;
+    std::size_t from = std::min(static_cast<std::size_t>(o.hint_), N);
+    std::size_t to = std::min(static_cast<std::size_t>(hint_), N);
+    std::memcpy(c_.data(), o.c_.data(), from);
+    if (to > from) std::memset(c_.data() + from, ' ', to - from);
+    hint_ = o.hint_;
+    return *this;
   }
 
   FixedText& operator=(std::string_view s) {
@@ -120,6 +141,13 @@ class FixedText {
 
   template <std::size_t M>
   bool operator==(const FixedText<M>& o) const { return trimmed() == o.trimmed(); }
+  // The first eight characters as one word: equal fields have equal words.
+  std::uint64_t head_word() const {
+    static_assert(N >= 8);
+    std::uint64_t w;
+    std::memcpy(&w, c_.data(), sizeof w);
+    return w;
+  }
   // Whole fields of the same width: for blank-padded texts the same as ==.
   bool same_field(const FixedText& o) const {
     if constexpr (N == 12) {

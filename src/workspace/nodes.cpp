@@ -6,9 +6,11 @@
 namespace vorn {
 
 Workspace::Workspace(Errors& errors, WorkStack& stack) : errors_(errors), stack_(stack) {
-  for (int n = 1; n < kNodes; ++n) rs_[idx(n)] = static_cast<std::int16_t>(n + 1);
-  rs_[idx(kNodes)] = NIL;
-  head_ = 1;
+  value_[0] = 0.0;
+  ls_[0] = NIL;
+  rs_[0] = NIL;
+  head_ = NIL;
+  fresh_ = 1;
   free_count_ = kNodes;
   make_leaf(0.0, Kind::Value);
   make_leaf(1.0, Kind::Value);
@@ -22,15 +24,20 @@ void Workspace::swap_sons(int n) {
   std::swap(ls_[idx(n)], rs_[idx(n)]);
 }
 
+// The free list is the freed nodes, newest first, then the nodes never
+// taken, in order: those are counted, not linked.
 int Workspace::new_node() {
-  if (head_ == NIL) {
+  int n = head_;
+  if (n != NIL) {
+    head_ = rs_[idx(n)];
+  } else if (fresh_ <= kNodes) {
+    n = fresh_++;
+  } else {
     // Said once: an operation stops at its first error, and the builders it
     // is in the middle of may still ask for nodes on the way out.
     if (!errors_.any()) errors_.report(" ! VORN workspace filled, try deleting functions with /INIT");
     return NIL;
   }
-  int n = head_;
-  head_ = rs_[idx(n)];
   ls_[idx(n)] = NIL;
   rs_[idx(n)] = NIL;
   --free_count_;
@@ -154,10 +161,20 @@ void Workspace::collect_garbage(std::span<const int> roots) {
     if (errors_.any()) return;
   }
   for (int c : {ZERO, ONE, TWO, MINUS_ONE, TEN}) mark_[idx(c)] = 1;
-  head_ = NIL;
-  free_count_ = 0;
-  for (int n = 1; n <= kNodes; ++n)
-    if (mark_[idx(n)] == 0) free_node(n);
+  // The sweep frees as free_node does, with the list head and count kept
+  // in locals: the byte-wide stores could otherwise reach them.
+  int head = NIL;
+  int count = 0;
+  for (std::size_t n = 1; n <= static_cast<std::size_t>(kNodes); ++n) {
+    if (mark_[n] != 0) continue;
+    kind_[n] = Kind::unused;
+    rs_[n] = static_cast<std::int16_t>(head);
+    head = static_cast<int>(n);
+    ++count;
+  }
+  head_ = head;
+  fresh_ = kNodes + 1;
+  free_count_ = count;
   if (checking_) check_workspace(roots);
 }
 
@@ -167,6 +184,11 @@ void Workspace::check_workspace(std::span<const int> roots) {
   for (int n = head_; n != NIL; n = rs_[idx(n)]) {
     if (!valid(n) || seen[idx(n)] != 0 || kind_[idx(n)] != Kind::unused)
       errors_.stop(" Workspace check: bad free list");
+    seen[idx(n)] = 1;
+    ++count;
+  }
+  for (int n = fresh_; n <= kNodes; ++n) {
+    if (seen[idx(n)] != 0) errors_.stop(" Workspace check: bad free list");
     seen[idx(n)] = 1;
     ++count;
   }

@@ -1,10 +1,12 @@
 // The node workspace: 6000 nodes that hold every expression tree.
 //
 // Invariants:
-//  - A node is free (KIND unused, on the free list chained through RS) or in
-//    use. After a sweep every node is free or reachable from a live root (a
-//    user-function root or one of the five constant nodes), and the free list
-//    holds exactly free_count() distinct nodes, ending in NIL.
+//  - A node is free (KIND unused, on the free list) or in use. The free list
+//    is the freed nodes chained through RS, newest first, ending in NIL, then
+//    the nodes never taken, in order. After a sweep every node is free or
+//    reachable from a live root (a user-function root or one of the five
+//    constant nodes), and the free list holds exactly free_count() distinct
+//    nodes.
 //  - No stored tree links a free node.
 //  - The constant nodes ZERO, ONE, MINUS_ONE, TWO, TEN are nodes 1..5 and are
 //    never changed.
@@ -25,7 +27,7 @@ namespace vorn {
 
 inline constexpr int NIL = 0;
 
-enum class Kind : std::int16_t {
+enum class Kind : std::uint8_t {
   unused = 0,
   Value = 1,
   MathOper = 2,
@@ -108,7 +110,9 @@ class Workspace {
   void set_checking(bool on) { checking_ = on; }
 
   int free_count() const { return free_count_; }
-  int free_head() const { return head_; }
+  // The node the next take gives, NIL when none is free.
+  int free_head() const { return head_ != NIL ? head_ : fresh_ <= kNodes ? fresh_ : NIL; }
+  // After a collection: whether it reached node n.
   bool marked(int n) const { return mark_[idx(n)] != 0; }
 
   // Node predicates. Each checks its node number first: a number outside
@@ -150,12 +154,17 @@ class Workspace {
   bool checking_ = false;
 #endif
   int head_ = NIL;
+  int fresh_ = 1;  // nodes fresh_..kNodes were never taken
   int free_count_ = kNodes;
+  // Every node reads as unused until it is taken. Its other fields are
+  // written when it is taken (slot 0, read for NIL, in the constructor), so
+  // they are left unset here: a short run touches only the pages of the
+  // nodes it takes.
   std::array<Kind, kNodes + 1> kind_{};
-  std::array<double, kNodes + 1> value_{};
-  std::array<std::int16_t, kNodes + 1> ls_{};
-  std::array<std::int16_t, kNodes + 1> rs_{};
-  std::array<std::uint8_t, kNodes + 1> mark_{};
+  std::array<double, kNodes + 1> value_;
+  std::array<std::int16_t, kNodes + 1> ls_;
+  std::array<std::int16_t, kNodes + 1> rs_;
+  std::array<std::uint8_t, kNodes + 1> mark_;  // filled by each collection before it is read
 };
 
 inline bool Workspace::ismath(int n) {

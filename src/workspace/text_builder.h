@@ -4,6 +4,7 @@
 #include <array>
 #include <charconv>
 #include <cstddef>
+#include <cstring>
 #include <string_view>
 
 namespace vorn {
@@ -14,7 +15,7 @@ class TextBuilder {
  public:
   TextBuilder& add(std::string_view s) {
     std::size_t n = std::min(s.size(), N - len_);
-    for (std::size_t i = 0; i < n; ++i) buf_[len_ + i] = s[i];
+    if (n > 0) std::memcpy(buf_.data() + len_, s.data(), n);
     len_ += n;
     return *this;
   }

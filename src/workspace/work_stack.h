@@ -58,6 +58,14 @@ class WorkStack {
   bool push_i(int x, int a, int b, int d) {
     return push(static_cast<double>(x), a, b, static_cast<float>(d));
   }
+  // Integer form, X and A only.
+  bool pop_i(int& x, int& a) {
+    if (depth_ < 1) return underflow();
+    const Entry& e = e_[static_cast<std::size_t>(depth_--)];
+    x = trunc_i(e.value);
+    a = e.a;
+    return true;
+  }
   bool pop_i(int& x, int& a, int& b, int& d) {
     double xv = 0.0;
     float dv = 0.0f;

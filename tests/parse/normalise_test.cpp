@@ -36,10 +36,44 @@ TEST(Normalise, FollowsItsRulesInOrder) {
   }
 }
 
+// Long texts are mapped a word at a time: every byte in every position.
+TEST(Normalise, MapsEveryByteAtEveryPositionOfALongText) {
+  for (int c = 1; c < 256; ++c) {
+    if (c == ' ' || c == '=') continue;
+    for (int pos = 0; pos < 24; ++pos) {
+      std::string text(24, '0');
+      text[static_cast<std::size_t>(pos)] = static_cast<char>(c);
+      std::string expected = text;
+      char& e = expected[static_cast<std::size_t>(pos)];
+      if (c >= 'a' && c <= 'z') e = static_cast<char>(c - 'a' + 'A');
+      if (c == '[' || c == '{') e = '(';
+      if (c == ']' || c == '}') e = ')';
+      Line line(text);
+      normalise_equation(line, 0);
+      EXPECT_EQ(std::string(line.trimmed()), expected) << "byte " << c << " at " << pos;
+    }
+  }
+}
+
 TEST(Normalise, BlankFillsTheRestAndKeepsWithinTheGivenLength) {
   char text[] = "a ; b|XYZ";
   normalise_equation(text, 5, 1);  // only "a ; b" is normalised
   EXPECT_EQ(std::string(text), "AB   |XYZ");
+}
+
+// Trimming and copying stop at the last character of the text.
+TEST(FixedTexts, TrimAndCopyKeepEveryCharacter) {
+  for (int len = 0; len <= 80; ++len) {
+    std::string text(static_cast<std::size_t>(len), ' ');
+    if (len > 0) text[static_cast<std::size_t>(len - 1)] = 'x';
+    if (len > 2) text[0] = 'y';
+    EXPECT_EQ(trim_right(text + std::string(static_cast<std::size_t>(len % 41), ' ')), text) << len;
+    Line a(text);
+    Line b(std::string(70, 'z'));
+    b = a;
+    EXPECT_EQ(b.view(), a.view()) << len;
+    EXPECT_EQ(b.length(), len);
+  }
 }
 
 TEST(Normalise, WorksOnNames) {

@@ -3,10 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cfloat>
+#include <charconv>
 #include <cmath>
 #include <limits>
 #include <string>
+#include <vector>
 
 namespace vorn {
 namespace {
@@ -173,6 +176,29 @@ TEST(NumberText, DecimalsOutsideTheirRangeAreClamped) {
   EXPECT_EQ(s.width, 107);
   EXPECT_EQ(s.buffer.substr(0, 4), " 0.5");
   EXPECT_EQ(s.buffer.substr(103, 4), "E+01");
+}
+
+// The fixed layout rounds like the exact decimal value of x, ties to even,
+// on both sides of the range where it scales the value itself.
+TEST(NumberText, FixedLayoutRoundsLikeTheGeneralConversion) {
+  std::vector<double> xs = {0.0000005, 0.0000015, 0.0000025, 1.0000005, 2.5, 0.125, 1234.5678905,
+                            -0.0000004, -0.0000006, 99.9999995, 8.5e8 + 0.25, 4503599627.3705, 4503599627.370497};
+  for (int i = 1; i < 2000; ++i) xs.push_back(std::ldexp(static_cast<double>(i * 7919 % 100003), -(i % 40)) + i);
+  for (double x : xs) {
+    for (int decimals : {0, 1, 2, 6, 9, 15}) {
+      std::array<char, 128> want{};
+      auto r = std::to_chars(want.data(), want.data() + want.size(), x, std::chars_format::fixed, decimals);
+      std::string expected(want.data(), r.ptr);
+      if (decimals == 0) expected += '.';
+      std::string buffer(64, '#');
+      int w = number_text(x, buffer.data(), 64, decimals, false);
+      if ((decimals == 0 || x == std::trunc(x)) && std::fabs(x) < 2.0E9) continue;  // the integer layout
+      std::string shown = buffer.substr(0, static_cast<std::size_t>(w));
+      shown.erase(0, shown.find_first_not_of(' '));
+      if (shown.find('E') != std::string::npos) continue;  // the exponent layout
+      EXPECT_EQ(shown, expected) << "x = " << x << " decimals " << decimals;
+    }
+  }
 }
 
 TEST(NumberText, EmptyBufferIsLeftAlone) {

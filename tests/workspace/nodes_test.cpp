@@ -35,6 +35,30 @@ TEST(Workspace, FillsAndReportsWhenExhausted) {
   EXPECT_EQ(f.console.captured(), "\n ERROR== ! VORN workspace filled, try deleting functions with /INIT");
 }
 
+// Freed nodes are taken again newest first, before the ones never taken.
+TEST(Workspace, TakesFreedNodesBeforeUntakenOnes) {
+  Fixture f;
+  int a = f.ws.make_leaf(1.5, Kind::Value);
+  int b = f.ws.make_oper(ADD);
+  int c = f.ws.make_func(3);
+  EXPECT_EQ(std::vector<int>({a, b, c}), std::vector<int>({6, 7, 8}));
+  f.ws.free_node(a);
+  f.ws.free_node(c);
+  EXPECT_EQ(f.ws.kind(c), Kind::unused);
+  EXPECT_EQ(f.ws.free_count(), 5994);
+  EXPECT_EQ(f.ws.free_head(), c);
+  EXPECT_EQ(f.ws.new_node(), c);
+  EXPECT_EQ(f.ws.new_node(), a);
+  EXPECT_EQ(f.ws.free_head(), 9);
+  int d = f.ws.make_leaf(2.5, Kind::Variable);
+  EXPECT_EQ(d, 9);
+  EXPECT_EQ(f.ws.kind(d), Kind::Variable);
+  EXPECT_EQ(f.ws.value(d), 2.5);
+  EXPECT_EQ(f.ws.ls(d), NIL);
+  EXPECT_EQ(f.ws.rs(d), NIL);
+  EXPECT_EQ(f.ws.kind(10), Kind::unused);
+}
+
 TEST(Workspace, CollectsOnlyWhenHalfUsed) {
   Fixture f;
   for (int i = 0; i < 2995; ++i) f.ws.make_leaf(1.5, Kind::Value);
