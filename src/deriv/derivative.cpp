@@ -53,9 +53,9 @@ void Deriver::derive_function(std::string_view f, std::string_view g, std::strin
   Errors& errors = ws_.errors();
   errors.clear();
   Name fname(f), gname(g), arg(argname);
-  normalise_equation(fname, 0);
-  normalise_equation(gname, 0);
-  normalise_equation(arg, 0);
+  normalise_equation(fname, Squeeze::keep);
+  normalise_equation(gname, Squeeze::keep);
+  normalise_equation(arg, Squeeze::keep);
   status = 1;
   int gi = functions_.find_function(gname.view());
   int fi = functions_.find_function(fname.view());

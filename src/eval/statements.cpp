@@ -30,7 +30,7 @@ bool permanent_name(const Name& name) { return name.blank() || name == "E" || na
 
 Name normalised_name(std::string_view text) {
   Name name(text);
-  normalise_equation(name, 1);
+  normalise_equation(name, Squeeze::remove);
   return name;
 }
 
@@ -54,7 +54,7 @@ std::string_view Statements::load(std::string_view text) {
   Line& buffer = lexer_.buffer();
   buffer.assign(text);
   int n = std::min(static_cast<int>(text.size()), Line::kWidth);
-  int kept = normalise_equation(buffer.data(), n, 0);
+  int kept = normalise_equation(buffer.data(), n, Squeeze::keep);
   buffer.mark_blank_after(kept);
   return buffer.view().substr(0, static_cast<std::size_t>(kept));
 }

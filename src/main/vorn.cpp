@@ -58,7 +58,6 @@ int Vorn::read_command_line(std::span<const std::string_view> args, PathText& te
     joined.put(end + 1, a);
     end = joined.length();
   }
-  raw_ = joined;
   Line up = joined;
   up.upcase();
   std::size_t at = up.view().find("/IN=");
@@ -66,7 +65,7 @@ int Vorn::read_command_line(std::span<const std::string_view> args, PathText& te
     text = joined.sub(static_cast<int>(at) + 5, Line::kWidth);
     return kModeFile;
   }
-  line_ = joined;
+  line_.set(joined.view());
   return kModeLine;
 }
 
@@ -81,7 +80,7 @@ int Vorn::run(std::span<const std::string_view> args) {
   }
   if (start_mode_ == kModeFile) return run_input(file.trimmed());
   prepare_line(Source::keyboard);
-  if (line_ == std::string_view("?")) line_ = "HELP";
+  if (line_.is("?")) line_.set("HELP");
   if (line_.blank()) return end_run();
   return loop(true);
 }
@@ -91,19 +90,17 @@ int Vorn::run_input(std::string_view file_name) {
   t.add(" Using /IN= ").add(trim_right(file_name));
   console_.message(t);
   st_.text = file_name;
-  raw_ = file_name;
-  line_.clear();
+  line_.hold_name(file_name);
   st_.klass = ST_IN;
   start_mode_ = kModeNone;
   return loop(false);
 }
 
 void Vorn::carry_out_line(std::string_view text) {
-  line_ = text;
-  raw_ = text;
+  line_.set(text);
   prepare_line(Source::keyboard);
   errors_.clear();
-  if (classifier_.classify_line(line_, st_)) carry_out();
+  if (classifier_.classify_line(line_.line(), st_)) carry_out();
 }
 
 int Vorn::run_memory(const void* data, std::size_t size) {
@@ -111,7 +108,6 @@ int Vorn::run_memory(const void* data, std::size_t size) {
   source_ = Source::input_file;
   start_mode_ = kModeNone;
   line_.clear();
-  raw_.clear();
   st_.klass = ST_INIT;  // the first pass only starts the reading
   return loop(false);
 }
@@ -121,7 +117,7 @@ int Vorn::loop(bool classify_first) {
   bool classify = classify_first;
   while (true) {
     errors_.clear();
-    if (!classify || classifier_.classify_line(line_, st_)) {
+    if (!classify || classifier_.classify_line(line_.line(), st_)) {
       if (carry_out() == Flow::end_run) return end_run();
     }
     classify = true;
@@ -132,17 +128,16 @@ int Vorn::loop(bool classify_first) {
     if (start_mode_ == kModeLine) return end_run();
     do {
       line_.clear();
-      raw_.clear();
       line_cut_ = false;
       if (source_ == Source::keyboard) return end_of_input();
-      bool ended = false;
-      if (!next_input_line(raw_.data(), kFileLine, ended) || ended) return end_of_input();
-      raw_.mark_blank_after(kFileLine);
-      raw_.mark_blank_after(raw_.length());  // later copies and scans stop at the text
-      line_ = raw_;
+      auto read = [this](char* out, int width) {
+        bool ended = false;
+        return next_input_line(out, width, ended) && !ended;
+      };
+      if (!line_.read(kFileLine, read)) return end_of_input();
       prepare_line(Source::input_file);
     } while (line_.blank());
-    if (line_ == std::string_view("?")) line_ = "HELP";
+    if (line_.is("?")) line_.set("HELP");
   }
 }
 
@@ -193,15 +188,6 @@ bool Vorn::next_input_line(char* out, int width, bool& ended) {
   return false;
 }
 
-// Normalises the line and keeps the case-keeping copy at the same positions.
-void Vorn::normalise_both() {
-  if (line_.get(1) == '=') {
-    std::memmove(raw_.data(), raw_.data() + 1, Line::kWidth - 1);
-    raw_.put(Line::kWidth, " ");
-  }
-  normalise_equation(line_, 0);
-}
-
 // Normalises the line and splices continuation lines in place of a "!". A
 // line that would join to more than the line's width is refused whole: its
 // continuation lines are read and none of it runs.
@@ -210,14 +196,13 @@ void Vorn::prepare_line(Source source) {
   // while a continuation waits has shown nothing on the line to erase.
   const bool typed = source == Source::keyboard;
   bool too_long = false;
-  normalise_both();
+  line_.normalise();
   while (true) {
-    int bang = find_char(line_, '!');
+    int bang = find_char(line_.line(), '!');
     if (bang == 0) {
       if (too_long) {
         console_.message(" ! Joined line longer than 650 characters: not carried out");
         line_.clear();
-        raw_.clear();
       }
       if (typed) console_.erase_to_line_end();
       return;
@@ -235,31 +220,20 @@ void Vorn::prepare_line(Source source) {
       }
     }
     FixedText<kContinuation> raw_more = more;
-    normalise_equation(more, 0);
+    normalise_equation(more, Squeeze::keep);
     if (raw_more.get(1) == '=') raw_more = raw_more.sub(2, kContinuation);
     if (too_long || bang - 1 + more.length() > Line::kWidth) {
       // Only the continuation is kept, to see whether another one follows.
       too_long = true;
-      line_ = more.view();
-      raw_ = raw_more.view();
+      line_.replace(more, raw_more);
       continue;
     }
-    line_.blank_from(bang);
-    line_.put(bang, more.view());
-    raw_.blank_from(bang);
-    raw_.put(bang, raw_more.view());
-    normalise_both();
+    line_.splice(bang, more, raw_more);
   }
 }
 
-// The text of the statement with the case as typed: statement texts are
-// the tail of the line, so they sit at the same positions in the copy.
-std::string_view Vorn::typed_case(std::string_view text) {
-  int last = line_.length();
-  int n = trimmed_length(text);
-  if (n == 0) return {};
-  return raw_.sub(last - n + 1, last);
-}
+// The text of the statement with the case as typed.
+std::string_view Vorn::typed_case(std::string_view text) { return line_.typed_tail(text); }
 
 Vorn::Flow Vorn::carry_out() {
   switch (st_.klass) {
@@ -291,7 +265,7 @@ Vorn::Flow Vorn::carry_out() {
       break;
     case ST_IN: {
       if (name_cut()) break;
-      std::string_view name = line_.blank() ? raw_.trimmed() : typed_case(st_.text.view());
+      std::string_view name = line_.blank() ? line_.typed_trimmed() : typed_case(st_.text.view());
       files_.in_action(name, source_);
       // A command line that opened an input file goes on with its lines.
       if (start_mode_ == kModeLine && source_ == Source::input_file) start_mode_ = kModeNone;
@@ -374,10 +348,10 @@ void Vorn::assignment() {
 
 void Vorn::definition() {
   int status = 1;
-  statements_.define_text(st_.first.view(), st_.second.sub(1, 12), st_.text.trimmed(), status);
+  statements_.define_text(st_.first.view(), st_.second.sub(1, Name::kWidth), st_.text.trimmed(), status);
   if (status != 0) return;
   TextBuilder<1024> t;
-  t.add(" Function :: ").add(line_.trimmed());
+  t.add(" Function :: ").add(line_.line().trimmed());
   if (output_.is_open()) output_.line(t);
   console_.line(t);
 }

@@ -9,6 +9,7 @@
 #include "console/line_out.h"
 #include "main/classify.h"
 #include "main/system.h"
+#include "main/typed_line.h"
 #include "symbols/functions.h"
 #include "workspace/errors.h"
 #include "workspace/fixed_text.h"
@@ -50,7 +51,6 @@ class Vorn {
   int loop(bool classify_first);
   Flow carry_out();
   void prepare_line(Source source);
-  void normalise_both();
   bool next_input_line(char* out, int width, bool& ended);
   int end_run();
   int end_of_input();
@@ -86,8 +86,7 @@ class Vorn {
 
   int start_mode_ = kModeNone;
   Source source_ = Source::keyboard;
-  Line line_;
-  Line raw_;  // the line with the case as typed, position for position
+  TypedLine line_;
   bool line_cut_ = false;  // the line limit cut a file line of this line
   Statement st_;
   double last_result_ = 0.0;

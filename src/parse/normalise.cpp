@@ -39,7 +39,7 @@ constexpr bool may_change(std::uint64_t w) {
 
 }  // namespace
 
-int normalise_equation(char* text, int len, int squeeze) {
+int normalise_equation(char* text, int len, Squeeze squeeze) {
   if (len <= 0) return 0;
   if (text[0] == '=') {
     std::memmove(text, text + 1, static_cast<std::size_t>(len - 1));
@@ -48,7 +48,7 @@ int normalise_equation(char* text, int len, int squeeze) {
   int kept_in = trimmed_length(std::string_view(text, static_cast<std::size_t>(len)));
   int out = 0;
   int i = 0;
-  if (squeeze != 1) {
+  if (squeeze != Squeeze::remove) {
     // Nothing is dropped, so the text maps in place eight bytes at a time,
     // and words with nothing to change are passed over.
     for (; i + 8 <= kept_in; i += 8) {
@@ -61,7 +61,7 @@ int normalise_equation(char* text, int len, int squeeze) {
   }
   for (; i < kept_in; ++i) {
     char c = text[i];
-    if (squeeze == 1 && squeezed(c)) continue;
+    if (squeeze == Squeeze::remove && squeezed(c)) continue;
     text[out++] = kMap.to[static_cast<unsigned char>(c)];
   }
   std::fill(text + out, text + kept_in, ' ');  // beyond kept_in it is blank already

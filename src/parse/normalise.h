@@ -5,15 +5,19 @@
 
 namespace vorn {
 
-// In place, over len characters: one leading "=" is dropped; with squeeze 1
-// blanks, ";" and ":" are removed; a..z become A..Z; "[" and "{" become "(",
+// Whether normalising removes blanks, ";" and ":" (names) or keeps them
+// (equations, whose positions the typed copy of a line follows).
+enum class Squeeze { keep, remove };
+
+// In place, over len characters: one leading "=" is dropped; with
+// Squeeze::remove blanks, ";" and ":" are removed; a..z become A..Z; "[" and "{" become "(",
 // "]" and "}" become ")"; the rest of the text is blank-filled.
 // Gives the number of characters kept.
-int normalise_equation(char* text, int len, int squeeze);
+int normalise_equation(char* text, int len, Squeeze squeeze);
 
 // Only the text up to its last non-blank character can change.
 template <std::size_t N>
-void normalise_equation(FixedText<N>& text, int squeeze) {
+void normalise_equation(FixedText<N>& text, Squeeze squeeze) {
   int n = text.length();
   text.mark_blank_after(normalise_equation(text.data(), n, squeeze));
 }

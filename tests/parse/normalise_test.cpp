@@ -10,29 +10,29 @@ namespace {
 
 struct Case {
   const char* input;
-  int squeeze;
+  Squeeze squeeze;
   const char* expected;
 };
 
 TEST(Normalise, FollowsItsRulesInOrder) {
   const Case cases[] = {
-      {"=x+1", 0, "X+1"},
-      {"==x", 0, "=X"},             // one leading "=" only
-      {" =x", 0, " =X"},            // only a first character "=" is dropped
-      {"{x+1]*[2}", 0, "(X+1)*(2)"},
-      {"a b;c:d", 0, "A B;C:D"},
-      {"a b;c:d", 1, "ABCD"},
-      {"  x  ", 1, "X"},
-      {"= s i n ( 3 0 )", 1, "SIN(30)"},
-      {"a_'1z", 0, "A_'1Z"},
-      {"@#~", 0, "@#~"},
-      {"", 0, ""},
-      {"=", 0, ""},
+      {"=x+1", Squeeze::keep, "X+1"},
+      {"==x", Squeeze::keep, "=X"},             // one leading "=" only
+      {" =x", Squeeze::keep, " =X"},            // only a first character "=" is dropped
+      {"{x+1]*[2}", Squeeze::keep, "(X+1)*(2)"},
+      {"a b;c:d", Squeeze::keep, "A B;C:D"},
+      {"a b;c:d", Squeeze::remove, "ABCD"},
+      {"  x  ", Squeeze::remove, "X"},
+      {"= s i n ( 3 0 )", Squeeze::remove, "SIN(30)"},
+      {"a_'1z", Squeeze::keep, "A_'1Z"},
+      {"@#~", Squeeze::keep, "@#~"},
+      {"", Squeeze::keep, ""},
+      {"=", Squeeze::keep, ""},
   };
   for (const Case& c : cases) {
     Line line(c.input);
     normalise_equation(line, c.squeeze);
-    EXPECT_EQ(std::string(line.trimmed()), c.expected) << c.input << " squeeze " << c.squeeze;
+    EXPECT_EQ(std::string(line.trimmed()), c.expected) << c.input << " squeeze " << static_cast<int>(c.squeeze);
   }
 }
 
@@ -49,7 +49,7 @@ TEST(Normalise, MapsEveryByteAtEveryPositionOfALongText) {
       if (c == '[' || c == '{') e = '(';
       if (c == ']' || c == '}') e = ')';
       Line line(text);
-      normalise_equation(line, 0);
+      normalise_equation(line, Squeeze::keep);
       EXPECT_EQ(std::string(line.trimmed()), expected) << "byte " << c << " at " << pos;
     }
   }
@@ -57,7 +57,7 @@ TEST(Normalise, MapsEveryByteAtEveryPositionOfALongText) {
 
 TEST(Normalise, BlankFillsTheRestAndKeepsWithinTheGivenLength) {
   char text[] = "a ; b|XYZ";
-  normalise_equation(text, 5, 1);  // only "a ; b" is normalised
+  normalise_equation(text, 5, Squeeze::remove);  // only "a ; b" is normalised
   EXPECT_EQ(std::string(text), "AB   |XYZ");
 }
 
@@ -78,7 +78,7 @@ TEST(FixedTexts, TrimAndCopyKeepEveryCharacter) {
 
 TEST(Normalise, WorksOnNames) {
   Name name("  pi ");
-  normalise_equation(name, 1);
+  normalise_equation(name, Squeeze::remove);
   EXPECT_TRUE(name == "PI");
   EXPECT_EQ(name.view(), "PI          ");
 }
