@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "workspace/messages.h"
 #include "workspace/report_sink.h"
 
 namespace vorn {
@@ -50,6 +51,7 @@ class Console final : public ReportSink {
 
   void line(std::string_view text, bool stay = false);
   void message(std::string_view text, bool stay = false) override;
+  void message(Msg m) { message(vorn::text(m)); }
   void raw(std::string_view bytes);
   void attr(Attr a);
   void dos_char(DosChar c);

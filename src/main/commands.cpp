@@ -4,6 +4,7 @@
 
 #include "main/vorn.h"
 #include "present/number_text.h"
+#include "workspace/messages.h"
 #include "workspace/text_builder.h"
 
 namespace vorn {
@@ -20,7 +21,7 @@ constexpr int kFileMax = 4500;
 // characters.
 void Vorn::list_variables(LineOut& unit, std::string_view text) {
   errors_.clear();
-  console_.message(" Variables: ");
+  console_.message(Msg::variables_head);
   Name wanted(text.substr(0, std::min<std::size_t>(text.size(), 12)));
   bool all = trim_right(text).empty();
   for (int i = 2; i <= variables_.variable_count(); ++i) {
@@ -39,17 +40,17 @@ void Vorn::list_variables(LineOut& unit, std::string_view text) {
 void Vorn::ask_variable_values() {
   int number = variables_.variable_count() - 3;
   if (number <= 0) {
-    console_.message(" No user variables.");
+    console_.message(Msg::no_user_variables);
     return;
   }
-  console_.message(" Please assign numeric values to current variables:");
+  console_.message(Msg::assign_values);
   for (int i = 4; i <= variables_.variable_count(); ++i) {
     const Name* name = variables_.variable_name(i);
     if (name == nullptr) return;
     Name keep = *name;
     double v = variables_.variable_value(i);
     TextBuilder<> prompt;
-    prompt.add(" Variable :").add(keep.view());
+    prompt.add(text(Msg::variable_prompt)).add(keep.view());
     v = prompts_.ask_value(prompt, v);
     variables_.set_variable(i, keep.view(), v);
   }
@@ -83,7 +84,7 @@ void Vorn::deriv_command() {
     console_.message(t);
     list_function(deriv_name_.view());
   } else {
-    t.add(" New function: ").add(deriv_name_.view()).add(" now defined.");
+    t.add(text(Msg::new_function)).add(deriv_name_.view()).add(text(Msg::now_defined));
     console_.message(t);
   }
 }
@@ -101,7 +102,7 @@ void Vorn::simp_command() {
     st_.first.upcase();
     if (simp_result_.blank()) simp_result_ = default_result(st_.first);
     simp_result_.upcase();
-    console_.message(" Note: you can set simplification options with /INIT ");
+    console_.message(Msg::simp_options_note);
     st_.level = 0;
   } else {
     simp_result_ = st_.second.sub(1, 12);

@@ -14,6 +14,7 @@
 #include "main/help.h"
 #include "parse/normalise.h"
 #include "present/number_text.h"
+#include "workspace/messages.h"
 #include "workspace/text_builder.h"
 
 namespace vorn {
@@ -74,7 +75,7 @@ int Vorn::read_command_line(std::span<const std::string_view> args, PathText& te
   int end = 0;
   for (std::string_view a : args) {
     if (end + static_cast<int>(a.size()) > Line::kWidth) {
-      console_.message(" ! Command line longer than 650 characters: not carried out");
+      console_.message(Msg::command_line_too_long);
       return -1;
     }
     joined.put(end + 1, a);
@@ -97,8 +98,8 @@ int Vorn::run(std::span<const std::string_view> args) {
   start_mode_ = read_command_line(args, file);
   if (start_mode_ < 0) return end_run();
   if (start_mode_ == kModeNone) {
-    console_.message(" This version of VORN is for commandline input only ");
-    console_.message("Stop - Program terminated.");
+    console_.message(Msg::commandline_only);
+    console_.message(Msg::program_stopped);
     return finish(0);
   }
   if (start_mode_ == kModeFile) return run_input(file.trimmed());
@@ -110,7 +111,7 @@ int Vorn::run(std::span<const std::string_view> args) {
 
 int Vorn::run_input(std::string_view file_name) {
   TextBuilder<800> t;
-  t.add(" Using /IN= ").add(trim_right(file_name));
+  t.add(text(Msg::using_input)).add(trim_right(file_name));
   console_.message(t);
   st_.text = file_name;
   raw_ = file_name;
@@ -175,7 +176,7 @@ int Vorn::end_run() {
 
 int Vorn::end_of_input() {
   source_ = Source::keyboard;
-  console_.message("Return code 0");
+  console_.message(Msg::return_code_0);
   return finish(0);
 }
 
@@ -197,7 +198,7 @@ bool Vorn::next_input_line(char* out, int width, bool& ended) {
     line_cut_ = line_cut_ || cut;
     if (cut) {
       TextBuilder<> t;
-      t.add(" ! Input line longer than").add_int(width).add(" characters: cut");
+      t.add(text(Msg::input_line_cut)).add_int(width).add(text(Msg::input_line_cut_tail));
       console_.message(t);
     }
     ended = false;
@@ -206,7 +207,7 @@ bool Vorn::next_input_line(char* out, int width, bool& ended) {
   if (r == InputChannel::Read::error) {
     PathText scratch;
     TextBuilder<800> t;
-    t.add(" ! Can not read input file:").add(field60(files_.input_name(), scratch));
+    t.add(text(Msg::cannot_read_input)).add(field60(files_.input_name(), scratch));
     console_.message(t);
   }
   source_ = Source::keyboard;
@@ -236,7 +237,7 @@ void Vorn::prepare_line(Source source) {
     int bang = find_char(line_, '!');
     if (bang == 0) {
       if (too_long) {
-        console_.message(" ! Joined line longer than 650 characters: not carried out");
+        console_.message(Msg::joined_line_too_long);
         line_.clear();
         raw_.clear();
       }
@@ -296,11 +297,11 @@ Vorn::Flow Vorn::carry_out() {
     case ST_DEFINE: ask_variable_values(); break;
     case ST_RADIANS:
       functions_.set_angle_mode(true);
-      console_.message(" Default trig arguments :: RADIANS ");
+      console_.message(Msg::trig_radians);
       break;
     case ST_DEGREES:
       functions_.set_angle_mode(false);
-      console_.message(" Default trig arguments :: DEGREES ");
+      console_.message(Msg::trig_degrees);
       break;
     case ST_VAR:
       list_variables(console_out_, st_.text.view());
@@ -327,7 +328,7 @@ Vorn::Flow Vorn::carry_out() {
         console_.erase_to_line_end();
       }
       if (st_.text.blank()) {
-        errors_.report(" ! List of terms MUST follow /SUM ");
+        errors_.report(Msg::sum_needs_terms);
       } else {
         st_.klass = ST_EQUATION;
         equation();
@@ -352,7 +353,7 @@ Vorn::Flow Vorn::carry_out() {
 // command is refused rather than open a file of another name.
 bool Vorn::name_cut() {
   if (!line_cut_ || st_.text.blank()) return false;
-  console_.message(" ! File name cut at the line limit: not carried out");
+  console_.message(Msg::file_name_cut);
   return true;
 }
 
@@ -360,7 +361,7 @@ bool Vorn::name_cut() {
 void Vorn::number_field(TextBuilder<1024>& t) {
   char buf[24];
   int w = number_text(last_result_, buf, 24, 6, false);
-  if (w == 0) t.add(" Cant print number.     ");
+  if (w == 0) t.add(text(Msg::cannot_print_number));
   else t.add(std::string_view(buf, static_cast<std::size_t>(w)));
 }
 
@@ -398,7 +399,7 @@ void Vorn::definition() {
   statements_.define_text(st_.first.view(), st_.second.sub(1, 12), st_.text.trimmed(), status);
   if (status != 0) return;
   TextBuilder<1024> t;
-  t.add(" Function :: ").add(line_.trimmed());
+  t.add(text(Msg::function_echo)).add(line_.trimmed());
   if (output_.is_open()) output_.line(t);
   console_.line(t);
 }
@@ -421,7 +422,8 @@ constexpr std::string_view kUsage[] = {
 // Linux habits: --help, -h and --version as the only argument.
 bool linux_option(std::string_view a, Console& console) {
   if (a == "--version") {
-    console.message("vorn " VORN_VERSION);
+    TextBuilder<> t;
+    console.message(t.add(text(Msg::version_head)).add(VORN_VERSION));
   } else if (a == "--help" || a == "-h") {
     ConsoleOut out(console);
     write_description(out);
@@ -462,7 +464,7 @@ int exit_status(const Console& console, int code) {
   if (err == 0) return code;
   if (err == EPIPE) return 128 + SIGPIPE;
   TextBuilder<> t;
-  t.add("vorn: write error: ").add(std::strerror(err)).add('\n');
+  t.add(text(Msg::write_error)).add(std::strerror(err)).add('\n');
   std::string_view v = t;
   if (::write(STDERR_FILENO, v.data(), v.size()) < 0) return 1;
   return 1;

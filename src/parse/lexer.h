@@ -82,7 +82,6 @@ class Lexer {
   void product_if_implied();
   void clear_sign();
   int find_variable_index(std::string_view name);
-  void report(int message);
 
   Workspace& ws_;
   Variables& variables_;
