@@ -406,19 +406,6 @@ void Vorn::definition() {
 
 namespace {
 
-// How the Linux command line is used, after the description for --help.
-constexpr std::string_view kUsage[] = {
-    "",
-    " Usage:",
-    "   vorn EQUATION            evaluate one line: vorn '2+3*PI', vorn X=5,",
-    "                            vorn 'F(X)=X^2' (the arguments are joined",
-    "                            without blanks, so quote a line with blanks)",
-    "   vorn /IN=FILE            carry out every line of FILE in turn",
-    "   vorn --help | -h         this description",
-    "   vorn --version           the version",
-    " Exit status: 0 at every normal end; 1 when output could not be written.",
-};
-
 // Linux habits: --help, -h and --version as the only argument.
 bool linux_option(std::string_view a, Console& console) {
   if (a == "--version") {
@@ -427,7 +414,7 @@ bool linux_option(std::string_view a, Console& console) {
   } else if (a == "--help" || a == "-h") {
     ConsoleOut out(console);
     write_description(out);
-    for (std::string_view u : kUsage) console.line(u);
+    write_usage(out);
   } else {
     return false;
   }
