@@ -18,6 +18,7 @@ double amod(double x, double y) { return x - y * std::trunc(x / y); }
 
 bool whole(double v) { return v == std::trunc(v); }
 
+// m when the argument is refused, else none.
 std::optional<Msg> refused_when(bool refused, Msg m) { return refused ? std::optional<Msg>(m) : std::nullopt; }
 
 // The message that refuses the argument y of function p, or none when p
@@ -32,7 +33,8 @@ std::optional<Msg> refusal(const Permanent& p, double y) {
     case Domain::tangent:
       if (std::fabs(r) >= 1.0E10) return Msg::trig_large;
       if (degrees) return refused_when(std::fabs(amod(y - 90, 180)) < kTangentEps, Msg::tangent_degrees);
-      return refused_when(std::fabs(amod(y - MathModule::PI / 2, MathModule::PI)) < kTangentEps, Msg::tangent_radians);
+      return refused_when(std::fabs(amod(y - MathModule::PI / 2, MathModule::PI)) < kTangentEps,
+                          Msg::tangent_radians);
     case Domain::arcsin:
       if (std::fabs(y) <= 1) return std::nullopt;
       return degrees ? Msg::arcsin_degrees : Msg::arcsin_radians;

@@ -146,7 +146,8 @@ Simplifier::End Simplifier::store_first(int source_root) {
 
 void Simplifier::print_start(std::string_view name) {
   TextBuilder<> t;
-  t.add("  ").add(text(Msg::simp_simplifying)).add(Name(name).trimmed()).add(text(Msg::simp_with_name)).add(result_.trimmed());
+  t.add("  ").add(text(Msg::simp_simplifying)).add(Name(name).trimmed());
+  t.add(text(Msg::simp_with_name)).add(result_.trimmed());
   t.add("(").add(argument_.trimmed()).add(")");
   console_.message(t, /*stay=*/true);
 }
@@ -222,8 +223,10 @@ void Simplifier::print_progress() {
   console_.carriage_return_lines(0);
   console_.erase_to_line_end();
   TextBuilder<> t;
-  t.add("  ").add(text(Msg::simp_simplifying)).add(result_.trimmed()).add(".").add("    ").add(text(Msg::simp_iteration));
-  t.add_int_width(iter_, 3).add(", ").add(text(with_algebra_ ? Msg::simp_with_algebra : Msg::simp_without_algebra)).add(text(Msg::simp_algebra)).add(text(Msg::simp_esc_to_stop));
+  t.add("  ").add(text(Msg::simp_simplifying)).add(result_.trimmed()).add(".").add("    ");
+  t.add(text(Msg::simp_iteration)).add_int_width(iter_, 3).add(", ");
+  t.add(text(with_algebra_ ? Msg::simp_with_algebra : Msg::simp_without_algebra)).add(text(Msg::simp_algebra));
+  t.add(text(Msg::simp_esc_to_stop));
   console_.message(t, /*stay=*/true);
 }
 
