@@ -1,8 +1,6 @@
 // The derivative command and the derivative walk, rule by rule.
 #include "deriv/derivative.h"
 
-#include <array>
-
 #include "parse/normalise.h"
 
 namespace vorn {

@@ -2,7 +2,6 @@
 // the permanent function table, and the naming rule for the derivatives of
 // user functions.
 #include <algorithm>
-#include <array>
 
 #include "deriv/derivative.h"
 

@@ -2,7 +2,6 @@
 #include "eval/statements.h"
 
 #include <algorithm>
-#include <array>
 
 #include "parse/normalise.h"
 

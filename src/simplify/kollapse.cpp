@@ -2,9 +2,7 @@
 #include "simplify/kollapse.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
-#include <string_view>
 
 #include "symbols/permanent_functions.h"
 

@@ -195,8 +195,17 @@ constexpr bool in_code_order() {
   return true;
 }
 
+// One code per message: two codes of one text would drift apart.
+constexpr bool texts_differ() {
+  for (std::size_t i = 0; i < kEntries.size(); ++i)
+    for (std::size_t j = i + 1; j < kEntries.size(); ++j)
+      if (kEntries[i].text == kEntries[j].text) return false;
+  return true;
+}
+
 static_assert(kEntries.size() == static_cast<std::size_t>(Msg::count), "one text per message code");
 static_assert(in_code_order(), "each text sits beside its code, in the order of the enum");
+static_assert(texts_differ(), "each text has one code");
 
 }  // namespace
 
