@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "workspace/messages.h"
 #include "workspace/text_builder.h"
 
 namespace vorn {
@@ -466,7 +467,7 @@ std::string Console::captured() {
 
 void Console::stop(std::string_view text) {
   message(text);
-  message("Stop - Program terminated.");
+  message(Msg::program_stopped);
   finish();
   if (hook_ != nullptr) hook_(hook_context_);
   std::_Exit(2);

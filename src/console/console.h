@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "workspace/messages.h"
 #include "workspace/report_sink.h"
 
 namespace vorn {
@@ -50,6 +51,7 @@ class Console final : public ReportSink {
 
   void line(std::string_view text, bool stay = false);
   void message(std::string_view text, bool stay = false) override;
+  void message(Msg m) { message(vorn::text(m)); }
   void raw(std::string_view bytes);
   void attr(Attr a);
   void dos_char(DosChar c);
@@ -72,10 +74,6 @@ class Console final : public ReportSink {
   void flush();
   void finish();
 
-  // Ends the program for a state that correct code cannot reach: writes the
-  // line, then "Stop - Program terminated.", runs the stop hook and exits with
-  // a non-zero code.
-  [[noreturn]] void stop(std::string_view line) override;
   void set_stop_hook(StopHook hook, void* context) {
     hook_ = hook;
     hook_context_ = context;
@@ -90,6 +88,11 @@ class Console final : public ReportSink {
   std::string captured();
 
  private:
+  // Ends the program for a state that correct code cannot reach: writes the
+  // line, then "Stop - Program terminated.", runs the stop hook and exits with
+  // a non-zero code. Reached only through the error reporter (Errors::stop).
+  [[noreturn]] void stop(std::string_view line) override;
+
   void begin_record(char control);
   void put(std::string_view bytes);  // after line discipline
   void terminal_put(std::string_view bytes);

@@ -9,6 +9,7 @@
 #include <csignal>
 #include <cstdlib>
 
+#include "workspace/messages.h"
 #include "workspace/text_builder.h"
 
 extern char** environ;
@@ -18,13 +19,7 @@ namespace vorn {
 namespace {
 
 constexpr std::string_view kBlankLine = " ";
-constexpr std::string_view kHintLines[] = {
-    " Enter one DOS command.",
-    "   (Hint: for temporary exit to DOS, enter COMMAND,",
-};
-constexpr std::string_view kHintReturn = "        and then enter EXIT to return to ";
-constexpr std::string_view kCommandPrompt = " ... ? ";
-constexpr std::string_view kCannotStart = " Can not start the command interpreter: ";
+constexpr Msg kHintLines[] = {Msg::dos_enter_command, Msg::dos_hint_command};
 constexpr int kCommandMax = 128;
 
 // The interpreter a command line is handed to.
@@ -80,7 +75,7 @@ void run_command(Console& console, Keyboard& keyboard, const char* command) {
   pid_t pid = 0;
   if (!spawn(shell, command, pid)) {
     TextBuilder<> t;
-    console.message(t.add(kCannotStart).add(shell));
+    console.message(t.add(text(Msg::dos_cannot_start)).add(shell));
     return;
   }
   int status = 0;
@@ -92,16 +87,16 @@ void run_command(Console& console, Keyboard& keyboard, const char* command) {
 
 void dos_escape(Console& console, Keyboard& keyboard, std::string_view name) {
   console.line(kBlankLine);
-  for (std::string_view line : kHintLines) console.line(line);
+  for (Msg line : kHintLines) console.line(text(line));
   TextBuilder<> hint;
-  console.line(hint.add(kHintReturn).add(name).add(")"));
-  console.line(kCommandPrompt, true);
+  console.line(hint.add(text(Msg::dos_hint_return)).add(name).add(")"));
+  console.line(text(Msg::dos_command_prompt), true);
 
   std::array<char, kCommandMax + 1> command{};
   int len = 0;
   bool resumed = false;
   while (keyboard.read_line(command.data(), kCommandMax, len, &resumed) && resumed)
-    console.line(kCommandPrompt, true);  // after a stop: the prompt again
+    console.line(text(Msg::dos_command_prompt), true);  // after a stop: the prompt again
   auto at = [&](int i) { return command[static_cast<std::size_t>(i)]; };
   while (len > 0 && (at(len - 1) == ' ' || at(len - 1) == '\t')) --len;
   command[static_cast<std::size_t>(len)] = '\0';

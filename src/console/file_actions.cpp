@@ -1,6 +1,7 @@
 // The /IN and /OUT actions and the file-name prompts.
 #include "console/file_actions.h"
 
+#include "workspace/messages.h"
 #include "workspace/text_builder.h"
 
 namespace vorn {
@@ -10,10 +11,10 @@ constexpr int kEsc = 27;
 }  // namespace
 
 // A message followed directly by the name in its 60-character field.
-void FileActions::say(std::string_view text, const PathText& name) {
+void FileActions::say(Msg m, const PathText& name) {
   PathText scratch;
   TextBuilder<800> t;
-  t.add(text).add(field60(name, scratch));
+  t.add(text(m)).add(field60(name, scratch));
   console_.message(t);
 }
 
@@ -39,31 +40,31 @@ FileActions::Opened FileActions::open_input(const PathText& name) {
 }
 
 void FileActions::say_not_opened(Opened why, const PathText& name) {
-  if (why == Opened::read_before) say(" ! Input file already read in this run:", name);
-  else if (why == Opened::too_many) say(" ! More than 256 input files in this run:", name);
+  if (why == Opened::read_before) say(Msg::input_already_read, name);
+  else if (why == Opened::too_many) say(Msg::too_many_input_files, name);
 }
 
 OutputChannel::Open FileActions::open_output(const PathText& name) {
   console_.flush();
   FileId reading;
   OutputChannel::Open r = out_.open(name.trimmed(), in_.id(reading) ? &reading : nullptr);
-  if (r == OutputChannel::Open::is_input) say(" ! Output file is the input file being read:", name);
+  if (r == OutputChannel::Open::is_input) say(Msg::output_is_input, name);
   return r;
 }
 
 void FileActions::in_action(std::string_view text, Source& source) {
   if (trim_right(text).empty()) {
     if (source == Source::input_file) {
-      console_.message(" User Input of equations.");
+      console_.message(Msg::user_input);
       source = Source::keyboard;
       return;
     }
     source = Source::input_file;
     in_.close();
-    int status = prompt_input_file(" Enter name for input file ?", in_name_);
+    int status = prompt_input_file(Msg::ask_input_file, in_name_);
     if (status != 0) {
       source = Source::keyboard;
-      console_.message(" Results will NOT be read from input file");
+      console_.message(Msg::not_reading_input);
     }
     return;
   }
@@ -72,9 +73,9 @@ void FileActions::in_action(std::string_view text, Source& source) {
   Opened r = open_input(in_name_);
   if (r == Opened::ok) {
     source = Source::input_file;
-    say(" Input from:", in_name_);
+    say(Msg::input_from, in_name_);
   } else {
-    if (r == Opened::failed) say(" Can not open input file:", in_name_);
+    if (r == Opened::failed) say(Msg::cannot_open_input, in_name_);
     else say_not_opened(r, in_name_);
     source = Source::keyboard;
   }
@@ -85,23 +86,23 @@ void FileActions::out_action(std::string_view text) {
     if (out_.is_open()) {
       PathText old = out_.name();
       out_.close();
-      say(" Closing output file :", old);
+      say(Msg::closing_output_prompted, old);
       return;
     }
     PathText name;
-    if (prompt_output_file(" Enter name for output file ?", ".LST", name) != 0)
-      console_.message(" Results will NOT be saved to output file");
+    if (prompt_output_file(Msg::ask_output_file, ".LST", name) != 0)
+      console_.message(Msg::not_saving_output);
     return;
   }
   if (out_.is_open()) {
     PathText old = out_.name();
     out_.close();
-    say(" Closing output file: ", old);
+    say(Msg::closing_output, old);
   }
   PathText name(text);
   OutputChannel::Open r = open_output(name);
-  if (r == OutputChannel::Open::ok) say(" Saving results to: ", name);
-  else if (r == OutputChannel::Open::failed) say(" Can not open output file:", name);
+  if (r == OutputChannel::Open::ok) say(Msg::saving_to, name);
+  else if (r == OutputChannel::Open::failed) say(Msg::cannot_open_output, name);
 }
 
 bool FileActions::ask(std::string_view prompt, PathText& name) {
@@ -117,18 +118,18 @@ bool FileActions::ask(std::string_view prompt, PathText& name) {
   return true;
 }
 
-int FileActions::prompt_input_file(std::string_view prompt, PathText& name) {
+int FileActions::prompt_input_file(Msg prompt, PathText& name) {
   while (true) {
-    if (!ask(prompt, name)) return 1;
+    if (!ask(text(prompt), name)) return 1;
     Opened r = open_input(name);
     if (r == Opened::ok) return 0;
-    if (r == Opened::failed) console_.message(" No such file: Reenter. ");
+    if (r == Opened::failed) console_.message(Msg::no_such_file);
     else say_not_opened(r, name);
   }
 }
 
-int FileActions::prompt_output_file(std::string_view prompt, std::string_view extension, PathText& name) {
-  if (!ask(prompt, name)) return 1;
+int FileActions::prompt_output_file(Msg prompt, std::string_view extension, PathText& name) {
+  if (!ask(text(prompt), name)) return 1;
   default_extension(name, extension);
   if (open_output(name) != OutputChannel::Open::ok) {
     name.clear();

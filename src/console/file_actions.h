@@ -22,8 +22,8 @@ class FileActions {
   void out_action(std::string_view text);
 
   // Ask for a file name until an existing file opens, or a cancel.
-  int prompt_input_file(std::string_view prompt, PathText& name);
-  int prompt_output_file(std::string_view prompt, std::string_view extension, PathText& name);
+  int prompt_input_file(Msg prompt, PathText& name);
+  int prompt_output_file(Msg prompt, std::string_view extension, PathText& name);
   // Appends the extension when the bare file name (after the last "]" or
   // ":") has no ".".
   static void default_extension(PathText& name, std::string_view extension);
@@ -33,7 +33,7 @@ class FileActions {
  private:
   enum class Opened { ok, failed, read_before, too_many };
 
-  void say(std::string_view text, const PathText& name);
+  void say(Msg m, const PathText& name);
   // Opens an input file that this run has not read yet, and remembers it.
   Opened open_input(const PathText& name);
   void say_not_opened(Opened why, const PathText& name);

@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "console/ending_signals.h"
+#include "workspace/messages.h"
 #include "workspace/text_builder.h"
 
 namespace vorn {
@@ -275,7 +276,7 @@ void OutputChannel::failed() {
   if (reported_) return;
   reported_ = true;
   TextBuilder<800> t;
-  t.add(" ! Can not write to output file:").add(name_.trimmed());
+  t.add(text(Msg::cannot_write_output)).add(name_.trimmed());
   console_.message(t);
 }
 

@@ -8,6 +8,7 @@
 
 #include "console/dos_escape.h"
 #include "workspace/fixed_text.h"
+#include "workspace/messages.h"
 #include "workspace/number_conversion.h"
 #include "workspace/text_builder.h"
 
@@ -19,14 +20,8 @@ constexpr std::string_view kProgramName = "VORN";
 constexpr int kAnswerWidth = 40;
 using Answer = FixedText<kAnswerWidth>;
 
-constexpr std::string_view kBadInput = "$ %BAD INPUT -- REENTER :: ";
-constexpr std::string_view kHelpLines[] = {
-    " Enter a value.",
-    "    Special values are: E= 2.7182   PI=3.1413 ",
-    "    Any entry format may be used (real,integer,exponential)",
-    "    Note: For temporary exit to DOS, Enter ^E ",
-    "$ REENTER::",
-};
+constexpr Msg kHelpLines[] = {Msg::value_help_enter, Msg::value_help_special, Msg::value_help_formats,
+                               Msg::value_help_dos, Msg::value_help_reenter};
 
 // Fixed-point, 4 decimals, right-justified in 11 columns (wider when the
 // value needs it: a number is never cut).
@@ -91,19 +86,19 @@ bool ValuePrompt::ask(std::string_view prompt, double shown, float& value) {
       value = v;
       return true;
     }
-    console_.line(kBadInput);
+    console_.line(text(Msg::value_bad_input));
   }
 }
 
 void ValuePrompt::show_prompt(std::string_view prompt, double shown) {
   Fixed11 number(shown);
   TextBuilder<1024> t;
-  t.add(' ').add(prompt).add("(<CR>=").add(number.text).add(") ?");
+  t.add(' ').add(prompt).add(text(Msg::value_default_head)).add(number.text).add(text(Msg::value_default_tail));
   console_.line(t, true);
 }
 
 void ValuePrompt::show_help() {
-  for (std::string_view line : kHelpLines) console_.line(line);
+  for (Msg line : kHelpLines) console_.line(text(line));
 }
 
 }  // namespace vorn

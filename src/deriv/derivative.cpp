@@ -1,26 +1,11 @@
 // The derivative command and the derivative walk, rule by rule.
 #include "deriv/derivative.h"
 
-#include <array>
-
 #include "parse/normalise.h"
 
 namespace vorn {
 
 namespace {
-
-enum class Msg : int { permanent_target, no_function, not_user, modop, unknown_operator, count };
-
-constexpr std::array<std::string_view, static_cast<int>(Msg::count)> kMessages = {
-    " ! Attempt to redefine permanent function",
-    " No such function",
-    " Not A USER function ",
-    " ! Can not take derivative of Mod operator",
-    " ! Unrecognized operator in Deriv routine ",
-};
-static_assert(kMessages.size() == static_cast<std::size_t>(Msg::count));
-
-std::string_view text(Msg m) { return kMessages[static_cast<std::size_t>(m)]; }
 
 // Continuation codes: the rule step to resume when the derivative of a
 // subtree is complete. Each entry is (node, saved result, 0, code).
@@ -59,9 +44,9 @@ void Deriver::derive_function(std::string_view f, std::string_view g, std::strin
   status = 1;
   int gi = functions_.find_function(gname.view());
   int fi = functions_.find_function(fname.view());
-  if (gi >= 1 && gi <= Functions::kPermanent) return errors.report(text(Msg::permanent_target));
-  if (fi == 0) return errors.report(text(Msg::no_function));
-  if (fi <= Functions::kPermanent) return errors.report(text(Msg::not_user));
+  if (gi >= 1 && gi <= Functions::kPermanent) return errors.report(Msg::redefine_permanent_function);
+  if (fi == 0) return errors.report(Msg::no_such_function);
+  if (fi <= Functions::kPermanent) return errors.report(Msg::not_user_function);
   ws_.collect_garbage(functions_.roots());
   int copy = simplifier_.simplify_node(functions_.function_root(fi));
   if (errors.any()) return;
@@ -133,7 +118,7 @@ void Deriver::enter(Step& w) {
   if (k == Kind::Value || (k == Kind::Variable && !is_argument(v))) return done(w, Workspace::ZERO);
   if (k == Kind::Variable) return done(w, v > 0 ? Workspace::ONE : Workspace::MINUS_ONE);
   if (k == Kind::Function) return descend(w, n, NIL, kCall, ws_.rs(n));
-  if (k != Kind::MathOper) return ws_.errors().report(text(Msg::unknown_operator));
+  if (k != Kind::MathOper) return ws_.errors().report(Msg::deriv_unknown_operator);
   switch (ws_.oper_of(n)) {
     case IOPR: return descend(w, n, NIL, kGroup, ws_.rs(n));
     case ADD:
@@ -149,8 +134,8 @@ void Deriver::enter(Step& w) {
       bool constant = bk == Kind::Value || (bk == Kind::Variable && !is_argument(ws_.value(b)));
       return descend(w, n, NIL, constant ? kPowerConst : kPowerLeft, ws_.ls(n));
     }
-    case MODOP: return ws_.errors().report(text(Msg::modop));
-    default: return ws_.errors().report(text(Msg::unknown_operator));
+    case MODOP: return ws_.errors().report(Msg::derivative_of_mod);
+    default: return ws_.errors().report(Msg::deriv_unknown_operator);
   }
 }
 
@@ -181,7 +166,7 @@ void Deriver::resume(Step& w, int n, int saved, int code) {
     case kPowerConst: return done(w, constant_power(n, r));
     case kPowerLeft: return descend(w, n, r, kPowerRight, b);
     case kPowerRight: return done(w, finish_power(n, saved, r));
-    default: return ws_.errors().stop(" Impossible continuation in Deriv routine ");
+    default: return ws_.errors().stop(Msg::stop_deriv_continuation);
   }
 }
 

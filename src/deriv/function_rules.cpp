@@ -2,7 +2,6 @@
 // the permanent function table, and the naming rule for the derivatives of
 // user functions.
 #include <algorithm>
-#include <array>
 
 #include "deriv/derivative.h"
 #include "symbols/result_names.h"
@@ -11,16 +10,6 @@ namespace vorn {
 
 namespace {
 
-enum class Msg : int { undefined, fact, no_derivative, count };
-
-constexpr std::array<std::string_view, static_cast<int>(Msg::count)> kMessages = {
-    " ! Derivative undefined: ABS,INT,DEGTORAD, or RADTODEG",
-    " ! Derivative undefined: FACT ",
-    " ! Referencing undefined derivative",
-};
-static_assert(kMessages.size() == static_cast<std::size_t>(Msg::count));
-
-std::string_view text(Msg m) { return kMessages[static_cast<std::size_t>(m)]; }
 
 }  // namespace
 
@@ -49,7 +38,7 @@ int Deriver::function_derivative(int f, int u) {
   if (k > Functions::kPermanent) {
     tree = derivative_function(k);
     if (tree == NIL) {
-      errors.report(text(Msg::no_derivative));
+      errors.report(Msg::undefined_derivative);
       return NIL;
     }
     ws_.set_rs(tree, u);
@@ -78,8 +67,8 @@ int Deriver::function_derivative(int f, int u) {
       case Shape::square_root:
         tree = raw(DIV, Workspace::ONE, builders_.bracket(raw(MULT, Workspace::TWO, call(rule.g, u))));
         break;
-      case Shape::undefined: errors.report(text(Msg::undefined)); return NIL;
-      case Shape::factorial: errors.report(text(Msg::fact)); return NIL;
+      case Shape::undefined: errors.report(Msg::derivative_undefined); return NIL;
+      case Shape::factorial: errors.report(Msg::derivative_undefined_fact); return NIL;
     }
   }
   int group = ws_.make_oper(static_cast<float>(sign));

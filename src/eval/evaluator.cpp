@@ -7,8 +7,6 @@ namespace vorn {
 
 namespace {
 
-constexpr std::string_view kDeletedFunction = " ! Accessing deleted function ";
-
 bool is_unary(Kind kind, double code) {
   return kind == Kind::Function || (kind == Kind::MathOper && std::fabs(code) == 1.0);
 }
@@ -108,7 +106,7 @@ double Evaluator::evaluate_tree(int root, int argument_head) {
         }
         break;
       default:
-        errors_.stop(" Evaluation: unknown walk state on the work stack");
+        errors_.stop(Msg::stop_walk_state);
     }
   }
 }
@@ -116,7 +114,7 @@ double Evaluator::evaluate_tree(int root, int argument_head) {
 bool Evaluator::enter_user_function(int call_node, double code, double argument, int& body_root) {
   body_root = functions_.function_root(function_number(code));
   if (body_root == NIL) {
-    errors_.report(kDeletedFunction);
+    errors_.report(Msg::deleted_function);
     return false;
   }
   stack_.push(0.0, CALL_PENDING, call_node, 0.0f);

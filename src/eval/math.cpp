@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <optional>
 
 #include "symbols/permanent_functions.h"
 
@@ -17,38 +18,38 @@ double amod(double x, double y) { return x - y * std::trunc(x / y); }
 
 bool whole(double v) { return v == std::trunc(v); }
 
-constexpr const char* kLargeAngle = " ! Trig Function fails with large numbers";
+// m when the argument is refused, else none.
+std::optional<Msg> refused_when(bool refused, Msg m) { return refused ? std::optional<Msg>(m) : std::nullopt; }
 
-// The message that refuses the argument y of function p, or nullptr when p
+// The message that refuses the argument y of function p, or none when p
 // takes y.
-const char* refusal(const Permanent& p, double y) {
+std::optional<Msg> refusal(const Permanent& p, double y) {
   bool degrees = p.unit == AngleUnit::degrees;
   double r = formula::radians_of(y);  // the limit reads every angle as degrees
   switch (p.evaluation.domain) {
     case Domain::any:
-    case Domain::power_of_ten: return nullptr;
-    case Domain::angle: return std::fabs(r) >= 1.0E10 ? kLargeAngle : nullptr;
+    case Domain::power_of_ten: return std::nullopt;
+    case Domain::angle: return refused_when(std::fabs(r) >= 1.0E10, Msg::trig_large);
     case Domain::tangent:
-      if (std::fabs(r) >= 1.0E10) return kLargeAngle;
-      if (degrees) return std::fabs(amod(y - 90, 180)) < kTangentEps ? " ! Bad argument to tangent (DEGREES) " : nullptr;
-      return std::fabs(amod(y - MathModule::PI / 2, MathModule::PI)) < kTangentEps
-                 ? " ! Bad argument to tangent (RADIAN) "
-                 : nullptr;
+      if (std::fabs(r) >= 1.0E10) return Msg::trig_large;
+      if (degrees) return refused_when(std::fabs(amod(y - 90, 180)) < kTangentEps, Msg::tangent_degrees);
+      return refused_when(std::fabs(amod(y - MathModule::PI / 2, MathModule::PI)) < kTangentEps,
+                          Msg::tangent_radians);
     case Domain::arcsin:
-      if (std::fabs(y) <= 1) return nullptr;
-      return degrees ? " ! IMPOSSIBLE ARCSIN " : " ! IMPOSSIBLE ARCSINR ";
+      if (std::fabs(y) <= 1) return std::nullopt;
+      return degrees ? Msg::arcsin_degrees : Msg::arcsin_radians;
     case Domain::arccos:
-      if (std::fabs(y) <= 1) return nullptr;
-      return degrees ? " ! IMPOSSIBLE ARCCOS " : " ! IMPOSSIBLE ARCCOSR ";
-    case Domain::exponent: return y >= 750 ? " ! Value to large to exponentiate" : nullptr;
-    case Domain::logarithm: return y <= 0 ? " ! CAN NOT TAKE LOG. " : nullptr;
-    case Domain::logarithm10: return y <= 0 ? " ! CAN NOT TAKE LOG10 " : nullptr;
-    case Domain::square_root: return y < 0 ? " ! Square Root of negative number " : nullptr;
+      if (std::fabs(y) <= 1) return std::nullopt;
+      return degrees ? Msg::arccos_degrees : Msg::arccos_radians;
+    case Domain::exponent: return refused_when(y >= 750, Msg::exponent_large);
+    case Domain::logarithm: return refused_when(y <= 0, Msg::log_refused);
+    case Domain::logarithm10: return refused_when(y <= 0, Msg::log10_refused);
+    case Domain::square_root: return refused_when(y < 0, Msg::sqrt_negative);
     case Domain::factorial:
-      if (y > 170 || y < 0) return "  !  > 170 or <0, can Not take factorial ";
-      return whole(y) ? nullptr : "  ! Can Not take factorial of fraction ";
+      if (y > 170 || y < 0) return Msg::factorial_range;
+      return refused_when(!whole(y), Msg::factorial_fraction);
   }
-  return nullptr;
+  return std::nullopt;
 }
 
 // x^k as |k| products, inverted for a negative k.
@@ -60,33 +61,33 @@ double repeated_product(double x, std::int32_t k) {
 
 }  // namespace
 
-double MathModule::fail(const char* message) {
+double MathModule::fail(Msg message) {
   errors_.report(message);
   return 0.0;
 }
 
 double MathModule::finite(double v) {
   if (std::isfinite(v)) return v;
-  return fail(kOverflowMessage);
+  return fail(Msg::overflow);
 }
 
 double MathModule::apply_operator(Kind kind, double code, double x, double y) {
   if (kind == Kind::MathOper && std::fabs(code) == 1.0) return code < 0 ? -y : y;
   if (kind == Kind::Function) return permanent_function(code, y);
-  if (kind != Kind::MathOper) return fail(" ! Failure in Math Module ");
+  if (kind != Kind::MathOper) return fail(Msg::math_failure);
   // In 0 < code < 8 the conversion to int is defined and truncates.
   switch (code > 0 && code < 8 && code == static_cast<double>(static_cast<int>(code)) ? static_cast<int>(code) : 0) {
     case ADD: return finite(x + y);
     case MINUS: return finite(x - y);
     case MULT: return finite(x * y);
     case DIV:
-      if (y == 0) return fail(x == 0 ? " ! 0/0 is undefined " : " ! Divide by 0 ");
+      if (y == 0) return fail(x == 0 ? Msg::zero_over_zero : Msg::divide_by_0);
       return finite(x / y);
     case MODOP:
-      if (y == 0) return x == 0 ? 0.0 : fail(" ! Divide by 0 ");
+      if (y == 0) return x == 0 ? 0.0 : fail(Msg::divide_by_0);
       return finite(amod(x, y));
     case EXP: return power(x, y);
-    default: return fail(" ! Unrecognized math operator ");
+    default: return fail(Msg::unknown_math_operator);
   }
 }
 
@@ -94,7 +95,7 @@ double MathModule::apply_operator(Kind kind, double code, double x, double y) {
 // the sign of (-1)^k); the rest go to the platform's power.
 double MathModule::power(double x, double y) {
   if (x == 0) {
-    if (y < 0) return fail(" ! Bad Exponentiation of 0.0 ");
+    if (y < 0) return fail(Msg::zero_power);
     return y == 0 ? 1.0 : 0.0;
   }
   if (y == 0) return 1.0;
@@ -109,8 +110,8 @@ double MathModule::power(double x, double y) {
   double t = y * std::log(ax);
   // Only a result too large is refused; one that underflows is a value, the
   // subnormal or 0, as the product of the same factors would be.
-  if (t > 700) return fail("! Exponentiation error: too large");
-  if (x < 0 && !whole(y)) return fail("! Exponentiation error: negative number");
+  if (t > 700) return fail(Msg::power_too_large);
+  if (x < 0 && !whole(y)) return fail(Msg::power_negative);
   if (std::fabs(y) > 100) return finite(std::pow(x, y));
   auto k = static_cast<std::int32_t>(std::trunc(y));
   float yr = static_cast<float>(y);
@@ -126,7 +127,7 @@ double MathModule::permanent_function(double code, double y) {
   if (f < 1 || f > kPermanentCount) return 0.0;
   const Evaluation& e = permanent(f).evaluation;
   if (e.domain != Domain::any) {
-    if (const char* message = refusal(permanent(f), y)) return fail(message);
+    if (std::optional<Msg> message = refusal(permanent(f), y)) return fail(*message);
   }
   double s = code < 0 ? -1.0 : 1.0;
   if (e.value == nullptr) return s * power(10, y);  // EXP10, with the tests of the power

@@ -37,12 +37,11 @@ class MathModule {
 
  private:
   double finite(double v);
-  double fail(const char* message);
+  double fail(Msg message);
 
   Errors& errors_;
 };
 
 // The message for a result that overflows the double range.
-inline constexpr const char* kOverflowMessage = " ! Result too large (overflow) ";
 
 }  // namespace vorn

@@ -2,27 +2,12 @@
 #include "eval/statements.h"
 
 #include <algorithm>
-#include <array>
 
 #include "parse/normalise.h"
 
 namespace vorn {
 
 namespace {
-
-enum StatementMessage : int {
-  kPermanentVariable,
-  kPermanentArgument,
-  kPermanentFunction,
-  kStatementMessageCount,
-};
-// Follows StatementMessage.
-constexpr std::array<std::string_view, kStatementMessageCount> kMessages = {
-    "  ! ATTEMPT TO REDEFINE PERMANENT VARIABLE",
-    " ! Can Not Use Permanent Variable as Function Argument",
-    " ! Attempt to redefine permanent function",
-};
-static_assert(kMessages.size() == kStatementMessageCount);
 
 constexpr std::string_view kNoArgument = " ";
 
@@ -44,8 +29,6 @@ Statements::Statements(Workspace& ws, Variables& variables, Functions& functions
       lexer_(lexer),
       builder_(builder),
       evaluator_(evaluator) {}
-
-void Statements::report(int message) { errors_.report(kMessages[static_cast<std::size_t>(message)]); }
 
 // Copies the text into the equation buffer and normalises it, keeping
 // blanks. Normalising only shortens the text, so the view need not cover
@@ -92,7 +75,7 @@ void Statements::assign_text(double& result, std::string_view name, std::string_
   errors_.clear();
   status = 1;
   if (permanent_name(target)) {
-    report(kPermanentVariable);
+    errors_.report(Msg::redefine_permanent_variable);
     return;
   }
   double value = result;
@@ -116,12 +99,12 @@ void Statements::define_text(std::string_view fname, std::string_view argname, s
   errors_.clear();
   status = 1;
   if (permanent_name(argument)) {
-    report(kPermanentArgument);
+    errors_.report(Msg::permanent_argument);
     return;
   }
   int number = functions_.find_function(function);
   if (number >= 1 && number <= Functions::kPermanent) {
-    report(kPermanentFunction);
+    errors_.report(Msg::redefine_permanent_function);
     return;
   }
   if (!read_tree(equation, argument)) return;

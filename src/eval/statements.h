@@ -38,7 +38,6 @@ class Statements {
   std::string_view load(std::string_view text);
   bool read_tree(std::string_view equation, std::string_view argname);
   bool evaluate(double& value);
-  void report(int message);
 
   Errors& errors_;
   Variables& variables_;

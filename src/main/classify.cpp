@@ -113,7 +113,7 @@ bool Classifier::classify_line(const Line& line, Statement& st) {
     if (open > 0) {
       close = static_cast<int>(head.find(')')) + 1;
       if (!(open + 1 < close)) {
-        errors_.report(" Bad Function definition ");
+        errors_.report(Msg::bad_function_definition);
         return false;
       }
     }

@@ -5,6 +5,7 @@
 #include "main/vorn.h"
 #include "present/number_text.h"
 #include "symbols/result_names.h"
+#include "workspace/messages.h"
 #include "workspace/text_builder.h"
 
 namespace vorn {
@@ -14,7 +15,7 @@ namespace vorn {
 // characters.
 void Vorn::list_variables(LineOut& unit, std::string_view text) {
   errors_.clear();
-  console_.message(" Variables: ");
+  console_.message(Msg::variables_head);
   Name wanted(text.substr(0, std::min<std::size_t>(text.size(), Name::kWidth)));
   bool all = trim_right(text).empty();
   for (int i = Variables::kPiSlot; i <= system_.variables.variable_count(); ++i) {
@@ -32,17 +33,17 @@ void Vorn::list_variables(LineOut& unit, std::string_view text) {
 // /DEFINE: a value prompt for each user variable, its value the default.
 void Vorn::ask_variable_values() {
   if (system_.variables.user_variable_count() <= 0) {
-    console_.message(" No user variables.");
+    console_.message(Msg::no_user_variables);
     return;
   }
-  console_.message(" Please assign numeric values to current variables:");
+  console_.message(Msg::assign_values);
   for (int i = Variables::kFirstUser; i <= system_.variables.variable_count(); ++i) {
     const Name* name = system_.variables.variable_name(i);
     if (name == nullptr) return;
     Name keep = *name;
     double v = system_.variables.variable_value(i);
     TextBuilder<> prompt;
-    prompt.add(" Variable :").add(keep.view());
+    prompt.add(text(Msg::variable_prompt)).add(keep.view());
     v = io_.prompts.ask_value(prompt, v);
     system_.variables.set_variable(i, keep.view(), v);
   }
@@ -76,7 +77,7 @@ void Vorn::deriv_command() {
     console_.message(t);
     list_function(deriv_name_.view());
   } else {
-    t.add(" New function: ").add(deriv_name_.view()).add(" now defined.");
+    t.add(text(Msg::new_function)).add(deriv_name_.view()).add(text(Msg::now_defined));
     console_.message(t);
   }
 }
@@ -86,7 +87,7 @@ void Vorn::simp_command() {
     st_.first.upcase();
     if (simp_result_.blank()) simp_result_ = simplified_name(st_.first);
     simp_result_.upcase();
-    console_.message(" Note: you can set simplification options with /INIT ");
+    console_.message(Msg::simp_options_note);
     st_.level = 0;
   } else {
     simp_result_ = st_.second.sub(1, Name::kWidth);

@@ -1,4 +1,5 @@
-// The program's description, written by HELP and the line "?".
+// The program's description, written by HELP and the line "?", and the
+// command-line usage that --help writes after it.
 #include "main/help.h"
 
 #include <array>
@@ -92,10 +93,27 @@ constexpr std::array<std::string_view, 80> kDescription = {
     " ----------------------------------------------- "
 };
 
+// How the Linux command line is used, after the description for --help.
+constexpr std::string_view kUsage[] = {
+    "",
+    " Usage:",
+    "   vorn EQUATION            evaluate one line: vorn '2+3*PI', vorn X=5,",
+    "                            vorn 'F(X)=X^2' (the arguments are joined",
+    "                            without blanks, so quote a line with blanks)",
+    "   vorn /IN=FILE            carry out every line of FILE in turn",
+    "   vorn --help | -h         this description",
+    "   vorn --version           the version",
+    " Exit status: 0 at every normal end; 1 when output could not be written.",
+};
+
 }  // namespace
 
 void write_description(LineOut& unit) {
   for (std::string_view line : kDescription) unit.line(line);
+}
+
+void write_usage(LineOut& unit) {
+  for (std::string_view line : kUsage) unit.line(line);
 }
 
 }  // namespace vorn

@@ -14,6 +14,7 @@
 #include "main/help.h"
 #include "parse/normalise.h"
 #include "present/number_text.h"
+#include "workspace/messages.h"
 #include "workspace/text_builder.h"
 
 namespace vorn {
@@ -52,7 +53,7 @@ int Vorn::read_command_line(std::span<const std::string_view> args, PathText& te
   int end = 0;
   for (std::string_view a : args) {
     if (end + static_cast<int>(a.size()) > Line::kWidth) {
-      console_.message(" ! Command line longer than 650 characters: not carried out");
+      console_.message(Msg::command_line_too_long);
       return -1;
     }
     joined.put(end + 1, a);
@@ -74,8 +75,8 @@ int Vorn::run(std::span<const std::string_view> args) {
   start_mode_ = read_command_line(args, file);
   if (start_mode_ < 0) return end_run();
   if (start_mode_ == kModeNone) {
-    console_.message(" This version of VORN is for commandline input only ");
-    console_.message("Stop - Program terminated.");
+    console_.message(Msg::commandline_only);
+    console_.message(Msg::program_stopped);
     return finish(0);
   }
   if (start_mode_ == kModeFile) return run_input(file.trimmed());
@@ -87,7 +88,7 @@ int Vorn::run(std::span<const std::string_view> args) {
 
 int Vorn::run_input(std::string_view file_name) {
   TextBuilder<800> t;
-  t.add(" Using /IN= ").add(trim_right(file_name));
+  t.add(text(Msg::using_input)).add(trim_right(file_name));
   console_.message(t);
   st_.text = file_name;
   line_.hold_name(file_name);
@@ -149,7 +150,7 @@ int Vorn::end_run() {
 
 int Vorn::end_of_input() {
   source_ = Source::keyboard;
-  console_.message("Return code 0");
+  console_.message(Msg::return_code_0);
   return finish(0);
 }
 
@@ -171,7 +172,7 @@ bool Vorn::next_input_line(char* out, int width, bool& ended) {
     line_cut_ = line_cut_ || cut;
     if (cut) {
       TextBuilder<> t;
-      t.add(" ! Input line longer than").add_int(width).add(" characters: cut");
+      t.add(text(Msg::input_line_cut)).add_int(width).add(text(Msg::input_line_cut_tail));
       console_.message(t);
     }
     ended = false;
@@ -180,7 +181,7 @@ bool Vorn::next_input_line(char* out, int width, bool& ended) {
   if (r == InputChannel::Read::error) {
     PathText scratch;
     TextBuilder<800> t;
-    t.add(" ! Can not read input file:").add(field60(files_.input_name(), scratch));
+    t.add(text(Msg::cannot_read_input)).add(field60(files_.input_name(), scratch));
     console_.message(t);
   }
   source_ = Source::keyboard;
@@ -201,7 +202,7 @@ void Vorn::prepare_line(Source source) {
     int bang = find_char(line_.line(), '!');
     if (bang == 0) {
       if (too_long) {
-        console_.message(" ! Joined line longer than 650 characters: not carried out");
+        console_.message(Msg::joined_line_too_long);
         line_.clear();
       }
       if (typed) console_.erase_to_line_end();
@@ -249,11 +250,11 @@ Vorn::Flow Vorn::carry_out() {
     case ST_DEFINE: ask_variable_values(); break;
     case ST_RADIANS:
       functions_.set_angle_mode(true);
-      console_.message(" Default trig arguments :: RADIANS ");
+      console_.message(Msg::trig_radians);
       break;
     case ST_DEGREES:
       functions_.set_angle_mode(false);
-      console_.message(" Default trig arguments :: DEGREES ");
+      console_.message(Msg::trig_degrees);
       break;
     case ST_VAR:
       list_variables(console_out_, st_.text.view());
@@ -280,7 +281,7 @@ Vorn::Flow Vorn::carry_out() {
         console_.erase_to_line_end();
       }
       if (st_.text.blank()) {
-        errors_.report(" ! List of terms MUST follow /SUM ");
+        errors_.report(Msg::sum_needs_terms);
       } else {
         st_.klass = ST_EQUATION;
         equation();
@@ -305,7 +306,7 @@ Vorn::Flow Vorn::carry_out() {
 // command is refused rather than open a file of another name.
 bool Vorn::name_cut() {
   if (!line_cut_ || st_.text.blank()) return false;
-  console_.message(" ! File name cut at the line limit: not carried out");
+  console_.message(Msg::file_name_cut);
   return true;
 }
 
@@ -313,7 +314,7 @@ bool Vorn::name_cut() {
 void Vorn::number_field(TextBuilder<1024>& t) {
   char buf[24];
   int w = number_text(last_result_, buf, 24, 6, false);
-  if (w == 0) t.add(" Cant print number.     ");
+  if (w == 0) t.add(text(Msg::cannot_print_number));
   else t.add(std::string_view(buf, static_cast<std::size_t>(w)));
 }
 
@@ -351,34 +352,22 @@ void Vorn::definition() {
   statements_.define_text(st_.first.view(), st_.second.sub(1, Name::kWidth), st_.text.trimmed(), status);
   if (status != 0) return;
   TextBuilder<1024> t;
-  t.add(" Function :: ").add(line_.line().trimmed());
+  t.add(text(Msg::function_echo)).add(line_.line().trimmed());
   if (output_.is_open()) output_.line(t);
   console_.line(t);
 }
 
 namespace {
 
-// How the Linux command line is used, after the description for --help.
-constexpr std::string_view kUsage[] = {
-    "",
-    " Usage:",
-    "   vorn EQUATION            evaluate one line: vorn '2+3*PI', vorn X=5,",
-    "                            vorn 'F(X)=X^2' (the arguments are joined",
-    "                            without blanks, so quote a line with blanks)",
-    "   vorn /IN=FILE            carry out every line of FILE in turn",
-    "   vorn --help | -h         this description",
-    "   vorn --version           the version",
-    " Exit status: 0 at every normal end; 1 when output could not be written.",
-};
-
 // Linux habits: --help, -h and --version as the only argument.
 bool linux_option(std::string_view a, Console& console) {
   if (a == "--version") {
-    console.message("vorn " VORN_VERSION);
+    TextBuilder<> t;
+    console.message(t.add(text(Msg::version_head)).add(VORN_VERSION));
   } else if (a == "--help" || a == "-h") {
     ConsoleOut out(console);
     write_description(out);
-    for (std::string_view u : kUsage) console.line(u);
+    write_usage(out);
   } else {
     return false;
   }
@@ -415,7 +404,7 @@ int exit_status(const Console& console, int code) {
   if (err == 0) return code;
   if (err == EPIPE) return 128 + SIGPIPE;
   TextBuilder<> t;
-  t.add("vorn: write error: ").add(std::strerror(err)).add('\n');
+  t.add(text(Msg::write_error)).add(std::strerror(err)).add('\n');
   std::string_view v = t;
   if (::write(STDERR_FILENO, v.data(), v.size()) < 0) return 1;
   return 1;

@@ -12,24 +12,6 @@ namespace vorn {
 
 namespace {
 
-enum LexMessage : int {
-  kBadSpecification,
-  kBadEquation,
-  kBadNumber,
-  kUnspecifiedFunction,
-  kUndefinedVariable,
-  kLexMessageCount,
-};
-// Follows LexMessage.
-constexpr std::array<std::string_view, kLexMessageCount> kMessages = {
-    " ! BAD EQUATION SPECIFICATION ",
-    " !Bad Equation ",
-    " ! BAD NUMBER SPECIFIED ",
-    " ! UNSPECIFIED FUNCTION ",
-    " ! REFERENCING UNDEFINED VARIABLE ",
-};
-static_assert(kMessages.size() == kLexMessageCount);
-
 // Operator characters by code (the enum Oper); IOPR has none.
 constexpr std::array<char, MODOP + 1> kOperChars = {' ', ' ', '+', '-', '*', '/', '^', '%'};
 static_assert(kOperChars.size() == MODOP + 1);
@@ -103,8 +85,6 @@ bool cut_only_rounds(std::string_view kept, std::string_view cut) {
 Lexer::Lexer(Workspace& ws, Variables& variables, Functions& functions)
     : ws_(ws), variables_(variables), functions_(functions) {}
 
-void Lexer::report(int message) { ws_.errors().report(kMessages[static_cast<std::size_t>(message)]); }
-
 void Lexer::scan_equation(std::string_view text, std::string_view argname) {
   variables_.set_argument_name(argname);
   lex_equation(text);
@@ -132,7 +112,7 @@ void Lexer::lex_equation(std::string_view text) {
   Next next = Next::advance;
   while (true) {
     if (next == Next::advance && ++n_ > kTokenLimit) {
-      report(kBadSpecification);
+      ws_.errors().report(Msg::bad_specification);
       return;
     }
     if (ws_.errors().any()) return;
@@ -153,7 +133,7 @@ Lexer::Next Lexer::lex_token(char c) {
   if (int code = oper_code(c)) return lex_operator(code);
   if (starts_name(c)) return lex_name();
   if (is_digit(c) || c == '.') return lex_number();
-  report(kBadSpecification);
+  ws_.errors().report(Msg::bad_specification);
   return Next::stop;
 }
 
@@ -161,12 +141,12 @@ Lexer::Next Lexer::lex_token(char c) {
 // folded into the operand that follows. Only one sign may wait.
 Lexer::Next Lexer::lex_operator(int code) {
   if (pending_) {
-    report(kBadSpecification);
+    ws_.errors().report(Msg::bad_specification);
     return Next::stop;
   }
   if (code == MULT) {
     if (p_ == len_) {
-      report(kBadEquation);
+      ws_.errors().report(Msg::bad_equation_short);
       return Next::stop;
     }
     if (at(text_, p_ + 1, len_) == '*') {
@@ -200,7 +180,7 @@ Lexer::Next Lexer::open_bracket() {
 
 Lexer::Next Lexer::close_bracket() {
   if (pending_) {
-    report(kBadSpecification);
+    ws_.errors().report(Msg::bad_specification);
     return Next::stop;
   }
   put(Kind::Paren, 2.0);
@@ -275,7 +255,7 @@ double Lexer::read_number(std::string_view text, int& pos, int len) {
   } else {
     v = number_value(number.substr(0, kNumberChars), bad);
   }
-  if (bad) report(kBadNumber);
+  if (bad) ws_.errors().report(Msg::bad_number);
   pos = end;
   return v;
 }
@@ -312,7 +292,7 @@ int Lexer::read_name(std::string_view text, int& pos, int len, Kind& kind) {
     pos = q;
     kind = Kind::Function;
     int f = functions_.find_function(name);
-    if (f == 0) report(kUnspecifiedFunction);
+    if (f == 0) ws_.errors().report(Msg::unspecified_function);
     return f;
   }
   pos = q - 1;
@@ -324,7 +304,7 @@ int Lexer::find_variable_index(std::string_view name) {
   int i = variables_.find_variable(name);
   if (i != 0) return i;
   if (!auto_create_) {
-    report(kUndefinedVariable);
+    ws_.errors().report(Msg::undefined_variable);
     return 0;
   }
   return variables_.find_or_add_variable(name);

@@ -84,7 +84,6 @@ class Lexer {
   void clear_sign();
   Found next_char(int p) const;
   int find_variable_index(std::string_view name);
-  void report(int message);
 
   Workspace& ws_;
   Variables& variables_;

@@ -8,8 +8,6 @@ namespace vorn {
 
 namespace {
 
-constexpr std::string_view kBadEquation = " ! Bad equation specification ";
-
 // Binding level by operator code (the enum Oper, then FUNC_MARK). Brackets
 // and calls are level 0, so a reduction always stops at them.
 constexpr std::array<int, TreeBuilder::FUNC_MARK + 1> kLevel = {
@@ -83,7 +81,7 @@ void TreeBuilder::build_tree(int& root) {
       default: step = Step::fail; break;
     }
   }
-  if (step == Step::fail) errors_.report(kBadEquation);
+  if (step == Step::fail) errors_.report(Msg::bad_equation);
 }
 
 // operand := number | variable | "(" expression ")" | function "(" expression ")"

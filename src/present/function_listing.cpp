@@ -3,11 +3,12 @@
 
 #include <algorithm>
 
+#include "workspace/messages.h"
+
 namespace vorn {
 
 namespace {
 
-constexpr std::string_view kNoUserFunctions = " No user functions";
 constexpr std::string_view kHead = " : ";         // line control, then ": "
 constexpr std::string_view kOpen = "(";
 constexpr std::string_view kClose = ") = ";
@@ -26,7 +27,7 @@ FunctionListing::FunctionListing(Workspace& ws, Variables& variables, Functions&
 void FunctionListing::list_functions(LineOut& unit, const ListingLayout& layout, std::string_view name) {
   ws_.errors().clear();
   if (functions_.function_count() == Functions::kPermanent) {
-    unit.line(kNoUserFunctions);
+    unit.line(text(Msg::no_user_functions));
     return;
   }
   int root = functions_.function_root(functions_.find_function(name));

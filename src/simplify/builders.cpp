@@ -97,8 +97,8 @@ int Builders::build_binary(int op, int a, int b) {
       case MODOP:
         if (is(ea, 0)) return value_node(0.0);
         if (is(eb, 0)) {
-          ws_.errors().report(user_ == User::derivative ? " ! Divide by 0 in derivative "
-                                                        : " ! Divide by zero in simplification ");
+          ws_.errors().report(user_ == User::derivative ? Msg::divide_by_0_in_derivative
+                                                        : Msg::divide_by_zero_in_simplification);
           return NIL;
         }
         break;

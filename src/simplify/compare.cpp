@@ -1,6 +1,7 @@
 // Tree comparison.
 #include "simplify/compare.h"
 
+#include "workspace/messages.h"
 #include "workspace/text_builder.h"
 
 namespace vorn {
@@ -20,7 +21,7 @@ int abandon(WorkStack& st, int depth) {
 
 void Compare::bad(int a, int b, bool two) {
   TextBuilder<> t;
-  t.add(" Bad Node #  kompare_nodes:").add_int(a);
+  t.add(text(Msg::stop_compare_node)).add_int(a);
   if (two) t.add_int(b);
   ws_.errors().stop(t);
 }
@@ -86,7 +87,7 @@ int Compare::kompare_trees(int a, int b) {
       y = ws_.rs(py);
       descend = true;
     } else if (state != RIGHT_PENDING) {
-      err.stop(" Impossible location in kompare_trees ");
+      err.stop(Msg::stop_compare_location);
     }
   }
 }

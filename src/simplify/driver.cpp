@@ -4,25 +4,12 @@
 #include <algorithm>
 
 #include "symbols/result_names.h"
+#include "workspace/messages.h"
 #include "workspace/text_builder.h"
 
 namespace vorn {
 
 namespace {
-
-enum class Msg : int { no_such, permanent, achieved, attention, not_achieved, stopped, count };
-
-constexpr std::array<std::string_view, static_cast<int>(Msg::count)> kMessages = {
-    " No such function:",
-    " Can`t simplify permanent function",
-    " Simplification achieved on iteration# ",
-    " Attention: ",
-    "   Full simplification NOT achieved after 40 iterations.",
-    " Simplification stopped by user.",
-};
-static_assert(kMessages.size() == static_cast<std::size_t>(Msg::count));
-
-std::string_view text(Msg m) { return kMessages[static_cast<std::size_t>(m)]; }
 
 // Flags switched on by each level; level 0 keeps the user's table and a
 // negative level switches everything off.
@@ -100,12 +87,12 @@ Simplifier::End Simplifier::set_up(std::string_view name, std::string_view newna
   int f = functions_.find_function(name);
   if (f == 0) {
     TextBuilder<> t;
-    t.add(text(Msg::no_such)).add(Name(name).view());
+    t.add(text(Msg::simp_no_such_function)).add(Name(name).view());
     console_.message(t);
     return End::stop;
   }
   if (f <= Functions::kPermanent) {
-    ws_.errors().report(text(Msg::permanent));
+    ws_.errors().report(Msg::simp_permanent);
     return End::stop;
   }
   argument_ = functions_.argument_name(f);
@@ -121,7 +108,7 @@ Simplifier::End Simplifier::set_up(std::string_view name, std::string_view newna
 Simplifier::End Simplifier::check_names() {
   int r = functions_.find_function(result_.view());
   if (r >= 1 && r <= Functions::kPermanent) {
-    ws_.errors().report(text(Msg::permanent));
+    ws_.errors().report(Msg::simp_permanent);
     return End::stop;
   }
   return End::more;
@@ -148,7 +135,8 @@ Simplifier::End Simplifier::store_first(int source_root) {
 
 void Simplifier::print_start(std::string_view name) {
   TextBuilder<> t;
-  t.add("  ").add(" Simplifying ").add(Name(name).trimmed()).add(" w/name=").add(result_.trimmed());
+  t.add("  ").add(text(Msg::simp_simplifying)).add(Name(name).trimmed());
+  t.add(text(Msg::simp_with_name)).add(result_.trimmed());
   t.add("(").add(argument_.trimmed()).add(")");
   console_.message(t, /*stay=*/true);
 }
@@ -173,7 +161,7 @@ Simplifier::End Simplifier::after_pass() {
   if (!iterate || ws_.errors().any()) return end_with({});
   if (iter_ >= kMaxPasses) {
     TextBuilder<> t;
-    t.add(text(Msg::attention)).add(text(Msg::not_achieved));
+    t.add(text(Msg::simp_attention)).add(text(Msg::simp_not_achieved));
     return end_with(t);
   }
   bool same = compare_.kompare_trees(root_, prev_root_) == 1;
@@ -181,10 +169,10 @@ Simplifier::End Simplifier::after_pass() {
   if (ws_.errors().any()) return end_with({});
   if (finished(same)) {
     TextBuilder<> t;
-    t.add(text(Msg::achieved)).add_int_width(iter_ - 1, 1);
+    t.add(text(Msg::simp_achieved)).add_int_width(iter_ - 1, 1);
     return end_with(t);
   }
-  if (escape_pressed()) return end_with(text(Msg::stopped));
+  if (escape_pressed()) return end_with(text(Msg::simp_stopped));
   ++iter_;
   prev_root_ = root_;
   root_ = ws_.copy_node(root_, 0);
@@ -224,8 +212,10 @@ void Simplifier::print_progress() {
   console_.carriage_return_lines(0);
   console_.erase_to_line_end();
   TextBuilder<> t;
-  t.add("  ").add(" Simplifying ").add(result_.trimmed()).add(".").add("    ").add(" Iteration # ");
-  t.add_int_width(iter_, 3).add(", ").add(with_algebra_ ? "w/ " : "w/o").add(" algebra").add(" (ESC to stop)");
+  t.add("  ").add(text(Msg::simp_simplifying)).add(result_.trimmed()).add(".").add("    ");
+  t.add(text(Msg::simp_iteration)).add_int_width(iter_, 3).add(", ");
+  t.add(text(with_algebra_ ? Msg::simp_with_algebra : Msg::simp_without_algebra)).add(text(Msg::simp_algebra));
+  t.add(text(Msg::simp_esc_to_stop));
   console_.message(t, /*stay=*/true);
 }
 

@@ -2,29 +2,13 @@
 #include "simplify/kollapse.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
-#include <string_view>
 
 #include "symbols/permanent_functions.h"
 
 namespace vorn {
 
 namespace {
-
-enum class Msg : int { no_bracket, function_memory, math_memory, not_plus, not_minus, in_iopr, count };
-
-constexpr std::array<std::string_view, static_cast<int>(Msg::count)> kMessages = {
-    " ! ( does not follow function. ",
-    " ! Out of memory on Function simplifcation",
-    " ! Out of memory on math simplifcation",
-    " Trying to make + but not ( ",
-    " Trying to make - but not ( ",
-    " ! In Kollapse_iopr ",
-};
-static_assert(kMessages.size() == static_cast<std::size_t>(Msg::count));
-
-std::string_view text(Msg m) { return kMessages[static_cast<std::size_t>(m)]; }
 
 double magnitude(double v) { return v < 0 ? -v : v; }
 
@@ -62,7 +46,7 @@ int Collapse::collapse_chain(int n) {
 int Collapse::fold_function(int n) {
   int a = ws_.rs(n);
   if (a == NIL || !ws_.isiopr(a)) {
-    ws_.errors().report(text(Msg::no_bracket));
+    ws_.errors().report(Msg::bracket_after_function);
     return n;
   }
   int b = ws_.rs(a);
@@ -73,7 +57,7 @@ int Collapse::fold_function(int n) {
   if (ws_.errors().count() != before) return n;
   int leaf = ws_.make_leaf(v, Kind::Value);
   if (leaf == NIL) {
-    ws_.errors().report(text(Msg::function_memory));
+    ws_.errors().report(Msg::function_memory);
     return n;
   }
   ws_.copy_node(leaf, n);
@@ -93,7 +77,7 @@ int Collapse::fold_operator(int n) {
   if (op == ADD || op == MINUS) v = collected_sum(v, std::max(std::fabs(ws_.value(l)), std::fabs(ws_.value(r))));
   int leaf = ws_.make_leaf(v, Kind::Value);
   if (leaf == NIL) {
-    ws_.errors().report(text(Msg::math_memory));
+    ws_.errors().report(Msg::math_memory);
     return n;
   }
   ws_.copy_node(leaf, n);
@@ -133,7 +117,7 @@ int Collapse::Kollapse_iopr(int n, int mode) {
     return keep_positive(n, top);
   }
   if (!ws_.isiopr(top)) {
-    ws_.errors().report(text(Msg::not_minus));
+    ws_.errors().report(Msg::minus_without_bracket);
     return n;
   }
   ws_.change_node(top, ws_.kind(top), -magnitude(ws_.value(top)), ws_.ls(top), ws_.rs(top));
@@ -145,13 +129,13 @@ int Collapse::Kollapse_iopr(int n, int mode) {
 // takes n's place.
 int Collapse::keep_positive(int n, int top) {
   if (!ws_.isiopr(top)) {
-    ws_.errors().report(text(Msg::not_plus));
+    ws_.errors().report(Msg::plus_without_bracket);
     return n;
   }
   int before = ws_.errors().count();
   ws_.change_node(top, ws_.kind(top), magnitude(ws_.value(top)), ws_.ls(top), ws_.rs(top));
   if (ws_.errors().count() != before) {
-    ws_.errors().report(text(Msg::in_iopr));
+    ws_.errors().report(Msg::in_kollapse_iopr);
     return n;
   }
   ws_.copy_node(top, n);

@@ -7,10 +7,6 @@
 namespace vorn {
 
 namespace {
-constexpr const char* kTooManyTerms = " ! List of A + B .. to long to simplify";
-constexpr const char* kImpossible = " IMPOSSIBLE in Mondo_add ";
-constexpr const char* kNegativeSecond = " TMPNODE < 0 ";
-constexpr const char* kBadLocation = " ! bad location in  mondo_add ";
 constexpr int kBottom = 0;
 
 int magnitude(int x) { return x < 0 ? -x : x; }
@@ -19,7 +15,7 @@ int sign_of(int x) { return x < 0 ? -1 : 1; }
 
 bool MondoAdd::record(int c, int sign) {
   if (terms_.count >= PairList::kEntries) {
-    ws_.errors().report(kTooManyTerms);
+    ws_.errors().report(Msg::too_many_terms);
     return false;
   }
   terms_.set(terms_.count++, c, sign);
@@ -58,7 +54,7 @@ bool MondoAdd::flatten(int n) {
       descend = false;
       continue;
     }
-    if (state != LEFT_PENDING) ws_.errors().stop(kImpossible);
+    if (state != LEFT_PENDING) ws_.errors().stop(Msg::stop_mondo_add);
     if (!st.push_i(p, RIGHT_PENDING, psign, 0)) return unwind();
     sign = ws_.ismath2(p, MINUS) ? -psign : psign;
     Signs::Core r = signs_.strip_signs(ws_.rs(p));
@@ -173,7 +169,7 @@ void MondoAdd::gather_one(int i) {
   int s0 = terms_.other(i);
   for (int pass = 1;; ++pass) {
     Gather g{terms_.base(i), terms_.other(i), 0};
-    if (g.b < 0) ws_.errors().stop(kNegativeSecond);
+    if (g.b < 0) ws_.errors().stop(Msg::stop_negative_second);
     g.merged = g.b > 0 ? 1 : 0;
     for (int j = i + 1; j < terms_.count; ++j) {
       int x = terms_.base(j);
@@ -244,7 +240,7 @@ int MondoAdd::rebuild(int number) {
     return build_.build_binary(MINUS, pos, neg);
   }
   // A builder that found the workspace full has said so already.
-  if (!ws_.errors().any()) ws_.errors().report(kBadLocation);
+  if (!ws_.errors().any()) ws_.errors().report(Msg::bad_location_mondo_add);
   return 0;
 }
 

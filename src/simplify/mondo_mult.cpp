@@ -6,9 +6,6 @@
 namespace vorn {
 
 namespace {
-constexpr const char* kTooManyFactors = " ! Product list too long to simplify ";
-constexpr const char* kZeroDenominator = " ! Divide by zero in simplification ";
-constexpr const char* kZeroBase = " Zero bnode in mondo mult ";
 constexpr int kBottom = 0;
 }  // namespace
 
@@ -70,7 +67,7 @@ bool MondoMult::flatten(int n, Mode mode) {
 
 bool MondoMult::record(int c, bool denominator) {
   if (factors_ >= PairList::kEntries) {
-    ws_.errors().report(kTooManyFactors);
+    ws_.errors().report(Msg::too_many_factors);
     return false;
   }
   Split s = split_factor(c, sign_);
@@ -180,7 +177,7 @@ void MondoMult::take_numbers() {
     }
     int db = den_.base(i);
     if (db != 0 && den_.other(i) == 0 && ws_.isvalu(db)) {
-      if (ws_.value(db) == 0.0) ws_.errors().report(kZeroDenominator);
+      if (ws_.value(db) == 0.0) ws_.errors().report(Msg::divide_by_zero_in_simplification);
       else coefficient_ /= ws_.value(db);
       den_.remove(i);
     }
@@ -191,7 +188,7 @@ void MondoMult::take_numbers() {
 void MondoMult::cancel_across() {
   for (int i = 0; i < den_.count; ++i) {
     int db = den_.base(i);
-    if (db == 0) ws_.errors().stop(kZeroBase);
+    if (db == 0) ws_.errors().stop(Msg::stop_zero_base);
     for (int j = 0; j < num_.count; ++j) {
       int nb = num_.base(j);
       if (nb == 0 || compare_.kompare_trees(nb, db) == 0) continue;

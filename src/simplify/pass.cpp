@@ -9,9 +9,6 @@ namespace {
 // Traversal states of a pass entry (node, left son, right son, state).
 constexpr int kBottom = 0;
 
-constexpr std::string_view kTerminal = " ! Impossible status of Terminal node";
-constexpr std::string_view kImpossible = " Impossible in Simplification ";
-
 }  // namespace
 
 template <class Rule>
@@ -72,7 +69,7 @@ Simplifier::Next Simplifier::leaf_reached(int& c) {
       return Next::climb;
     default:
       line_end();
-      ws_.errors().report(kTerminal);
+      ws_.errors().report(Msg::terminal_status);
       return Next::stop;
   }
 }
@@ -96,7 +93,7 @@ Simplifier::Next Simplifier::climb(int& c) {
         root_ = traced("Kollapse_iopr", c, [&] { return collapse_.Kollapse_iopr(c, Collapse::kRoot); });
         return ws_.errors().any() ? Next::stop : Next::done;
       default:
-        console_.stop(kImpossible);
+        ws_.errors().stop(Msg::stop_simplification);
     }
   }
 }

@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "workspace/messages.h"
 #include "workspace/text_builder.h"
 
 namespace vorn {
@@ -181,7 +182,7 @@ double PowerDivision::numeric_factor(int& a, int& d, int s) {
   double num = take_factor(a, static_cast<double>(s));
   double den = take_factor(d, 1.0);
   if (den == 0.0) {
-    ws_.errors().report(" ! Divide by zero ");
+    ws_.errors().report(Msg::divide_by_zero);
     return 1.0;
   }
   return num / den;
@@ -204,7 +205,7 @@ int PowerDivision::simp_1div(int a, int b) {
     q = b;
     x = a;
   } else {
-    ws_.errors().stop(" Impossible in simp_1div ");
+    ws_.errors().stop(Msg::stop_simp_1div);
   }
   if (!ws_.isvari(x) && !ws_.isvalu(x)) return 0;
   Signs::Core c = signs_.strip_signs(ws_.ls(q));
@@ -224,7 +225,7 @@ int PowerDivision::ferret(int q, int& s, Side side) {
   int y = side == Side::left ? ws_.ls(q) : ws_.rs(q);
   if (y == NIL) {
     TextBuilder<> t;
-    t.add(" Error in ferret abs ").add_int(q);
+    t.add(text(Msg::stop_ferret)).add_int(q);
     ws_.errors().stop(t);
   }
   if (s == 0) s = 1;

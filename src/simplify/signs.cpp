@@ -119,7 +119,7 @@ bool Signs::is_zero(int x) {
 
 double Signs::get_val8(int x) {
   if (ws_.isvalu(x)) return ws_.value(x);
-  ws_.errors().report(" ! Unexpected non-value in get_val8 ");
+  ws_.errors().report(Msg::non_value);
   return 0.0;
 }
 

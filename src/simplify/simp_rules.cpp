@@ -8,16 +8,6 @@
 
 namespace vorn {
 
-namespace {
-
-// Messages of negations that correct trees never refuse.
-constexpr const char* kErrorTimesNegative = " ! Error in x * -a . ";
-constexpr const char* kErrorTimesNegativeRight = " ! Error in x * -a ";
-constexpr const char* kErrorPlusNegative = " ! Error in A + -B ";
-constexpr const char* kErrorOverMinusOne = " ! problem in A/1 ";
-
-}  // namespace
-
 void SimpRules::set_oper(int n, int code) {
   ws_.change_node(n, Kind::MathOper, code, ws_.ls(n), ws_.rs(n));
 }
@@ -56,10 +46,10 @@ int SimpRules::mult_rules(int n, int l, int r) {
   // x * -a -> -x * a
   if (signs_.is_negative(r)) {
     if (!signs_.negate_in_place(l, Negate::may_create)) {
-      ws_.errors().report(kErrorTimesNegative);
+      ws_.errors().report(Msg::times_negative);
       return n;
     }
-    if (!signs_.negate_in_place(r, Negate::absorb)) ws_.errors().report(kErrorTimesNegativeRight);
+    if (!signs_.negate_in_place(r, Negate::absorb)) ws_.errors().report(Msg::times_negative_right);
   }
   return n;
 }
@@ -77,7 +67,7 @@ int SimpRules::add_rules(int n, int l, int r) {
   // x + -a -> x - a
   if (signs_.is_negative(r)) {
     if (!signs_.negate_in_place(r, Negate::may_create)) {
-      ws_.errors().report(kErrorPlusNegative);
+      ws_.errors().report(Msg::plus_negative);
       return n;
     }
     set_oper(n, MINUS);
@@ -154,7 +144,7 @@ int SimpRules::div_rules(int l, int r) {
   // x/1 -> x;  x/-1 -> -x
   if (int s = signs_.unit_sign(r); s != 0) {
     if (s == 1) return l;
-    if (!signs_.negate_in_place(l, Negate::may_create)) ws_.errors().report(kErrorOverMinusOne);
+    if (!signs_.negate_in_place(l, Negate::may_create)) ws_.errors().report(Msg::over_minus_one);
     return l;
   }
   // 0/x -> 0

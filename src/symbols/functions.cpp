@@ -48,7 +48,7 @@ int Functions::add_user_function(std::string_view name, int root, std::string_vi
     }
   }
   if (slot == 0) {
-    ws_.errors().report(" ! Too many functions defined ");
+    ws_.errors().report(Msg::too_many_functions);
     return 0;
   }
   store_function(slot, name, argument, root);
@@ -64,11 +64,11 @@ void Functions::store_function(int number, std::string_view name, std::string_vi
 
 Name Functions::argument_name(int number) {
   if (number <= kPermanent) {
-    ws_.errors().report(" ! No argument name for permanent functions");
+    ws_.errors().report(Msg::no_argname_permanent);
     return Name();
   }
   if (number > count_) {
-    ws_.errors().report(" !No argname for non existent function ");
+    ws_.errors().report(Msg::no_argname_missing);
     return Name();
   }
   return arg_[static_cast<std::size_t>(number)];
@@ -77,7 +77,7 @@ Name Functions::argument_name(int number) {
 const Name* Functions::function_name(int number) {
   int k = number < 0 ? -number : number;
   if (k > count_ || k <= 0) {
-    ws_.errors().report(" !non existent function ");
+    ws_.errors().report(Msg::nonexistent_function);
     return nullptr;
   }
   return &name_[static_cast<std::size_t>(k)];

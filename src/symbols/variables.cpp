@@ -43,7 +43,7 @@ int Variables::find_or_add_variable(std::string_view name) {
       return j;
     }
   }
-  ws_.errors().report(" ! TOO MANY VARIABLES SPECIFIED ");
+  ws_.errors().report(Msg::too_many_variables);
   return 0;
 }
 
@@ -68,7 +68,7 @@ double Variables::variable_value(double reference) const {
 const Name* Variables::variable_name(int index) {
   int k = index < 0 ? -index : index;
   if (k > count_ || k < 1) {
-    ws_.errors().report(" ! referencing nonexistent variable ");
+    ws_.errors().report(Msg::nonexistent_variable);
     return nullptr;
   }
   return &name_[static_cast<std::size_t>(k)];

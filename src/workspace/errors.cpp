@@ -5,15 +5,17 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "workspace/messages.h"
+
 namespace vorn {
 
 void Errors::report(std::string_view message) {
   if (message == " ") {
-    if (count_ < 1) sink_.message(" Error :: Input ignored. ");
+    if (count_ < 1) sink_.message(text(Msg::input_ignored));
   } else {
     sink_.message("");
     std::array<char, 256> buf;
-    constexpr std::string_view kHead = " ERROR==";
+    const std::string_view kHead = text(Msg::error_head);
     std::size_t n = std::min(message.size(), buf.size() - kHead.size());
     std::memcpy(buf.data(), kHead.data(), kHead.size());
     std::memcpy(buf.data() + kHead.size(), message.data(), n);

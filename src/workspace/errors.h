@@ -3,6 +3,7 @@
 
 #include <string_view>
 
+#include "workspace/messages.h"
 #include "workspace/report_sink.h"
 
 namespace vorn {
@@ -15,14 +16,18 @@ class Errors {
   explicit Errors(ReportSink& sink) : sink_(sink) {}
 
   void report(std::string_view message);
+  void report(Msg m) { report(text(m)); }
   int count() const { return count_; }
   bool any() const { return count_ != 0; }
   void clear() { count_ = 0; }
 
   // A free-form line, outside the count.
   void message(std::string_view text) { sink_.message(text); }
-  // The one way out for a state that correct code cannot reach.
+  // The one way out for a state that correct code cannot reach: the line,
+  // then the console's stop. stop(Msg) for a fixed text; a line with a name
+  // or a number in it is built on the message's head.
   [[noreturn]] void stop(std::string_view line);
+  [[noreturn]] void stop(Msg m) { stop(text(m)); }
 
  private:
   ReportSink& sink_;

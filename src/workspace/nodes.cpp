@@ -1,6 +1,7 @@
 // The node workspace: allocation, the free list and the mark-and-sweep collector.
 #include "workspace/nodes.h"
 
+#include "workspace/messages.h"
 #include "workspace/text_builder.h"
 
 namespace vorn {
@@ -35,7 +36,7 @@ int Workspace::new_node() {
   } else {
     // Said once: an operation stops at its first error, and the builders it
     // is in the middle of may still ask for nodes on the way out.
-    if (!errors_.any()) errors_.report(" ! VORN workspace filled, try deleting functions with /INIT");
+    if (!errors_.any()) errors_.report(Msg::workspace_full);
     return NIL;
   }
   ls_[idx(n)] = NIL;
@@ -78,13 +79,13 @@ int Workspace::make_func(float number) {
 
 void Workspace::bad_address(int n) {
   TextBuilder<> t;
-  t.add(" Bad Address for node: ").add_int(n);
+  t.add(text(Msg::stop_bad_address)).add_int(n);
   errors_.stop(t);
 }
 
 void Workspace::change_node(int n, Kind kind, double value, int ls, int rs) {
   if (!valid(n)) {
-    errors_.report(" ! Bad node # in change node ");
+    errors_.report(Msg::bad_node_in_change);
     return;
   }
   kind_[idx(n)] = kind;
@@ -97,7 +98,7 @@ int Workspace::copy_node(int src, int dst) {
   if (dst == 0) dst = new_node();
   if (dst == NIL) return NIL;
   if (!valid(src)) {
-    errors_.report(" ! Bad NodeAddress: ");
+    errors_.report(Msg::bad_node_address);
     return dst;
   }
   if (!valid(dst)) return dst;
@@ -183,21 +184,21 @@ void Workspace::check_workspace(std::span<const int> roots) {
   int count = 0;
   for (int n = head_; n != NIL; n = rs_[idx(n)]) {
     if (!valid(n) || seen[idx(n)] != 0 || kind_[idx(n)] != Kind::unused)
-      errors_.stop(" Workspace check: bad free list");
+      errors_.stop(Msg::check_free_list);
     seen[idx(n)] = 1;
     ++count;
   }
   for (int n = fresh_; n <= kNodes; ++n) {
-    if (seen[idx(n)] != 0) errors_.stop(" Workspace check: bad free list");
+    if (seen[idx(n)] != 0) errors_.stop(Msg::check_free_list);
     seen[idx(n)] = 1;
     ++count;
   }
-  if (count != free_count_) errors_.stop(" Workspace check: free count differs from the free list");
+  if (count != free_count_) errors_.stop(Msg::check_free_count);
   for (int c : {ZERO, ONE, TWO, MINUS_ONE, TEN})
-    if (kind_[idx(c)] != Kind::Value) errors_.stop(" Workspace check: constant node changed");
+    if (kind_[idx(c)] != Kind::Value) errors_.stop(Msg::check_constant);
   if (value_[idx(ZERO)] != 0.0 || value_[idx(ONE)] != 1.0 || value_[idx(MINUS_ONE)] != -1.0 ||
       value_[idx(TWO)] != 2.0 || value_[idx(TEN)] != 10.0)
-    errors_.stop(" Workspace check: constant node changed");
+    errors_.stop(Msg::check_constant);
   // No stored tree links a free node: walk each root with an explicit list.
   std::array<std::int16_t, 2 * kNodes + 2> todo;
   std::array<std::uint8_t, kNodes + 1> visited{};
@@ -207,8 +208,8 @@ void Workspace::check_workspace(std::span<const int> roots) {
     todo[idx(top++)] = static_cast<std::int16_t>(root);
     while (top > 0) {
       int n = todo[idx(--top)];
-      if (!valid(n)) errors_.stop(" Workspace check: link outside the workspace");
-      if (seen[idx(n)] != 0) errors_.stop(" Workspace check: a stored tree links a free node");
+      if (!valid(n)) errors_.stop(Msg::check_link_outside);
+      if (seen[idx(n)] != 0) errors_.stop(Msg::check_free_linked);
       if (visited[idx(n)] != 0) continue;
       visited[idx(n)] = 1;
       Kind k = kind_[idx(n)];
@@ -222,14 +223,14 @@ void Workspace::check_workspace(std::span<const int> roots) {
 
 void Workspace::bad_node(std::string_view who, int n, int oper) {
   TextBuilder<> t;
-  t.add(" Error, bad node # in ");
+  t.add(text(Msg::stop_bad_node));
   t.add(who);
   for (std::size_t i = who.size(); i < 8; ++i) t.add(' ');
-  t.add("node=").add_int(n);
+  t.add(text(Msg::stop_bad_node_number)).add_int(n);
   if (oper != 0) {
     errors_.message(t);
     t.clear();
-    t.add(" oper=").add_int(oper);
+    t.add(text(Msg::stop_bad_node_oper)).add_int(oper);
   }
   errors_.stop(t);
 }

@@ -6,12 +6,12 @@
 namespace vorn {
 
 bool WorkStack::overflow() {
-  errors_.report(" ! OUT OF MEMORY (PERHAPS A SELF REFERENCING USER FUNCTION)");
+  errors_.report(Msg::out_of_memory);
   return false;
 }
 
 bool WorkStack::underflow() {
-  errors_.report(" ! PROBLEM DURING EQUATION ANALYSIS ");
+  errors_.report(Msg::analysis_problem);
   return false;
 }
 

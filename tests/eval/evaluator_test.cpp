@@ -117,6 +117,7 @@ struct ErrorCase {
 };
 
 TEST(Evaluator, EveryMathMessage) {
+  const char* const kOverflow = " ! Result too large (overflow) ";
   const ErrorCase cases[] = {
       {"1/0", " ! Divide by 0 "},
       {"0/0", " ! 0/0 is undefined "},
@@ -145,14 +146,14 @@ TEST(Evaluator, EveryMathMessage) {
       {"FACT(-1)", "  !  > 170 or <0, can Not take factorial "},
       {"FACT(2.5)", "  ! Can Not take factorial of fraction "},
       // No value that is not finite reaches the user.
-      {"1E300*1E300", kOverflowMessage},
-      {"-1E300*1E300-1E308", kOverflowMessage},
-      {"1E308+1E308", kOverflowMessage},
-      {"1E300/1E-300", kOverflowMessage},
-      {"EXP(710)", kOverflowMessage},
-      {"COSH(1000)", kOverflowMessage},
-      {"SINH(-1000)", kOverflowMessage},
-      {"RADTODEG(1E308)", kOverflowMessage},
+      {"1E300*1E300", kOverflow},
+      {"-1E300*1E300-1E308", kOverflow},
+      {"1E308+1E308", kOverflow},
+      {"1E300/1E-300", kOverflow},
+      {"EXP(710)", kOverflow},
+      {"COSH(1000)", kOverflow},
+      {"SINH(-1000)", kOverflow},
+      {"RADTODEG(1E308)", kOverflow},
   };
   for (const ErrorCase& c : cases) {
     auto s = fresh_system();
