@@ -6,8 +6,8 @@
 
 #include <array>
 #include <cstdlib>
-#include <new>
 #include <memory>
+#include <new>
 #include <string>
 #include <string_view>
 
@@ -50,8 +50,8 @@ void BM_Statement(benchmark::State& state) {
   std::string_view line = kLines[static_cast<std::size_t>(state.range(0))];
   std::size_t before = g_allocations;
   for (auto _ : state) s.v->carry_out_line(line);
-  state.counters["allocs"] = benchmark::Counter(static_cast<double>(g_allocations - before),
-                                                benchmark::Counter::kAvgIterations);
+  state.counters["allocs"] =
+      benchmark::Counter(static_cast<double>(g_allocations - before), benchmark::Counter::kAvgIterations);
   state.SetLabel(std::string(line));
 }
 BENCHMARK(BM_Statement)->DenseRange(0, static_cast<int>(kLines.size()) - 1);

@@ -55,7 +55,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   close(kClosedFd);
   int in_fd = fd, out_fd = fd, answers = -1;
   const void* nul = std::memchr(data, 0, size);
-  std::size_t lines = nul != nullptr ? static_cast<std::size_t>(static_cast<const std::uint8_t*>(nul) - data) : size;
+  std::size_t lines =
+      nul != nullptr ? static_cast<std::size_t>(static_cast<const std::uint8_t*>(nul) - data) : size;
   if (nul != nullptr && lines + 1 < size) {
     const std::uint8_t* rest = data + lines + 1;
     std::size_t rest_size = size - lines - 1;

@@ -79,8 +79,7 @@ void run_command(Console& console, Keyboard& keyboard, const char* command) {
     return;
   }
   int status = 0;
-  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-  }
+  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {}
 }
 
 }  // namespace

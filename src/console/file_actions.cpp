@@ -90,8 +90,7 @@ void FileActions::out_action(std::string_view text) {
       return;
     }
     PathText name;
-    if (prompt_output_file(Msg::ask_output_file, ".LST", name) != 0)
-      console_.message(Msg::not_saving_output);
+    if (prompt_output_file(Msg::ask_output_file, ".LST", name) != 0) console_.message(Msg::not_saving_output);
     return;
   }
   if (out_.is_open()) {

@@ -25,6 +25,7 @@ struct CsiKey {
   char final;
   int code;
 };
+// clang-format off
 constexpr CsiKey kCsiKeys[] = {
     {"", 'A', keys::up},           {"", 'B', keys::down},
     {"", 'C', keys::right},        {"", 'D', keys::left},
@@ -43,17 +44,20 @@ constexpr CsiKey kCsiKeys[] = {
     {"20", '~', keys::f9},         {"21", '~', keys::f10},
     {"23", '~', keys::f11},        {"24", '~', keys::f12},
 };
+// clang-format on
 
 // ESC O sequences (application cursor keys, F1 to F4): final byte to key.
 struct Ss3Key {
   char final;
   int code;
 };
+// clang-format off
 constexpr Ss3Key kSs3Keys[] = {
     {'P', keys::f1},    {'Q', keys::f2},   {'R', keys::f3},    {'S', keys::f4},
     {'A', keys::up},    {'B', keys::down}, {'C', keys::right}, {'D', keys::left},
     {'H', keys::home},  {'F', keys::end},
 };
+// clang-format on
 
 // Alt keys: a row of the keyboard and the scan code of its first key; the
 // scan codes run on along the row (Alt-H is 0x23, the sixth of "asdf...").
@@ -61,9 +65,11 @@ struct AltRow {
   std::string_view keys;
   int first_scan;
 };
+// clang-format off
 constexpr AltRow kAltRows[] = {
     {"qwertyuiop", 0x10}, {"asdfghjkl", 0x1E}, {"zxcvbnm", 0x2C}, {"1234567890-=", 0x78},
 };
+// clang-format on
 
 int alt_key(unsigned char b) {
   if (b >= 'A' && b <= 'Z') b = static_cast<unsigned char>(b - 'A' + 'a');
@@ -86,8 +92,7 @@ int g_wake[2] = {-1, -1};
 void drain_wake() {
   char buf[16];
   if (g_wake[0] >= 0)
-    while (::read(g_wake[0], buf, sizeof buf) > 0) {
-    }
+    while (::read(g_wake[0], buf, sizeof buf) > 0) {}
 }
 
 // Waits up to timeout_ms (-1: no limit) for fd to be readable or closed; a

@@ -174,11 +174,11 @@ class Keyboard final : public KeyReader {
   Console& console_;
   int fd_;
   bool terminal_ = false;
-  bool eof_ = false;    // a pipe or file has ended
-  bool ended_ = false;  // the latest fetch met end of input
+  bool eof_ = false;      // a pipe or file has ended
+  bool ended_ = false;    // the latest fetch met end of input
   bool skip_lf_ = false;  // a CR key came from a pipe: a LF after it is its pair
   static constexpr int kLongestAnswer = 4096;
-  int run_ = 0;  // bytes from a pipe or file since its last line end
+  int run_ = 0;           // bytes from a pipe or file since its last line end
   bool resumed_ = false;  // the latest wait ended with a continue after a stop
   int key_depth_ = 0;
   int line_depth_ = 0;

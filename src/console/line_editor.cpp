@@ -273,8 +273,11 @@ void LineEditor::type(Console& out, State& s, int key) {
 int LineEditor::gather(int key, std::array<char, 4>& ch) {
   auto byte = static_cast<unsigned char>(key);
   if (byte < 0x20 || byte == 0x7f) return 0;
-  int need = byte < 0x80 ? 1 : byte >= 0xC2 && byte <= 0xDF ? 2 : byte >= 0xE0 && byte <= 0xEF ? 3
-           : byte >= 0xF0 && byte <= 0xF4 ? 4 : 0;
+  int need = byte < 0x80                    ? 1
+             : byte >= 0xC2 && byte <= 0xDF ? 2
+             : byte >= 0xE0 && byte <= 0xEF ? 3
+             : byte >= 0xF0 && byte <= 0xF4 ? 4
+                                            : 0;
   if (need == 0) return 0;
   ch[0] = static_cast<char>(byte);
   for (int i = 1; i < need; ++i) {

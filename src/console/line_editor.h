@@ -37,8 +37,8 @@ class LineEditor {
  private:
   struct State {
     EditText buf;
-    int cur = 1;     // 1-based cursor, at most len + 1
-    int len = 0;     // 0..80
+    int cur = 1;  // 1-based cursor, at most len + 1
+    int len = 0;  // 0..80
     bool insert = false;
   };
   enum class Step { more, finish, redraw };

@@ -21,7 +21,7 @@ constexpr int kAnswerWidth = 40;
 using Answer = FixedText<kAnswerWidth>;
 
 constexpr Msg kHelpLines[] = {Msg::value_help_enter, Msg::value_help_special, Msg::value_help_formats,
-                               Msg::value_help_dos, Msg::value_help_reenter};
+                              Msg::value_help_dos, Msg::value_help_reenter};
 
 // Fixed-point, 4 decimals, right-justified in 11 columns (wider when the
 // value needs it: a number is never cut).
@@ -93,7 +93,11 @@ bool ValuePrompt::ask(std::string_view prompt, double shown, float& value) {
 void ValuePrompt::show_prompt(std::string_view prompt, double shown) {
   Fixed11 number(shown);
   TextBuilder<1024> t;
-  t.add(' ').add(prompt).add(text(Msg::value_default_head)).add(number.text).add(text(Msg::value_default_tail));
+  t.add(' ')
+      .add(prompt)
+      .add(text(Msg::value_default_head))
+      .add(number.text)
+      .add(text(Msg::value_default_tail));
   console_.line(t, true);
 }
 

@@ -11,24 +11,25 @@ namespace {
 // subtree is complete. Each entry is (node, saved result, 0, code).
 enum Resume : int {
   kBottom = 0,
-  kGroup,       // d([x]):    [d(x)] with the group's sign
-  kCall,        // d(f(u)):   f'(u) * d(u)
-  kSumLeft,     // d(a +- b): d(a) done, d(b) next
-  kSumRight,    //            d(a) +- d(b)
-  kProductRight,  // d(a*b):  d(b) done, t1 = a*d(b), d(a) next
-  kProductLeft,   //          t1 + d(a)*b
-  kQuotientLeft,  // d(a/b):  d(a) done, t1 = d(a)*b, d(b) next
-  kQuotientRight, //          (t1 - a*d(b)) / b^2
-  kPowerConst,    // d(a^c):  d(a)*(c*a^(c-1))
-  kPowerLeft,     // d(a^b):  d(a) done, d(b) next
-  kPowerRight,    //          (LOG([a])*d(b) + (b/a)*d(a)) * a^b
+  kGroup,          // d([x]):    [d(x)] with the group's sign
+  kCall,           // d(f(u)):   f'(u) * d(u)
+  kSumLeft,        // d(a +- b): d(a) done, d(b) next
+  kSumRight,       //            d(a) +- d(b)
+  kProductRight,   // d(a*b):  d(b) done, t1 = a*d(b), d(a) next
+  kProductLeft,    //          t1 + d(a)*b
+  kQuotientLeft,   // d(a/b):  d(a) done, t1 = d(a)*b, d(b) next
+  kQuotientRight,  //          (t1 - a*d(b)) / b^2
+  kPowerConst,     // d(a^c):  d(a)*(c*a^(c-1))
+  kPowerLeft,      // d(a^b):  d(a) done, d(b) next
+  kPowerRight,     //          (LOG([a])*d(b) + (b/a)*d(a)) * a^b
 };
 
 bool is_argument(double v) { return v == 1.0 || v == -1.0; }
 
 }  // namespace
 
-Deriver::Deriver(Workspace& ws, Functions& functions, MathModule& math, Builders& builders, Simplifier& simplifier)
+Deriver::Deriver(Workspace& ws, Functions& functions, MathModule& math, Builders& builders,
+                 Simplifier& simplifier)
     : ws_(ws), functions_(functions), math_(math), builders_(builders), simplifier_(simplifier) {}
 
 // The copy that is differentiated, and the derivative built from it, hang

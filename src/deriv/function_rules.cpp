@@ -8,11 +8,6 @@
 
 namespace vorn {
 
-namespace {
-
-
-}  // namespace
-
 int Deriver::call(int number, int argument) {
   int f = ws_.make_func(static_cast<float>(number));
   ws_.set_rs(f, argument);
@@ -53,17 +48,21 @@ int Deriver::function_derivative(int f, int u) {
         break;
       case Shape::arc_sine:
       case Shape::arc_cosine: {
-        int root = call(SQRT_F, builders_.bracket(raw(MINUS, Workspace::ONE, raw(EXP, inner, Workspace::TWO))));
+        int root =
+            call(SQRT_F, builders_.bracket(raw(MINUS, Workspace::ONE, raw(EXP, inner, Workspace::TWO))));
         int one = rule.shape == Shape::arc_sine ? Workspace::ONE : Workspace::MINUS_ONE;
         tree = raw(DIV, one, builders_.bracket(root));
         break;
       }
       case Shape::arc_tangent:
-        tree = raw(DIV, Workspace::ONE, builders_.bracket(raw(ADD, Workspace::ONE, raw(EXP, inner, Workspace::TWO))));
+        tree = raw(DIV, Workspace::ONE,
+                   builders_.bracket(raw(ADD, Workspace::ONE, raw(EXP, inner, Workspace::TWO))));
         break;
       case Shape::power_of_ten: tree = raw(MULT, call(rule.g, u), log_ten()); break;
       case Shape::logarithm: tree = raw(DIV, Workspace::ONE, u); break;
-      case Shape::logarithm10: tree = raw(DIV, Workspace::ONE, builders_.bracket(raw(MULT, u, log_ten()))); break;
+      case Shape::logarithm10:
+        tree = raw(DIV, Workspace::ONE, builders_.bracket(raw(MULT, u, log_ten())));
+        break;
       case Shape::square_root:
         tree = raw(DIV, Workspace::ONE, builders_.bracket(raw(MULT, Workspace::TWO, call(rule.g, u))));
         break;

@@ -19,7 +19,9 @@ double amod(double x, double y) { return x - y * std::trunc(x / y); }
 bool whole(double v) { return v == std::trunc(v); }
 
 // m when the argument is refused, else none.
-std::optional<Msg> refused_when(bool refused, Msg m) { return refused ? std::optional<Msg>(m) : std::nullopt; }
+std::optional<Msg> refused_when(bool refused, Msg m) {
+  return refused ? std::optional<Msg>(m) : std::nullopt;
+}
 
 // The message that refuses the argument y of function p, or none when p
 // takes y.
@@ -76,7 +78,8 @@ double MathModule::apply_operator(Kind kind, double code, double x, double y) {
   if (kind == Kind::Function) return permanent_function(code, y);
   if (kind != Kind::MathOper) return fail(Msg::math_failure);
   // In 0 < code < 8 the conversion to int is defined and truncates.
-  switch (code > 0 && code < 8 && code == static_cast<double>(static_cast<int>(code)) ? static_cast<int>(code) : 0) {
+  switch (code > 0 && code < 8 && code == static_cast<double>(static_cast<int>(code)) ? static_cast<int>(code)
+                                                                                      : 0) {
     case ADD: return finite(x + y);
     case MINUS: return finite(x - y);
     case MULT: return finite(x * y);
@@ -104,7 +107,8 @@ double MathModule::power(double x, double y) {
   // A whole exponent up to 100 on a base from 1E-3 to 1E3 keeps
   // |y * log|x|| below 691, far inside the limit: the product alone.
   double ax = std::fabs(x);
-  if (std::fabs(y) <= 100 && ax >= 1.0E-3 && ax <= 1.0E3 && y == static_cast<double>(static_cast<std::int32_t>(y))) {
+  if (std::fabs(y) <= 100 && ax >= 1.0E-3 && ax <= 1.0E3 &&
+      y == static_cast<double>(static_cast<std::int32_t>(y))) {
     return finite(repeated_product(x, static_cast<std::int32_t>(y)));
   }
   double t = y * std::log(ax);

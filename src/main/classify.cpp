@@ -120,7 +120,10 @@ bool Classifier::classify_line(const Line& line, Statement& st) {
   }
   st.klass = command_class(line);
   switch (st.klass) {
-    case ST_VAR: case ST_OUT: case ST_SUM: case ST_REM: rest_of_line(line, 4, st.text); return true;
+    case ST_VAR:
+    case ST_OUT:
+    case ST_SUM:
+    case ST_REM: rest_of_line(line, 4, st.text); return true;
     case ST_IN: rest_of_line(line, 3, st.text); return true;
     case ST_DERIV: deriv_words(line, st); return true;
     case ST_SIMP: simp_words(line, st); return true;

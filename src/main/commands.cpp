@@ -73,7 +73,13 @@ void Vorn::deriv_command() {
   if (status != 0) return;
   TextBuilder<> t;
   if (named) {
-    t.add(" d").add(deriv_function_.view()).add("/ d").add(arg.view()).add(" = ").add(deriv_name_.view()).add(" ==> ");
+    t.add(" d")
+        .add(deriv_function_.view())
+        .add("/ d")
+        .add(arg.view())
+        .add(" = ")
+        .add(deriv_name_.view())
+        .add(" ==> ");
     console_.message(t);
     list_function(deriv_name_.view());
   } else {

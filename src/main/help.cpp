@@ -90,8 +90,7 @@ constexpr std::array<std::string_view, 80> kDescription = {
     " be accessed just like an ordinary user defined function. ",
     " NOTE: Simplification of the derivative (using the /SIMP switch) is recommended.",
     "",
-    " ----------------------------------------------- "
-};
+    " ----------------------------------------------- "};
 
 // How the Linux command line is used, after the description for --help.
 constexpr std::string_view kUsage[] = {

@@ -96,7 +96,8 @@ struct RuleSystem : PresentSystem {
 // for ESC during a simplification.
 struct System : RuleSystem {
   System(Console& c, KeyReader* keys)
-      : RuleSystem(c), simplifier(ws, functions, console, keys, builders, signs, compare, collapse, &algebra, options) {}
+      : RuleSystem(c),
+        simplifier(ws, functions, console, keys, builders, signs, compare, collapse, &algebra, options) {}
 
   Simplifier simplifier;
   Deriver deriver{ws, functions, math, builders, simplifier};

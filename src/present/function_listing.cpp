@@ -9,7 +9,7 @@ namespace vorn {
 
 namespace {
 
-constexpr std::string_view kHead = " : ";         // line control, then ": "
+constexpr std::string_view kHead = " : ";  // line control, then ": "
 constexpr std::string_view kOpen = "(";
 constexpr std::string_view kClose = ") = ";
 constexpr std::string_view kMore = "                            :::  ";  // ":::" at 29, text at 34

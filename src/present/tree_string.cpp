@@ -83,7 +83,8 @@ void TreeString::append_text(int& position, std::string_view piece, char* buffer
   int len = static_cast<int>(piece.size());
   int last = position + len - 1;  // 1-based, inclusive
   int end = last < L - 1 ? last : L - 1;
-  for (int p = position < 1 ? 1 : position; p <= end; ++p) buffer[p - 1] = piece[static_cast<std::size_t>(p - position)];
+  for (int p = position < 1 ? 1 : position; p <= end; ++p)
+    buffer[p - 1] = piece[static_cast<std::size_t>(p - position)];
   if (len > 0 && last > L - 1) cut_ = true;
   position += len;
 }

@@ -106,8 +106,7 @@ int Builders::build_binary(int op, int a, int b) {
         if (is(eb, 1)) return bracket_if_binary(a);
         if (is(eb, 0) || is(ea, 1)) return value_node(1.0);
         break;
-      default:
-        break;
+      default: break;
     }
   }
   int g = ws_.make_oper(static_cast<float>(op));
@@ -122,8 +121,6 @@ int Builders::build_binary_bare(int op, int a, int b) {
   return r;
 }
 
-int Builders::build_binary_value(int op, int a, float x) {
-  return build_binary_bare(op, a, value_node(x));
-}
+int Builders::build_binary_value(int op, int a, float x) { return build_binary_bare(op, a, value_node(x)); }
 
 }  // namespace vorn

@@ -144,8 +144,7 @@ void Simplifier::print_start(std::string_view name) {
 void Simplifier::run_passes() {
   iter_ = 1;
   with_algebra_ = true;
-  while (pass() == End::more && after_pass() == End::more) {
-  }
+  while (pass() == End::more && after_pass() == End::more) {}
 }
 
 // Store, compare with the previous pass, decide. The previous tree hangs
@@ -214,7 +213,8 @@ void Simplifier::print_progress() {
   TextBuilder<> t;
   t.add("  ").add(text(Msg::simp_simplifying)).add(result_.trimmed()).add(".").add("    ");
   t.add(text(Msg::simp_iteration)).add_int_width(iter_, 3).add(", ");
-  t.add(text(with_algebra_ ? Msg::simp_with_algebra : Msg::simp_without_algebra)).add(text(Msg::simp_algebra));
+  t.add(text(with_algebra_ ? Msg::simp_with_algebra : Msg::simp_without_algebra))
+      .add(text(Msg::simp_algebra));
   t.add(text(Msg::simp_esc_to_stop));
   console_.message(t, /*stay=*/true);
 }

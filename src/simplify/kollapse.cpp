@@ -24,7 +24,8 @@ int Collapse::kollapse(int n) {
   if (ws_.isvalu(n) || ws_.isvari(n)) return n;
   if (options_.all_off()) return n;
   if (ws_.isiopr(n) && options_.on(SIMP_SIGNS)) return collapse_chain(n);
-  if (ws_.isfunc(n) && magnitude(ws_.value(n)) <= kPermanentCount && options_.on(SIMP_FUNCS)) return fold_function(n);
+  if (ws_.isfunc(n) && magnitude(ws_.value(n)) <= kPermanentCount && options_.on(SIMP_FUNCS))
+    return fold_function(n);
   if (ws_.ismath(n) && options_.on(SIMP_FOLD)) return fold_operator(n);
   return n;
 }
@@ -74,7 +75,8 @@ int Collapse::fold_operator(int n) {
   int op = ws_.oper_of(n);
   double v = math_.apply_operator(Kind::MathOper, op, ws_.value(l), ws_.value(r));
   if (ws_.errors().count() != before) return n;
-  if (op == ADD || op == MINUS) v = collected_sum(v, std::max(std::fabs(ws_.value(l)), std::fabs(ws_.value(r))));
+  if (op == ADD || op == MINUS)
+    v = collected_sum(v, std::max(std::fabs(ws_.value(l)), std::fabs(ws_.value(r))));
   int leaf = ws_.make_leaf(v, Kind::Value);
   if (leaf == NIL) {
     ws_.errors().report(Msg::math_memory);

@@ -92,8 +92,7 @@ Simplifier::Next Simplifier::climb(int& c) {
       case kBottom:
         root_ = traced("Kollapse_iopr", c, [&] { return collapse_.Kollapse_iopr(c, Collapse::kRoot); });
         return ws_.errors().any() ? Next::stop : Next::done;
-      default:
-        ws_.errors().stop(Msg::stop_simplification);
+      default: ws_.errors().stop(Msg::stop_simplification);
     }
   }
 }

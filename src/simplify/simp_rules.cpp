@@ -8,9 +8,7 @@
 
 namespace vorn {
 
-void SimpRules::set_oper(int n, int code) {
-  ws_.change_node(n, Kind::MathOper, code, ws_.ls(n), ws_.rs(n));
-}
+void SimpRules::set_oper(int n, int code) { ws_.change_node(n, Kind::MathOper, code, ws_.ls(n), ws_.rs(n)); }
 
 int SimpRules::simp_rules(int n) {
   if (ws_.errors().any() || !options_.on(SIMP_RULES)) return n;

@@ -12,12 +12,14 @@
 namespace vorn {
 
 // Permanent function numbers; NO_FUNCTION marks "none" in the table.
+// clang-format off
 enum PermanentFunction : int {
   NO_FUNCTION = 0,
   SIND, COSD, TAND, SINR, COSR, TANR, ARCSIND, ARCCOSD, ARCTAND,
   ARCSINR, ARCCOSR, ARCTANR, ABS_F, EXP_F, EXP10, LOG_F, LOG10_F, INT_F,
   SQRT_F, RADTODEG, DEGTORAD, SINH_F, COSH_F, TANH_F, FACT,
 };
+// clang-format on
 
 inline constexpr int kPermanentCount = FACT;
 
@@ -130,6 +132,7 @@ constexpr Inner u = Inner::argument;
 constexpr Inner dtr = Inner::degrees_to_radians;
 namespace f = formula;
 
+// clang-format off
 // The degree forms take no factor for the unit: d SIND(u) = COSD(u).
 inline constexpr std::array<Permanent, kPermanentCount> kTable = {{
     {SIND, "SIND", "SIN", deg, ARCSIND, {D::angle, f::sine_d, false}, {S::call, COSD, 1, u}},
@@ -174,6 +177,7 @@ inline constexpr std::array<Permanent, kPermanentCount> kTable = {{
     {FACT, "FACT", "", no_unit, NO_FUNCTION, {D::factorial, f::factorial, false},
      {S::factorial, NO_FUNCTION, 1, u}},
 }};
+// clang-format on
 }  // namespace permanent_rows
 
 inline constexpr const std::array<Permanent, kPermanentCount>& kPermanentFunctions = permanent_rows::kTable;

@@ -109,7 +109,8 @@ T convert(char* text, int len, int& err, int field, T pi, T e) {
   if (t.size() > static_cast<std::size_t>(field)) {
     std::string_view kept = t.substr(0, static_cast<std::size_t>(field));
     std::string_view cut = t.substr(static_cast<std::size_t>(field));
-    bool fraction_only = kept.find('.') != std::string_view::npos && kept.find('E') == std::string_view::npos &&
+    bool fraction_only = kept.find('.') != std::string_view::npos &&
+                         kept.find('E') == std::string_view::npos &&
                          cut.find_first_not_of("0123456789") == std::string_view::npos;
     if (!fraction_only) {
       err = 1;

@@ -56,7 +56,8 @@ const Case kCases[] = {
     {"insert", kIns + "ABC" + kLeft + kLeft + "X" + kEnter, "AXBC", keys::enter},
     {"insert then overwrite again", kIns + kIns + "ABC" + kLeft + kLeft + "X" + kEnter, "AXC", keys::enter},
     // Backspace blanks without shifting; the length stays 4, so End goes to 5.
-    {"backspace inside", kIns + "ABC" + kLeft + kLeft + "X" + kBs + kEnd + "Z" + kEnter, "A BCZ", keys::enter},
+    {"backspace inside", kIns + "ABC" + kLeft + kLeft + "X" + kBs + kEnd + "Z" + kEnter, "A BCZ",
+     keys::enter},
     {"backspace at the end shortens", "ABC" + kBs + "D" + kEnter, "ABD", keys::enter},
     {"backspace at the start does nothing", kBs + "A" + kEnter, "A", keys::enter},
     {"backspace as BS byte", "AB\b" + kEnter, "A", keys::enter},
@@ -64,14 +65,20 @@ const Case kCases[] = {
     {"del past the text does nothing", "AB" + kDel + "C" + kEnter, "ABC", keys::enter},
     {"tab from 1 on 20 characters", k20 + kHome + kTab + "*" + kEnter, "ABCDEFGHI*KLMNOPQRST", keys::enter},
     {"tab from 1 on 5 characters", "ABCDE" + kHome + kTab + "*" + kEnter, "ABCDE*", keys::enter},
-    {"tab from 8", k20 + kHome + kRight + kRight + kRight + kRight + kRight + kRight + kRight + kTab + "*" + kEnter,
+    {"tab from 8",
+     k20 + kHome + kRight + kRight + kRight + kRight + kRight + kRight + kRight + kTab + "*" + kEnter,
      "ABCDEFGHIJKLMNOPQ*ST", keys::enter},
     {"tab on the last character does nothing", "ABC" + kLeft + kTab + "*" + kEnter, "AB*", keys::enter},
     {"tab at the end does nothing", "ABC" + kTab + "D" + kEnter, "ABCD", keys::enter},
     {"home and right", "ABC" + kHome + kRight + "X" + kEnter, "AXC", keys::enter},
     {"right past the text does nothing", "AB" + kRight + "C" + kEnter, "ABC", keys::enter},
     {"end", "ABC" + kHome + kEnd + "D" + kEnter, "ABCD", keys::enter},
-    {"ctrl arrows type brackets", "\x1b[1;5D" "X" "\x1b[1;5C" + kEnter, "(X)", keys::enter},
+    {"ctrl arrows type brackets",
+     "\x1b[1;5D"
+     "X"
+     "\x1b[1;5C" +
+         kEnter,
+     "(X)", keys::enter},
     {"ctrl-left in insert mode", kIns + "X" + kHome + "\x1b[1;5D" + kEnter, "(X", keys::enter},
     {"ESC gives a blank line", "ABC\x1b", "", keys::esc},
     {"F1 ends", "AB\x1bOP", "AB", keys::f1},
@@ -80,30 +87,61 @@ const Case kCases[] = {
     {"LF from a pipe ends", "AB\nC", "AB", keys::enter},
     {"end of input ends", "AB", "AB", keys::enter},
     {"81st character ignored", k80 + "B" + kEnter, k80, keys::enter},
-    {"full: del, right, end, tab, extended ignored", k80 + kHome + kDel + kRight + kEnd + kTab + kUp + "B" + kEnter,
-     k80, keys::enter},
+    {"full: del, right, end, tab, extended ignored",
+     k80 + kHome + kDel + kRight + kEnd + kTab + kUp + "B" + kEnter, k80, keys::enter},
     {"full: backspace accepted", k80 + kBs + "B" + kEnter, std::string(79, 'a') + "B", keys::enter},
     // Backspace inside a full line blanks and keeps the length: still full.
-    {"full: left accepted, typing not", k80 + kLeft + "B" + kBs + "C" + kEnter,
-     std::string(78, 'a') + " a", keys::enter},
+    {"full: left accepted, typing not", k80 + kLeft + "B" + kBs + "C" + kEnter, std::string(78, 'a') + " a",
+     keys::enter},
     {"full: home accepted", k80 + kHome + "B" + kEnter, k80, keys::enter},
     {"full: ESC still ends", k80 + "\x1b", "", keys::esc},
     {"full: Ins still switches", std::string(79, 'a') + kHome + kIns + "B" + "C" + kEnter,
      "B" + std::string(79, 'a'), keys::enter},
     {"insert at the end appends", kIns + "AB" + kEnter, "AB", keys::enter},
-    {"control keys without a meaning are dropped", "A\x01\x15\x04\x1a" "B\x7f\x02" "C" + kEnter, "AC", keys::enter},
+    {"control keys without a meaning are dropped",
+     "A\x01\x15\x04\x1a"
+     "B\x7f\x02"
+     "C" +
+         kEnter,
+     "AC", keys::enter},
     // A UTF-8 character is one column: it moves, is removed and is
     // overwritten whole.
     {"backspace removes a whole character", "AB\xC3\xA9" + kBs + kBs + kEnter, "A", keys::enter},
-    {"backspace inside blanks a whole character", "A\xC3\xA9" "B" + kLeft + kBs + kEnter, "A B", keys::enter},
-    {"left and del over a character", "A\xE2\x82\xAC" "B" + kLeft + kLeft + kDel + kEnter, "AB", keys::enter},
-    {"overwrite a character by a letter", "A\xC3\xA9" "B" + kLeft + kLeft + "x" + kEnter, "AxB", keys::enter},
-    {"overwrite a letter by a character", "ABC" + kHome + "\xC3\xA9" + kEnter, "\xC3\xA9" "BC", keys::enter},
-    {"insert a character", kIns + "AB" + kLeft + "\xC3\xA9" + kEnter, "A\xC3\xA9" "B", keys::enter},
-    {"a stray continuation byte is dropped", "A\xA9" "B" + kEnter, "AB", keys::enter},
-    {"a character cut short is dropped", "A\xC3" "B" + kEnter, "AB", keys::enter},
-    {"a character that does not fit is dropped", std::string(79, 'a') + "\xC3\xA9" + kEnter, std::string(79, 'a'),
+    {"backspace inside blanks a whole character",
+     "A\xC3\xA9"
+     "B" +
+         kLeft + kBs + kEnter,
+     "A B", keys::enter},
+    {"left and del over a character",
+     "A\xE2\x82\xAC"
+     "B" +
+         kLeft + kLeft + kDel + kEnter,
+     "AB", keys::enter},
+    {"overwrite a character by a letter",
+     "A\xC3\xA9"
+     "B" +
+         kLeft + kLeft + "x" + kEnter,
+     "AxB", keys::enter},
+    {"overwrite a letter by a character", "ABC" + kHome + "\xC3\xA9" + kEnter,
+     "\xC3\xA9"
+     "BC",
      keys::enter},
+    {"insert a character", kIns + "AB" + kLeft + "\xC3\xA9" + kEnter,
+     "A\xC3\xA9"
+     "B",
+     keys::enter},
+    {"a stray continuation byte is dropped",
+     "A\xA9"
+     "B" +
+         kEnter,
+     "AB", keys::enter},
+    {"a character cut short is dropped",
+     "A\xC3"
+     "B" +
+         kEnter,
+     "AB", keys::enter},
+    {"a character that does not fit is dropped", std::string(79, 'a') + "\xC3\xA9" + kEnter,
+     std::string(79, 'a'), keys::enter},
 };
 
 TEST(LineEditor, EditsByTheKeys) {
@@ -171,7 +209,10 @@ TEST_F(EditorEscape, CtrlERedrawsWithTheCursorAtTheStart) {
 }
 
 TEST_F(EditorEscape, InsertModeSurvivesTheEscape) {
-  Result r = edit(kIns + "AB\x05\n" "C" + kEnter);
+  Result r = edit(kIns +
+                  "AB\x05\n"
+                  "C" +
+                  kEnter);
   EXPECT_EQ(r.text, "CAB");
 }
 

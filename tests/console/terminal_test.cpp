@@ -37,10 +37,9 @@ TEST(Terminal, KeyModeOnlyWhileKeysAreRead) {
     EXPECT_EQ(during.c_lflag & (ICANON | ECHO), 0u);
     EXPECT_NE(during.c_lflag & ISIG, 0u);  // Ctrl-C still interrupts
     pty.type("\x1b[D\x1b[C\x1b[1;5D\x1b[1;5C\x1b[H\x1b[F\x1b[2~\x1b[3~\x1bOP\x1b[11~\x1bh\r\n");
-    const int expected[] = {keys::left, keys::right, keys::ctrl_left, keys::ctrl_right,
-                            keys::home, keys::end,   keys::ins,       keys::del,
-                            keys::f1,   keys::f1,    keys::alt_h,     keys::enter,
-                            keys::ctrl_enter};
+    const int expected[] = {keys::left,  keys::right, keys::ctrl_left, keys::ctrl_right, keys::home,
+                            keys::end,   keys::ins,   keys::del,       keys::f1,         keys::f1,
+                            keys::alt_h, keys::enter, keys::ctrl_enter};
     for (int e : expected) EXPECT_EQ(kb.wait_key(), e);
     EXPECT_EQ(kb.read_key(), keys::none);
   }

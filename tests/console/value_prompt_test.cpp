@@ -166,11 +166,8 @@ TEST_F(Interpreter, ComspecThenShellThenBinSh) {
     const char* expected;
   };
   const Choice choices[] = {
-      {"/bin/sh", "/bin/false", "/bin/sh"},
-      {nullptr, "/bin/sh", "/bin/sh"},
-      {"", "/bin/sh", "/bin/sh"},
-      {nullptr, nullptr, "/bin/sh"},
-      {"sh", nullptr, "sh"},  // a bare name is looked up on the path
+      {"/bin/sh", "/bin/false", "/bin/sh"}, {nullptr, "/bin/sh", "/bin/sh"}, {"", "/bin/sh", "/bin/sh"},
+      {nullptr, nullptr, "/bin/sh"},        {"sh", nullptr, "sh"},  // a bare name is looked up on the path
   };
   for (const Choice& c : choices) {
     if (c.comspec) setenv("COMSPEC", c.comspec, 1);

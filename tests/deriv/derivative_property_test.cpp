@@ -55,8 +55,9 @@ void check_same_values(System& s, std::string_view source, std::string_view resu
     double v = s.at(source, x);
     if (!defined(v)) continue;
     double r = s.at(result, x);
-    EXPECT_NEAR(r, v, 1e-9 * (1 + std::fabs(v))) << source << " -> " << result << ", F(X)=" << body << " at "
-                                                 << x << "\n" << s.text_of(result);
+    EXPECT_NEAR(r, v, 1e-9 * (1 + std::fabs(v)))
+        << source << " -> " << result << ", F(X)=" << body << " at " << x << "\n"
+        << s.text_of(result);
     ++t.simplify_checks;
   }
 }

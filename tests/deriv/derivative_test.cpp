@@ -131,7 +131,8 @@ TEST(Derivative, FunctionTableValues) {
     auto s = fresh_system();
     s->define("F", "X", c.body);
     ASSERT_EQ(s->derive("F", "G"), 0) << c.body;
-    for (double x : {0.2, 0.55, 0.9}) EXPECT_NEAR(s->at("G", x), c.slope(x), 1e-12 * (1 + std::fabs(c.slope(x)))) << c.body;
+    for (double x : {0.2, 0.55, 0.9})
+      EXPECT_NEAR(s->at("G", x), c.slope(x), 1e-12 * (1 + std::fabs(c.slope(x)))) << c.body;
   }
 }
 
@@ -214,7 +215,8 @@ TEST(Derivative, CommandErrors) {
 // with nothing stored.
 TEST(Derivative, NoFreeSlot) {
   auto s = fresh_system();
-  for (int i = 0; i < Functions::kMax - Functions::kPermanent; ++i) s->define("F" + std::to_string(i), "X", "X*X");
+  for (int i = 0; i < Functions::kMax - Functions::kPermanent; ++i)
+    s->define("F" + std::to_string(i), "X", "X*X");
   s->output();
   EXPECT_EQ(s->derive("F0", "G"), 1);
   EXPECT_EQ(s->output(), testing::error_text(" ! Too many functions defined "));

@@ -50,7 +50,7 @@ TEST(Evaluator, PermanentFunctionsAndPowers) {
       {"(-2)^-2", 0.25},
       {"2^0.5", std::sqrt(2.0)},
       {"10^304", 1.0E304},
-      {"(1.0E-200)^2", 0},             // underflows: a value, not an overflow
+      {"(1.0E-200)^2", 0},              // underflows: a value, not an overflow
       {"(1E-160)^2", 1E-160 * 1E-160},  // the subnormal 1E-320
       {"10^-400", 0},
       {"(1E200)^-2", 0},
@@ -76,19 +76,32 @@ TEST(Evaluator, EveryPermanentFunctionExactly) {
   auto rad = [&](double y) { return (y / 360.0) * two_pi; };
   auto deg = [&](double v) { return (v / two_pi) * 360; };
   const ValueCase cases[] = {
-      {"SIND(40)", std::sin(rad(40))},       {"COSD(40)", std::cos(rad(40))},
-      {"TAND(40)", std::tan(rad(40))},       {"SINR(0.7)", std::sin(0.7)},
-      {"COSR(0.7)", std::cos(0.7)},          {"TANR(0.7)", std::tan(0.7)},
-      {"ARCSIND(0.3)", deg(std::asin(0.3))}, {"ARCCOSD(0.3)", deg(std::acos(0.3))},
-      {"ARCTAND(3)", deg(std::atan(3.0))},   {"ARCSINR(0.3)", std::asin(0.3)},
-      {"ARCCOSR(0.3)", std::acos(0.3)},      {"ARCTANR(3)", std::atan(3.0)},
-      {"ABS(-2.5)", 2.5},                    {"EXP(1.5)", std::exp(1.5)},
-      {"EXP10(-3)", 1.0 / 1000.0},           {"EXP10(2.5)", std::pow(10.0, 2.5)},
-      {"LOG(7)", std::log(7.0)},             {"LOG10(7)", std::log10(7.0)},
-      {"INT(3.9)", 3},                       {"SQRT(2)", std::sqrt(2.0)},
-      {"RADTODEG(1.2)", deg(1.2)},           {"DEGTORAD(200)", rad(200)},
-      {"SINH(1.5)", std::sinh(1.5)},         {"COSH(1.5)", std::cosh(1.5)},
-      {"TANH(1.5)", std::tanh(1.5)},         {"FACT(10)", 3628800},
+      {"SIND(40)", std::sin(rad(40))},
+      {"COSD(40)", std::cos(rad(40))},
+      {"TAND(40)", std::tan(rad(40))},
+      {"SINR(0.7)", std::sin(0.7)},
+      {"COSR(0.7)", std::cos(0.7)},
+      {"TANR(0.7)", std::tan(0.7)},
+      {"ARCSIND(0.3)", deg(std::asin(0.3))},
+      {"ARCCOSD(0.3)", deg(std::acos(0.3))},
+      {"ARCTAND(3)", deg(std::atan(3.0))},
+      {"ARCSINR(0.3)", std::asin(0.3)},
+      {"ARCCOSR(0.3)", std::acos(0.3)},
+      {"ARCTANR(3)", std::atan(3.0)},
+      {"ABS(-2.5)", 2.5},
+      {"EXP(1.5)", std::exp(1.5)},
+      {"EXP10(-3)", 1.0 / 1000.0},
+      {"EXP10(2.5)", std::pow(10.0, 2.5)},
+      {"LOG(7)", std::log(7.0)},
+      {"LOG10(7)", std::log10(7.0)},
+      {"INT(3.9)", 3},
+      {"SQRT(2)", std::sqrt(2.0)},
+      {"RADTODEG(1.2)", deg(1.2)},
+      {"DEGTORAD(200)", rad(200)},
+      {"SINH(1.5)", std::sinh(1.5)},
+      {"COSH(1.5)", std::cosh(1.5)},
+      {"TANH(1.5)", std::tanh(1.5)},
+      {"FACT(10)", 3628800},
   };
   for (const ValueCase& c : cases) {
     for (bool negated : {false, true}) {

@@ -22,15 +22,16 @@ constexpr double kE = 2.7182817459106445;
 
 enum class Type { number, constant, binary, call, group };
 enum Func { SQRT, ABSF, INTF, SINR_F, COSR_F, SIND_F, COS_ALIAS, EXPF, LOGF, LN_ALIAS, kFuncs };
-const char* const kFuncNames[kFuncs] = {"SQRT", "ABS", "INT", "SINR", "COSR", "SIND", "COS", "EXP", "LOG", "LN"};
+const char* const kFuncNames[kFuncs] = {"SQRT", "ABS", "INT", "SINR", "COSR",
+                                        "SIND", "COS", "EXP", "LOG",  "LN"};
 
 struct Expr {
   Type type;
-  double value = 0;   // number
-  std::string text;   // number text
-  char op = 0;        // binary: + - * / % ^
-  int func = 0;       // call
-  bool neg = false;   // a sign folded into an operand
+  double value = 0;  // number
+  std::string text;  // number text
+  char op = 0;       // binary: + - * / % ^
+  int func = 0;      // call
+  bool neg = false;  // a sign folded into an operand
   int left = -1, right = -1;
 };
 
@@ -116,7 +117,8 @@ class Reference {
 
 int level(char op) {
   switch (op) {
-    case '+': case '-': return 1;
+    case '+':
+    case '-': return 1;
     case '^': return 3;
     default: return 2;
   }

@@ -11,9 +11,9 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -105,37 +105,59 @@ struct HeaderKey {
 };
 
 const HeaderKey kHeaderKeys[] = {
-    {"args", [](Case& c, const std::string& v) { c.args = split_args(v); return true; }},
+    {"args",
+     [](Case& c, const std::string& v) {
+       c.args = split_args(v);
+       return true;
+     }},
     {"exit", [](Case& c, const std::string& v) { return parse_exit(v, c.exit_code); }},
-    {"env", [](Case& c, const std::string& v) {
+    {"env",
+     [](Case& c, const std::string& v) {
        for (std::string& kv : split_args(v)) c.env.push_back(kv);
        return true;
      }},
-    {"mode", [](Case& c, const std::string& v) {
+    {"mode",
+     [](Case& c, const std::string& v) {
        c.terminal = v == "terminal";
        return c.terminal;
      }},
-    {"keys", [](Case& c, const std::string& v) {
+    {"keys",
+     [](Case& c, const std::string& v) {
        c.keys_together = v == "together";
        return c.keys_together;
      }},
     // The process around the run (pipe cases only); see tests/cli/README.md.
-    {"stdin", [](Case& c, const std::string& v) { c.stdin_from = v; return !v.empty(); }},
-    {"stdout", [](Case& c, const std::string& v) {
+    {"stdin",
+     [](Case& c, const std::string& v) {
+       c.stdin_from = v;
+       return !v.empty();
+     }},
+    {"stdout",
+     [](Case& c, const std::string& v) {
        if (v == "pipe") c.stdout_pipe = true;  // terminal case: stdin the terminal, stdout a pipe
        else c.stdout_to = v;
        return !v.empty();
      }},
-    {"columns", [](Case& c, const std::string& v) {
+    {"columns",
+     [](Case& c, const std::string& v) {
        c.columns = std::atoi(v.c_str());
        return c.columns >= 10 && c.columns <= 500;
      }},
-    {"signal", [](Case& c, const std::string& v) {
+    {"signal",
+     [](Case& c, const std::string& v) {
        c.signal_name = v;
        return v == "INT" || v == "TERM" || v == "HUP";
      }},
-    {"fifo", [](Case& c, const std::string& v) { c.fifos.push_back(v); return !v.empty(); }},
-    {"absent", [](Case& c, const std::string& v) { c.absent.push_back(v); return !v.empty(); }},
+    {"fifo",
+     [](Case& c, const std::string& v) {
+       c.fifos.push_back(v);
+       return !v.empty();
+     }},
+    {"absent",
+     [](Case& c, const std::string& v) {
+       c.absent.push_back(v);
+       return !v.empty();
+     }},
 };
 
 // The sections: "--- NAME" or "--- NAME: FILE", then the body. Each takes
@@ -150,21 +172,28 @@ struct SectionKind {
 };
 
 const SectionKind kSections[] = {
-    {"file", true, false, true, [](Case& c, const std::string& f, const std::string& t) { c.files.emplace_back(f, t); }},
+    {"file", true, false, true,
+     [](Case& c, const std::string& f, const std::string& t) { c.files.emplace_back(f, t); }},
     {"expect-file", true, false, false,
      [](Case& c, const std::string& f, const std::string& t) { c.expect_files.emplace_back(f, t); }},
-    {"stdin", false, false, false, [](Case& c, const std::string&, const std::string& t) { c.stdin_text = t; }},
+    {"stdin", false, false, false,
+     [](Case& c, const std::string&, const std::string& t) { c.stdin_text = t; }},
     {"stdout", false, false, false,
-     [](Case& c, const std::string&, const std::string& t) { (c.stdout_pipe ? c.pipe_text : c.stdout_text) = t; }},
+     [](Case& c, const std::string&, const std::string& t) {
+       (c.stdout_pipe ? c.pipe_text : c.stdout_text) = t;
+     }},
     // Kept as written too: its job-control marks (\Z, \T, \W[...]) act while the keys are typed.
     {"keys", false, false, false,
      [](Case& c, const std::string&, const std::string& t) {
        c.keys_raw = t.ends_with('\n') ? t.substr(0, t.size() - 1) : t;
        c.stdin_text = unescape(c.keys_raw);
      }},
-    {"terminal", false, true, false, [](Case& c, const std::string&, const std::string& t) { c.stdout_text = t; }},
-    {"stderr", false, false, false, [](Case& c, const std::string&, const std::string& t) { c.stderr_text = t; }},
-    {"bytes", true, true, true, [](Case& c, const std::string& f, const std::string& t) { c.files.emplace_back(f, t); }},
+    {"terminal", false, true, false,
+     [](Case& c, const std::string&, const std::string& t) { c.stdout_text = t; }},
+    {"stderr", false, false, false,
+     [](Case& c, const std::string&, const std::string& t) { c.stderr_text = t; }},
+    {"bytes", true, true, true,
+     [](Case& c, const std::string& f, const std::string& t) { c.files.emplace_back(f, t); }},
 };
 
 template <class Row, std::size_t N>
@@ -236,7 +265,8 @@ class CaseReader {
     std::string name = trim(head.substr(0, colon));
     file_ = colon == std::string::npos ? "" : trim(head.substr(colon + 1));
     section_ = find_row(kSections, name, &SectionKind::name);
-    if (!section_) return fail("unknown section '" + name + "' (known: " + names_of(kSections, &SectionKind::name) + ")");
+    if (!section_)
+      return fail("unknown section '" + name + "' (known: " + names_of(kSections, &SectionKind::name) + ")");
     if (section_->needs_file != !file_.empty())
       fail("section '" + name + (section_->needs_file ? "' needs a file name" : "' takes no file name"));
   }
@@ -246,7 +276,8 @@ class CaseReader {
     // Blank lines after a section only separate it from the next case.
     while (!body_.empty() && body_.back().empty()) body_.pop_back();
     if (section_->repeats) body_ = expand_repeats(body_);
-    std::string text = section_->escaped ? unescape(join_lines(body_, false)) : join_lines(body_, final_newline_);
+    std::string text =
+        section_->escaped ? unescape(join_lines(body_, false)) : join_lines(body_, final_newline_);
     section_->take(cases_.back(), file_, text);
     body_.clear();
     section_ = nullptr;
@@ -372,7 +403,8 @@ std::string drain(int fd, int in_fd, const std::string& input, std::chrono::stea
   }
   char buf[4096];
   while (true) {
-    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
     if (left.count() <= 0) {
       timed_out = true;
       break;
@@ -434,7 +466,6 @@ void child_env(const Case& c) {
     if (eq != std::string::npos) ::setenv(kv.substr(0, eq).c_str(), kv.substr(eq + 1).c_str(), 1);
   }
 }
-
 
 // The keys of a terminal case as steps: bytes to type, a text to wait for,
 // or a stop (typed or from outside) and continue.
@@ -558,7 +589,8 @@ bool wait_for(int master, std::string& out, std::size_t& from, const std::string
       from = at + text.size();
       return true;
     }
-    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
     if (left.count() <= 0) return false;
     pollfd pf{master, POLLIN, 0};
     if (::poll(&pf, 1, static_cast<int>(left.count())) <= 0) continue;
@@ -573,7 +605,8 @@ bool report(int status, char want, std::string& faults, std::chrono::steady_cloc
   char msg[2];
   std::size_t got = 0;
   while (got < 2) {
-    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
     if (left.count() <= 0) break;
     pollfd pf{status, POLLIN, 0};
     if (::poll(&pf, 1, static_cast<int>(left.count())) <= 0) continue;
@@ -727,7 +760,10 @@ Result run_case(const std::string& binary, const Case& c) {
     ::signal(SIGPIPE, SIG_IGN);
     bool timed_out = false;
     Watch watch;
-    int sig = c.signal_name == "INT" ? SIGINT : c.signal_name == "TERM" ? SIGTERM : c.signal_name == "HUP" ? SIGHUP : 0;
+    int sig = c.signal_name == "INT"    ? SIGINT
+              : c.signal_name == "TERM" ? SIGTERM
+              : c.signal_name == "HUP"  ? SIGHUP
+                                        : 0;
     if (early || sig != 0) {
       watch.expected = std::max<std::size_t>(c.stdout_text.size(), 1);
       watch.on_seen = [&, sig, pid]() {

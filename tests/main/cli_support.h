@@ -22,11 +22,11 @@ struct Case {
   std::optional<std::string> stderr_text;  // compared when the case gives it
   std::vector<std::string> absent;         // files that must not exist after the run
   std::vector<std::string> fifos;          // FIFOs made in the directory first
-  std::string stdin_from;   // "closed", or a path to read standard input from
-  std::string stdout_to;    // "closed", a path, or "close early"
-  std::string signal_name;  // sent once the expected standard output is read
+  std::string stdin_from;                  // "closed", or a path to read standard input from
+  std::string stdout_to;                   // "closed", a path, or "close early"
+  std::string signal_name;                 // sent once the expected standard output is read
   int exit_code = 0;
-  bool terminal = false;  // run under a pseudo-terminal; bytes compared escaped
+  bool terminal = false;       // run under a pseudo-terminal; bytes compared escaped
   bool keys_together = false;  // the keys go in as one write, not one by one
   int columns = 80;            // terminal width
   bool stdout_pipe = false;    // terminal case: stdin the terminal, stdout a pipe

@@ -51,12 +51,15 @@ struct FormatCase {
 TEST(CliCaseFormat, NamesWhatIsWrong) {
   const FormatCase table[] = {
       {"=== sound\nargs: 'a b' c\nexit: 3\n--- stdout\nx\n", ""},
-      {"=== typo\nargz: 1\n", "t.case: case 'typo': unknown header key 'argz' (known: args, exit, env, mode, keys, stdin, stdout, columns, signal, fifo, absent)"},
+      {"=== typo\nargz: 1\n",
+       "t.case: case 'typo': unknown header key 'argz' (known: args, exit, env, mode, keys, stdin, stdout, "
+       "columns, signal, fifo, absent)"},
       {"=== no colon\nmode terminal\n", "case 'no colon': unknown header key 'mode terminal'"},
       {"=== bad mode\nmode: pipe\n", "case 'bad mode': bad value 'pipe' for header key 'mode'"},
       {"=== bad exit\nexit: 2x\n", "bad value '2x' for header key 'exit'"},
-      {"=== odd section\n--- stdrr\n", "case 'odd section': unknown section 'stdrr' (known: file, expect-file, "
-                                         "stdin, stdout, keys, terminal, stderr, bytes)"},
+      {"=== odd section\n--- stdrr\n",
+       "case 'odd section': unknown section 'stdrr' (known: file, expect-file, "
+       "stdin, stdout, keys, terminal, stderr, bytes)"},
       {"=== bad signal\nsignal: KILL\n", "bad value 'KILL' for header key 'signal'"},
       {"=== nameless\n--- file\nx\n", "section 'file' needs a file name"},
       {"stray\n=== later\n", "case 'before the first case': line 'stray' before the first '=== TITLE'"},

@@ -1,6 +1,6 @@
 // A signal that ends a run keeps what was written to the output file.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>

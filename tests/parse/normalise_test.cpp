@@ -17,8 +17,8 @@ struct Case {
 TEST(Normalise, FollowsItsRulesInOrder) {
   const Case cases[] = {
       {"=x+1", Squeeze::keep, "X+1"},
-      {"==x", Squeeze::keep, "=X"},             // one leading "=" only
-      {" =x", Squeeze::keep, " =X"},            // only a first character "=" is dropped
+      {"==x", Squeeze::keep, "=X"},   // one leading "=" only
+      {" =x", Squeeze::keep, " =X"},  // only a first character "=" is dropped
       {"{x+1]*[2}", Squeeze::keep, "(X+1)*(2)"},
       {"a b;c:d", Squeeze::keep, "A B;C:D"},
       {"a b;c:d", Squeeze::remove, "ABCD"},
@@ -32,7 +32,8 @@ TEST(Normalise, FollowsItsRulesInOrder) {
   for (const Case& c : cases) {
     Line line(c.input);
     normalise_equation(line, c.squeeze);
-    EXPECT_EQ(std::string(line.trimmed()), c.expected) << c.input << " squeeze " << static_cast<int>(c.squeeze);
+    EXPECT_EQ(std::string(line.trimmed()), c.expected)
+        << c.input << " squeeze " << static_cast<int>(c.squeeze);
   }
 }
 

@@ -21,25 +21,21 @@ using testing::System;
 std::string shape(const Workspace& ws, int n) {
   char buf[32];
   switch (ws.kind(n)) {
-    case Kind::Value:
-      std::snprintf(buf, sizeof buf, "%g", ws.value(n));
-      return buf;
-    case Kind::Variable:
-      std::snprintf(buf, sizeof buf, "v%g", ws.value(n));
-      return buf;
+    case Kind::Value: std::snprintf(buf, sizeof buf, "%g", ws.value(n)); return buf;
+    case Kind::Variable: std::snprintf(buf, sizeof buf, "v%g", ws.value(n)); return buf;
     case Kind::Function:
       std::snprintf(buf, sizeof buf, "f%g", ws.value(n));
       return std::string(buf) + "{" + shape(ws, ws.rs(n)) + "}" + (ws.ls(n) == NIL ? "" : "!LS");
     case Kind::MathOper: {
       double v = ws.value(n);
       if (std::fabs(v) == 1.0)
-        return std::string(v < 0 ? "[- " : "[+ ") + shape(ws, ws.rs(n)) + "]" + (ws.ls(n) == NIL ? "" : "!LS");
+        return std::string(v < 0 ? "[- " : "[+ ") + shape(ws, ws.rs(n)) + "]" +
+               (ws.ls(n) == NIL ? "" : "!LS");
       char c = '?';
       Lexer::oper_char(v, c);
       return std::string("(") + c + " " + shape(ws, ws.ls(n)) + " " + shape(ws, ws.rs(n)) + ")";
     }
-    default:
-      return "?";
+    default: return "?";
   }
 }
 
@@ -122,9 +118,20 @@ TEST(TreeBuilder, Precedes) {
   const struct {
     int stacked, incoming, expected;
   } cases[] = {
-      {ADD, MULT, 2}, {MULT, ADD, 1}, {ADD, ADD, 1}, {MINUS, ADD, 1}, {EXP, EXP, 1},
-      {MULT, EXP, 2}, {MODOP, EXP, 2}, {MULT, MODOP, 1}, {DIV, MULT, 1}, {IOPR, ADD, 2},
-      {IOPR, EXP, 2}, {-IOPR, ADD, 2}, {TreeBuilder::FUNC_MARK, ADD, 2}, {EXP, ADD, 1},
+      {ADD, MULT, 2},
+      {MULT, ADD, 1},
+      {ADD, ADD, 1},
+      {MINUS, ADD, 1},
+      {EXP, EXP, 1},
+      {MULT, EXP, 2},
+      {MODOP, EXP, 2},
+      {MULT, MODOP, 1},
+      {DIV, MULT, 1},
+      {IOPR, ADD, 2},
+      {IOPR, EXP, 2},
+      {-IOPR, ADD, 2},
+      {TreeBuilder::FUNC_MARK, ADD, 2},
+      {EXP, ADD, 1},
   };
   for (const auto& c : cases)
     EXPECT_EQ(TreeBuilder::precedes(c.stacked, c.incoming), c.expected) << c.stacked << " " << c.incoming;

@@ -46,7 +46,7 @@ TEST(FunctionListing, DerivativeOfACubeOnTheConsoleAndInAFile) {
 }
 
 struct Split {
-  int terms;      // 10 characters each
+  int terms;  // 10 characters each
   int width;
   std::vector<std::pair<int, int>> pieces;  // (from, length) of each line's text
 };
@@ -108,7 +108,7 @@ TEST(FunctionListing, ListsOnlyTheNamedFunction) {
   list(s, file, "G");
   ASSERT_EQ(file.lines.size(), 1u);
   EXPECT_EQ(file.lines[0], " : G           (T           ) =  2*T");
-  list(s, file, "H");  // no such function: nothing
+  list(s, file, "H");     // no such function: nothing
   list(s, file, "SQRT");  // a permanent function is no user function
   EXPECT_EQ(file.lines.size(), 1u);
 }

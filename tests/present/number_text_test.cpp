@@ -34,7 +34,9 @@ Shown show(double x, int L = 24, int decimals = 6, bool exp_form = false) {
   return {buffer, width};
 }
 
-std::string padded(const std::string& s, int L) { return s + std::string(static_cast<std::size_t>(L) - s.size(), ' '); }
+std::string padded(const std::string& s, int L) {
+  return s + std::string(static_cast<std::size_t>(L) - s.size(), ' ');
+}
 
 void expect_cases(const std::vector<Case>& cases, int L, int decimals, bool exp_form) {
   for (const Case& c : cases) {
@@ -45,68 +47,72 @@ void expect_cases(const std::vector<Case>& cases, int L, int decimals, bool exp_
 }
 
 TEST(NumberText, LayoutsAndWidthsForSixDecimals) {
-  expect_cases({
-                   {5, " 5", 2},
-                   {-5, " -5", 3},
-                   {0, " 0", 2},
-                   {50, "50", 2},
-                   {-50, "-50", 3},
-                   {100, "100", 3},
-                   {1999999999, "1999999999", 10},
-                   {2.5, "  2.500000", 10},
-                   {-2.5, "  -2.500000", 11},
-                   {12.5, " 12.500000", 10},
-                   {123.25, " 123.250000", 11},
-                   {0.5, "  0.500000", 10},
-                   {-0.25, "  -0.250000", 11},
-                   {3E9, " 3000000000.000000", 18},
-                   {1E11, " 100000000000.000000", 20},
-                   {1E12, " 0.100000E+13", 13},
-                   {-1E12, " -0.100000E+13", 14},
-               },
-               24, 6, false);
+  expect_cases(
+      {
+          {5, " 5", 2},
+          {-5, " -5", 3},
+          {0, " 0", 2},
+          {50, "50", 2},
+          {-50, "-50", 3},
+          {100, "100", 3},
+          {1999999999, "1999999999", 10},
+          {2.5, "  2.500000", 10},
+          {-2.5, "  -2.500000", 11},
+          {12.5, " 12.500000", 10},
+          {123.25, " 123.250000", 11},
+          {0.5, "  0.500000", 10},
+          {-0.25, "  -0.250000", 11},
+          {3E9, " 3000000000.000000", 18},
+          {1E11, " 100000000000.000000", 20},
+          {1E12, " 0.100000E+13", 13},
+          {-1E12, " -0.100000E+13", 14},
+      },
+      24, 6, false);
 }
 
 TEST(NumberText, BoundariesOfTheLayouts) {
-  expect_cases({
-                   {-0.0, " 0", 2},
-                   {-1999999999, "-1999999999", 11},
-                   {2E9, " 2000000000.000000", 18},  // integral but not below 2.0E9
-                   {1000, "1000", 4},
-                   {999.5, " 999.500000", 11},
-                   {1000.5, " 1000.500000", 12},
-                   {123456789012.5, " 123456789012.500000", 20},
-                   {1.5E12, " 0.150000E+13", 13},
-                   {1E-7, "  0.000000", 10},
-                   {-1E-7, "  -0.000000", 11},
-               },
-               24, 6, false);
+  expect_cases(
+      {
+          {-0.0, " 0", 2},
+          {-1999999999, "-1999999999", 11},
+          {2E9, " 2000000000.000000", 18},  // integral but not below 2.0E9
+          {1000, "1000", 4},
+          {999.5, " 999.500000", 11},
+          {1000.5, " 1000.500000", 12},
+          {123456789012.5, " 123456789012.500000", 20},
+          {1.5E12, " 0.150000E+13", 13},
+          {1E-7, "  0.000000", 10},
+          {-1E-7, "  -0.000000", 11},
+      },
+      24, 6, false);
 }
 
 TEST(NumberText, RoundsAndUsesTheSparePositionForACarry) {
-  expect_cases({
-                   {99.9999999, "100.000000", 10},
-                   {9.9999999, " 10.000000", 10},
-                   {999.9999999, "1000.000000", 11},
-                   {2.0 / 3.0, "  0.666667", 10},
-                   {1.0 / 3.0, "  0.333333", 10},
-                   {-2.0 / 3.0, "  -0.666667", 11},
-               },
-               24, 6, false);
+  expect_cases(
+      {
+          {99.9999999, "100.000000", 10},
+          {9.9999999, " 10.000000", 10},
+          {999.9999999, "1000.000000", 11},
+          {2.0 / 3.0, "  0.666667", 10},
+          {1.0 / 3.0, "  0.333333", 10},
+          {-2.0 / 3.0, "  -0.666667", 11},
+      },
+      24, 6, false);
 }
 
 TEST(NumberText, ExponentForm) {
-  expect_cases({
-                   {5, " 0.500000E+01", 13},
-                   {-5, " -0.500000E+01", 14},
-                   {0, " 0.000000E+00", 13},
-                   {12345.7, " 0.123457E+05", 13},
-                   {999999.5, " 0.100000E+07", 13},  // rounding carries into the exponent
-                   {0.05, " 0.500000E-01", 13},
-                   {1E-99, " 0.100000E-98", 13},
-                   {1.5E-100, " 0.150000E-99", 13},
-               },
-               24, 6, true);
+  expect_cases(
+      {
+          {5, " 0.500000E+01", 13},
+          {-5, " -0.500000E+01", 14},
+          {0, " 0.000000E+00", 13},
+          {12345.7, " 0.123457E+05", 13},
+          {999999.5, " 0.100000E+07", 13},  // rounding carries into the exponent
+          {0.05, " 0.500000E-01", 13},
+          {1E-99, " 0.100000E-98", 13},
+          {1.5E-100, " 0.150000E-99", 13},
+      },
+      24, 6, true);
   expect_cases({{5, " 0.5E+01", 8}, {-0.04, " -0.4E-01", 9}}, 24, 0, true);  // at least one digit
   expect_cases({{5, " 0.50E+01", 9}}, 24, 2, true);
 }
@@ -114,21 +120,23 @@ TEST(NumberText, ExponentForm) {
 // A three-digit exponent takes the place of the 0 before the point, so the
 // width stays d + 7 and the text reads back as the same number.
 TEST(NumberText, ThreeDigitExponentsDropTheLeadingZero) {
-  expect_cases({
-                   {1E99, " .100000E+100", 13},
-                   {1E100, " .100000E+101", 13},
-                   {-1E100, " -.100000E+101", 14},
-                   {9.9999999E99, " .100000E+101", 13},
-                   {DBL_MAX, " .179769E+309", 13},
-               },
-               24, 6, false);
-  expect_cases({
-                   {1E-100, " 0.100000E-99", 13},
-                   {1E-101, " .100000E-100", 13},
-                   {-1E-101, " -.100000E-100", 14},
-                   {std::numeric_limits<double>::denorm_min(), " .494066E-323", 13},
-               },
-               24, 6, true);
+  expect_cases(
+      {
+          {1E99, " .100000E+100", 13},
+          {1E100, " .100000E+101", 13},
+          {-1E100, " -.100000E+101", 14},
+          {9.9999999E99, " .100000E+101", 13},
+          {DBL_MAX, " .179769E+309", 13},
+      },
+      24, 6, false);
+  expect_cases(
+      {
+          {1E-100, " 0.100000E-99", 13},
+          {1E-101, " .100000E-100", 13},
+          {-1E-101, " -.100000E-100", 14},
+          {std::numeric_limits<double>::denorm_min(), " .494066E-323", 13},
+      },
+      24, 6, true);
 }
 
 // Asterisks, by layout: 7 for the integer, 6 for the fixed, 5 for the
@@ -146,28 +154,30 @@ TEST(NumberText, NumbersThatDoNotFitLeaveAsterisks) {
 }
 
 TEST(NumberText, ValuesThatAreNotFiniteAreNotShownAsNumbers) {
-  expect_cases({
-                   {std::numeric_limits<double>::infinity(), "*****", 0},
-                   {-std::numeric_limits<double>::infinity(), "*****", 0},
-                   {std::numeric_limits<double>::quiet_NaN(), "*****", 0},
-               },
-               24, 6, false);
+  expect_cases(
+      {
+          {std::numeric_limits<double>::infinity(), "*****", 0},
+          {-std::numeric_limits<double>::infinity(), "*****", 0},
+          {std::numeric_limits<double>::quiet_NaN(), "*****", 0},
+      },
+      24, 6, false);
   expect_cases({{std::numeric_limits<double>::quiet_NaN(), "*****", 0}}, 24, 6, true);
 }
 
 // With no decimals every value takes the integer layout, truncated, while it
 // fits in 32 bits; beyond that the fixed layout with its point.
 TEST(NumberText, NoDecimals) {
-  expect_cases({
-                   {2.7, " 2", 2},
-                   {-2.7, " -2", 3},
-                   {1999999999.5, "1999999999", 10},
-                   {3E9, " 3000000000.", 12},
-                   {-3E9, " -3000000000.", 13},
-                   {1E17, " 100000000000000000.", 20},
-                   {1E18, " 0.1E+19", 8},
-               },
-               24, 0, false);
+  expect_cases(
+      {
+          {2.7, " 2", 2},
+          {-2.7, " -2", 3},
+          {1999999999.5, "1999999999", 10},
+          {3E9, " 3000000000.", 12},
+          {-3E9, " -3000000000.", 13},
+          {1E17, " 100000000000000000.", 20},
+          {1E18, " 0.1E+19", 8},
+      },
+      24, 0, false);
 }
 
 TEST(NumberText, DecimalsOutsideTheirRangeAreClamped) {
@@ -181,9 +191,11 @@ TEST(NumberText, DecimalsOutsideTheirRangeAreClamped) {
 // The fixed layout rounds like the exact decimal value of x, ties to even,
 // on both sides of the range where it scales the value itself.
 TEST(NumberText, FixedLayoutRoundsLikeTheGeneralConversion) {
-  std::vector<double> xs = {0.0000005, 0.0000015, 0.0000025, 1.0000005, 2.5, 0.125, 1234.5678905,
-                            -0.0000004, -0.0000006, 99.9999995, 8.5e8 + 0.25, 4503599627.3705, 4503599627.370497};
-  for (int i = 1; i < 2000; ++i) xs.push_back(std::ldexp(static_cast<double>(i * 7919 % 100003), -(i % 40)) + i);
+  std::vector<double> xs = {0.0000005,    0.0000015,       0.0000025,        1.0000005,  2.5,
+                            0.125,        1234.5678905,    -0.0000004,       -0.0000006, 99.9999995,
+                            8.5e8 + 0.25, 4503599627.3705, 4503599627.370497};
+  for (int i = 1; i < 2000; ++i)
+    xs.push_back(std::ldexp(static_cast<double>(i * 7919 % 100003), -(i % 40)) + i);
   for (double x : xs) {
     for (int decimals : {0, 1, 2, 6, 9, 15}) {
       std::array<char, 128> want{};

@@ -12,10 +12,9 @@ namespace vorn::test {
 
 // Every subsystem the presentation layer builds on, wired as the program does.
 struct System : testing::PresentSystem {
-
   // Tree builders; every node is checked to exist.
   int num(double v);
-  int var(int index);           // a negative index negates the variable
+  int var(int index);  // a negative index negates the variable
   int var(std::string_view name, bool negated = false);
   int op(int code, int left, int right);
   int group(int inner, bool negated = false);

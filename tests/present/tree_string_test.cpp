@@ -47,7 +47,8 @@ TEST(TreeString, OperatorSymbols) {
     int code;
     const char* expected;
   };
-  const Case cases[] = {{ADD, "X+Y"}, {MINUS, "X-Y"}, {MULT, "X*Y"}, {DIV, "X/Y"}, {EXP, "X^Y"}, {MODOP, "X%Y"}};
+  const Case cases[] = {{ADD, "X+Y"}, {MINUS, "X-Y"}, {MULT, "X*Y"},
+                        {DIV, "X/Y"}, {EXP, "X^Y"},   {MODOP, "X%Y"}};
   for (const Case& c : cases) EXPECT_EQ(s.trimmed(s.op(c.code, s.var("X"), s.var("Y"))), c.expected);
 }
 
@@ -64,21 +65,20 @@ TEST(TreeString, BracketsWhereTheTreeShapeNeedsThem) {
     const char* expected;
   };
   const Case cases[] = {
-      {MULT, ADD, 0, "(A+B)*C"},     {MULT, 0, MINUS, "C*(A-B)"},   {DIV, 0, MULT, "C/(A*B)"},
-      {DIV, MULT, 0, "A*B/C"},       {MINUS, 0, MINUS, "C-(A-B)"},  {MINUS, 0, ADD, "C-(A+B)"},
-      {MINUS, MINUS, 0, "A-B-C"},    {ADD, 0, MINUS, "C+A-B"},      {ADD, 0, ADD, "C+A+B"},
-      {MULT, 0, DIV, "C*A/B"},       {MULT, 0, MODOP, "C*(A%B)"},   {MODOP, 0, MULT, "C%(A*B)"},
-      {EXP, 0, EXP, "C^(A^B)"},      {EXP, EXP, 0, "A^B^C"},        {EXP, MULT, 0, "(A*B)^C"},
-      {EXP, 0, ADD, "C^(A+B)"},      {MULT, EXP, 0, "A^B*C"},       {ADD, DIV, 0, "A/B+C"},
+      {MULT, ADD, 0, "(A+B)*C"},  {MULT, 0, MINUS, "C*(A-B)"},  {DIV, 0, MULT, "C/(A*B)"},
+      {DIV, MULT, 0, "A*B/C"},    {MINUS, 0, MINUS, "C-(A-B)"}, {MINUS, 0, ADD, "C-(A+B)"},
+      {MINUS, MINUS, 0, "A-B-C"}, {ADD, 0, MINUS, "C+A-B"},     {ADD, 0, ADD, "C+A+B"},
+      {MULT, 0, DIV, "C*A/B"},    {MULT, 0, MODOP, "C*(A%B)"},  {MODOP, 0, MULT, "C%(A*B)"},
+      {EXP, 0, EXP, "C^(A^B)"},   {EXP, EXP, 0, "A^B^C"},       {EXP, MULT, 0, "(A*B)^C"},
+      {EXP, 0, ADD, "C^(A+B)"},   {MULT, EXP, 0, "A^B*C"},      {ADD, DIV, 0, "A/B+C"},
   };
   for (const Case& c : cases) {
-    auto operand = [&](int code) {
-      return code == 0 ? s.var("C") : s.op(code, s.var("A"), s.var("B"));
-    };
+    auto operand = [&](int code) { return code == 0 ? s.var("C") : s.op(code, s.var("A"), s.var("B")); };
     int root = s.op(c.parent, operand(c.left_code), operand(c.right_code));
     EXPECT_EQ(s.trimmed(root), c.expected);
   }
-  int nested = s.op(EXP, s.group(s.op(DIV, s.var("A"), s.group(s.op(MINUS, s.var("B"), s.num(2))))), s.num(3));
+  int nested =
+      s.op(EXP, s.group(s.op(DIV, s.var("A"), s.group(s.op(MINUS, s.var("B"), s.num(2))))), s.num(3));
   EXPECT_EQ(s.trimmed(nested), "(A/(B- 2))^ 3") << "a group node needs no bracket of the text's own";
   int negated = s.op(MINUS, s.var("C"), s.group(s.op(MINUS, s.var("A"), s.var("B")), true));
   EXPECT_EQ(s.trimmed(negated), "C--(A-B)");
@@ -157,6 +157,7 @@ struct Append {
 };
 
 TEST(TreeString, AppendText) {
+  // clang-format off
   const Append cases[] = {
       {1, "AB  ", true, "AB....", 3},
       {1, "AB  ", false, "AB  ..", 5},
@@ -167,6 +168,7 @@ TEST(TreeString, AppendText) {
       {6, "XYZ", false, "......", 9},
       {7, "XYZ", false, "......", 10},
   };
+  // clang-format on
   for (const Append& c : cases) {
     System s;
     std::string buffer = "......";

@@ -42,7 +42,8 @@ class Generator {
 
  private:
   std::string atom() {
-    static constexpr const char* kAtoms[] = {"X", "X", "X", "A", "-X", "-A", "1", "2", "3", "5", "0.5", "2.5", "-2", "0"};
+    static constexpr const char* kAtoms[] = {"X", "X", "X", "A",   "-X",  "-A", "1",
+                                             "2", "3", "5", "0.5", "2.5", "-2", "0"};
     if (x_rich_ && rng_.below(2) == 0) return "X";
     return kAtoms[rng_.below(static_cast<int>(std::size(kAtoms)))];
   }
@@ -67,9 +68,11 @@ class Generator {
   }
 
   std::string binary(int depth, bool no_trig) {
-    static constexpr const char* kOps[] = {"+", "+", "+", "-", "-", "-", "*", "*", "*", "*", "/", "/", "^", "^", "%"};
+    static constexpr const char* kOps[] = {"+", "+", "+", "-", "-", "-", "*", "*",
+                                           "*", "*", "/", "/", "^", "^", "%"};
     std::string op = kOps[rng_.below(static_cast<int>(std::size(kOps)))];
-    if (op == "^") return operand(depth - 1, no_trig) + "^" + exponent(depth - 2 < 0 ? 0 : depth - 2, no_trig);
+    if (op == "^")
+      return operand(depth - 1, no_trig) + "^" + exponent(depth - 2 < 0 ? 0 : depth - 2, no_trig);
     if (op == "%") return operand(depth - 1, no_trig) + "%" + divisor();
     return operand(depth - 1, no_trig) + op + operand(depth - 1, no_trig);
   }
@@ -170,9 +173,9 @@ bool well_conditioned(System& s, int root, double x, double v) {
 // What one function showed: faults found, and whether the result came to rest.
 struct Outcome {
   std::vector<std::string> faults;
-  int achieved = 0;  // pass count of the first simplification, 0 for none
-  int again = 0;     // pass count of simplifying the result again
-  int defined = 0;   // points where the source has a value
+  int achieved = 0;      // pass count of the first simplification, 0 for none
+  int again = 0;         // pass count of simplifying the result again
+  int defined = 0;       // points where the source has a value
   bool skipped = false;  // no source to simplify (no derivative)
   bool failed = false;
   bool leaf = false;
@@ -226,7 +229,8 @@ Outcome check(std::string_view body, bool derivative = false) {
     bool ok_result = false;
     double w = s->value_at(g, x, ok_result);
     if (!ok_result) out.faults.push_back(describe("result undefined", body, result, x, v, 0));
-    else if (!agree(v, w, 1e-9, 1e-12)) out.faults.push_back(describe("value differs", body, result, x, v, w));
+    else if (!agree(v, w, 1e-9, 1e-12))
+      out.faults.push_back(describe("value differs", body, result, x, v, w));
   }
   if (failed) return out;
   if (out.achieved > 0) {
@@ -245,13 +249,27 @@ Outcome check(std::string_view body, bool derivative = false) {
 
 // The 21 functions of the derivative benchmark, in the system's syntax.
 constexpr const char* kBenchmark[] = {
-    "X^2+3*X-SQRT(X)",       "X^5-3*X^3+2*X-7",          "(X^2+1)^10",
-    "X^3*SINR(X)",           "EXP(X)*COSR(X)",           "SINR(X)/(1+X^2)",
-    "(X^2-1)/(X^2+1)",       "SQRT(1+X^2)",              "LOG(X^2+1)",
-    "EXP(SINR(X))",          "SINR(COSR(X^2))",          "X^X",
-    "X^2*EXP(-X)*LOG(X)",    "TANR(X)",                  "ARCTANR(X/(1+X))",
-    "SQRT(X)*LOG(X)/(X+1)",  "(X+1)^3*(X-2)^2/(X^2+3)",  "EXP(X^2)*SQRT(X^3+1)",
-    "1/(1+EXP(-X))",         "SINR(X)^2+COSR(X)^2",      "LOG(SQRT((1+X)/(1-X)))",
+    "X^2+3*X-SQRT(X)",
+    "X^5-3*X^3+2*X-7",
+    "(X^2+1)^10",
+    "X^3*SINR(X)",
+    "EXP(X)*COSR(X)",
+    "SINR(X)/(1+X^2)",
+    "(X^2-1)/(X^2+1)",
+    "SQRT(1+X^2)",
+    "LOG(X^2+1)",
+    "EXP(SINR(X))",
+    "SINR(COSR(X^2))",
+    "X^X",
+    "X^2*EXP(-X)*LOG(X)",
+    "TANR(X)",
+    "ARCTANR(X/(1+X))",
+    "SQRT(X)*LOG(X)/(X+1)",
+    "(X+1)^3*(X-2)^2/(X^2+3)",
+    "EXP(X^2)*SQRT(X^3+1)",
+    "1/(1+EXP(-X))",
+    "SINR(X)^2+COSR(X)^2",
+    "LOG(SQRT((1+X)/(1-X)))",
 };
 
 // Counts over a set of functions: how simplification ended, whether the
@@ -283,9 +301,10 @@ struct Tally {
     else restless.push_back(std::string(body) + "  (again: " + std::to_string(o.again) + ")");
   }
   void report(const char* what) const {
-    std::printf("%s: %d functions; %d achieved, %d of them at rest when simplified again; %d stopped by an "
-                "error; %d ended as a number or variable; %d ended otherwise (40 passes)\n",
-                what, functions, achieved, at_rest, failed, leaves, other);
+    std::printf(
+        "%s: %d functions; %d achieved, %d of them at rest when simplified again; %d stopped by an "
+        "error; %d ended as a number or variable; %d ended otherwise (40 passes)\n",
+        what, functions, achieved, at_rest, failed, leaves, other);
     for (const std::string& r : restless) std::printf("  not at rest: %s\n", r.c_str());
     for (const std::string& r : endless) std::printf("  40 passes: %s\n", r.c_str());
   }

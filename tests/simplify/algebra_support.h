@@ -57,7 +57,6 @@ class Rng {
   std::uint64_t state_;
 };
 
-
 // The typed-style text of body after one application of step to its root.
 template <typename Step>
 std::string after(std::string_view body, Step step) {

@@ -30,7 +30,7 @@ TEST(Algebra, EqualAndOppositeOperands) {
       {"X--X", " 2*X"},
       {"(A+B)+(A+B)", " 2*(A+B)"},
       {"SINR(X)+SINR(X)", " 2*SINR(X)"},
-      {"X*-X", "-(X^ 2)"},          // A * -A: collection
+      {"X*-X", "-(X^ 2)"},             // A * -A: collection
       {"(A+B)-(C+D)", "(A+B-(C+D))"},  // two different sums: collection
       {"X^X", "X^X"},
       {"X%X", "X%X"},
@@ -46,7 +46,8 @@ TEST(Algebra, EqualAndOppositeOperands) {
 // it was, so the next pass sees the same tree (powers and remainders are not
 // collected, so nothing else touches it).
 TEST(Algebra, OppositeTestLeavesTheOperandAsItWas) {
-  for (const char* input : {"2.5^(-(A+2))", "X^(Y-Z)", "X^(-Y-Z)", "X^(-Y*Z)", "X%(-(A*B)*C*D)", "X^(-2*Y)"}) {
+  for (const char* input :
+       {"2.5^(-(A+2))", "X^(Y-Z)", "X^(-Y-Z)", "X^(-Y*Z)", "X%(-(A*B)*C*D)", "X^(-2*Y)"}) {
     auto s = fresh();
     int root = s->parse(input);
     int r = s->ws.rs(root);
@@ -68,7 +69,7 @@ TEST(Algebra, NothingWithFlagSevenOff) {
 }
 
 // Values for the variables of the level-3 cases, and points for X.
-constexpr const char* kValues[][2] = {{"A", "1.3"}, {"B", "0.7"}, {"C", "2.1"}, {"D", "-0.4"},
+constexpr const char* kValues[][2] = {{"A", "1.3"}, {"B", "0.7"},  {"C", "2.1"}, {"D", "-0.4"},
                                       {"Y", "1.9"}, {"Z", "-1.1"}, {"W", "0.6"}};
 constexpr double kPoints[] = {-1.7, -0.3, 0.45, 1.2, 2.6};
 
@@ -199,7 +200,8 @@ TEST(Algebra, FullWorkspaceIsReportedOnceAndTheLastTreeStays) {
     std::string out = s->output().substr(before);
     std::size_t first = out.find(" ERROR==");
     ASSERT_NE(first, std::string::npos) << n;
-    EXPECT_EQ(out.substr(first), " ERROR== ! VORN workspace filled, try deleting functions with /INIT\n") << n;
+    EXPECT_EQ(out.substr(first), " ERROR== ! VORN workspace filled, try deleting functions with /INIT\n")
+        << n;
     ASSERT_NE(r, NIL);
     s->errors.clear();
     s->ws.collect_garbage(s->functions.roots());  // as the next statement would

@@ -13,8 +13,21 @@ using testing::fresh_system;
 using testing::System;
 
 // Operands made fresh for each case.
-enum class Operand { nil, x, x_plus_1, zero, one, two, three, minus_one_group, one_group, y,
-                     minus_zero_chain, one_chain, minus_minus_two };
+enum class Operand {
+  nil,
+  x,
+  x_plus_1,
+  zero,
+  one,
+  two,
+  three,
+  minus_one_group,
+  one_group,
+  y,
+  minus_zero_chain,
+  one_chain,
+  minus_minus_two
+};
 
 int make(System& s, Operand o) {
   switch (o) {
@@ -28,8 +41,8 @@ int make(System& s, Operand o) {
     case Operand::minus_one_group: return s.group(s.num(1), true);
     case Operand::one_group: return s.group(s.num(1));
     case Operand::y: return s.var(s.variables.find_or_add_variable("Y"));
-    case Operand::minus_zero_chain: return s.group(s.group(s.num(0)), true);     // -((0))
-    case Operand::one_chain: return s.group(s.group(s.num(1)));                  // ((1))
+    case Operand::minus_zero_chain: return s.group(s.group(s.num(0)), true);       // -((0))
+    case Operand::one_chain: return s.group(s.group(s.num(1)));                    // ((1))
     case Operand::minus_minus_two: return s.group(s.group(s.num(2), true), true);  // -(-(2))
   }
   return NIL;

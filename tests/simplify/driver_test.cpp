@@ -314,7 +314,8 @@ TEST(Driver, AFailedPassLeavesThePreviousTree) {
 
 TEST(Driver, NoFreeSlotForTheResult) {
   auto s = fresh_system();
-  for (int i = 0; i < Functions::kMax - Functions::kPermanent; ++i) s->define("F" + std::to_string(i), "X", "X*X");
+  for (int i = 0; i < Functions::kMax - Functions::kPermanent; ++i)
+    s->define("F" + std::to_string(i), "X", "X*X");
   s->output();
   s->simplify("F0", 2);
   EXPECT_EQ(s->output(), error_text(" ! Too many functions defined "));

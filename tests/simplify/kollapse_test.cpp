@@ -86,8 +86,8 @@ TEST(Kollapse, FoldingReportsTheMathModulesMessage) {
 }
 
 struct FunctionCase {
-  int number;       // signed
-  int argument;     // 0 a variable, else the argument number
+  int number;    // signed
+  int argument;  // 0 a variable, else the argument number
   bool negative_group;
   bool folds;
   double value;

@@ -11,7 +11,8 @@ namespace {
 int product(System& s, int root) {
   bool quotient = s.ws.oper_of(root) == DIV;
   Builders::SimplifierUse use(s.builders);
-  return s.algebra.products().mondo_mult(root, quotient ? MondoMult::Mode::quotient : MondoMult::Mode::product);
+  return s.algebra.products().mondo_mult(root,
+                                         quotient ? MondoMult::Mode::quotient : MondoMult::Mode::product);
 }
 
 int sum(System& s, int root) {
@@ -19,7 +20,6 @@ int sum(System& s, int root) {
   int r = s.algebra.sums().mondo_add(root);
   return r != 0 ? r : root;  // 0: the sum stays where it is
 }
-
 
 // Numbers multiply into one coefficient in front; equal bases add their
 // exponents; bases on both sides of a quotient cancel.

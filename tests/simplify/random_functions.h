@@ -25,7 +25,7 @@ class RandomFunctions {
   std::uint32_t pick(std::uint32_t n) { return static_cast<std::uint32_t>(rng_() % n); }
 
   std::string leaf() {
-    static constexpr std::array<std::string_view, 10> kLeaves = {"X", "X", "X", "-X", "A",
+    static constexpr std::array<std::string_view, 10> kLeaves = {"X",  "X", "X", "-X", "A",
                                                                  "PI", "2", "3", "-2", "0.5"};
     switch (pick(10)) {
       case 0: return std::to_string(pick(9) + 1);
@@ -37,7 +37,7 @@ class RandomFunctions {
   std::string expr(int depth) {
     if (depth <= 0 || pick(5) == 0) return leaf();
     static constexpr std::array<std::string_view, 8> kFunctions = {"SINR", "COSR", "TANR", "EXP",
-                                                                    "LOG",  "SQRT", "SINH", "ARCTANR"};
+                                                                   "LOG",  "SQRT", "SINH", "ARCTANR"};
     std::uint32_t choice = pick(called_.empty() ? 11 : 12);
     switch (choice) {
       case 0: return expr(depth - 1) + "+" + expr(depth - 1);

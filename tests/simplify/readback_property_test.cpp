@@ -30,8 +30,8 @@ class SignedBodies {
 
  private:
   std::string leaf() {
-    static constexpr const char* kLeaves[] = {"X", "X", "X", "-X", "A", "-A", "1", "2", "3", "0.5",
-                                              "(0)", "-(2)", "((3))", "-(0)", "(-2)", "-(X)", "PI"};
+    static constexpr const char* kLeaves[] = {"X",   "X",   "X",    "-X",    "A",    "-A",   "1",    "2", "3",
+                                              "0.5", "(0)", "-(2)", "((3))", "-(0)", "(-2)", "-(X)", "PI"};
     return kLeaves[rng_.below(static_cast<int>(std::size(kLeaves)))];
   }
 
@@ -140,7 +140,8 @@ void check_read_back(System& s, std::string_view name, const std::string& body, 
   int status = -1;
   s.statements.define_text("P", "X", text, status);
   if (status != 0) {
-    t.faults.push_back("F(X)=" + body + ": " + std::string(name) + " lists as " + text + ", which does not read back");
+    t.faults.push_back("F(X)=" + body + ": " + std::string(name) + " lists as " + text +
+                       ", which does not read back");
     return;
   }
   ++t.listings;
@@ -152,8 +153,9 @@ void check_read_back(System& s, std::string_view name, const std::string& body, 
     double w = s.value_at(p, x, ok_p);
     ++t.points;
     if (!ok_p || std::fabs(v - w) > 1e-9 * (1 + std::fabs(v))) {
-      t.faults.push_back("F(X)=" + body + ": " + std::string(name) + " = " + text + " at " + std::to_string(x) +
-                         ": " + std::to_string(v) + " but read back " + (ok_p ? std::to_string(w) : "fails"));
+      t.faults.push_back("F(X)=" + body + ": " + std::string(name) + " = " + text + " at " +
+                         std::to_string(x) + ": " + std::to_string(v) + " but read back " +
+                         (ok_p ? std::to_string(w) : "fails"));
       return;
     }
   }
@@ -178,7 +180,8 @@ TEST(ReadBackProperty, EveryListingReadsBackAsTheListedFunction) {
     }
   }
   for (std::size_t i = 0; i < t.faults.size() && i < 10; ++i) ADD_FAILURE() << t.faults[i];
-  std::cout << "listings that read back as another function: " << t.faults.size() << " of " << t.listings << "\n";
+  std::cout << "listings that read back as another function: " << t.faults.size() << " of " << t.listings
+            << "\n";
   EXPECT_EQ(t.faults.size(), 0u);
   EXPECT_GT(t.listings, 1200);
   EXPECT_GT(t.points, 4000);
@@ -223,8 +226,8 @@ TEST(ReadBackProperty, DerivativesEvaluateWhereTheSourceIsSmooth) {
       }
       ++checks;
       if (std::fabs(d - slope) > tolerance)
-        faults.push_back("F(X)=" + body + " at " + std::to_string(x) + ": G=" + std::to_string(d) + ", slope " +
-                         std::to_string(slope));
+        faults.push_back("F(X)=" + body + " at " + std::to_string(x) + ": G=" + std::to_string(d) +
+                         ", slope " + std::to_string(slope));
     }
     ++functions;
     if (!failure.empty()) {

@@ -8,7 +8,6 @@ namespace {
 
 int rules(System& s, int root) { return s.algebra.simp_rules(root); }
 
-
 TEST(SimpRules, NeutralAndAbsorbingOperands) {
   expect_cases({{"X*1", "X"},
                 {"1*X", "X"},

@@ -87,8 +87,10 @@ TEST(Signs, NegateABinaryLeftOperand) {
     const char* expected;
   };
   const Shape cases[] = {
-      {false, Negate::absorb, false, "(A+B)*C"},  {false, Negate::may_create, true, "-(A+B)*C"},
-      {true, Negate::absorb, false, "(A+B)*C*D"},  {true, Negate::may_create, true, "-(A+B)*C*D"},
+      {false, Negate::absorb, false, "(A+B)*C"},
+      {false, Negate::may_create, true, "-(A+B)*C"},
+      {true, Negate::absorb, false, "(A+B)*C*D"},
+      {true, Negate::may_create, true, "-(A+B)*C*D"},
   };
   for (const Shape& c : cases) {
     auto s = fresh_system();
@@ -113,10 +115,9 @@ struct NegativeCase {
 
 TEST(Signs, IsNegative) {
   const NegativeCase cases[] = {
-      {"-(2*X)", true},  {"-(-2*X)", false}, {"-2/X", true},   {"(-2)/X", false},
-      {"2*X", false},    {"-X", true},       {"-(X)", true},   {"-(-X)", false},
-      {"((-X))", true},  {"-((-X))", false}, {"-SINR(X)", true}, {"X-1", false},
-      {"-2.5", true},    {"(-(-(X)))", false},
+      {"-(2*X)", true},   {"-(-2*X)", false}, {"-2/X", true},   {"(-2)/X", false},    {"2*X", false},
+      {"-X", true},       {"-(X)", true},     {"-(-X)", false}, {"((-X))", true},     {"-((-X))", false},
+      {"-SINR(X)", true}, {"X-1", false},     {"-2.5", true},   {"(-(-(X)))", false},
   };
   for (const NegativeCase& c : cases) {
     auto s = fresh_system();

@@ -12,7 +12,9 @@
 namespace vorn {
 namespace {
 
-double convert(std::string text, int& err) { return text_to_double(text.data(), static_cast<int>(text.size()), err); }
+double convert(std::string text, int& err) {
+  return text_to_double(text.data(), static_cast<int>(text.size()), err);
+}
 
 TEST(NumberConversion, ReadsOrRefuses) {
   struct Case {
@@ -20,13 +22,23 @@ TEST(NumberConversion, ReadsOrRefuses) {
     double value;
     int err;
   } cases[] = {
-      {"1.5E3", 1500, 0}, {"15E2", 1500, 0},  {"42", 42, 0},        {"pi", 3.1415927410125732, 0},
-      {"E5", 0, 1},       {"", 0, 0},         {".", 0, 1},          {"1.5E+", 0, 1},
-      {"1E400", 0, 1},    {"1 2", 0, 1},      {"-2.5", -2.5, 0},    {"3.14159265358979323846", 3.141592653589793, 0},
+      {"1.5E3", 1500, 0},
+      {"15E2", 1500, 0},
+      {"42", 42, 0},
+      {"pi", 3.1415927410125732, 0},
+      {"E5", 0, 1},
+      {"", 0, 0},
+      {".", 0, 1},
+      {"1.5E+", 0, 1},
+      {"1E400", 0, 1},
+      {"1 2", 0, 1},
+      {"-2.5", -2.5, 0},
+      {"3.14159265358979323846", 3.141592653589793, 0},
       {"123456789012345678901", 0, 1},
       // Twenty characters fill the field; the point added after them is
       // not counted.
-      {"12345678901234567890", 12345678901234567890.0, 0}, {"99999999999999999999", 1e20, 0},
+      {"12345678901234567890", 12345678901234567890.0, 0},
+      {"99999999999999999999", 1e20, 0},
       {"1234567890123456789E", 0, 1},
   };
   for (const Case& c : cases) {
@@ -47,9 +59,11 @@ TEST(NumberConversion, ExactDecimalAgreesWithTheFullReader) {
     char b[64];
     int n;
     if (k % 2 == 0) {
-      n = std::snprintf(b, sizeof b, "%.*f", static_cast<int>(r() % 9), static_cast<double>(r() % 100000000) / static_cast<double>(1 + r() % 997));
+      n = std::snprintf(b, sizeof b, "%.*f", static_cast<int>(r() % 9),
+                        static_cast<double>(r() % 100000000) / static_cast<double>(1 + r() % 997));
     } else {
-      n = std::snprintf(b, sizeof b, "%lluE%d", static_cast<unsigned long long>(r() % 10000000), static_cast<int>(r() % 50) - 25);
+      n = std::snprintf(b, sizeof b, "%lluE%d", static_cast<unsigned long long>(r() % 10000000),
+                        static_cast<int>(r() % 50) - 25);
     }
     std::string_view t(b, static_cast<std::size_t>(n));
     double fast = 0;
