@@ -264,7 +264,54 @@ bool Lexer::implied_product(std::string_view text, int pos) const {
   return !(c == ' ' || c == ')' || oper_code(c) != 0);
 }
 
+namespace {
+
+// The common number: digits with at most one point, at most 15 significant
+// digits and 20 characters, ended by a character that is no part of a
+// number. Its value is the one the general road gives (the same scaled
+// integer, divided once); any other text answers false and takes that road.
+bool plain_number(std::string_view text, int& pos, int len, double& v) {
+  static constexpr double kPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                      1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+  // Longer texts are cut to the conversion's field first.
+  constexpr int kPlainChars = 20;
+  int end = std::min(len, static_cast<int>(text.size()));
+  std::uint64_t m = 0;
+  int digits = 0, scale = 0;
+  bool point = false, any_digit = false;
+  int j = pos - 1;  // 0-based
+  for (; j < end; ++j) {
+    char c = text[static_cast<std::size_t>(j)];
+    if (c == '.') {
+      if (point) return false;
+      point = true;
+      continue;
+    }
+    if (!is_digit(c)) break;
+    any_digit = true;
+    if (m == 0 && c == '0') {
+      if (point) --scale;
+      continue;
+    }
+    if (++digits > 15) return false;
+    m = m * 10 + static_cast<std::uint64_t>(c - '0');
+    if (point) --scale;
+  }
+  if (!any_digit || scale < -22 || j - (pos - 1) > kPlainChars) return false;
+  if (j < end) {
+    char c = text[static_cast<std::size_t>(j)];
+    if (c == 'E' || (kChar[c] & kNumberChar) != 0) return false;
+  }
+  double d = static_cast<double>(m);
+  v = scale < 0 ? d / kPow10[-scale] : d;
+  pos = j;  // the last character, 1-based
+  return true;
+}
+
+}  // namespace
+
 double Lexer::read_number(std::string_view text, int& pos, int len) {
+  if (double v = 0.0; plain_number(text, pos, len, v)) return v;
   int end = number_end(text, pos, len);
   std::string_view number = text.substr(static_cast<std::size_t>(pos - 1), static_cast<std::size_t>(end - pos + 1));
   bool bad = false;
