@@ -33,10 +33,12 @@ class WorkStack {
     if (depth >= 0 && depth < depth_) depth_ = depth;
   }
   int depth() const { return depth_; }
+  // Whether one more push fits.
+  bool room() const { return depth_ + 1 < kUsable + 1; }
 
   // Value form: x and d are stored unchanged.
   bool push(double x, int a, int b, float d) {
-    if (depth_ + 1 >= kUsable + 1) return overflow();
+    if (!room()) return overflow();
     Entry& e = e_[static_cast<std::size_t>(++depth_)];
     e.value = x;
     e.a = static_cast<std::int16_t>(a);
