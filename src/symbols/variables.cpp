@@ -24,7 +24,7 @@ constexpr std::uint64_t kBlankWord = 0x2020202020202020ULL;  // eight blanks
 int Variables::find_variable(std::string_view name) const {
   Name n(name);
   std::uint64_t key = n.head_word();
-  for (int i = 1; i <= count_; ++i) {
+  for (int i = index_.first(key); i != 0 && i <= count_; i = index_.next(i)) {
     if (key_[static_cast<std::size_t>(i)] != key) continue;
     const Name& slot = name_[static_cast<std::size_t>(i)];
     if (!slot.same_field(n)) continue;
