@@ -122,6 +122,7 @@ void Lexer::begin(std::string_view text) {
   len_ = static_cast<int>(text_.size());
   p_ = 0;
   n_ = 0;
+  peek_from_ = -1;
   clear_sign();
 }
 
@@ -136,7 +137,7 @@ void Lexer::lex_equation(std::string_view text) {
       return;
     }
     if (ws_.errors().any()) return;
-    Found f = next_char(p_);
+    Found f = p_ == peek_from_ ? peek_ : next_char(p_);
     p_ = f.pos;
     if (f.c == ' ') {
       count_ = n_ - 1;
@@ -235,7 +236,9 @@ void Lexer::put(Kind kind, double value) {
 void Lexer::product_if_implied() {
   // text_ is trimmed already: len_ is its trimmed length.
   if (p_ >= len_) return;
-  char c = next_char(p_).c;
+  peek_ = next_char(p_);
+  peek_from_ = p_;
+  char c = peek_.c;
   if (c == ' ' || c == ')' || oper_code(c) != 0) return;
   ++n_;
   put(Kind::MathOper, MULT);
