@@ -169,9 +169,9 @@ int Vorn::finish(int code) {
 
 // The next input-file line into out (width characters); ended at the end of
 // the file or on a read error (which says so).
-bool Vorn::next_input_line(char* out, int width, bool& ended) {
+bool Vorn::next_input_line(char* out, int width, bool& ended, int* length) {
   bool cut = false;
-  InputChannel::Read r = input_.read_line(out, width, cut);
+  InputChannel::Read r = input_.read_line(out, width, cut, length);
   if (r == InputChannel::Read::line) {
     line_cut_ = line_cut_ || cut;
     if (cut) {

@@ -51,7 +51,7 @@ class Vorn {
   Flow carry_out();
   void prepare_line(Source source);
   void normalise_both();
-  bool next_input_line(char* out, int width, bool& ended);
+  bool next_input_line(char* out, int width, bool& ended, int* length = nullptr);
   int end_run();
   int end_of_input();
   int finish(int code);
