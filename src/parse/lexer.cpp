@@ -274,40 +274,19 @@ namespace {
 // number. Its value is the one the general road gives (the same scaled
 // integer, divided once); any other text answers false and takes that road.
 bool plain_number(std::string_view text, int& pos, int len, double& v) {
-  static constexpr double kPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
-                                      1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
   // Longer texts are cut to the conversion's field first.
-  constexpr int kPlainChars = 20;
-  int end = std::min(len, static_cast<int>(text.size()));
+  constexpr std::size_t kPlainChars = 20;
+  std::string_view t = text.substr(0, static_cast<std::size_t>(std::max(0, std::min(len, static_cast<int>(text.size())))));
+  auto start = static_cast<std::size_t>(pos - 1);
+  std::size_t j = start;
   std::uint64_t m = 0;
-  int digits = 0, scale = 0;
-  bool point = false, any_digit = false;
-  int j = pos - 1;  // 0-based
-  for (; j < end; ++j) {
-    char c = text[static_cast<std::size_t>(j)];
-    if (c == '.') {
-      if (point) return false;
-      point = true;
-      continue;
-    }
-    if (!is_digit(c)) break;
-    any_digit = true;
-    if (m == 0 && c == '0') {
-      if (point) --scale;
-      continue;
-    }
-    if (++digits > 15) return false;
-    m = m * 10 + static_cast<std::uint64_t>(c - '0');
-    if (point) --scale;
-  }
-  if (!any_digit || scale < -22 || j - (pos - 1) > kPlainChars) return false;
-  if (j < end) {
-    char c = text[static_cast<std::size_t>(j)];
-    if (c == 'E' || (kChar[c] & kNumberChar) != 0) return false;
-  }
-  double d = static_cast<double>(m);
-  v = scale < 0 ? d / kPow10[-scale] : d;
-  pos = j;  // the last character, 1-based
+  int scale = 0;
+  bool any_digit = false;
+  if (!decimal_digits(t, j, m, scale, any_digit)) return false;
+  if (!any_digit || scale < -22 || j - start > kPlainChars) return false;
+  if (j < t.size() && (t[j] == 'E' || (kChar[t[j]] & kNumberChar) != 0)) return false;
+  v = scaled_decimal(m, scale);
+  pos = static_cast<int>(j);  // the last character, 1-based
   return true;
 }
 
