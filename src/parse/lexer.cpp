@@ -366,10 +366,18 @@ void Lexer::oper_char(double code, char& c) {
   if (known) c = kOperChars[static_cast<std::size_t>(code)];
 }
 
+// Both fields are read before either is written: the outputs may be any
+// memory, so writing one first would make the slot be looked up again.
 void Lexer::take_token(Kind& kind, double& value) {
   if (cursor_ <= kTokens) ++cursor_;
-  kind = token_kind(cursor_);
-  value = token_value(cursor_);
+  Kind k = Kind::unused;
+  double v = 0.0;
+  if (in_list(cursor_)) {
+    k = kind_[static_cast<std::size_t>(cursor_)];
+    v = value_[static_cast<std::size_t>(cursor_)];
+  }
+  kind = k;
+  value = v;
 }
 
 }  // namespace vorn
