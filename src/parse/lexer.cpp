@@ -228,8 +228,9 @@ Lexer::Next Lexer::lex_number() {
 
 void Lexer::put(Kind kind, double value) {
   if (n_ < 1 || n_ > kTokens) return;
-  kind_[static_cast<std::size_t>(n_)] = kind;
-  value_[static_cast<std::size_t>(n_)] = value;
+  auto i = static_cast<std::size_t>(n_);
+  value_[i] = value;
+  kind_[i] = kind;
 }
 
 // The inserted "*" is counted against the limit by the next pass.
