@@ -106,8 +106,9 @@ InputChannel::Read InputChannel::skip_rest() {
   }
 }
 
-InputChannel::Read InputChannel::read_line(char* out, int width, bool& was_cut) {
+InputChannel::Read InputChannel::read_line(char* out, int width, bool& was_cut, int* length) {
   was_cut = false;
+  if (length != nullptr) *length = 0;
   width = std::clamp(width, 0, 650);
   std::memset(out, ' ', static_cast<std::size_t>(width));
   if (!is_open()) return Read::end;
@@ -116,8 +117,19 @@ InputChannel::Read InputChannel::read_line(char* out, int width, bool& was_cut) 
     if (r != Read::line) return r;
   }
   // One byte more than the width: a CR before the line end is not a cut.
-  char kept[651];
   const std::size_t cap = static_cast<std::size_t>(width) + 1;
+  // The common line ends inside the buffer and fits: it goes straight over.
+  if (pos_ < len_) {
+    const char* at = data_ + pos_;
+    const void* nl = std::memchr(at, '\n', len_ - pos_);
+    std::size_t take = nl != nullptr ? static_cast<std::size_t>(static_cast<const char*>(nl) - at) : cap + 1;
+    if (take <= cap) {
+      if (std::memchr(at, '\0', take) != nullptr) return Read::error;
+      pos_ += take + 1;
+      return give_line(out, width, at, take, was_cut, length);
+    }
+  }
+  char kept[651];
   std::size_t n = 0;
   bool any = false;
   // Most lines end inside the buffer: they go over as one block.
@@ -152,15 +164,23 @@ InputChannel::Read InputChannel::read_line(char* out, int width, bool& was_cut) 
     }
   }
   if (!any) return Read::end;
-  if (!was_cut && n > 0 && kept[n - 1] == '\r') --n;
+  return give_line(out, width, kept, n, was_cut, length);
+}
+
+// The n bytes of a line into out: a CR before the end dropped, cut to
+// width, tabs as blanks.
+InputChannel::Read InputChannel::give_line(char* out, int width, const char* line, std::size_t n, bool& was_cut,
+                                           int* length) {
+  if (!was_cut && n > 0 && line[n - 1] == '\r') --n;
   if (n > static_cast<std::size_t>(width)) {
     was_cut = true;
     n = static_cast<std::size_t>(width);
   }
-  std::memcpy(out, kept, n);
+  std::memcpy(out, line, n);
   for (void* tab = std::memchr(out, '\t', n); tab != nullptr;
        tab = std::memchr(tab, '\t', n - static_cast<std::size_t>(static_cast<char*>(tab) - out)))
     *static_cast<char*>(tab) = ' ';
+  if (length != nullptr) *length = static_cast<int>(n);
   return Read::line;
 }
 

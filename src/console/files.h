@@ -42,8 +42,9 @@ class InputChannel {
   void close();
   bool is_open() const { return fd_ >= 0 || memory_ != nullptr; }
   // The next line, cut or blank-filled to width (at most 650) characters of
-  // out.
-  Read read_line(char* out, int width, bool& was_cut);
+  // out; length, when given, receives how many characters of out the line
+  // filled (every one after them is blank).
+  Read read_line(char* out, int width, bool& was_cut, int* length = nullptr);
   // The file being read; false for lines from memory.
   bool id(FileId& id) const;
 
@@ -52,6 +53,7 @@ class InputChannel {
   int fill();
   // Skips the rest of a cut line: line (its end found), end or error.
   Read skip_rest();
+  Read give_line(char* out, int width, const char* line, std::size_t n, bool& was_cut, int* length);
 
   static constexpr std::size_t kBuffer = 1 << 16;
   int fd_ = -1;

@@ -34,6 +34,19 @@ double Evaluator::apply_step(Kind kind, double code, double x, double y) {
   return r;
 }
 
+bool Evaluator::leaf_value(int n, double& v) const {
+  Kind k = ws_.kind(n);
+  if (k == Kind::Value) {
+    v = ws_.value(n);
+    return true;
+  }
+  if (k == Kind::Variable) {
+    v = variables_.variable_value(ws_.value(n));
+    return true;
+  }
+  return false;
+}
+
 // The walk, and the one long switch of the system. Descending pushes what is
 // pending for the node: LEFT_PENDING (value LS, D = RS) for a two-operand
 // node, UNARY_PENDING for a call or a bracket group. Ascending with a value R
@@ -42,7 +55,10 @@ double Evaluator::apply_step(Kind kind, double code, double x, double y) {
 // operand of a permanent function or bracket completes it; the argument of a
 // user function starts its body under a CALL_PENDING entry, whose end gives
 // the body's value the sign of the call. The bottom entry (parent NIL)
-// returns the value.
+// returns the value. A leaf operand is read where it is met instead of
+// being walked: a number or variable on the left goes on as RIGHT_PENDING at
+// once, and an operator over two leaves, or a right operand that is a leaf,
+// is applied without an entry. The depth the stack reaches is unchanged.
 double Evaluator::evaluate_tree(int root, int argument_head) {
   stack_.reset();
   variables_.set_argument_head(argument_head);
@@ -68,10 +84,20 @@ double Evaluator::evaluate_tree(int root, int argument_head) {
           if (is_unary(node.kind, code)) {
             stack_.push(0.0, UNARY_PENDING, n, 0.0f);
             n = node.rs;
-          } else {
-            stack_.push(node.ls, LEFT_PENDING, n, static_cast<float>(node.rs));
-            n = node.ls;
+            break;
           }
+          if (double lv = 0.0; stack_.room() && leaf_value(node.ls, lv)) {
+            if (double rv = 0.0; leaf_value(node.rs, rv)) {
+              r = apply_step(node.kind, code, lv, rv);
+              descending = false;
+            } else {
+              stack_.push(lv, RIGHT_PENDING, n, static_cast<float>(node.rs));
+              n = node.rs;
+            }
+            break;
+          }
+          stack_.push(node.ls, LEFT_PENDING, n, static_cast<float>(node.rs));
+          n = node.ls;
           break;
       }
       continue;
@@ -82,14 +108,18 @@ double Evaluator::evaluate_tree(int root, int argument_head) {
     float d = 0.0f;
     if (!stack_.pop(v, state, parent, d)) return 0.0;
     if (parent == NIL) return r;
+    Workspace::NodeFields p = ws_.get_node(parent);
+    double code = node_code(p.kind, p.value);
     if (state == LEFT_PENDING) {
+      if (double rv = 0.0; leaf_value(static_cast<int>(d), rv)) {
+        r = apply_step(p.kind, code, r, rv);
+        continue;
+      }
       stack_.push(r, RIGHT_PENDING, parent, d);
       n = static_cast<int>(d);
       descending = true;
       continue;
     }
-    Workspace::NodeFields p = ws_.get_node(parent);
-    double code = node_code(p.kind, p.value);
     switch (state) {
       case CALL_PENDING:
         r = apply_step(Kind::MathOper, code < 0 ? -1.0 : 1.0, 1.0, r);

@@ -37,6 +37,8 @@ class Evaluator {
 
  private:
   double apply_step(Kind kind, double code, double x, double y);
+  // Whether node n is a number or a variable, and then its value in v.
+  bool leaf_value(int n, double& v) const;
 
   Workspace& ws_;
   WorkStack& stack_;

@@ -37,14 +37,16 @@ class TypedLine {
     typed_ = name;
   }
 
-  // Reads a line of at most width characters with read(out, width), which
-  // gives false at the end of the input; the line is as read, not yet
+  // Reads a line of at most width characters with read(out, width, got),
+  // which gives false at the end of the input and sets got to the characters
+  // it wrote (the rest of the field blank); the line is as read, not yet
   // normalised.
   template <class Read>
   bool read(int width, Read read) {
     clear();
-    if (!read(typed_.data(), width)) return false;
-    typed_.mark_blank_after(width);
+    int got = width;
+    if (!read(typed_.data(), width, got)) return false;
+    typed_.mark_blank_after(got);
     typed_.mark_blank_after(typed_.length());  // later copies and scans stop at the text
     line_ = typed_;
     return true;

@@ -131,9 +131,9 @@ int Vorn::loop(bool classify_first) {
       line_.clear();
       line_cut_ = false;
       if (source_ == Source::keyboard) return end_of_input();
-      auto read = [this](char* out, int width) {
+      auto read = [this](char* out, int width, int& got) {
         bool ended = false;
-        return next_input_line(out, width, ended) && !ended;
+        return next_input_line(out, width, ended, &got) && !ended;
       };
       if (!line_.read(kFileLine, read)) return end_of_input();
       prepare_line(Source::input_file);
@@ -165,9 +165,9 @@ int Vorn::finish(int code) {
 
 // The next input-file line into out (width characters); ended at the end of
 // the file or on a read error (which says so).
-bool Vorn::next_input_line(char* out, int width, bool& ended) {
+bool Vorn::next_input_line(char* out, int width, bool& ended, int* length) {
   bool cut = false;
-  InputChannel::Read r = input_.read_line(out, width, cut);
+  InputChannel::Read r = input_.read_line(out, width, cut, length);
   if (r == InputChannel::Read::line) {
     line_cut_ = line_cut_ || cut;
     if (cut) {

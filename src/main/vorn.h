@@ -51,7 +51,7 @@ class Vorn {
   int loop(bool classify_first);
   Flow carry_out();
   void prepare_line(Source source);
-  bool next_input_line(char* out, int width, bool& ended);
+  bool next_input_line(char* out, int width, bool& ended, int* length = nullptr);
   int end_run();
   int end_of_input();
   int finish(int code);

@@ -102,6 +102,7 @@ void Lexer::begin(std::string_view text) {
   len_ = static_cast<int>(text_.size());
   p_ = 0;
   n_ = 0;
+  peek_from_ = -1;
   clear_sign();
 }
 
@@ -116,7 +117,7 @@ void Lexer::lex_equation(std::string_view text) {
       return;
     }
     if (ws_.errors().any()) return;
-    Found f = next_char(p_);
+    Found f = p_ == peek_from_ ? peek_ : next_char(p_);
     p_ = f.pos;
     if (f.c == ' ') {
       count_ = n_ - 1;
@@ -207,15 +208,18 @@ Lexer::Next Lexer::lex_number() {
 
 void Lexer::put(Kind kind, double value) {
   if (n_ < 1 || n_ > kTokens) return;
-  kind_[static_cast<std::size_t>(n_)] = kind;
-  value_[static_cast<std::size_t>(n_)] = value;
+  auto i = static_cast<std::size_t>(n_);
+  value_[i] = value;
+  kind_[i] = kind;
 }
 
 // The inserted "*" is counted against the limit by the next pass.
 void Lexer::product_if_implied() {
   // text_ is trimmed already: len_ is its trimmed length.
   if (p_ >= len_) return;
-  char c = next_char(p_).c;
+  peek_ = next_char(p_);
+  peek_from_ = p_;
+  char c = peek_.c;
   if (c == ' ' || c == ')' || oper_code(c) != 0) return;
   ++n_;
   put(Kind::MathOper, MULT);
@@ -244,7 +248,33 @@ bool Lexer::implied_product(std::string_view text, int pos) const {
   return !(c == ' ' || c == ')' || oper_code(c) != 0);
 }
 
+namespace {
+
+// The common number: digits with at most one point, at most 15 significant
+// digits and 20 characters, ended by a character that is no part of a
+// number. Its value is the one the general road gives (the same scaled
+// integer, divided once); any other text answers false and takes that road.
+bool plain_number(std::string_view text, int& pos, int len, double& v) {
+  // Longer texts are cut to the conversion's field first.
+  constexpr std::size_t kPlainChars = 20;
+  std::string_view t = text.substr(0, static_cast<std::size_t>(std::max(0, std::min(len, static_cast<int>(text.size())))));
+  auto start = static_cast<std::size_t>(pos - 1);
+  std::size_t j = start;
+  std::uint64_t m = 0;
+  int scale = 0;
+  bool any_digit = false;
+  if (!decimal_digits(t, j, m, scale, any_digit)) return false;
+  if (!any_digit || scale < -22 || j - start > kPlainChars) return false;
+  if (j < t.size() && (t[j] == 'E' || (kChar[t[j]] & kNumberChar) != 0)) return false;
+  v = scaled_decimal(m, scale);
+  pos = static_cast<int>(j);  // the last character, 1-based
+  return true;
+}
+
+}  // namespace
+
 double Lexer::read_number(std::string_view text, int& pos, int len) {
+  if (double v = 0.0; plain_number(text, pos, len, v)) return v;
   int end = number_end(text, pos, len);
   std::string_view number = text.substr(static_cast<std::size_t>(pos - 1), static_cast<std::size_t>(end - pos + 1));
   bool bad = false;
@@ -317,10 +347,18 @@ void Lexer::oper_char(double code, char& c) {
   if (known) c = kOperChars[static_cast<std::size_t>(code)];
 }
 
+// Both fields are read before either is written: the outputs may be any
+// memory, so writing one first would make the slot be looked up again.
 void Lexer::take_token(Kind& kind, double& value) {
   if (cursor_ <= kTokens) ++cursor_;
-  kind = token_kind(cursor_);
-  value = token_value(cursor_);
+  Kind k = Kind::unused;
+  double v = 0.0;
+  if (in_list(cursor_)) {
+    k = kind_[static_cast<std::size_t>(cursor_)];
+    v = value_[static_cast<std::size_t>(cursor_)];
+  }
+  kind = k;
+  value = v;
 }
 
 }  // namespace vorn

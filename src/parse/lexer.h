@@ -105,6 +105,10 @@ class Lexer {
   int n_ = 0;
   double sign_ = 1.0;
   bool pending_ = false;
+  // The next character after position peek_from_, as the implied-product
+  // test found it; the token loop reads it from here instead of again.
+  int peek_from_ = -1;
+  Found peek_{' ', 0};
 };
 
 }  // namespace vorn

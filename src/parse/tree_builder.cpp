@@ -93,7 +93,7 @@ TreeBuilder::Step TreeBuilder::operand() {
     last_ = ws_.make_leaf(value_, kind_);
     read();
     if (kind_ == Kind::Value || kind_ == Kind::Variable) return Step::fail;
-    return Step::after_operand;
+    return after_operand();
   }
   if (is_open(kind_, code_)) {
     push(ws_.make_oper(static_cast<float>(signed_)), IOPR);

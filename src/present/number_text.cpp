@@ -91,12 +91,29 @@ char* fixed_digits(double x, int n, Scratch& s) {
   if (d == 0.5 && e > 0) q += 1.0;
   else if (d == -0.5 && e < 0) q -= 1.0;
   std::uint64_t v = static_cast<std::uint64_t>(q);
+  // Digits from the last, two at a time.
+  static constexpr auto kPairs = [] {
+    std::array<char, 200> t{};
+    for (int i = 0; i < 100; ++i) {
+      t[static_cast<std::size_t>(2 * i)] = static_cast<char>('0' + i / 10);
+      t[static_cast<std::size_t>(2 * i + 1)] = static_cast<char>('0' + i % 10);
+    }
+    return t;
+  }();
   char digits[24];
   int k = 0;
-  do {
-    digits[k++] = static_cast<char>('0' + v % 10);
-    v /= 10;
-  } while (v != 0);
+  while (v >= 100) {
+    std::size_t r = static_cast<std::size_t>(v % 100);
+    v /= 100;
+    digits[k++] = kPairs[2 * r + 1];
+    digits[k++] = kPairs[2 * r];
+  }
+  if (v >= 10) {
+    digits[k++] = kPairs[2 * v + 1];
+    digits[k++] = kPairs[2 * v];
+  } else {
+    digits[k++] = static_cast<char>('0' + v);
+  }
   while (k <= n) digits[k++] = '0';  // at least one digit before the point
   char* p_out = s.data();
   if (std::signbit(x)) *p_out++ = '-';

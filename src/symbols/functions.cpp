@@ -11,8 +11,11 @@ Functions::Functions(Workspace& ws) : ws_(ws) {
 }
 
 void Functions::set_name(int number, std::string_view name) {
-  name_[static_cast<std::size_t>(number)] = name;
-  key_[static_cast<std::size_t>(number)] = name_[static_cast<std::size_t>(number)].head_word();
+  auto k = static_cast<std::size_t>(number);
+  name_[k] = name;
+  std::uint64_t old = key_[k];
+  key_[k] = name_[k].head_word();
+  index_.move(number, old, key_[k]);
 }
 
 // Names are blank-padded to the same width, so whole fields compare.
@@ -21,7 +24,7 @@ int Functions::find_function(std::string_view name) const {
   std::string_view t = n.trimmed();
   if (PermanentFunction a = resolve_alias(t, radians_)) n = permanent(a).name;
   std::uint64_t key = n.head_word();
-  for (int i = 1; i <= count_; ++i) {
+  for (int i = index_.first(key); i != 0 && i <= count_; i = index_.next(i)) {
     if (key_[static_cast<std::size_t>(i)] != key) continue;
     if (i > kPermanent && root_[static_cast<std::size_t>(i)] == NIL) continue;
     if (name_[static_cast<std::size_t>(i)].same_field(n)) return i;

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <span>
 
+#include "symbols/name_index.h"
 #include "symbols/permanent_functions.h"
 #include "workspace/fixed_text.h"
 #include "workspace/nodes.h"
@@ -54,6 +55,7 @@ class Functions {
   // The first eight characters of each name as one word, so that the
   // search compares one word per slot before the whole field.
   std::array<std::uint64_t, kMax + 1> key_{};
+  NameIndex<kMax> index_{Name().head_word()};
   std::array<Name, kMax + 1> arg_{};
   std::array<int, kMax + 1> root_{};
 };

@@ -2,6 +2,7 @@
 #include "symbols/variables.h"
 
 #include <cmath>
+#include <cstdint>
 
 namespace vorn {
 
@@ -16,14 +17,19 @@ Variables::Variables(Workspace& ws) : ws_(ws) {
 // Slot 1 is always compared, so while a function is being defined its
 // argument wins over a user variable of the same name.
 // Names are blank-padded to the same width, so whole fields compare.
+namespace {
+constexpr std::uint64_t kBlankWord = 0x2020202020202020ULL;  // eight blanks
+}  // namespace
+
 int Variables::find_variable(std::string_view name) const {
   Name n(name);
   std::uint64_t key = n.head_word();
-  for (int i = 1; i <= count_; ++i) {
+  for (int i = index_.first(key); i != 0 && i <= count_; i = index_.next(i)) {
     if (key_[static_cast<std::size_t>(i)] != key) continue;
     const Name& slot = name_[static_cast<std::size_t>(i)];
     if (!slot.same_field(n)) continue;
-    if (i != 1 && slot.blank()) continue;
+    // The fields are equal: a head word with a character in it is no blank name.
+    if (i != 1 && key == kBlankWord && slot.blank()) continue;
     return i;
   }
   return 0;

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 
+#include "symbols/name_index.h"
 #include "workspace/fixed_text.h"
 #include "workspace/nodes.h"
 
@@ -49,13 +50,17 @@ class Variables {
   Workspace& ws_;
   int count_ = kFirstUser - 1;
   void set_name(int index, std::string_view name) {
-    name_[static_cast<std::size_t>(index)] = name;
-    key_[static_cast<std::size_t>(index)] = name_[static_cast<std::size_t>(index)].head_word();
+    auto k = static_cast<std::size_t>(index);
+    name_[k] = name;
+    std::uint64_t old = key_[k];
+    key_[k] = name_[k].head_word();
+    index_.move(index, old, key_[k]);
   }
 
   std::array<Name, kSlots + 1> name_{};
   // The first eight characters of each name as one word, compared first.
   std::array<std::uint64_t, kSlots + 1> key_{};
+  NameIndex<kSlots> index_{Name().head_word()};
   std::array<double, kSlots + 1> value_{};
 };
 

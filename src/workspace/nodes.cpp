@@ -1,6 +1,8 @@
 // The node workspace: allocation, the free list and the mark-and-sweep collector.
 #include "workspace/nodes.h"
 
+#include <cstring>
+
 #include "workspace/messages.h"
 #include "workspace/text_builder.h"
 
@@ -163,15 +165,34 @@ void Workspace::collect_garbage(std::span<const int> roots) {
   }
   for (int c : {ZERO, ONE, TWO, MINUS_ONE, TEN}) mark_[idx(c)] = 1;
   // The sweep frees as free_node does, with the list head and count kept
-  // in locals: the byte-wide stores could otherwise reach them.
+  // in locals: the byte-wide stores could otherwise reach them. Eight
+  // unmarked nodes in a row (most of them, after a long run) are freed
+  // together: each links the one before it.
   int head = NIL;
   int count = 0;
-  for (std::size_t n = 1; n <= static_cast<std::size_t>(kNodes); ++n) {
-    if (mark_[n] != 0) continue;
-    kind_[n] = Kind::unused;
-    rs_[n] = static_cast<std::int16_t>(head);
-    head = static_cast<int>(n);
-    ++count;
+  constexpr std::size_t kLast = static_cast<std::size_t>(kNodes);
+  std::size_t n = 1;
+  while (n <= kLast) {
+    if (n + 7 <= kLast) {
+      std::uint64_t marks;
+      std::memcpy(&marks, mark_.data() + n, sizeof marks);
+      if (marks == 0) {
+        for (std::size_t k = 0; k < 8; ++k) kind_[n + k] = Kind::unused;
+        rs_[n] = static_cast<std::int16_t>(head);
+        for (std::size_t k = 1; k < 8; ++k) rs_[n + k] = static_cast<std::int16_t>(n + k - 1);
+        head = static_cast<int>(n + 7);
+        count += 8;
+        n += 8;
+        continue;
+      }
+    }
+    if (mark_[n] == 0) {
+      kind_[n] = Kind::unused;
+      rs_[n] = static_cast<std::int16_t>(head);
+      head = static_cast<int>(n);
+      ++count;
+    }
+    ++n;
   }
   head_ = head;
   fresh_ = kNodes + 1;

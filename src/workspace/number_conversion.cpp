@@ -45,31 +45,13 @@ bool well_formed(std::string_view s, std::string_view& out) {
 
 // The common case without the general reader.
 bool exact_decimal(std::string_view s, double& v) {
-  static constexpr double kPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
-                                      1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
   std::size_t i = 0;
   bool negative = false;
   if (i < s.size() && (s[i] == '-' || s[i] == '+')) negative = s[i++] == '-';
   std::uint64_t m = 0;
-  int digits = 0, scale = 0;
-  bool point = false, any_digit = false;
-  for (; i < s.size(); ++i) {
-    char c = s[i];
-    if (c == '.') {
-      if (point) return false;
-      point = true;
-      continue;
-    }
-    if (c < '0' || c > '9') break;
-    any_digit = true;
-    if (m == 0 && c == '0') {
-      if (point) --scale;
-      continue;
-    }
-    if (++digits > 15) return false;
-    m = m * 10 + static_cast<std::uint64_t>(c - '0');
-    if (point) --scale;
-  }
+  int scale = 0;
+  bool any_digit = false;
+  if (!decimal_digits(s, i, m, scale, any_digit)) return false;
   if (i < s.size()) {
     if (s[i] != 'E') return false;
     ++i;
@@ -85,8 +67,7 @@ bool exact_decimal(std::string_view s, double& v) {
   }
   if (!any_digit) return false;
   if (scale < -22 || scale > 22) return m == 0 ? (v = negative ? -0.0 : 0.0, true) : false;
-  double d = static_cast<double>(m);
-  d = scale < 0 ? d / kPow10[-scale] : d * kPow10[scale];
+  double d = scaled_decimal(m, scale);
   v = negative ? -d : d;
   return true;
 }

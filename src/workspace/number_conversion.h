@@ -1,6 +1,10 @@
 // Number text to value, knowing the special names PI and E.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
 #include "workspace/fixed_text.h"
 
 namespace vorn {
@@ -22,5 +26,41 @@ double text_to_double(char* text, int len, int& err);
 // for any other text, which the full conversion then reads.
 bool exact_decimal(std::string_view text, double& value);
 float text_to_single(char* text, int len, int& err);
+
+// The digits of a plain decimal from position i of s: m the significant
+// digits (leading zeros dropped) as an integer, scale the power of ten that
+// the point puts on it, any whether a digit was met. i ends on the first
+// byte that is neither a digit nor the point. False on a second point or a
+// 16th significant digit.
+inline bool decimal_digits(std::string_view s, std::size_t& i, std::uint64_t& m, int& scale, bool& any) {
+  bool point = false;
+  int digits = 0;
+  for (; i < s.size(); ++i) {
+    char c = s[i];
+    if (c == '.') {
+      if (point) return false;
+      point = true;
+      continue;
+    }
+    if (c < '0' || c > '9') break;
+    any = true;
+    if (m == 0 && c == '0') {
+      if (point) --scale;
+      continue;
+    }
+    if (++digits > 15) return false;
+    m = m * 10 + static_cast<std::uint64_t>(c - '0');
+    if (point) --scale;
+  }
+  return true;
+}
+
+// m times 10^scale, rounded once; |scale| is at most 22.
+inline double scaled_decimal(std::uint64_t m, int scale) {
+  static constexpr double kPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                      1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+  double d = static_cast<double>(m);
+  return scale < 0 ? d / kPow10[-scale] : d * kPow10[scale];
+}
 
 }  // namespace vorn

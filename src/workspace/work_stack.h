@@ -33,10 +33,12 @@ class WorkStack {
     if (depth >= 0 && depth < depth_) depth_ = depth;
   }
   int depth() const { return depth_; }
+  // Whether one more push fits.
+  bool room() const { return depth_ + 1 < kUsable + 1; }
 
   // Value form: x and d are stored unchanged.
   bool push(double x, int a, int b, float d) {
-    if (depth_ + 1 >= kUsable + 1) return overflow();
+    if (!room()) return overflow();
     Entry& e = e_[static_cast<std::size_t>(++depth_)];
     e.value = x;
     e.a = static_cast<std::int16_t>(a);
@@ -83,11 +85,13 @@ class WorkStack {
     std::int16_t b;
   };
   // Truncation that never overflows: values beyond the 32-bit range saturate.
+  // Truncation toward zero, held at the ends of int; NaN gives 0. Inside
+  // the open range the conversion itself truncates and is defined.
   static int trunc_i(double v) {
-    if (!(v == v)) return 0;
-    if (v >= 2147483647.0) return 2147483647;
-    if (v <= -2147483648.0) return -2147483647 - 1;
-    return static_cast<int>(v);
+    if (v > -2147483649.0 && v < 2147483648.0) return static_cast<int>(v);
+    if (v >= 2147483648.0) return 2147483647;
+    if (v <= -2147483649.0) return -2147483647 - 1;
+    return 0;
   }
   bool overflow();
   bool underflow();

@@ -40,9 +40,11 @@ TEST(InputChannel, LinesAcrossTheBufferComeBackWhole) {
     for (const std::string& want : lines) {
       char out[230];
       bool cut = false;
-      ASSERT_EQ(in.read_line(out, 230, cut), InputChannel::Read::line);
+      int length = -1;
+      ASSERT_EQ(in.read_line(out, 230, cut, &length), InputChannel::Read::line);
       std::string kept = want.substr(0, 230);
       EXPECT_EQ(std::string(out, kept.size()), kept);
+      EXPECT_EQ(length, static_cast<int>(kept.size()));
       EXPECT_EQ(cut, want.size() > 230);
       if (kept.size() < 230) {
         EXPECT_EQ(out[kept.size()], ' ');

@@ -3,8 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "parse/system_support.h"
 
@@ -248,6 +250,38 @@ TEST(Lexer, NumberValue) {
   EXPECT_TRUE(bad);
   EXPECT_EQ(s->lexer.number_value("1111111111222222222233333333334444444", bad), 0.0);  // 37 characters
   EXPECT_TRUE(bad);
+}
+
+// A number read from an equation has the value of its text converted alone,
+// on the common texts and their borders (15 and 16 digits, 20 and 21
+// characters, leading and trailing zeros) and on random digit texts; a
+// text refused alone is refused in an equation.
+TEST(Lexer, NumbersInEquationsReadAsTheirText) {
+  std::vector<std::string> texts = {
+      "0", "7", "0.5", ".5", "5.", "007", "0.000", "123456789012345", "1234567890123456", "9007199254740993",
+      "0.1234567890123456789", "0.12345678901234567890", "12345678901234.567890", "0.0000000000000000000012",
+      "0.00000000000000000000001", "1.00000000000000000000", "99999999999999.9", "3.14159265358979",
+  };
+  std::uint64_t x = 12345;
+  auto next = [&x] { return (x = x * 6364136223846793005ULL + 1442695040888963407ULL) >> 33; };
+  for (int k = 0; k < 3000; ++k) {
+    std::string t;
+    std::size_t len = 1 + next() % 22;
+    std::size_t point = next() % (len + 3);
+    for (std::size_t i = 0; i < len; ++i) t += i == point ? '.' : static_cast<char>('0' + next() % 10);
+    if (t != ".") texts.push_back(t);
+  }
+  auto s = fresh_system();
+  for (const std::string& t : texts) {
+    bool bad = true;
+    double expected = s->lexer.number_value(t, bad);
+    s->errors.clear();
+    s->lexer.lex_equation(t + "+1");
+    EXPECT_EQ(s->errors.any(), bad) << t;
+    if (bad) continue;
+    ASSERT_EQ(s->lexer.token_count(), 3) << t;
+    EXPECT_EQ(s->lexer.token_value(1), expected) << t;
+  }
 }
 
 }  // namespace

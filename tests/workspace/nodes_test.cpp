@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <vector>
 
 #include "console/console.h"
@@ -159,6 +160,26 @@ TEST(WorkStack, HoldsAtMost1744Entries) {
   EXPECT_EQ(f.console.captured(),
             "\n ERROR== ! OUT OF MEMORY (PERHAPS A SELF REFERENCING USER FUNCTION)"
             "\n\n ERROR== ! PROBLEM DURING EQUATION ANALYSIS ");
+}
+
+// Integer pops truncate toward zero and hold at the ends of int; NaN is 0.
+TEST(WorkStack, IntegerPopsTruncateAndHold) {
+  Fixture f;
+  const struct {
+    double value;
+    int expected;
+  } cases[] = {
+      {2.9, 2}, {-2.9, -2}, {-0.5, 0}, {2147483646.5, 2147483646}, {2147483647.0, 2147483647},
+      {2147483647.9, 2147483647}, {2147483648.0, 2147483647}, {1e300, 2147483647}, {-2147483648.0, -2147483647 - 1},
+      {-2147483648.9, -2147483647 - 1}, {-2147483649.0, -2147483647 - 1}, {-1e300, -2147483647 - 1},
+      {std::numeric_limits<double>::infinity(), 2147483647}, {std::numeric_limits<double>::quiet_NaN(), 0},
+  };
+  for (const auto& c : cases) {
+    ASSERT_TRUE(f.stack.push(c.value, 1, 0, 0.0f));
+    int x = -1, a = 0;
+    ASSERT_TRUE(f.stack.pop_i(x, a));
+    EXPECT_EQ(x, c.expected) << c.value;
+  }
 }
 
 TEST(Errors, BlankReportPrintsOnlyBeforeARealError) {

@@ -1,0 +1,74 @@
+// The slots of a name table by a hash of their head words, so that a look-up
+// compares only the slots whose word falls in the same bucket.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+namespace vorn {
+
+// Every slot 1..N sits in the chain of its word's bucket, each chain in
+// ascending slot order: walking a chain meets the matching slots in the
+// order a walk over the whole table would.
+template <int N>
+class NameIndex {
+ public:
+  static_assert(N >= 1 && N <= 255);
+  static constexpr int kBuckets = 64;
+
+  // Every slot holds word.
+  explicit NameIndex(std::uint64_t word) {
+    std::size_t b = bucket(word);
+    for (int i = N; i >= 1; --i) {
+      next_[static_cast<std::size_t>(i)] = first_[b];
+      first_[b] = static_cast<std::uint8_t>(i);
+    }
+  }
+
+  // Slot i's word changes from old_word to new_word.
+  void move(int i, std::uint64_t old_word, std::uint64_t new_word) {
+    std::size_t from = bucket(old_word);
+    std::size_t to = bucket(new_word);
+    if (from == to) return;
+    unlink(i, from);
+    link(i, to);
+  }
+
+  // The first slot that may hold word, then the next after slot i; 0 ends.
+  int first(std::uint64_t word) const { return first_[bucket(word)]; }
+  int next(int i) const { return next_[static_cast<std::size_t>(i)]; }
+
+ private:
+  static std::size_t bucket(std::uint64_t word) {
+    return static_cast<std::size_t>((word * 0x9E3779B97F4A7C15ULL) >> 58);
+  }
+  void unlink(int i, std::size_t b) {
+    auto s = static_cast<std::uint8_t>(i);
+    if (first_[b] == s) {
+      first_[b] = next_[s];
+    } else {
+      std::uint8_t p = first_[b];
+      while (next_[p] != s) p = next_[p];
+      next_[p] = next_[s];
+    }
+    next_[s] = 0;
+  }
+  void link(int i, std::size_t b) {
+    auto s = static_cast<std::uint8_t>(i);
+    if (first_[b] == 0 || first_[b] > s) {
+      next_[s] = first_[b];
+      first_[b] = s;
+      return;
+    }
+    std::uint8_t p = first_[b];
+    while (next_[p] != 0 && next_[p] < s) p = next_[p];
+    next_[s] = next_[p];
+    next_[p] = s;
+  }
+
+  std::array<std::uint8_t, kBuckets> first_{};
+  std::array<std::uint8_t, static_cast<std::size_t>(N) + 1> next_{};
+};
+
+}  // namespace vorn
