@@ -48,17 +48,21 @@ int TreeBuilder::make_binary(int code, int left, int right) {
   return n;
 }
 
-bool TreeBuilder::pop(int& node, int& code) { return stack_.pop_i(node, code); }
+bool TreeBuilder::push(int node, int code) {
+  if (!stack_.push_i(node, code, 0, 0)) return false;
+  codes_[static_cast<std::size_t>(stack_.depth())] = static_cast<std::int8_t>(code);
+  return true;
+}
 
 // An opening bracket becomes an operator token of code IOPR carrying the
-// bracket's sign.
-void TreeBuilder::read() {
+// bracket's sign. The value of a token is read as its signed code only for
+// a call or a bracket, never for a number.
+inline void TreeBuilder::read() {
   lexer_.take_token(kind_, value_);
   code_ = static_cast<int>(code_of(value_));
-  signed_ = kind_ == Kind::Value ? 0.0 : value_;
   if (kind_ == Kind::Paren && code_ == 1) {
     kind_ = Kind::MathOper;
-    signed_ = value_ < 0 ? -1.0 : 1.0;
+    value_ = value_ < 0 ? -1.0 : 1.0;
     code_ = IOPR;
   }
 }
@@ -96,11 +100,11 @@ TreeBuilder::Step TreeBuilder::operand() {
     return Step::after_operand;
   }
   if (is_open(kind_, code_)) {
-    push(ws_.make_oper(static_cast<float>(signed_)), IOPR);
+    push(ws_.make_oper(static_cast<float>(value_)), IOPR);
     return Step::operand;
   }
   if (kind_ == Kind::Function) {
-    push(ws_.make_func(static_cast<float>(signed_)), FUNC_MARK);
+    push(ws_.make_func(static_cast<float>(value_)), FUNC_MARK);
     push(ws_.make_oper(1.0f), IOPR);
     return Step::operand;
   }
@@ -121,14 +125,13 @@ TreeBuilder::Step TreeBuilder::incoming() {
   int c = code_;
   while (true) {
     if (errors_.any()) return Step::fail;
-    int x = NIL;
-    int a = 0;
-    if (!pop(x, a)) return Step::fail;
-    if (precedes(a, c) == kShift) {
-      push(x, a);
+    if (stack_.depth() >= 1 && precedes(top_code(), c) == kShift) {
       push(last_, c);
       return Step::operand;
     }
+    int x = NIL;
+    int a = 0;
+    if (!pop(x, a)) return Step::fail;
     last_ = make_binary(a, x, last_);
   }
 }
@@ -148,13 +151,19 @@ TreeBuilder::Step TreeBuilder::close() {
   }
   ws_.set_rs(x, last_);
   last_ = x;
-  if (!pop(x, a)) return Step::fail;
-  while (a == FUNC_MARK) {
+  if (stack_.depth() < 1) {
+    pop(x, a);  // reports the empty stack
+    return Step::fail;
+  }
+  while (top_code() == FUNC_MARK) {
+    pop(x, a);
     ws_.set_rs(x, last_);
     last_ = x;
-    if (!pop(x, a)) return Step::fail;
+    if (stack_.depth() < 1) {
+      pop(x, a);
+      return Step::fail;
+    }
   }
-  push(x, a);
   read();
   return after_close();
 }

@@ -1,6 +1,9 @@
 // The tree builder: the token list to an expression tree, without recursion.
 #pragma once
 
+#include <array>
+#include <cstdint>
+
 #include "parse/lexer.h"
 #include "symbols/functions.h"
 #include "workspace/nodes.h"
@@ -46,8 +49,10 @@ class TreeBuilder {
   Step close();
   Step after_close() const;
   Step end(int& root);
-  bool push(int node, int code) { return stack_.push_i(node, code, 0, 0); }
-  bool pop(int& node, int& code);
+  bool push(int node, int code);
+  bool pop(int& node, int& code) { return stack_.pop_i(node, code); }
+  // Field A of the entry on top, 0 when the stack is empty.
+  int top_code() const { return stack_.depth() >= 1 ? codes_[static_cast<std::size_t>(stack_.depth())] : 0; }
 
   Workspace& ws_;
   WorkStack& stack_;
@@ -55,13 +60,16 @@ class TreeBuilder {
   Functions& functions_;
   Lexer& lexer_;
 
-  // The current token: kind, value, signed code and code.
+  // The current token: kind, value (for a call or a bracket its signed
+  // code) and code.
   Kind kind_ = Kind::unused;
   double value_ = 0.0;
-  double signed_ = 0.0;
   int code_ = 0;
   int last_ = NIL;    // the most recently completed operand
   int bottom_ = NIL;  // the bottom bracket node of this build
+  // Field A of each pending entry, by its depth on the work stack: the entry
+  // on top is looked at without being popped and pushed back.
+  std::array<std::int8_t, WorkStack::kEntries + 1> codes_;
 };
 
 }  // namespace vorn

@@ -25,24 +25,11 @@ void Workspace::swap_sons(int n) {
   std::swap(ls_[idx(n)], rs_[idx(n)]);
 }
 
-// The free list is the freed nodes, newest first, then the nodes never
-// taken, in order: those are counted, not linked.
-int Workspace::new_node() {
-  int n = head_;
-  if (n != NIL) {
-    head_ = rs_[idx(n)];
-  } else if (fresh_ <= kNodes) {
-    n = fresh_++;
-  } else {
-    // Said once: an operation stops at its first error, and the builders it
-    // is in the middle of may still ask for nodes on the way out.
-    if (!errors_.any()) errors_.report(Msg::workspace_full);
-    return NIL;
-  }
-  ls_[idx(n)] = NIL;
-  rs_[idx(n)] = NIL;
-  --free_count_;
-  return n;
+// Said once: an operation stops at its first error, and the builders it
+// is in the middle of may still ask for nodes on the way out.
+int Workspace::workspace_full() {
+  if (!errors_.any()) errors_.report(Msg::workspace_full);
+  return NIL;
 }
 
 void Workspace::free_node(int n) {
@@ -51,30 +38,6 @@ void Workspace::free_node(int n) {
   rs_[idx(n)] = static_cast<std::int16_t>(head_);
   head_ = n;
   ++free_count_;
-}
-
-int Workspace::make_leaf(double value, Kind kind) {
-  int n = new_node();
-  if (n == NIL) return NIL;
-  kind_[idx(n)] = kind == Kind::Variable ? Kind::Variable : Kind::Value;
-  value_[idx(n)] = value;
-  return n;
-}
-
-int Workspace::make_oper(float code) {
-  int n = new_node();
-  if (n == NIL) return NIL;
-  kind_[idx(n)] = Kind::MathOper;
-  value_[idx(n)] = code;
-  return n;
-}
-
-int Workspace::make_func(float number) {
-  int n = new_node();
-  if (n == NIL) return NIL;
-  kind_[idx(n)] = Kind::Function;
-  value_[idx(n)] = number;
-  return n;
 }
 
 void Workspace::bad_address(int n) {
