@@ -1,6 +1,8 @@
 // The node workspace: allocation, the free list and the mark-and-sweep collector.
 #include "workspace/nodes.h"
 
+#include <cstring>
+
 #include "workspace/messages.h"
 #include "workspace/text_builder.h"
 
@@ -127,14 +129,31 @@ void Workspace::collect_garbage(std::span<const int> roots) {
   for (int c : {ZERO, ONE, TWO, MINUS_ONE, TEN}) mark_[idx(c)] = 1;
   // The sweep frees as free_node does, with the list head and count kept
   // in locals: the byte-wide stores could otherwise reach them.
+  // Eight marks are read as one word: a group with none marked is freed in
+  // one go, a group with all marked is passed over.
+  constexpr std::uint64_t kAllMarked = 0x0101010101010101ULL;
+  static_assert(kNodes % 8 == 0 && static_cast<int>(Kind::unused) == 0);
   int head = NIL;
   int count = 0;
-  for (std::size_t n = 1; n <= static_cast<std::size_t>(kNodes); ++n) {
-    if (mark_[n] != 0) continue;
-    kind_[n] = Kind::unused;
-    rs_[n] = static_cast<std::int16_t>(head);
-    head = static_cast<int>(n);
-    ++count;
+  for (std::size_t g = 1; g <= static_cast<std::size_t>(kNodes); g += 8) {
+    std::uint64_t marks;
+    std::memcpy(&marks, mark_.data() + g, 8);
+    if (marks == kAllMarked) continue;
+    if (marks == 0) {
+      std::memset(kind_.data() + g, 0, 8);
+      rs_[g] = static_cast<std::int16_t>(head);
+      for (std::size_t n = g + 1; n < g + 8; ++n) rs_[n] = static_cast<std::int16_t>(n - 1);
+      head = static_cast<int>(g + 7);
+      count += 8;
+      continue;
+    }
+    for (std::size_t n = g; n < g + 8; ++n) {
+      if (mark_[n] != 0) continue;
+      kind_[n] = Kind::unused;
+      rs_[n] = static_cast<std::int16_t>(head);
+      head = static_cast<int>(n);
+      ++count;
+    }
   }
   head_ = head;
   fresh_ = kNodes + 1;
