@@ -13,7 +13,7 @@ namespace vorn {
 
 // Trailing blanks do not count anywhere VORN compares or measures text.
 // 32, then eight blanks at a time: most texts are a short head in a long blank field.
-inline std::string_view trim_right(std::string_view s) {
+inline std::string_view trim_right_blanks(std::string_view s) {
   constexpr std::uint64_t kBlanks = 0x2020202020202020ULL;
   std::size_t n = s.size();
   const char* p = s.data();
@@ -39,6 +39,12 @@ inline std::string_view trim_right(std::string_view s) {
   }
   while (n > 0 && p[n - 1] == ' ') --n;
   return s.substr(0, n);
+}
+
+// Most texts handed on have their exact length already: one test for those.
+inline std::string_view trim_right(std::string_view s) {
+  if (s.empty() || s.back() != ' ') return s;
+  return trim_right_blanks(s);
 }
 
 inline int trimmed_length(std::string_view s) {
