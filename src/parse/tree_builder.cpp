@@ -59,7 +59,8 @@ bool TreeBuilder::push(int node, int code) {
 // a call or a bracket, never for a number.
 inline void TreeBuilder::read() {
   lexer_.take_token(kind_, value_);
-  code_ = static_cast<int>(code_of(value_));
+  // Only operators and brackets are told apart by their code.
+  code_ = kind_ == Kind::MathOper || kind_ == Kind::Paren ? static_cast<int>(code_of(value_)) : 0;
   if (kind_ == Kind::Paren && code_ == 1) {
     kind_ = Kind::MathOper;
     value_ = value_ < 0 ? -1.0 : 1.0;
