@@ -28,6 +28,12 @@ int level(int code) {
   return a < static_cast<int>(kLevel.size()) ? kLevel[static_cast<std::size_t>(a)] : 0;
 }
 
+// The codes kept on the stack are 1..8 and incoming codes 2..7: the table
+// is read directly.
+bool binds_tighter(int stacked, int incoming) {
+  return kLevel[static_cast<std::size_t>(stacked)] < kLevel[static_cast<std::size_t>(incoming)];
+}
+
 bool is_operator(Kind kind, int code) { return kind == Kind::MathOper && code >= ADD && code <= MODOP; }
 bool is_open(Kind kind, int code) { return kind == Kind::MathOper && code == IOPR; }
 bool is_close(Kind kind, int code) { return kind == Kind::Paren && code == 2; }
@@ -126,7 +132,7 @@ TreeBuilder::Step TreeBuilder::incoming() {
   int c = code_;
   while (true) {
     if (errors_.any()) return Step::fail;
-    if (stack_.depth() >= 1 && precedes(top_code(), c) == kShift) {
+    if (stack_.depth() >= 1 && binds_tighter(top_code(), c)) {
       push(last_, c);
       return Step::operand;
     }
