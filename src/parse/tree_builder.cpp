@@ -85,7 +85,6 @@ void TreeBuilder::build_tree(int& root) {
   while (step != Step::done && step != Step::fail) {
     switch (step) {
       case Step::operand: step = operand(); break;
-      case Step::after_operand: step = after_operand(); break;
       case Step::incoming: step = incoming(); break;
       case Step::close: step = close(); break;
       case Step::end: step = end(root); break;
@@ -104,7 +103,7 @@ TreeBuilder::Step TreeBuilder::operand() {
     last_ = ws_.make_leaf(value_, kind_);
     read();
     if (kind_ == Kind::Value || kind_ == Kind::Variable) return Step::fail;
-    return Step::after_operand;
+    return after_operand();
   }
   if (is_open(kind_, code_)) {
     push(ws_.make_oper(static_cast<float>(value_)), IOPR);

@@ -40,7 +40,7 @@ class TreeBuilder {
   // A signed code as a code: |x|, or 0 above 1.0E9.
 
  private:
-  enum class Step { operand, after_operand, incoming, close, end, done, fail };
+  enum class Step { operand, incoming, close, end, done, fail };
 
   void read();
   Step operand();
