@@ -434,6 +434,7 @@ void Console::emit_cells(std::size_t from, std::size_t to) {
       i += 8;
     }
     if (i >= to) break;
+    if ((static_cast<unsigned char>(cur_[i]) & 0x80) == 0) continue;
     std::string_view u = cell_[i] ? utf8_of_cell(cur_[i]) : std::string_view();
     if (u.empty()) continue;
     emit(std::string_view(cur_.data() + start, i - start));
