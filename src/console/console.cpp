@@ -238,13 +238,15 @@ std::uint64_t outside_plain(const char* p) {
   constexpr std::uint64_t kHigh = 0x8080808080808080ULL;
   std::uint64_t w;
   std::memcpy(&w, p, 8);
-  std::uint64_t below = (w - kOnes * 0x20) & ~w & kHigh;  // a byte < 0x20
+  std::uint64_t below = (w - kOnes * 0x20) & ~w & kHigh;           // a byte < 0x20
   std::uint64_t above = ((w + kOnes * (127 - 0x7E)) | w) & kHigh;  // a byte > 0x7E
   return below | above;
 }
 
 // The byte of the lowest flag, counted from the first byte in memory.
-std::size_t first_flagged(std::uint64_t flags) { return static_cast<std::size_t>(std::countr_zero(flags) / 8); }
+std::size_t first_flagged(std::uint64_t flags) {
+  return static_cast<std::size_t>(std::countr_zero(flags) / 8);
+}
 
 std::size_t plain_prefix(std::string_view bytes) {
   const std::size_t n = bytes.size();
