@@ -119,8 +119,7 @@ void Workspace::mark_tree(int r) {
   }
 }
 
-void Workspace::collect_garbage(std::span<const int> roots) {
-  if (free_count_ > kNodes / 2) return;
+void Workspace::collect_now(std::span<const int> roots) {
   mark_.fill(0);
   for (int root : roots) {
     if (root != NIL) mark_tree(root);

@@ -103,7 +103,10 @@ class Workspace {
 
   // Frees every node not reachable from roots or a constant node, when at
   // least half of the workspace is used. Nothing is freed when marking fails.
-  void collect_garbage(std::span<const int> roots);
+  void collect_garbage(std::span<const int> roots) {
+    if (free_count_ > kNodes / 2) return;
+    collect_now(roots);
+  }
   // Debug check of the invariants above; stops the program when one fails.
   void check_workspace(std::span<const int> roots);
   // Whether each collection runs check_workspace (on in test builds).
@@ -137,6 +140,8 @@ class Workspace {
  private:
   static std::size_t idx(int n) { return valid(n) ? static_cast<std::size_t>(n) : 0; }
   void mark_tree(int root);
+  // The marking and the sweep, whatever the number of free nodes.
+  void collect_now(std::span<const int> roots);
   int workspace_full();
   int take(Kind kind, double value);
   [[noreturn]] void bad_node(std::string_view who, int n, int oper = 0);
