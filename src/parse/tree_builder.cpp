@@ -77,6 +77,8 @@ inline void TreeBuilder::read() {
 // The collector runs first, so every tree that hangs from no user function
 // can be reused. The bottom bracket node marks the end of the stack.
 void TreeBuilder::build_tree(int& root) {
+  std::array<std::int8_t, WorkStack::kEntries + 1> codes;
+  codes_ = codes.data();
   stack_.reset();
   ws_.collect_garbage(functions_.roots());
   bottom_ = ws_.make_oper(1.0f);
@@ -92,6 +94,7 @@ void TreeBuilder::build_tree(int& root) {
     }
   }
   if (step == Step::fail) errors_.report(Msg::bad_equation);
+  codes_ = nullptr;
 }
 
 // operand := number | variable | "(" expression ")" | function "(" expression ")"

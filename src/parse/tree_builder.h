@@ -1,7 +1,6 @@
 // The tree builder: the token list to an expression tree, without recursion.
 #pragma once
 
-#include <array>
 #include <cstdint>
 
 #include "parse/lexer.h"
@@ -68,8 +67,9 @@ class TreeBuilder {
   int last_ = NIL;    // the most recently completed operand
   int bottom_ = NIL;  // the bottom bracket node of this build
   // Field A of each pending entry, by its depth on the work stack: the entry
-  // on top is looked at without being popped and pushed back.
-  std::array<std::int8_t, WorkStack::kEntries + 1> codes_;
+  // on top is looked at without being popped and pushed back. The table is
+  // build_tree's own, on the call stack, whose pages are in use already.
+  std::int8_t* codes_ = nullptr;
 };
 
 }  // namespace vorn
