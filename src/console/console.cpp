@@ -4,6 +4,7 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <bit>
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
@@ -229,16 +230,37 @@ namespace {
 
 // The length of the leading run of printable ASCII (0x20..0x7E), eight
 // bytes at a time while whole words qualify.
-std::size_t plain_prefix(std::string_view bytes) {
+// The flags hold the high bit of each byte outside the range; the lowest
+// flag is exact (a borrow or carry only reaches the bytes above a byte that
+// is outside itself).
+std::uint64_t outside_plain(const char* p) {
   constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
   constexpr std::uint64_t kHigh = 0x8080808080808080ULL;
+  std::uint64_t w;
+  std::memcpy(&w, p, 8);
+  std::uint64_t below = (w - kOnes * 0x20) & ~w & kHigh;           // a byte < 0x20
+  std::uint64_t above = ((w + kOnes * (127 - 0x7E)) | w) & kHigh;  // a byte > 0x7E
+  return below | above;
+}
+
+// The byte of the lowest flag, counted from the first byte in memory.
+std::size_t first_flagged(std::uint64_t flags) {
+  return static_cast<std::size_t>(std::countr_zero(flags) / 8);
+}
+
+std::size_t plain_prefix(std::string_view bytes) {
+  const std::size_t n = bytes.size();
   std::size_t i = 0;
-  for (; i + 8 <= bytes.size(); i += 8) {
-    std::uint64_t w;
-    std::memcpy(&w, bytes.data() + i, 8);
-    std::uint64_t below = (w - kOnes * 0x20) & ~w & kHigh;  // a byte < 0x20
-    std::uint64_t above = ((w + kOnes * (127 - 0x7E)) | w) & kHigh;  // a byte > 0x7E
-    if ((below | above) != 0) break;
+  if constexpr (std::endian::native == std::endian::little) {
+    for (; i + 8 <= n; i += 8) {
+      std::uint64_t flags = outside_plain(bytes.data() + i);
+      if (flags != 0) return i + first_flagged(flags);
+    }
+    // The last word again, ending at the end: its bytes before i are plain.
+    if (i < n && n >= 8) {
+      std::uint64_t flags = outside_plain(bytes.data() + n - 8);
+      return flags == 0 ? n : n - 8 + first_flagged(flags);
+    }
   }
   while (i < bytes.size() && static_cast<unsigned char>(bytes[i]) >= 0x20 && static_cast<unsigned char>(bytes[i]) < 0x7f) ++i;
   return i;
@@ -414,6 +436,7 @@ void Console::emit_cells(std::size_t from, std::size_t to) {
       i += 8;
     }
     if (i >= to) break;
+    if ((static_cast<unsigned char>(cur_[i]) & 0x80) == 0) continue;
     std::string_view u = cell_[i] ? utf8_of_cell(cur_[i]) : std::string_view();
     if (u.empty()) continue;
     emit(std::string_view(cur_.data() + start, i - start));

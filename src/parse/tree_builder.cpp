@@ -28,6 +28,12 @@ int level(int code) {
   return a < static_cast<int>(kLevel.size()) ? kLevel[static_cast<std::size_t>(a)] : 0;
 }
 
+// The codes kept on the stack are 1..8 and incoming codes 2..7: the table
+// is read directly.
+bool binds_tighter(int stacked, int incoming) {
+  return kLevel[static_cast<std::size_t>(stacked)] < kLevel[static_cast<std::size_t>(incoming)];
+}
+
 bool is_operator(Kind kind, int code) { return kind == Kind::MathOper && code >= ADD && code <= MODOP; }
 bool is_open(Kind kind, int code) { return kind == Kind::MathOper && code == IOPR; }
 bool is_close(Kind kind, int code) { return kind == Kind::Paren && code == 2; }
@@ -48,17 +54,22 @@ int TreeBuilder::make_binary(int code, int left, int right) {
   return n;
 }
 
-bool TreeBuilder::pop(int& node, int& code) { return stack_.pop_i(node, code); }
+bool TreeBuilder::push(int node, int code) {
+  if (!stack_.push_i(node, code, 0, 0)) return false;
+  codes_[static_cast<std::size_t>(stack_.depth())] = static_cast<std::int8_t>(code);
+  return true;
+}
 
 // An opening bracket becomes an operator token of code IOPR carrying the
-// bracket's sign.
-void TreeBuilder::read() {
+// bracket's sign. The value of a token is read as its signed code only for
+// a call or a bracket, never for a number.
+inline void TreeBuilder::read() {
   lexer_.take_token(kind_, value_);
-  code_ = static_cast<int>(code_of(value_));
-  signed_ = kind_ == Kind::Value ? 0.0 : value_;
+  // Only operators and brackets are told apart by their code.
+  code_ = kind_ == Kind::MathOper || kind_ == Kind::Paren ? static_cast<int>(code_of(value_)) : 0;
   if (kind_ == Kind::Paren && code_ == 1) {
     kind_ = Kind::MathOper;
-    signed_ = value_ < 0 ? -1.0 : 1.0;
+    value_ = value_ < 0 ? -1.0 : 1.0;
     code_ = IOPR;
   }
 }
@@ -66,6 +77,8 @@ void TreeBuilder::read() {
 // The collector runs first, so every tree that hangs from no user function
 // can be reused. The bottom bracket node marks the end of the stack.
 void TreeBuilder::build_tree(int& root) {
+  std::array<std::int8_t, WorkStack::kEntries + 1> codes;
+  codes_ = codes.data();
   stack_.reset();
   ws_.collect_garbage(functions_.roots());
   bottom_ = ws_.make_oper(1.0f);
@@ -74,7 +87,6 @@ void TreeBuilder::build_tree(int& root) {
   while (step != Step::done && step != Step::fail) {
     switch (step) {
       case Step::operand: step = operand(); break;
-      case Step::after_operand: step = after_operand(); break;
       case Step::incoming: step = incoming(); break;
       case Step::close: step = close(); break;
       case Step::end: step = end(root); break;
@@ -82,6 +94,7 @@ void TreeBuilder::build_tree(int& root) {
     }
   }
   if (step == Step::fail) errors_.report(Msg::bad_equation);
+  codes_ = nullptr;
 }
 
 // operand := number | variable | "(" expression ")" | function "(" expression ")"
@@ -96,11 +109,11 @@ TreeBuilder::Step TreeBuilder::operand() {
     return after_operand();
   }
   if (is_open(kind_, code_)) {
-    push(ws_.make_oper(static_cast<float>(signed_)), IOPR);
+    push(ws_.make_oper(static_cast<float>(value_)), IOPR);
     return Step::operand;
   }
   if (kind_ == Kind::Function) {
-    push(ws_.make_func(static_cast<float>(signed_)), FUNC_MARK);
+    push(ws_.make_func(static_cast<float>(value_)), FUNC_MARK);
     push(ws_.make_oper(1.0f), IOPR);
     return Step::operand;
   }
@@ -121,14 +134,13 @@ TreeBuilder::Step TreeBuilder::incoming() {
   int c = code_;
   while (true) {
     if (errors_.any()) return Step::fail;
-    int x = NIL;
-    int a = 0;
-    if (!pop(x, a)) return Step::fail;
-    if (precedes(a, c) == kShift) {
-      push(x, a);
+    if (stack_.depth() >= 1 && binds_tighter(top_code(), c)) {
       push(last_, c);
       return Step::operand;
     }
+    int x = NIL;
+    int a = 0;
+    if (!pop(x, a)) return Step::fail;
     last_ = make_binary(a, x, last_);
   }
 }
@@ -148,13 +160,19 @@ TreeBuilder::Step TreeBuilder::close() {
   }
   ws_.set_rs(x, last_);
   last_ = x;
-  if (!pop(x, a)) return Step::fail;
-  while (a == FUNC_MARK) {
+  if (stack_.depth() < 1) {
+    pop(x, a);  // reports the empty stack
+    return Step::fail;
+  }
+  while (top_code() == FUNC_MARK) {
+    pop(x, a);
     ws_.set_rs(x, last_);
     last_ = x;
-    if (!pop(x, a)) return Step::fail;
+    if (stack_.depth() < 1) {
+      pop(x, a);
+      return Step::fail;
+    }
   }
-  push(x, a);
   read();
   return after_close();
 }

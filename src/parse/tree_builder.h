@@ -1,6 +1,8 @@
 // The tree builder: the token list to an expression tree, without recursion.
 #pragma once
 
+#include <cstdint>
+
 #include "parse/lexer.h"
 #include "symbols/functions.h"
 #include "workspace/nodes.h"
@@ -37,7 +39,7 @@ class TreeBuilder {
   // A signed code as a code: |x|, or 0 above 1.0E9.
 
  private:
-  enum class Step { operand, after_operand, incoming, close, end, done, fail };
+  enum class Step { operand, incoming, close, end, done, fail };
 
   void read();
   Step operand();
@@ -46,8 +48,10 @@ class TreeBuilder {
   Step close();
   Step after_close() const;
   Step end(int& root);
-  bool push(int node, int code) { return stack_.push_i(node, code, 0, 0); }
-  bool pop(int& node, int& code);
+  bool push(int node, int code);
+  bool pop(int& node, int& code) { return stack_.pop_i(node, code); }
+  // Field A of the entry on top, 0 when the stack is empty.
+  int top_code() const { return stack_.depth() >= 1 ? codes_[static_cast<std::size_t>(stack_.depth())] : 0; }
 
   Workspace& ws_;
   WorkStack& stack_;
@@ -55,13 +59,17 @@ class TreeBuilder {
   Functions& functions_;
   Lexer& lexer_;
 
-  // The current token: kind, value, signed code and code.
+  // The current token: kind, value (for a call or a bracket its signed
+  // code) and code.
   Kind kind_ = Kind::unused;
   double value_ = 0.0;
-  double signed_ = 0.0;
   int code_ = 0;
   int last_ = NIL;    // the most recently completed operand
   int bottom_ = NIL;  // the bottom bracket node of this build
+  // Field A of each pending entry, by its depth on the work stack: the entry
+  // on top is looked at without being popped and pushed back. The table is
+  // build_tree's own, on the call stack, whose pages are in use already.
+  std::int8_t* codes_ = nullptr;
 };
 
 }  // namespace vorn

@@ -9,14 +9,36 @@
 #include <cstring>
 #include <string_view>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace vorn {
 
 // Trailing blanks do not count anywhere VORN compares or measures text.
 // 32, then eight blanks at a time: most texts are a short head in a long blank field.
-inline std::string_view trim_right(std::string_view s) {
+inline std::string_view trim_right_blanks(std::string_view s) {
   constexpr std::uint64_t kBlanks = 0x2020202020202020ULL;
   std::size_t n = s.size();
   const char* p = s.data();
+#if defined(__SSE2__)
+  // Sixteen bytes to a compare where the machine has it.
+  const __m128i blanks = _mm_set1_epi8(' ');
+  while (n >= 32) {
+    __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + n - 32));
+    __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + n - 16));
+    __m128i both = _mm_and_si128(_mm_cmpeq_epi8(a, blanks), _mm_cmpeq_epi8(b, blanks));
+    if (_mm_movemask_epi8(both) != 0xFFFF) break;
+    n -= 32;
+  }
+  while (n >= 16) {
+    __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + n - 16));
+    // Bit i: byte n - 16 + i is not a blank.
+    unsigned other = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(a, blanks))) ^ 0xFFFFu;
+    if (other != 0) return s.substr(0, n - 16 + static_cast<std::size_t>(32 - std::countl_zero(other)));
+    n -= 16;
+  }
+#endif
   while (n >= 32) {
     std::uint64_t w[4];
     std::memcpy(w, p + n - 32, 32);
@@ -39,6 +61,12 @@ inline std::string_view trim_right(std::string_view s) {
   }
   while (n > 0 && p[n - 1] == ' ') --n;
   return s.substr(0, n);
+}
+
+// Most texts handed on have their exact length already: one test for those.
+inline std::string_view trim_right(std::string_view s) {
+  if (s.empty() || s.back() != ' ') return s;
+  return trim_right_blanks(s);
 }
 
 inline int trimmed_length(std::string_view s) {

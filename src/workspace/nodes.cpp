@@ -27,24 +27,11 @@ void Workspace::swap_sons(int n) {
   std::swap(ls_[idx(n)], rs_[idx(n)]);
 }
 
-// The free list is the freed nodes, newest first, then the nodes never
-// taken, in order: those are counted, not linked.
-int Workspace::new_node() {
-  int n = head_;
-  if (n != NIL) {
-    head_ = rs_[idx(n)];
-  } else if (fresh_ <= kNodes) {
-    n = fresh_++;
-  } else {
-    // Said once: an operation stops at its first error, and the builders it
-    // is in the middle of may still ask for nodes on the way out.
-    if (!errors_.any()) errors_.report(Msg::workspace_full);
-    return NIL;
-  }
-  ls_[idx(n)] = NIL;
-  rs_[idx(n)] = NIL;
-  --free_count_;
-  return n;
+// Said once: an operation stops at its first error, and the builders it
+// is in the middle of may still ask for nodes on the way out.
+int Workspace::workspace_full() {
+  if (!errors_.any()) errors_.report(Msg::workspace_full);
+  return NIL;
 }
 
 void Workspace::free_node(int n) {
@@ -53,30 +40,6 @@ void Workspace::free_node(int n) {
   rs_[idx(n)] = static_cast<std::int16_t>(head_);
   head_ = n;
   ++free_count_;
-}
-
-int Workspace::make_leaf(double value, Kind kind) {
-  int n = new_node();
-  if (n == NIL) return NIL;
-  kind_[idx(n)] = kind == Kind::Variable ? Kind::Variable : Kind::Value;
-  value_[idx(n)] = value;
-  return n;
-}
-
-int Workspace::make_oper(float code) {
-  int n = new_node();
-  if (n == NIL) return NIL;
-  kind_[idx(n)] = Kind::MathOper;
-  value_[idx(n)] = code;
-  return n;
-}
-
-int Workspace::make_func(float number) {
-  int n = new_node();
-  if (n == NIL) return NIL;
-  kind_[idx(n)] = Kind::Function;
-  value_[idx(n)] = number;
-  return n;
 }
 
 void Workspace::bad_address(int n) {
@@ -156,8 +119,7 @@ void Workspace::mark_tree(int r) {
   }
 }
 
-void Workspace::collect_garbage(std::span<const int> roots) {
-  if (free_count_ > kNodes / 2) return;
+void Workspace::collect_now(std::span<const int> roots) {
   mark_.fill(0);
   for (int root : roots) {
     if (root != NIL) mark_tree(root);
@@ -165,34 +127,32 @@ void Workspace::collect_garbage(std::span<const int> roots) {
   }
   for (int c : {ZERO, ONE, TWO, MINUS_ONE, TEN}) mark_[idx(c)] = 1;
   // The sweep frees as free_node does, with the list head and count kept
-  // in locals: the byte-wide stores could otherwise reach them. Eight
-  // unmarked nodes in a row (most of them, after a long run) are freed
-  // together: each links the one before it.
+  // in locals: the byte-wide stores could otherwise reach them.
+  // Eight marks are read as one word: a group with none marked is freed in
+  // one go, a group with all marked is passed over.
+  constexpr std::uint64_t kAllMarked = 0x0101010101010101ULL;
+  static_assert(kNodes % 8 == 0 && static_cast<int>(Kind::unused) == 0);
   int head = NIL;
   int count = 0;
-  constexpr std::size_t kLast = static_cast<std::size_t>(kNodes);
-  std::size_t n = 1;
-  while (n <= kLast) {
-    if (n + 7 <= kLast) {
-      std::uint64_t marks;
-      std::memcpy(&marks, mark_.data() + n, sizeof marks);
-      if (marks == 0) {
-        for (std::size_t k = 0; k < 8; ++k) kind_[n + k] = Kind::unused;
-        rs_[n] = static_cast<std::int16_t>(head);
-        for (std::size_t k = 1; k < 8; ++k) rs_[n + k] = static_cast<std::int16_t>(n + k - 1);
-        head = static_cast<int>(n + 7);
-        count += 8;
-        n += 8;
-        continue;
-      }
+  for (std::size_t g = 1; g <= static_cast<std::size_t>(kNodes); g += 8) {
+    std::uint64_t marks;
+    std::memcpy(&marks, mark_.data() + g, 8);
+    if (marks == kAllMarked) continue;
+    if (marks == 0) {
+      std::memset(kind_.data() + g, 0, 8);
+      rs_[g] = static_cast<std::int16_t>(head);
+      for (std::size_t n = g + 1; n < g + 8; ++n) rs_[n] = static_cast<std::int16_t>(n - 1);
+      head = static_cast<int>(g + 7);
+      count += 8;
+      continue;
     }
-    if (mark_[n] == 0) {
+    for (std::size_t n = g; n < g + 8; ++n) {
+      if (mark_[n] != 0) continue;
       kind_[n] = Kind::unused;
       rs_[n] = static_cast<std::int16_t>(head);
       head = static_cast<int>(n);
       ++count;
     }
-    ++n;
   }
   head_ = head;
   fresh_ = kNodes + 1;

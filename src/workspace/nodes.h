@@ -103,7 +103,10 @@ class Workspace {
 
   // Frees every node not reachable from roots or a constant node, when at
   // least half of the workspace is used. Nothing is freed when marking fails.
-  void collect_garbage(std::span<const int> roots);
+  void collect_garbage(std::span<const int> roots) {
+    if (free_count_ > kNodes / 2) return;
+    collect_now(roots);
+  }
   // Debug check of the invariants above; stops the program when one fails.
   void check_workspace(std::span<const int> roots);
   // Whether each collection runs check_workspace (on in test builds).
@@ -137,6 +140,10 @@ class Workspace {
  private:
   static std::size_t idx(int n) { return valid(n) ? static_cast<std::size_t>(n) : 0; }
   void mark_tree(int root);
+  // The marking and the sweep, whatever the number of free nodes.
+  void collect_now(std::span<const int> roots);
+  int workspace_full();
+  int take(Kind kind, double value);
   [[noreturn]] void bad_node(std::string_view who, int n, int oper = 0);
   [[noreturn]] void bad_address(int n);
   // NIL after a reported error is the workspace running out (a builder gave
@@ -166,6 +173,37 @@ class Workspace {
   std::array<std::int16_t, kNodes + 1> rs_;
   std::array<std::uint8_t, kNodes + 1> mark_;  // filled by each collection before it is read
 };
+
+// The free list is the freed nodes, newest first, then the nodes never
+// taken, in order: those are counted, not linked.
+inline int Workspace::new_node() {
+  int n = head_;
+  if (n != NIL) {
+    head_ = rs_[static_cast<std::size_t>(n)];
+  } else if (fresh_ <= kNodes) {
+    n = fresh_++;
+  } else {
+    return workspace_full();
+  }
+  ls_[static_cast<std::size_t>(n)] = NIL;
+  rs_[static_cast<std::size_t>(n)] = NIL;
+  --free_count_;
+  return n;
+}
+
+inline int Workspace::take(Kind kind, double value) {
+  int n = new_node();
+  if (n == NIL) return NIL;
+  kind_[static_cast<std::size_t>(n)] = kind;
+  value_[static_cast<std::size_t>(n)] = value;
+  return n;
+}
+
+inline int Workspace::make_leaf(double value, Kind kind) {
+  return take(kind == Kind::Variable ? Kind::Variable : Kind::Value, value);
+}
+inline int Workspace::make_oper(float code) { return take(Kind::MathOper, code); }
+inline int Workspace::make_func(float number) { return take(Kind::Function, number); }
 
 inline bool Workspace::ismath(int n) {
   check("ismath", n);
