@@ -262,7 +262,9 @@ std::size_t plain_prefix(std::string_view bytes) {
       return flags == 0 ? n : n - 8 + first_flagged(flags);
     }
   }
-  while (i < bytes.size() && static_cast<unsigned char>(bytes[i]) >= 0x20 && static_cast<unsigned char>(bytes[i]) < 0x7f) ++i;
+  while (i < bytes.size() && static_cast<unsigned char>(bytes[i]) >= 0x20 &&
+         static_cast<unsigned char>(bytes[i]) < 0x7f)
+    ++i;
   return i;
 }
 
@@ -389,7 +391,9 @@ void Console::pipe_byte(char c) {
   switch (c) {
     case kEsc: esc_state_ = 1; return;
     case '\r': col_ = 0; return;
-    case '\b': if (col_ > 0) --col_; return;
+    case '\b':
+      if (col_ > 0) --col_;
+      return;
     case '\n': pipe_line_end(); return;
     case '\f': return;
     default: break;

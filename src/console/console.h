@@ -55,8 +55,8 @@ class Console final : public ReportSink {
   void raw(std::string_view bytes);
   void attr(Attr a);
   void dos_char(DosChar c);
-  void erase_to_line_end();              // ESC [ K, stays on the line
-  void carriage_return_lines(int n);     // CR, then n line feeds
+  void erase_to_line_end();           // ESC [ K, stays on the line
+  void carriage_return_lines(int n);  // CR, then n line feeds
   // Moves the cursor n columns left on the current line (backspaces; on a
   // terminal across the rows of a line that wraps).
   void cursor_back(int n);
@@ -112,8 +112,8 @@ class Console final : public ReportSink {
   int fd_;
   bool color_;
   bool capture_;
-  bool first_ = true;      // no record written yet
-  bool stayed_ = false;    // the previous record stayed on the line
+  bool first_ = true;    // no record written yet
+  bool stayed_ = false;  // the previous record stayed on the line
   bool at_line_start_ = true;
   bool esc_held_ = false;  // terminal: an ESC waiting for the byte after it
   int write_error_ = 0;
@@ -135,7 +135,7 @@ class Console final : public ReportSink {
   std::size_t cur_len_ = 0;
   std::size_t col_ = 0;
   std::size_t emitted_ = 0;  // columns already written out
-  int esc_state_ = 0;  // 0 none, 1 after ESC, 2 inside CSI
+  int esc_state_ = 0;        // 0 none, 1 after ESC, 2 inside CSI
 
   std::array<char, 1 << 16> out_;  // read only below out_len_
   std::size_t out_len_ = 0;

@@ -169,8 +169,8 @@ InputChannel::Read InputChannel::read_line(char* out, int width, bool& was_cut, 
 
 // The n bytes of a line into out: a CR before the end dropped, cut to
 // width, tabs as blanks.
-InputChannel::Read InputChannel::give_line(char* out, int width, const char* line, std::size_t n, bool& was_cut,
-                                           int* length) {
+InputChannel::Read InputChannel::give_line(char* out, int width, const char* line, std::size_t n,
+                                           bool& was_cut, int* length) {
   if (!was_cut && n > 0 && line[n - 1] == '\r') --n;
   if (n > static_cast<std::size_t>(width)) {
     was_cut = true;

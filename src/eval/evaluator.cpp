@@ -24,7 +24,12 @@ int function_number(double code) {
 }  // namespace
 
 Evaluator::Evaluator(Workspace& ws, Variables& variables, Functions& functions, MathModule& math)
-    : ws_(ws), stack_(ws.stack()), errors_(ws.errors()), variables_(variables), functions_(functions), math_(math) {}
+    : ws_(ws),
+      stack_(ws.stack()),
+      errors_(ws.errors()),
+      variables_(variables),
+      functions_(functions),
+      math_(math) {}
 
 // One step of the math module. A bracket step with the marker x = 1.0 is
 // the end of a user-function body, so it also ends the call.
@@ -121,12 +126,8 @@ double Evaluator::evaluate_tree(int root, int argument_head) {
       continue;
     }
     switch (state) {
-      case CALL_PENDING:
-        r = apply_step(Kind::MathOper, code < 0 ? -1.0 : 1.0, 1.0, r);
-        break;
-      case RIGHT_PENDING:
-        r = apply_step(p.kind, code, v, r);
-        break;
+      case CALL_PENDING: r = apply_step(Kind::MathOper, code < 0 ? -1.0 : 1.0, 1.0, r); break;
+      case RIGHT_PENDING: r = apply_step(p.kind, code, v, r); break;
       case UNARY_PENDING:
         if (is_user_call(p.kind, code)) {
           if (!enter_user_function(parent, code, r, n)) return 0.0;
@@ -135,8 +136,7 @@ double Evaluator::evaluate_tree(int root, int argument_head) {
           r = apply_step(p.kind, code, 0.0, r);
         }
         break;
-      default:
-        errors_.stop(Msg::stop_walk_state);
+      default: errors_.stop(Msg::stop_walk_state);
     }
   }
 }

@@ -246,7 +246,8 @@ Vorn::Flow Vorn::carry_out() {
       write_description(console_out_);
       if (output_.is_open()) write_description(output_);
       break;
-    case ST_INIT: case ST_FUN: break;
+    case ST_INIT:
+    case ST_FUN: break;
     case ST_DEFINE: ask_variable_values(); break;
     case ST_RADIANS:
       functions_.set_angle_mode(true);

@@ -100,7 +100,8 @@ class Vorn {
 // Without a mode the console keeps what it shows (captured()).
 struct Program {
   explicit Program(int in_fd) : vorn(console, in_fd) {}
-  Program(Console::Mode mode, int out_fd, bool color, int in_fd) : console(mode, out_fd, color), vorn(console, in_fd) {}
+  Program(Console::Mode mode, int out_fd, bool color, int in_fd)
+      : console(mode, out_fd, color), vorn(console, in_fd) {}
   Program(const Program&) = delete;
   Program& operator=(const Program&) = delete;
 

@@ -27,7 +27,9 @@ enum CharClass : std::uint8_t {
 struct CharTable {
   std::uint8_t of[256];
   constexpr CharTable() : of{} {
-    for (int code = ADD; code <= MODOP; ++code) of[static_cast<unsigned char>(kOperChars[static_cast<std::size_t>(code)])] = static_cast<std::uint8_t>(code);
+    for (int code = ADD; code <= MODOP; ++code)
+      of[static_cast<unsigned char>(kOperChars[static_cast<std::size_t>(code)])] =
+          static_cast<std::uint8_t>(code);
     for (int c = '0'; c <= '9'; ++c) of[c] |= kDigit | kNumberChar;
     for (int c = 'A'; c <= 'Z'; ++c) of[c] |= kNameStart;
     of[static_cast<unsigned char>('\'')] |= kNameStart;
@@ -257,7 +259,8 @@ namespace {
 bool plain_number(std::string_view text, int& pos, int len, double& v) {
   // Longer texts are cut to the conversion's field first.
   constexpr std::size_t kPlainChars = 20;
-  std::string_view t = text.substr(0, static_cast<std::size_t>(std::max(0, std::min(len, static_cast<int>(text.size())))));
+  std::string_view t =
+      text.substr(0, static_cast<std::size_t>(std::max(0, std::min(len, static_cast<int>(text.size())))));
   auto start = static_cast<std::size_t>(pos - 1);
   std::size_t j = start;
   std::uint64_t m = 0;
@@ -276,7 +279,8 @@ bool plain_number(std::string_view text, int& pos, int len, double& v) {
 double Lexer::read_number(std::string_view text, int& pos, int len) {
   if (double v = 0.0; plain_number(text, pos, len, v)) return v;
   int end = number_end(text, pos, len);
-  std::string_view number = text.substr(static_cast<std::size_t>(pos - 1), static_cast<std::size_t>(end - pos + 1));
+  std::string_view number =
+      text.substr(static_cast<std::size_t>(pos - 1), static_cast<std::size_t>(end - pos + 1));
   bool bad = false;
   double v = 0.0;
   if (number.size() > kNumberChars &&
@@ -343,7 +347,8 @@ int Lexer::find_variable_index(std::string_view name) {
 int Lexer::oper_code(char c) { return kChar[c] & kOperBits; }
 
 void Lexer::oper_char(double code, char& c) {
-  bool known = code >= static_cast<double>(ADD) && code <= static_cast<double>(MODOP) && code == std::trunc(code);
+  bool known =
+      code >= static_cast<double>(ADD) && code <= static_cast<double>(MODOP) && code == std::trunc(code);
   if (known) c = kOperChars[static_cast<std::size_t>(code)];
 }
 

@@ -25,9 +25,8 @@ constexpr int kExponentStars = 5;
 using Scratch = std::array<char, 128>;
 
 // 10^0 .. 10^18, all held exactly by a double.
-constexpr std::array<double, 19> kTen = {
-    1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9,
-    1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18};
+constexpr std::array<double, 19> kTen = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8, 1e9,
+                                         1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18};
 
 // The integer part of log10(a), counted exactly against the powers of ten so
 // that 1000 is 3 and 999.99 is 2; 1 below 10, so that small values keep a
@@ -85,7 +84,7 @@ char* fixed_digits(double x, int n, Scratch& s) {
   double scale = kTen[static_cast<std::size_t>(n)];
   double p = a * scale;
   if (!(p < 4503599627370496.0)) return nullptr;  // 2^52
-  double e = std::fma(a, scale, -p);  // a * scale == p + e exactly
+  double e = std::fma(a, scale, -p);              // a * scale == p + e exactly
   double q = std::nearbyint(p);
   double d = p - q;
   if (d == 0.5 && e > 0) q += 1.0;
@@ -134,7 +133,8 @@ int fixed_layout(double x, char* text, int L, int k, int n) {
   if (w > L) return stars(text, L, kFixedStars);
   Scratch s;
   char* end = fixed_digits(x, n, s);
-  if (end == nullptr) end = std::to_chars(s.data(), s.data() + s.size() - 1, x, std::chars_format::fixed, n).ptr;
+  if (end == nullptr)
+    end = std::to_chars(s.data(), s.data() + s.size() - 1, x, std::chars_format::fixed, n).ptr;
   if (n == 0) *end++ = '.';
   return place(text, L, w, chars(s, end), kFixedStars);
 }

@@ -69,13 +69,9 @@ inline std::string_view trim_right(std::string_view s) {
   return trim_right_blanks(s);
 }
 
-inline int trimmed_length(std::string_view s) {
-  return static_cast<int>(trim_right(s).size());
-}
+inline int trimmed_length(std::string_view s) { return static_cast<int>(trim_right(s).size()); }
 
-inline bool texts_equal(std::string_view a, std::string_view b) {
-  return trim_right(a) == trim_right(b);
-}
+inline bool texts_equal(std::string_view a, std::string_view b) { return trim_right(a) == trim_right(b); }
 
 // Changes a..z to A..Z in place.
 inline void upcase(char* p, std::size_t n) {
@@ -117,7 +113,8 @@ class FixedText {
   void assign(std::string_view s) {
     std::size_t n = std::min(s.size(), N);
     std::copy_n(s.data(), n, c_.data());
-    if (static_cast<std::size_t>(hint_) > n) std::fill(c_.begin() + static_cast<std::ptrdiff_t>(n), c_.begin() + hint_, ' ');
+    if (static_cast<std::size_t>(hint_) > n)
+      std::fill(c_.begin() + static_cast<std::ptrdiff_t>(n), c_.begin() + hint_, ' ');
     hint_ = static_cast<int>(n);
   }
   void clear() {
@@ -130,7 +127,8 @@ class FixedText {
   // Writes s at 1-based position p, cut at the end of the field.
   void put(int p, std::string_view s) {
     std::size_t i = 0;
-    for (; i < s.size() && p - 1 + static_cast<int>(i) < kWidth; ++i) c_[static_cast<std::size_t>(p - 1) + i] = s[i];
+    for (; i < s.size() && p - 1 + static_cast<int>(i) < kWidth; ++i)
+      c_[static_cast<std::size_t>(p - 1) + i] = s[i];
     if (i > 0) hint_ = std::max(hint_, p - 1 + static_cast<int>(i));
   }
   // Blanks from 1-based position p to the end.
@@ -168,7 +166,9 @@ class FixedText {
   void upcase() { vorn::upcase(c_.data(), static_cast<std::size_t>(hint_)); }
 
   template <std::size_t M>
-  bool operator==(const FixedText<M>& o) const { return trimmed() == o.trimmed(); }
+  bool operator==(const FixedText<M>& o) const {
+    return trimmed() == o.trimmed();
+  }
   // The first eight characters as one word: equal fields have equal words.
   std::uint64_t head_word() const {
     static_assert(N >= 8);

@@ -164,8 +164,7 @@ void Workspace::check_workspace(std::span<const int> roots) {
   std::array<std::uint8_t, kNodes + 1> seen{};
   int count = 0;
   for (int n = head_; n != NIL; n = rs_[idx(n)]) {
-    if (!valid(n) || seen[idx(n)] != 0 || kind_[idx(n)] != Kind::unused)
-      errors_.stop(Msg::check_free_list);
+    if (!valid(n) || seen[idx(n)] != 0 || kind_[idx(n)] != Kind::unused) errors_.stop(Msg::check_free_list);
     seen[idx(n)] = 1;
     ++count;
   }
@@ -195,7 +194,8 @@ void Workspace::check_workspace(std::span<const int> roots) {
       visited[idx(n)] = 1;
       Kind k = kind_[idx(n)];
       if (k == Kind::Value || k == Kind::Variable) continue;
-      bool unary = k == Kind::Function || (k == Kind::MathOper && (value_[idx(n)] == 1.0 || value_[idx(n)] == -1.0));
+      bool unary =
+          k == Kind::Function || (k == Kind::MathOper && (value_[idx(n)] == 1.0 || value_[idx(n)] == -1.0));
       if (rs_[idx(n)] != NIL) todo[idx(top++)] = rs_[idx(n)];
       if (!unary && ls_[idx(n)] != NIL) todo[idx(top++)] = ls_[idx(n)];
     }

@@ -73,10 +73,18 @@ class Workspace {
   double value(int n) const { return value_[idx(n)]; }
   int ls(int n) const { return ls_[idx(n)]; }
   int rs(int n) const { return rs_[idx(n)]; }
-  void set_kind(int n, Kind k) { if (valid(n)) kind_[idx(n)] = k; }
-  void set_value(int n, double v) { if (valid(n)) value_[idx(n)] = v; }
-  void set_ls(int n, int x) { if (valid(n)) ls_[idx(n)] = static_cast<std::int16_t>(x); }
-  void set_rs(int n, int x) { if (valid(n)) rs_[idx(n)] = static_cast<std::int16_t>(x); }
+  void set_kind(int n, Kind k) {
+    if (valid(n)) kind_[idx(n)] = k;
+  }
+  void set_value(int n, double v) {
+    if (valid(n)) value_[idx(n)] = v;
+  }
+  void set_ls(int n, int x) {
+    if (valid(n)) ls_[idx(n)] = static_cast<std::int16_t>(x);
+  }
+  void set_rs(int n, int x) {
+    if (valid(n)) rs_[idx(n)] = static_cast<std::int16_t>(x);
+  }
   void swap_sons(int n);
 
   static bool valid(int n) { return n >= 1 && n <= kNodes; }
@@ -120,15 +128,15 @@ class Workspace {
 
   // Node predicates. Each checks its node number first: a number outside
   // 1..6000 is a programming error and stops the program (but see check()).
-  bool ismath(int n);            // a binary operator
-  bool ismath2(int n, int code); // a MathOper with |code|
-  bool isiopr(int n);            // a bracket group
+  bool ismath(int n);             // a binary operator
+  bool ismath2(int n, int code);  // a MathOper with |code|
+  bool isiopr(int n);             // a bracket group
   bool isfunc(int n);
   bool isvalu(int n);
   bool isvari(int n);
-  bool isneg(int n);             // VALUE < 0, never for a binary operator
-  bool isvvf(int n);             // Value, Variable or Function
-  bool isvvfi(int n);            // isvvf or a bracket group: carries its sign
+  bool isneg(int n);   // VALUE < 0, never for a binary operator
+  bool isvvf(int n);   // Value, Variable or Function
+  bool isvvfi(int n);  // isvvf or a bracket group: carries its sign
   // |VALUE| as an operator code of a MathOper node, 0 for any other kind.
   int oper_of(int n) const {
     return kind(n) == Kind::MathOper ? static_cast<int>(value(n) < 0 ? -value(n) : value(n)) : 0;

@@ -67,7 +67,7 @@ TEST(Lexer, TokenLists) {
       {"5.", "V5 Q"},
       {"1E-5", "V1e-05 Q"},
       {"2E3", "V2000 Q"},
-      {"2E", "V2 O4 X3 Q"},          // E at the end is the constant
+      {"2E", "V2 O4 X3 Q"},  // E at the end is the constant
       {"2E3X", "V2000 O4 X4 Q"},
       {"2EX", "V2 O4 X5 Q"},
       {"2 E3", "V2 O4 X7 Q"},
@@ -82,7 +82,7 @@ TEST(Lexer, TokenLists) {
       {"PI 3", "X2 O4 V3 Q"},
       {"(2)(3)", "P1 V2 P2 O4 P1 V3 P2 Q"},
       {"2SIN(30)", "V2 O4 F1 V30 P2 Q"},
-      {"ABCDEFGHIJKLMNOP", "X8 Q"},   // cut to 12 characters
+      {"ABCDEFGHIJKLMNOP", "X8 Q"},  // cut to 12 characters
       {"3;4", "V3 O4 V4 Q"},
       {"PI:E", "X2 O4 X3 Q"},
       {"3 - 2", "V3 O3 V2 Q"},
@@ -96,7 +96,7 @@ TEST(Lexer, TokenLists) {
       {"-SIN(30)", "F-1 V30 P2 Q"},
       {"LN(E)", "F16 X3 P2 Q"},
       {"7%2/1", "V7 O7 V2 O5 V1 Q"},
-      {"3)", "V3 P2 Q"},             // a syntax error only for the tree builder
+      {"3)", "V3 P2 Q"},  // a syntax error only for the tree builder
       {"3+", "V3 O2 Q"},
       {"", "Q"},
       {"   ", "Q"},
@@ -232,7 +232,7 @@ TEST(Lexer, ImpliedProduct) {
     int pos;
     bool expected;
   } cases[] = {
-      {"3 X", 1, true}, {"3 (", 1, true}, {"3 .5", 1, true}, {"3 #", 1, true}, {"3;'A", 1, true},
+      {"3 X", 1, true},  {"3 (", 1, true},  {"3 .5", 1, true}, {"3 #", 1, true},   {"3;'A", 1, true},
       {"3 )", 1, false}, {"3 +", 1, false}, {"3 ^", 1, false}, {"3   ", 1, false}, {"3", 1, false},
   };
   auto s = fresh_system();
@@ -258,9 +258,24 @@ TEST(Lexer, NumberValue) {
 // text refused alone is refused in an equation.
 TEST(Lexer, NumbersInEquationsReadAsTheirText) {
   std::vector<std::string> texts = {
-      "0", "7", "0.5", ".5", "5.", "007", "0.000", "123456789012345", "1234567890123456", "9007199254740993",
-      "0.1234567890123456789", "0.12345678901234567890", "12345678901234.567890", "0.0000000000000000000012",
-      "0.00000000000000000000001", "1.00000000000000000000", "99999999999999.9", "3.14159265358979",
+      "0",
+      "7",
+      "0.5",
+      ".5",
+      "5.",
+      "007",
+      "0.000",
+      "123456789012345",
+      "1234567890123456",
+      "9007199254740993",
+      "0.1234567890123456789",
+      "0.12345678901234567890",
+      "12345678901234.567890",
+      "0.0000000000000000000012",
+      "0.00000000000000000000001",
+      "1.00000000000000000000",
+      "99999999999999.9",
+      "3.14159265358979",
   };
   std::uint64_t x = 12345;
   auto next = [&x] { return (x = x * 6364136223846793005ULL + 1442695040888963407ULL) >> 33; };

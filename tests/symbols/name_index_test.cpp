@@ -14,8 +14,8 @@ namespace {
 TEST(NameIndex, ChainsHoldEverySlotInTableOrder) {
   constexpr int kSlots = 40;
   // Few words, so that chains are long and many slots share a word.
-  const std::array<std::uint64_t, 6> words = {0x2020202020202020ULL, 0x2020202020202046ULL, 0x2020202020203158ULL,
-                                              0x2020202020203258ULL, 1, 2};
+  const std::array<std::uint64_t, 6> words = {
+      0x2020202020202020ULL, 0x2020202020202046ULL, 0x2020202020203158ULL, 0x2020202020203258ULL, 1, 2};
   std::array<std::uint64_t, kSlots + 1> word{};
   word.fill(words[0]);
   NameIndex<kSlots> index(words[0]);

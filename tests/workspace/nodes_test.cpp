@@ -142,8 +142,18 @@ TEST(Predicates, AnswerByKindAndSign) {
 }
 
 TEST(PredicatesDeathTest, StopOnBadNodeNumbers) {
-  EXPECT_EXIT({ Fixture f; f.ws.isneg(0); }, ::testing::ExitedWithCode(2), "");
-  EXPECT_EXIT({ Fixture f; f.ws.ismath2(6001, 3); }, ::testing::ExitedWithCode(2), "");
+  EXPECT_EXIT(
+      {
+        Fixture f;
+        f.ws.isneg(0);
+      },
+      ::testing::ExitedWithCode(2), "");
+  EXPECT_EXIT(
+      {
+        Fixture f;
+        f.ws.ismath2(6001, 3);
+      },
+      ::testing::ExitedWithCode(2), "");
 }
 
 TEST(WorkStack, HoldsAtMost1744Entries) {
@@ -169,10 +179,20 @@ TEST(WorkStack, IntegerPopsTruncateAndHold) {
     double value;
     int expected;
   } cases[] = {
-      {2.9, 2}, {-2.9, -2}, {-0.5, 0}, {2147483646.5, 2147483646}, {2147483647.0, 2147483647},
-      {2147483647.9, 2147483647}, {2147483648.0, 2147483647}, {1e300, 2147483647}, {-2147483648.0, -2147483647 - 1},
-      {-2147483648.9, -2147483647 - 1}, {-2147483649.0, -2147483647 - 1}, {-1e300, -2147483647 - 1},
-      {std::numeric_limits<double>::infinity(), 2147483647}, {std::numeric_limits<double>::quiet_NaN(), 0},
+      {2.9, 2},
+      {-2.9, -2},
+      {-0.5, 0},
+      {2147483646.5, 2147483646},
+      {2147483647.0, 2147483647},
+      {2147483647.9, 2147483647},
+      {2147483648.0, 2147483647},
+      {1e300, 2147483647},
+      {-2147483648.0, -2147483647 - 1},
+      {-2147483648.9, -2147483647 - 1},
+      {-2147483649.0, -2147483647 - 1},
+      {-1e300, -2147483647 - 1},
+      {std::numeric_limits<double>::infinity(), 2147483647},
+      {std::numeric_limits<double>::quiet_NaN(), 0},
   };
   for (const auto& c : cases) {
     ASSERT_TRUE(f.stack.push(c.value, 1, 0, 0.0f));
