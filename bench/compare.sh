@@ -103,11 +103,8 @@ fi
 
 [ -n "${VORN_NO_SYMBOLIC:-}" ] && exit 0
 echo "== derivative and simplification of 21 functions"
-funcs=(
- "X^2+3*X-SQRT(X)" "X^5-3*X^3+2*X-7" "(X^2+1)^10" "X^3*SINR(X)" "EXP(X)*COSR(X)" "SINR(X)/(1+X^2)"
- "(X^2-1)/(X^2+1)" "SQRT(1+X^2)" "LOG(X^2+1)" "EXP(SINR(X))" "SINR(COSR(X^2))" "X^X"
- "X^2*EXP(-X)*LOG(X)" "TANR(X)" "ARCTANR(X/(1+X))" "SQRT(X)*LOG(X)/(X+1)" "(X+1)^3*(X-2)^2/(X^2+3)"
- "EXP(X^2)*SQRT(X^3+1)" "1/(1+EXP(-X))" "SINR(X)^2+COSR(X)^2" "LOG(SQRT((1+X)/(1-X)))")
+# The functions, one per quoted line of the benchmark's own list.
+mapfile -t funcs < <(sed -n 's/^ *"\(.*\)",$/\1/p' "$here/benchmark_functions.h")
 reps=500
 # Per function: the same work repeated in one process, less that process's
 # start-up (a run with no work), divided by the repetitions.

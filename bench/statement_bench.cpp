@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "bench/benchmark_functions.h"
 #include "main/vorn.h"
 
 // Heap allocations are counted, so a benchmark shows how many a statement makes.
@@ -56,30 +57,7 @@ void BM_Statement(benchmark::State& state) {
 }
 BENCHMARK(BM_Statement)->DenseRange(0, static_cast<int>(kLines.size()) - 1);
 
-// The functions of the derivative benchmark, in VORN's syntax.
-constexpr std::array<std::string_view, 21> kFunctions = {
-    "X^2+3*X-SQRT(X)",
-    "X^5-3*X^3+2*X-7",
-    "(X^2+1)^10",
-    "X^3*SINR(X)",
-    "EXP(X)*COSR(X)",
-    "SINR(X)/(1+X^2)",
-    "(X^2-1)/(X^2+1)",
-    "SQRT(1+X^2)",
-    "LOG(X^2+1)",
-    "EXP(SINR(X))",
-    "SINR(COSR(X^2))",
-    "X^X",
-    "X^2*EXP(-X)*LOG(X)",
-    "TANR(X)",
-    "ARCTANR(X/(1+X))",
-    "SQRT(X)*LOG(X)/(X+1)",
-    "(X+1)^3*(X-2)^2/(X^2+3)",
-    "EXP(X^2)*SQRT(X^3+1)",
-    "1/(1+EXP(-X))",
-    "SINR(X)^2+COSR(X)^2",
-    "LOG(SQRT((1+X)/(1-X)))",
-};
+using vorn::bench::kFunctions;
 
 void deriv_simp(benchmark::State& state, const char* level) {
   std::string def = "F(X)=" + std::string(kFunctions[static_cast<std::size_t>(state.range(0))]);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "algebra_support.h"
+#include "bench/benchmark_functions.h"
 
 namespace vorn::algebra_test {
 namespace {
@@ -247,30 +248,7 @@ Outcome check(std::string_view body, bool derivative = false) {
   return out;
 }
 
-// The 21 functions of the derivative benchmark, in the system's syntax.
-constexpr const char* kBenchmark[] = {
-    "X^2+3*X-SQRT(X)",
-    "X^5-3*X^3+2*X-7",
-    "(X^2+1)^10",
-    "X^3*SINR(X)",
-    "EXP(X)*COSR(X)",
-    "SINR(X)/(1+X^2)",
-    "(X^2-1)/(X^2+1)",
-    "SQRT(1+X^2)",
-    "LOG(X^2+1)",
-    "EXP(SINR(X))",
-    "SINR(COSR(X^2))",
-    "X^X",
-    "X^2*EXP(-X)*LOG(X)",
-    "TANR(X)",
-    "ARCTANR(X/(1+X))",
-    "SQRT(X)*LOG(X)/(X+1)",
-    "(X+1)^3*(X-2)^2/(X^2+3)",
-    "EXP(X^2)*SQRT(X^3+1)",
-    "1/(1+EXP(-X))",
-    "SINR(X)^2+COSR(X)^2",
-    "LOG(SQRT((1+X)/(1-X)))",
-};
+using vorn::bench::kFunctions;
 
 // Counts over a set of functions: how simplification ended, whether the
 // result came to rest, and every fault.
@@ -327,10 +305,10 @@ TEST(AlgebraProperty, SimplifiedFunctionsKeepTheirValue) {
 
 TEST(AlgebraProperty, BenchmarkFunctionsKeepTheirValue) {
   Tally tally;
-  for (const char* body : kBenchmark) tally.add(body, check(body));
+  for (std::string_view body : kFunctions) tally.add(body, check(body));
   tally.report("benchmark functions");
   Tally derivatives;
-  for (const char* body : kBenchmark) derivatives.add(body, check(body, true));
+  for (std::string_view body : kFunctions) derivatives.add(body, check(body, true));
   derivatives.report("derivatives of the benchmark functions");
   for (const std::string& f : tally.faults) ADD_FAILURE() << f;
   for (const std::string& f : derivatives.faults) ADD_FAILURE() << f;
