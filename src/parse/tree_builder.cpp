@@ -48,158 +48,166 @@ int TreeBuilder::precedes(int stacked, int incoming) {
 }
 
 int TreeBuilder::make_binary(int code, int left, int right) {
-  int n = ws_.make_oper(static_cast<float>(code));
-  ws_.set_ls(n, left);
-  ws_.set_rs(n, right);
-  return n;
-}
-
-bool TreeBuilder::push(int node, int code) {
-  if (!stack_.push_i(node, code, 0, 0)) return false;
-  codes_[static_cast<std::size_t>(stack_.depth())] = static_cast<std::int8_t>(code);
-  return true;
-}
-
-// An opening bracket becomes an operator token of code IOPR carrying the
-// bracket's sign. The value of a token is read as its signed code only for
-// a call or a bracket, never for a number.
-inline void TreeBuilder::read() {
-  lexer_.take_token(kind_, value_);
-  // Only operators and brackets are told apart by their code.
-  code_ = kind_ == Kind::MathOper || kind_ == Kind::Paren ? static_cast<int>(code_of(value_)) : 0;
-  if (kind_ == Kind::Paren && code_ == 1) {
-    kind_ = Kind::MathOper;
-    value_ = value_ < 0 ? -1.0 : 1.0;
-    code_ = IOPR;
-  }
+  return ws_.make_oper(static_cast<float>(code), left, right);
 }
 
 // The collector runs first, so every tree that hangs from no user function
 // can be reused. The bottom bracket node marks the end of the stack.
+//
+// The steps of the grammar are labels of one loop, so that the current token
+// and the last operand stay in registers; each step is taken in the same
+// order, with the same pushes, pops and node takes, as a step function would.
+// An opening bracket is read as an operator token of code IOPR carrying the
+// bracket's sign; the value of a token is read as its signed code only for a
+// call or a bracket, never for a number.
 void TreeBuilder::build_tree(int& root) {
-  std::array<std::int8_t, WorkStack::kEntries + 1> codes;
-  codes_ = codes.data();
-  stack_.reset();
-  ws_.collect_garbage(functions_.roots());
-  bottom_ = ws_.make_oper(1.0f);
-  push(bottom_, IOPR);
-  Step step = Step::operand;
-  while (step != Step::done && step != Step::fail) {
-    switch (step) {
-      case Step::operand: step = operand(); break;
-      case Step::incoming: step = incoming(); break;
-      case Step::close: step = close(); break;
-      case Step::end: step = end(root); break;
-      default: step = Step::fail; break;
+  // Field A of each pending entry, by its depth on the work stack: the entry
+  // on top is looked at without being popped and pushed back. The table is
+  // on the call stack, whose pages are in use already.
+  std::array<StackCode, WorkStack::kEntries + 1> codes;
+  WorkStack& stack = stack_;
+  Errors& errors = errors_;
+  Workspace& ws = ws_;
+  Kind kind = Kind::unused;
+  double value = 0.0;
+  int code = 0;
+  int last = NIL;  // the most recently completed operand
+  auto read = [&] {
+    Kind k = Kind::unused;
+    double v = 0.0;
+    lexer_.take_token(k, v);
+    kind = k;
+    value = v;
+    // Only operators and brackets are told apart by their code.
+    code = k == Kind::MathOper || k == Kind::Paren ? static_cast<int>(code_of(v)) : 0;
+    if (k == Kind::Paren && code == 1) {
+      kind = Kind::MathOper;
+      value = v < 0 ? -1.0 : 1.0;
+      code = IOPR;
     }
-  }
-  if (step == Step::fail) errors_.report(Msg::bad_equation);
-  codes_ = nullptr;
-}
+  };
+  auto push = [&](int node, int c) {
+    if (stack.push_i(node, c, 0, 0))
+      codes[static_cast<std::size_t>(stack.depth())] = static_cast<StackCode>(c);
+  };
+  // Field A of the entry on top, 0 when the stack is empty.
+  auto top_code = [&] {
+    return stack.depth() >= 1 ? static_cast<int>(codes[static_cast<std::size_t>(stack.depth())]) : 0;
+  };
+  // The node of the entry on top and its field A, as the work stack's pop
+  // gives them; the stack reports an empty pop.
+  auto pop = [&](int& x, int& a) {
+    a = top_code();
+    return stack.pop_node(x);
+  };
 
-// operand := number | variable | "(" expression ")" | function "(" expression ")"
-// A call waits under its own argument bracket; the lexer took the "(".
-TreeBuilder::Step TreeBuilder::operand() {
-  if (errors_.any()) return Step::fail;
-  read();
-  if (kind_ == Kind::Value || kind_ == Kind::Variable) {
-    last_ = ws_.make_leaf(value_, kind_);
+  stack.reset();
+  ws.collect_garbage(functions_.roots());
+  const int bottom = ws.make_oper(1.0f);
+  push(bottom, IOPR);
+  bool ok = false;
+  while (true) {
+    // operand := number | variable | "(" expression ")" | function "(" expression ")"
+    // A call waits under its own argument bracket; the lexer took the "(".
+    if (errors.any()) break;
     read();
-    if (kind_ == Kind::Value || kind_ == Kind::Variable) return Step::fail;
-    return after_operand();
-  }
-  if (is_open(kind_, code_)) {
-    push(ws_.make_oper(static_cast<float>(value_)), IOPR);
-    return Step::operand;
-  }
-  if (kind_ == Kind::Function) {
-    push(ws_.make_func(static_cast<float>(value_)), FUNC_MARK);
-    push(ws_.make_oper(1.0f), IOPR);
-    return Step::operand;
-  }
-  return Step::fail;  // the end, ")" or an operator where an operand belongs
-}
-
-// After an operand: ")" , the end, or an operator.
-TreeBuilder::Step TreeBuilder::after_operand() const {
-  if (is_close(kind_, code_)) return Step::close;
-  if (kind_ == Kind::Eqend) return Step::end;
-  if (is_operator(kind_, code_)) return Step::incoming;
-  return Step::fail;
-}
-
-// expression := operand { operator operand }
-// Stacked operators that bind at least as tightly are applied first.
-TreeBuilder::Step TreeBuilder::incoming() {
-  int c = code_;
-  while (true) {
-    if (errors_.any()) return Step::fail;
-    if (stack_.depth() >= 1 && binds_tighter(top_code(), c)) {
-      push(last_, c);
-      return Step::operand;
+    if (kind == Kind::Function) {
+      push(ws.make_func(static_cast<float>(value)), FUNC_MARK);
+      push(ws.make_oper(1.0f), IOPR);
+      continue;
     }
-    int x = NIL;
-    int a = 0;
-    if (!pop(x, a)) return Step::fail;
-    last_ = make_binary(a, x, last_);
-  }
-}
-
-// "(" expression ")": the pending operators down to the bracket are applied,
-// the bracket node takes the group, and every call waiting on it takes the
-// bracket as its argument. A ")" that closes the bottom node empties the
-// stack, and the failed pop is reported.
-TreeBuilder::Step TreeBuilder::close() {
-  int x = NIL;
-  int a = 0;
-  while (true) {
-    if (errors_.any()) return Step::fail;
-    if (!pop(x, a)) return Step::fail;
-    if (a == IOPR) break;
-    last_ = make_binary(a, x, last_);
-  }
-  ws_.set_rs(x, last_);
-  last_ = x;
-  if (stack_.depth() < 1) {
-    pop(x, a);  // reports the empty stack
-    return Step::fail;
-  }
-  while (top_code() == FUNC_MARK) {
-    pop(x, a);
-    ws_.set_rs(x, last_);
-    last_ = x;
-    if (stack_.depth() < 1) {
-      pop(x, a);
-      return Step::fail;
+    if (is_open(kind, code)) {
+      push(ws.make_oper(static_cast<float>(value)), IOPR);
+      continue;
     }
-  }
-  read();
-  return after_close();
-}
+    if (kind != Kind::Value && kind != Kind::Variable) break;  // the end, ")" or an operator
+    last = ws.make_leaf(value, kind);
+    read();
+    if (kind == Kind::Value || kind == Kind::Variable) break;
 
-// After ")": an operator, another ")", or the end.
-TreeBuilder::Step TreeBuilder::after_close() const {
-  if (is_operator(kind_, code_)) return Step::incoming;
-  if (is_close(kind_, code_)) return Step::close;
-  if (kind_ == Kind::Eqend) return Step::end;
-  return Step::fail;
-}
-
-// The end: every pending operator is applied; the bracket met then must be
-// the bottom one, else a "(" was never closed.
-TreeBuilder::Step TreeBuilder::end(int& root) {
-  while (true) {
-    if (errors_.any()) return Step::fail;
-    int x = NIL;
-    int a = 0;
-    if (!pop(x, a)) return Step::fail;
-    if (a == IOPR) {
-      if (x != bottom_) return Step::fail;
-      root = last_;
-      return Step::done;
+    // After an operand or a ")": any number of ")", then an operator or the
+    // end. "(" expression ")": the pending operators down to the bracket are
+    // applied, the bracket node takes the group, and every call waiting on
+    // it takes the bracket as its argument. A ")" that closes the bottom
+    // node empties the stack, and the failed pop is reported.
+    bool bad = false;
+    while (is_close(kind, code)) {
+      int x = NIL;
+      int a = 0;
+      while (true) {
+        if (errors.any() || !pop(x, a)) {
+          bad = true;
+          break;
+        }
+        if (a == IOPR) break;
+        last = ws.make_oper(static_cast<float>(a), x, last);
+      }
+      if (bad) break;
+      ws.set_rs(x, last);
+      last = x;
+      if (stack.depth() < 1) {
+        pop(x, a);  // reports the empty stack
+        bad = true;
+        break;
+      }
+      while (top_code() == FUNC_MARK) {
+        pop(x, a);
+        ws.set_rs(x, last);
+        last = x;
+        if (stack.depth() < 1) {
+          pop(x, a);
+          bad = true;
+          break;
+        }
+      }
+      if (bad) break;
+      read();
     }
-    last_ = make_binary(a, x, last_);
+    if (bad) break;
+
+    if (kind == Kind::Eqend) {
+      // The end: every pending operator is applied; the bracket met then
+      // must be the bottom one, else a "(" was never closed.
+      while (true) {
+        if (errors.any()) break;
+        int x = NIL;
+        int a = 0;
+        if (!pop(x, a)) break;
+        if (a == IOPR) {
+          if (x != bottom) break;
+          root = last;
+          ok = true;
+          break;
+        }
+        last = ws.make_oper(static_cast<float>(a), x, last);
+      }
+      break;
+    }
+    if (!is_operator(kind, code)) break;
+
+    // expression := operand { operator operand }
+    // Stacked operators that bind at least as tightly are applied first.
+    const int c = code;
+    while (true) {
+      if (errors.any()) {
+        bad = true;
+        break;
+      }
+      if (stack.depth() >= 1 && binds_tighter(top_code(), c)) {
+        push(last, c);
+        break;
+      }
+      int x = NIL;
+      int a = 0;
+      if (!pop(x, a)) {
+        bad = true;
+        break;
+      }
+      last = ws.make_oper(static_cast<float>(a), x, last);
+    }
+    if (bad) break;
   }
+  if (!ok) errors.report(Msg::bad_equation);
 }
 
 }  // namespace vorn

@@ -39,37 +39,14 @@ class TreeBuilder {
   // A signed code as a code: |x|, or 0 above 1.0E9.
 
  private:
-  enum class Step { operand, incoming, close, end, done, fail };
-
-  void read();
-  Step operand();
-  Step after_operand() const;
-  Step incoming();
-  Step close();
-  Step after_close() const;
-  Step end(int& root);
-  bool push(int node, int code);
-  bool pop(int& node, int& code) { return stack_.pop_i(node, code); }
-  // Field A of the entry on top, 0 when the stack is empty.
-  int top_code() const { return stack_.depth() >= 1 ? codes_[static_cast<std::size_t>(stack_.depth())] : 0; }
+  // Field A of a pending entry, as the builder keeps it beside the stack.
+  enum class StackCode : std::int8_t {};
 
   Workspace& ws_;
   WorkStack& stack_;
   Errors& errors_;
   Functions& functions_;
   Lexer& lexer_;
-
-  // The current token: kind, value (for a call or a bracket its signed
-  // code) and code.
-  Kind kind_ = Kind::unused;
-  double value_ = 0.0;
-  int code_ = 0;
-  int last_ = NIL;    // the most recently completed operand
-  int bottom_ = NIL;  // the bottom bracket node of this build
-  // Field A of each pending entry, by its depth on the work stack: the entry
-  // on top is looked at without being popped and pushed back. The table is
-  // build_tree's own, on the call stack, whose pages are in use already.
-  std::int8_t* codes_ = nullptr;
 };
 
 }  // namespace vorn

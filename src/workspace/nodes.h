@@ -94,6 +94,8 @@ class Workspace {
   // kind Variable gives a Variable node, anything else a Value node.
   int make_leaf(double value, Kind kind);
   int make_oper(float code);
+  // An operator node over ls and rs; NIL, linking nothing, when none is free.
+  int make_oper(float code, int ls, int rs);
   int make_func(float number);
   struct NodeFields {
     Kind kind;
@@ -151,7 +153,9 @@ class Workspace {
   // The marking and the sweep, whatever the number of free nodes.
   void collect_now(std::span<const int> roots);
   int workspace_full();
-  int take(Kind kind, double value);
+  // A free node with its sons set, NIL when none is free.
+  int take_sons(int ls, int rs);
+  int take(Kind kind, double value, int ls = NIL, int rs = NIL);
   [[noreturn]] void bad_node(std::string_view who, int n, int oper = 0);
   [[noreturn]] void bad_address(int n);
   // NIL after a reported error is the workspace running out (a builder gave
@@ -184,7 +188,9 @@ class Workspace {
 
 // The free list is the freed nodes, newest first, then the nodes never
 // taken, in order: those are counted, not linked.
-inline int Workspace::new_node() {
+inline int Workspace::new_node() { return take_sons(NIL, NIL); }
+
+inline int Workspace::take_sons(int ls, int rs) {
   int n = head_;
   if (n != NIL) {
     head_ = rs_[static_cast<std::size_t>(n)];
@@ -193,14 +199,14 @@ inline int Workspace::new_node() {
   } else {
     return workspace_full();
   }
-  ls_[static_cast<std::size_t>(n)] = NIL;
-  rs_[static_cast<std::size_t>(n)] = NIL;
+  ls_[static_cast<std::size_t>(n)] = static_cast<std::int16_t>(ls);
+  rs_[static_cast<std::size_t>(n)] = static_cast<std::int16_t>(rs);
   --free_count_;
   return n;
 }
 
-inline int Workspace::take(Kind kind, double value) {
-  int n = new_node();
+inline int Workspace::take(Kind kind, double value, int ls, int rs) {
+  int n = take_sons(ls, rs);
   if (n == NIL) return NIL;
   kind_[static_cast<std::size_t>(n)] = kind;
   value_[static_cast<std::size_t>(n)] = value;
@@ -211,6 +217,7 @@ inline int Workspace::make_leaf(double value, Kind kind) {
   return take(kind == Kind::Variable ? Kind::Variable : Kind::Value, value);
 }
 inline int Workspace::make_oper(float code) { return take(Kind::MathOper, code); }
+inline int Workspace::make_oper(float code, int ls, int rs) { return take(Kind::MathOper, code, ls, rs); }
 inline int Workspace::make_func(float number) { return take(Kind::Function, number); }
 
 inline bool Workspace::ismath(int n) {
