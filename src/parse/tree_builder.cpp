@@ -72,10 +72,14 @@ void TreeBuilder::build_tree(int& root) {
   double value = 0.0;
   int code = 0;
   int last = NIL;  // the most recently completed operand
+  // The token list is read in place from where the lexer's cursor stands,
+  // as its take_token reads it: beyond the list, an unused kind and 0.
+  const Lexer& tokens = lexer_;
+  int cursor = tokens.token_cursor();
   auto read = [&] {
-    Kind k = Kind::unused;
-    double v = 0.0;
-    lexer_.take_token(k, v);
+    if (cursor <= Lexer::kTokens) ++cursor;
+    Kind k = tokens.token_kind(cursor);
+    double v = tokens.token_value(cursor);
     kind = k;
     value = v;
     // Only operators and brackets are told apart by their code.
