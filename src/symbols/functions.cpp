@@ -20,14 +20,14 @@ void Functions::set_name(int number, std::string_view name) {
 
 // Names are blank-padded to the same width, so whole fields compare.
 int Functions::find_function(std::string_view name) const {
-  Name n(name);
-  std::string_view t = n.trimmed();
-  if (PermanentFunction a = resolve_alias(t, radians_)) n = permanent(a).name;
-  std::uint64_t key = n.head_word();
-  for (int i = index_.first(key); i != 0 && i <= count_; i = index_.next(i)) {
-    if (key_[static_cast<std::size_t>(i)] != key) continue;
-    if (i > kPermanent && root_[static_cast<std::size_t>(i)] == NIL) continue;
-    if (name_[static_cast<std::size_t>(i)].same_field(n)) return i;
+  std::string_view t = trim_right(name.substr(0, static_cast<std::size_t>(Name::kWidth)));
+  PermanentFunction a = resolve_alias(t, radians_);
+  NameKey n(a != NO_FUNCTION ? permanent(a).name : name);
+  for (int i = index_.first(n.head); i != 0 && i <= count_; i = index_.next(i)) {
+    auto k = static_cast<std::size_t>(i);
+    if (key_[k] != n.head) continue;
+    if (i > kPermanent && root_[k] == NIL) continue;
+    if (n.same_field(name_[k], key_[k])) return i;
   }
   return 0;
 }

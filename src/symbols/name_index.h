@@ -5,8 +5,37 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <string_view>
+
+#include "workspace/fixed_text.h"
 
 namespace vorn {
+
+// A name as the blank-padded field a Name holds (its first twelve
+// characters), read as the two words a whole-field compare reads: the first
+// eight characters and the last four. It is made without building the Name.
+struct NameKey {
+  std::uint64_t head;
+  std::uint32_t tail;
+
+  explicit NameKey(std::string_view s) {
+    std::array<char, Name::kWidth> c;
+    c.fill(' ');
+    std::size_t n = s.size() < c.size() ? s.size() : c.size();
+    for (std::size_t i = 0; i < n; ++i) c[i] = s[i];
+    std::memcpy(&head, c.data(), sizeof head);
+    std::memcpy(&tail, c.data() + sizeof head, sizeof tail);
+  }
+  // Whether slot holds this field; slot_head is its head word.
+  bool same_field(const Name& slot, std::uint64_t slot_head) const {
+    if (slot_head != head) return false;
+    std::uint32_t t;
+    std::memcpy(&t, slot.sub(9, Name::kWidth).data(), sizeof t);
+    return t == tail;
+  }
+};
+static_assert(Name::kWidth == 12);
 
 // Every slot 1..N sits in the chain of its word's bucket, each chain in
 // ascending slot order: walking a chain meets the matching slots in the

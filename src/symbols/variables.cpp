@@ -22,12 +22,12 @@ constexpr std::uint64_t kBlankWord = 0x2020202020202020ULL;  // eight blanks
 }  // namespace
 
 int Variables::find_variable(std::string_view name) const {
-  Name n(name);
-  std::uint64_t key = n.head_word();
+  NameKey n(name);
+  std::uint64_t key = n.head;
   for (int i = index_.first(key); i != 0 && i <= count_; i = index_.next(i)) {
     if (key_[static_cast<std::size_t>(i)] != key) continue;
     const Name& slot = name_[static_cast<std::size_t>(i)];
-    if (!slot.same_field(n)) continue;
+    if (!n.same_field(slot, key)) continue;
     // The fields are equal: a head word with a character in it is no blank name.
     if (i != 1 && key == kBlankWord && slot.blank()) continue;
     return i;
