@@ -140,9 +140,12 @@ class Console final : public ReportSink {
   static constexpr std::size_t kLineMax = 4096;
   std::size_t cur_len_ = 0;
   std::size_t col_ = 0;
-  std::size_t emitted_ = 0;         // columns already written out
-  int esc_state_ = 0;               // 0 none, 1 after ESC, 2 inside CSI
-  std::bitset<kLineMax> cell_;      // which columns hold a DOS character
+  std::size_t emitted_ = 0;     // columns already written out
+  int esc_state_ = 0;           // 0 none, 1 after ESC, 2 inside CSI
+  std::bitset<kLineMax> cell_;  // which columns hold a DOS character
+  // Some column of the current line holds a DOS character; without one,
+  // marks left in cell_ from earlier lines lie only under plain bytes.
+  bool cells_ = false;
   std::array<char, kLineMax> cur_;  // read only below cur_len_
 };
 
