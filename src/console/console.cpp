@@ -126,7 +126,10 @@ void Console::dos_char(DosChar c) {
   if (mode_ == Mode::pipe) {
     char cell = cell_of(c);
     raw(std::string_view(&cell, 1));
-    if (col_ > 0 && cur_[col_ - 1] == cell) cell_[col_ - 1] = true;
+    if (col_ > 0 && cur_[col_ - 1] == cell) {
+      cell_[col_ - 1] = true;
+      cells_ = true;
+    }
   } else {
     raw(utf8_of(c));
   }
@@ -368,6 +371,7 @@ void Console::pipe_line_end() {
   emit_cells(emitted_, cur_len_);
   emit("\n");
   cur_len_ = 0;
+  cells_ = false;
   col_ = 0;
   emitted_ = 0;
   at_line_start_ = true;
@@ -430,6 +434,11 @@ void Console::flush() {
 
 // Columns from..to of the kept line, DOS characters in their UTF-8 form.
 void Console::emit_cells(std::size_t from, std::size_t to) {
+  // A line without a DOS character goes out as it stands.
+  if (!cells_) {
+    if (to > from) emit(std::string_view(cur_.data() + from, to - from));
+    return;
+  }
   std::size_t start = from;
   for (std::size_t i = from; i < to; ++i) {
     // Cells are bytes with the high bit set: plain ASCII goes eight at a time.

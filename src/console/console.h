@@ -108,6 +108,11 @@ class Console final : public ReportSink {
   void emit(std::string_view bytes);
   void drain();
 
+  // The output buffer comes first and the small members after it, with the
+  // line buffer last: a console made on the stack then touches the page of
+  // the frames below it, where the buffer starts, and the pages above it,
+  // where the small members are.
+  std::array<char, 1 << 16> out_;  // read only below out_len_
   Mode mode_;
   int fd_;
   bool color_;
@@ -128,18 +133,20 @@ class Console final : public ReportSink {
   StopHook hook_ = nullptr;
   void* hook_context_ = nullptr;
 
-  // Pipe rendering: the current line as a terminal would show it.
-  static constexpr std::size_t kLineMax = 4096;
-  std::array<char, kLineMax> cur_;  // read only below cur_len_
-  std::bitset<kLineMax> cell_;      // which columns hold a DOS character
-  std::size_t cur_len_ = 0;
-  std::size_t col_ = 0;
-  std::size_t emitted_ = 0;  // columns already written out
-  int esc_state_ = 0;        // 0 none, 1 after ESC, 2 inside CSI
-
-  std::array<char, 1 << 16> out_;  // read only below out_len_
   std::size_t out_len_ = 0;
   std::string captured_;
+
+  // Pipe rendering: the current line as a terminal would show it.
+  static constexpr std::size_t kLineMax = 4096;
+  std::size_t cur_len_ = 0;
+  std::size_t col_ = 0;
+  std::size_t emitted_ = 0;     // columns already written out
+  int esc_state_ = 0;           // 0 none, 1 after ESC, 2 inside CSI
+  std::bitset<kLineMax> cell_;  // which columns hold a DOS character
+  // Some column of the current line holds a DOS character; without one,
+  // marks left in cell_ from earlier lines lie only under plain bytes.
+  bool cells_ = false;
+  std::array<char, kLineMax> cur_;  // read only below cur_len_
 };
 
 }  // namespace vorn

@@ -99,16 +99,18 @@ class OutputChannel final : public LineOut {
   void failed();
   bool write_out();
 
+  // The small members first and the buffer last: making the channel
+  // touches only the page of its first bytes.
   Console& console_;
   int fd_ = -1;
-  static constexpr std::size_t kBuffer = 1 << 15;
-  char buf_[kBuffer];
   std::size_t len_ = 0;   // bytes in buf_
   std::size_t done_ = 0;  // of them already written
   bool reported_ = false;
   bool lost_ = false;
   bool confined_ = false;
   PathText name_;
+  static constexpr std::size_t kBuffer = 1 << 15;
+  char buf_[kBuffer];
 };
 
 // The name for a message: the full 60-character field, longer names whole.

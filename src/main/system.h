@@ -34,7 +34,11 @@
 namespace vorn {
 
 // The keyboard on a descriptor and what reads through it: the line editor,
-// the value prompts and the file channels.
+// the value prompts and the file channels. The order keeps what a run
+// touches close together: each big buffer (the table of files read, the
+// output buffer, the editor's console) lies between the small parts of
+// two members, and the input channel's buffer comes last. The file actions
+// only keep the references to the editor and the channels made after them.
 struct KeyboardSystem {
   KeyboardSystem(Console& c, int fd) : console(c), keyboard(c, fd) {}
   KeyboardSystem(const KeyboardSystem&) = delete;
@@ -42,15 +46,17 @@ struct KeyboardSystem {
 
   Console& console;
   Keyboard keyboard;
-  LineEditor editor{console, keyboard};
   ValuePrompt prompts{console, keyboard};
-  InputChannel input;
-  OutputChannel output{console};
   FileActions files{console, editor, input, output};
+  OutputChannel output{console};
+  LineEditor editor{console, keyboard};
+  InputChannel input;
 };
 
 // The workspace, its error count and work stack, the symbols and the math
-// module; errors are reported on the console.
+// module; errors are reported on the console. The workspace comes before
+// the work stack (it only keeps the reference): its first bytes then share
+// a page with the small members before it.
 struct CoreSystem {
   explicit CoreSystem(Console& c) : console(c) {}
   CoreSystem(const CoreSystem&) = delete;
@@ -58,8 +64,8 @@ struct CoreSystem {
 
   Console& console;
   Errors errors{console};
-  WorkStack stack{errors};
   Workspace ws{errors, stack};
+  WorkStack stack{errors};
   Variables variables{ws};
   Functions functions{ws};
   MathModule math{errors};

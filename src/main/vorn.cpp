@@ -34,10 +34,10 @@ int find_char(const Line& line, char c) {
 
 Vorn::Vorn(Console& console, int stdin_fd)
     : console_(console),
+      console_out_(console),
       io_(console, stdin_fd),
       system_(console, &io_.keyboard),
-      classifier_(system_.errors),
-      console_out_(console) {
+      classifier_(system_.errors) {
   console_.set_stop_hook(&Vorn::on_stop, this);
 }
 

@@ -71,10 +71,10 @@ class Vorn {
 
   static void on_stop(void* self);
 
+  // The command loop's own state comes first and the subsystems, with
+  // their big buffers, after it, so that the small members share pages.
+  // The references only keep where their parts will be.
   Console& console_;
-  KeyboardSystem io_;
-  System system_;
-  Classifier classifier_;
   ConsoleOut console_out_;
   // The parts the command loop speaks to most.
   Errors& errors_ = system_.errors;
@@ -93,6 +93,10 @@ class Vorn {
   Name deriv_function_;
   Name deriv_name_;
   Name simp_result_;
+
+  KeyboardSystem io_;
+  System system_;
+  Classifier classifier_;
 };
 
 // A whole program on a console of its own, reading keys from in_fd: the one

@@ -17,7 +17,8 @@ namespace vorn {
 
 // Trailing blanks do not count anywhere VORN compares or measures text.
 // 32, then eight blanks at a time: most texts are a short head in a long blank field.
-inline std::string_view trim_right_blanks(std::string_view s) {
+// Kept out of line so that the one test of trim_right goes inline at its calls.
+[[gnu::noinline]] inline std::string_view trim_right_blanks(std::string_view s) {
   constexpr std::uint64_t kBlanks = 0x2020202020202020ULL;
   std::size_t n = s.size();
   const char* p = s.data();
