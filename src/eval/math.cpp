@@ -74,12 +74,13 @@ double MathModule::finite(double v) {
 }
 
 double MathModule::apply_operator(Kind kind, double code, double x, double y) {
-  if (kind == Kind::MathOper && std::fabs(code) == 1.0) return code < 0 ? -y : y;
-  if (kind == Kind::Function) return permanent_function(code, y);
-  if (kind != Kind::MathOper) return fail(Msg::math_failure);
+  if (kind != Kind::MathOper)
+    return kind == Kind::Function ? permanent_function(code, y) : fail(Msg::math_failure);
+  if (code == -1.0) return -y;
   // In 0 < code < 8 the conversion to int is defined and truncates.
   switch (code > 0 && code < 8 && code == static_cast<double>(static_cast<int>(code)) ? static_cast<int>(code)
                                                                                       : 0) {
+    case IOPR: return y;
     case ADD: return finite(x + y);
     case MINUS: return finite(x - y);
     case MULT: return finite(x * y);
