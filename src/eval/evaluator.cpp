@@ -85,6 +85,18 @@ double Evaluator::evaluate_tree(int root, int argument_head) {
           break;
         default:
           if (is_unary(node.kind, code)) {
+            // A leaf operand is read at once, where the walk would have
+            // pushed the entry, read the leaf and popped it again.
+            if (double v = 0.0; stack_.room() && leaf_value(node.rs, v)) {
+              if (errors_.any()) return 0.0;
+              if (is_user_call(node.kind, code)) {
+                if (!enter_user_function(n, code, v, n)) return 0.0;
+              } else {
+                r = node.kind == Kind::MathOper ? (code < 0 ? -v : v) : apply_step(node.kind, code, 0.0, v);
+                descending = false;
+              }
+              break;
+            }
             stack_.push(0.0, UNARY_PENDING, n, 0.0f);
             n = node.rs;
             break;
