@@ -61,7 +61,9 @@ bool Evaluator::leaf_value(int n, double& v) const {
 // returns the value. A leaf operand is read where it is met instead of
 // being walked: a number or variable on the left goes on as RIGHT_PENDING at
 // once, and an operator over two leaves, or a right operand that is a leaf,
-// is applied without an entry. The depth the stack reaches is unchanged.
+// is applied without an entry, as is a call or bracket over a leaf. Each
+// shortcut is taken only where the entry it saves would fit, so the stack
+// overflows exactly where the full walk would.
 double Evaluator::evaluate_tree(int root, int argument_head) {
   stack_.reset();
   variables_.set_argument_head(argument_head);

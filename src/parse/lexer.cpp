@@ -14,12 +14,13 @@ namespace {
 
 // Operator characters by code (the enum Oper); IOPR has none.
 constexpr std::array<char, MODOP + 1> kOperChars = {' ', ' ', '+', '-', '*', '/', '^', '%'};
-static_assert(kOperChars.size() == MODOP + 1);
+static_assert(kOperChars.size() == MODOP + 1 && MODOP <= 0x07);
 
 // What each byte can be in a token, as one table: the operator code (2..7)
 // in the low bits, and whether it starts or continues a name or a number.
 enum CharClass : std::uint8_t {
-  kOperBits = 0x0f,
+  kOperBits = 0x07,
+  kNumberStart = 0x08,  // digit or "."
   kDigit = 0x10,
   kNameStart = 0x20,
   kNumberChar = 0x40,  // digit, "." or ","
@@ -30,11 +31,11 @@ struct CharTable {
     for (int code = ADD; code <= MODOP; ++code)
       of[static_cast<unsigned char>(kOperChars[static_cast<std::size_t>(code)])] =
           static_cast<std::uint8_t>(code);
-    for (int c = '0'; c <= '9'; ++c) of[c] |= kDigit | kNumberChar;
+    for (int c = '0'; c <= '9'; ++c) of[c] |= kDigit | kNumberChar | kNumberStart;
     for (int c = 'A'; c <= 'Z'; ++c) of[c] |= kNameStart;
     of[static_cast<unsigned char>('\'')] |= kNameStart;
     of[static_cast<unsigned char>('_')] |= kNameStart;
-    of[static_cast<unsigned char>('.')] |= kNumberChar;
+    of[static_cast<unsigned char>('.')] |= kNumberChar | kNumberStart;
     of[static_cast<unsigned char>(',')] |= kNumberChar;
   }
   std::uint8_t operator[](char c) const { return of[static_cast<unsigned char>(c)]; }
@@ -42,7 +43,6 @@ struct CharTable {
 constexpr CharTable kChar;
 
 bool is_digit(char c) { return (kChar[c] & kDigit) != 0; }
-bool starts_name(char c) { return (kChar[c] & kNameStart) != 0; }
 bool is_name_char(char c) { return (kChar[c] & (kNameStart | kDigit)) != 0; }
 
 // The character at 1-based position p; a blank beyond len.
@@ -130,12 +130,15 @@ void Lexer::lex_equation(std::string_view text) {
   }
 }
 
+// Each character is of one kind at most, so the order of the tests is free:
+// one look-up in the table settles all but the brackets.
 Lexer::Next Lexer::lex_token(char c) {
+  std::uint8_t kinds = kChar[c];
+  if (int code = kinds & kOperBits) return lex_operator(code);
+  if ((kinds & kNameStart) != 0) return lex_name();
+  if ((kinds & kNumberStart) != 0) return lex_number();
   if (c == '(') return open_bracket();
   if (c == ')') return close_bracket();
-  if (int code = oper_code(c)) return lex_operator(code);
-  if (starts_name(c)) return lex_name();
-  if (is_digit(c) || c == '.') return lex_number();
   ws_.errors().report(Msg::bad_specification);
   return Next::stop;
 }
