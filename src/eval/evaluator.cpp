@@ -31,12 +31,10 @@ Evaluator::Evaluator(Workspace& ws, Variables& variables, Functions& functions, 
       functions_(functions),
       math_(math) {}
 
-// One step of the math module. A bracket step with the marker x = 1.0 is
-// the end of a user-function body, so it also ends the call.
+// One step of the math module. Only the end of a user-function body (its
+// CALL_PENDING entry) leaves the call; every other step is the operator.
 double Evaluator::apply_step(Kind kind, double code, double x, double y) {
-  double r = math_.apply_operator(kind, code, x, y);
-  if (kind == Kind::MathOper && std::fabs(code) == 1.0 && x == 1.0) leave_user_function();
-  return r;
+  return math_.apply_operator(kind, code, x, y);
 }
 
 bool Evaluator::leaf_value(int n, double& v) const {
@@ -63,7 +61,9 @@ bool Evaluator::leaf_value(int n, double& v) const {
 // returns the value. A leaf operand is read where it is met instead of
 // being walked: a number or variable on the left goes on as RIGHT_PENDING at
 // once, and an operator over two leaves, or a right operand that is a leaf,
-// is applied without an entry. The depth the stack reaches is unchanged.
+// is applied without an entry, as is a call or bracket over a leaf. Each
+// shortcut is taken only where the entry it saves would fit, so the stack
+// overflows exactly where the full walk would.
 double Evaluator::evaluate_tree(int root, int argument_head) {
   stack_.reset();
   variables_.set_argument_head(argument_head);
@@ -87,6 +87,18 @@ double Evaluator::evaluate_tree(int root, int argument_head) {
           break;
         default:
           if (is_unary(node.kind, code)) {
+            // A leaf operand is read at once, where the walk would have
+            // pushed the entry, read the leaf and popped it again.
+            if (double v = 0.0; stack_.room() && leaf_value(node.rs, v)) {
+              if (errors_.any()) return 0.0;
+              if (is_user_call(node.kind, code)) {
+                if (!enter_user_function(n, code, v, n)) return 0.0;
+              } else {
+                r = node.kind == Kind::MathOper ? (code < 0 ? -v : v) : apply_step(node.kind, code, 0.0, v);
+                descending = false;
+              }
+              break;
+            }
             stack_.push(0.0, UNARY_PENDING, n, 0.0f);
             n = node.rs;
             break;
@@ -126,12 +138,18 @@ double Evaluator::evaluate_tree(int root, int argument_head) {
       continue;
     }
     switch (state) {
-      case CALL_PENDING: r = apply_step(Kind::MathOper, code < 0 ? -1.0 : 1.0, 1.0, r); break;
+      case CALL_PENDING:
+        // The body's value takes the sign of the call.
+        if (code < 0) r = -r;
+        leave_user_function();
+        break;
       case RIGHT_PENDING: r = apply_step(p.kind, code, v, r); break;
       case UNARY_PENDING:
         if (is_user_call(p.kind, code)) {
           if (!enter_user_function(parent, code, r, n)) return 0.0;
           descending = true;
+        } else if (p.kind == Kind::MathOper && std::fabs(code) == 1.0) {
+          if (code < 0) r = -r;  // a bracket group, negated by -1
         } else {
           r = apply_step(p.kind, code, 0.0, r);
         }

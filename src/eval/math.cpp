@@ -74,24 +74,26 @@ double MathModule::finite(double v) {
 }
 
 double MathModule::apply_operator(Kind kind, double code, double x, double y) {
-  if (kind == Kind::MathOper && std::fabs(code) == 1.0) return code < 0 ? -y : y;
-  if (kind == Kind::Function) return permanent_function(code, y);
-  if (kind != Kind::MathOper) return fail(Msg::math_failure);
-  // In 0 < code < 8 the conversion to int is defined and truncates.
-  switch (code > 0 && code < 8 && code == static_cast<double>(static_cast<int>(code)) ? static_cast<int>(code)
-                                                                                      : 0) {
-    case ADD: return finite(x + y);
-    case MINUS: return finite(x - y);
-    case MULT: return finite(x * y);
-    case DIV:
-      if (y == 0) return fail(x == 0 ? Msg::zero_over_zero : Msg::divide_by_0);
-      return finite(x / y);
-    case MODOP:
-      if (y == 0) return x == 0 ? 0.0 : fail(Msg::divide_by_0);
-      return finite(amod(x, y));
-    case EXP: return power(x, y);
-    default: return fail(Msg::unknown_math_operator);
+  if (kind != Kind::MathOper)
+    return kind == Kind::Function ? permanent_function(code, y) : fail(Msg::math_failure);
+  // The code compared as a double, the common operators first: a code
+  // that is no whole number from 1 to 7 (or -1) matches none.
+  auto is = [code](int oper) { return code == static_cast<double>(oper); };
+  if (is(ADD)) return finite(x + y);
+  if (is(MULT)) return finite(x * y);
+  if (is(MINUS)) return finite(x - y);
+  if (is(DIV)) {
+    if (y == 0) return fail(x == 0 ? Msg::zero_over_zero : Msg::divide_by_0);
+    return finite(x / y);
   }
+  if (is(EXP)) return power(x, y);
+  if (is(IOPR)) return y;
+  if (is(-IOPR)) return -y;
+  if (is(MODOP)) {
+    if (y == 0) return x == 0 ? 0.0 : fail(Msg::divide_by_0);
+    return finite(amod(x, y));
+  }
+  return fail(Msg::unknown_math_operator);
 }
 
 // Whole exponents up to 100 are repeated products (so a negative base keeps

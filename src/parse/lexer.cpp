@@ -14,12 +14,13 @@ namespace {
 
 // Operator characters by code (the enum Oper); IOPR has none.
 constexpr std::array<char, MODOP + 1> kOperChars = {' ', ' ', '+', '-', '*', '/', '^', '%'};
-static_assert(kOperChars.size() == MODOP + 1);
+static_assert(kOperChars.size() == MODOP + 1 && MODOP <= 0x07);
 
 // What each byte can be in a token, as one table: the operator code (2..7)
 // in the low bits, and whether it starts or continues a name or a number.
 enum CharClass : std::uint8_t {
-  kOperBits = 0x0f,
+  kOperBits = 0x07,
+  kNumberStart = 0x08,  // digit or "."
   kDigit = 0x10,
   kNameStart = 0x20,
   kNumberChar = 0x40,  // digit, "." or ","
@@ -30,11 +31,11 @@ struct CharTable {
     for (int code = ADD; code <= MODOP; ++code)
       of[static_cast<unsigned char>(kOperChars[static_cast<std::size_t>(code)])] =
           static_cast<std::uint8_t>(code);
-    for (int c = '0'; c <= '9'; ++c) of[c] |= kDigit | kNumberChar;
+    for (int c = '0'; c <= '9'; ++c) of[c] |= kDigit | kNumberChar | kNumberStart;
     for (int c = 'A'; c <= 'Z'; ++c) of[c] |= kNameStart;
     of[static_cast<unsigned char>('\'')] |= kNameStart;
     of[static_cast<unsigned char>('_')] |= kNameStart;
-    of[static_cast<unsigned char>('.')] |= kNumberChar;
+    of[static_cast<unsigned char>('.')] |= kNumberChar | kNumberStart;
     of[static_cast<unsigned char>(',')] |= kNumberChar;
   }
   std::uint8_t operator[](char c) const { return of[static_cast<unsigned char>(c)]; }
@@ -42,7 +43,6 @@ struct CharTable {
 constexpr CharTable kChar;
 
 bool is_digit(char c) { return (kChar[c] & kDigit) != 0; }
-bool starts_name(char c) { return (kChar[c] & kNameStart) != 0; }
 bool is_name_char(char c) { return (kChar[c] & (kNameStart | kDigit)) != 0; }
 
 // The character at 1-based position p; a blank beyond len.
@@ -130,12 +130,15 @@ void Lexer::lex_equation(std::string_view text) {
   }
 }
 
+// Each character is of one kind at most, so the order of the tests is free:
+// one look-up in the table settles all but the brackets.
 Lexer::Next Lexer::lex_token(char c) {
+  std::uint8_t kinds = kChar[c];
+  if (int code = kinds & kOperBits) return lex_operator(code);
+  if ((kinds & kNameStart) != 0) return lex_name();
+  if ((kinds & kNumberStart) != 0) return lex_number();
   if (c == '(') return open_bracket();
   if (c == ')') return close_bracket();
-  if (int code = oper_code(c)) return lex_operator(code);
-  if (starts_name(c)) return lex_name();
-  if (is_digit(c) || c == '.') return lex_number();
   ws_.errors().report(Msg::bad_specification);
   return Next::stop;
 }
@@ -252,6 +255,34 @@ bool Lexer::implied_product(std::string_view text, int pos) const {
 
 namespace {
 
+// decimal_digits as two tight loops, the whole part and the fraction: the
+// same m, scale, any, end and refusals (a second point, a 16th significant
+// digit), with no test of the point inside either loop.
+bool plain_digits(std::string_view text, std::size_t& i, std::uint64_t& m, int& scale, bool& any) {
+  const char* s = text.data();
+  const std::size_t n = text.size();
+  std::size_t j = i;
+  int digits = 0;
+  auto digit = [&](char c) {
+    any = true;
+    if (m == 0 && c == '0') return true;  // a leading zero
+    if (++digits > 15) return false;
+    m = m * 10 + static_cast<std::uint64_t>(c - '0');
+    return true;
+  };
+  for (; j < n && is_digit(s[j]); ++j)
+    if (!digit(s[j])) return false;
+  if (j < n && s[j] == '.') {
+    for (++j; j < n && is_digit(s[j]); ++j) {
+      --scale;
+      if (!digit(s[j])) return false;
+    }
+    if (j < n && s[j] == '.') return false;
+  }
+  i = j;
+  return true;
+}
+
 // The common number: digits with at most one point, at most 15 significant
 // digits and 20 characters, ended by a character that is no part of a
 // number. Its value is the one the general road gives (the same scaled
@@ -266,7 +297,7 @@ bool plain_number(std::string_view text, int& pos, int len, double& v) {
   std::uint64_t m = 0;
   int scale = 0;
   bool any_digit = false;
-  if (!decimal_digits(t, j, m, scale, any_digit)) return false;
+  if (!plain_digits(t, j, m, scale, any_digit)) return false;
   if (!any_digit || scale < -22 || j - start > kPlainChars) return false;
   if (j < t.size() && (t[j] == 'E' || (kChar[t[j]] & kNumberChar) != 0)) return false;
   v = scaled_decimal(m, scale);
@@ -319,7 +350,10 @@ double Lexer::number_value(std::string_view number_text, bool& bad) const {
 // directly followed by "(" is a call and takes the bracket with it.
 int Lexer::read_name(std::string_view text, int& pos, int len, Kind& kind) {
   int q = pos;
-  while (is_name_char(at(text, q, len))) ++q;
+  // The name runs inside the text's first len characters; past them all is blank.
+  const int end = std::min(len, static_cast<int>(text.size()));
+  if (q >= 1)
+    while (q <= end && is_name_char(text[static_cast<std::size_t>(q - 1)])) ++q;
   int kept = std::min(q - pos, Name::kWidth);
   std::string_view name = text.substr(static_cast<std::size_t>(pos - 1), static_cast<std::size_t>(kept));
   if (at(text, q, len) == '(') {

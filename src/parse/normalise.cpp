@@ -51,11 +51,22 @@ int normalise_equation(char* text, int len, Squeeze squeeze) {
   if (squeeze != Squeeze::remove) {
     // Nothing is dropped, so the text maps in place eight bytes at a time,
     // and words with nothing to change are passed over.
-    for (; i + 8 <= kept_in; i += 8) {
+    auto map_word = [text](int at) {
       std::uint64_t w;
-      std::memcpy(&w, text + i, 8);
-      if (!may_change(w)) continue;
-      for (int j = i; j < i + 8; ++j) text[j] = kMap.to[static_cast<unsigned char>(text[j])];
+      std::memcpy(&w, text + at, 8);
+      if (!may_change(w)) return;
+      for (int j = at; j < at + 8; ++j) text[j] = kMap.to[static_cast<unsigned char>(text[j])];
+    };
+    for (; i + 8 <= kept_in; i += 8) map_word(i);
+    // The tail shorter than a word is mapped as the word that ends the text
+    // (or the first word of a longer field): the map is the same when it is
+    // applied twice, and the blanks after the text are not changed by it.
+    if (i < kept_in && kept_in >= 8) {
+      map_word(kept_in - 8);
+      i = kept_in;
+    } else if (i < kept_in && len >= 8) {
+      map_word(0);
+      i = kept_in;
     }
     out = i;
   }

@@ -74,54 +74,78 @@ int integer_layout(double x, char* text, int L, int k) {
   return place(text, L, w, chars(s, r.ptr), kIntegerStars);
 }
 
+// 10^0 .. 10^15 as integers, for the split at the point.
+constexpr auto kTenInt = [] {
+  std::array<std::uint64_t, 16> t{};
+  t[0] = 1;
+  for (std::size_t i = 1; i < t.size(); ++i) t[i] = t[i - 1] * 10;
+  return t;
+}();
+
+// "00" .. "99".
+constexpr auto kPairs = [] {
+  std::array<char, 200> t{};
+  for (int i = 0; i < 100; ++i) {
+    t[static_cast<std::size_t>(2 * i)] = static_cast<char>('0' + i / 10);
+    t[static_cast<std::size_t>(2 * i + 1)] = static_cast<char>('0' + i % 10);
+  }
+  return t;
+}();
+
+// The last count digits of v (zeros in front where v has fewer), written
+// backward so that they end just before p; the new start.
+char* digits_before(char* p, std::uint64_t v, int count) {
+  for (; count >= 2; count -= 2) {
+    auto r = static_cast<std::size_t>(v % 100);
+    v /= 100;
+    *--p = kPairs[2 * r + 1];
+    *--p = kPairs[2 * r];
+  }
+  if (count > 0) *--p = static_cast<char>('0' + v % 10);
+  return p;
+}
+
+// The digits of v without leading zeros (0 is "0"), ending just before p.
+char* integer_before(char* p, std::uint64_t v) {
+  while (v >= 100) {
+    auto r = static_cast<std::size_t>(v % 100);
+    v /= 100;
+    *--p = kPairs[2 * r + 1];
+    *--p = kPairs[2 * r];
+  }
+  if (v >= 10) {
+    *--p = kPairs[2 * v + 1];
+    *--p = kPairs[2 * v];
+  } else {
+    *--p = static_cast<char>('0' + v);
+  }
+  return p;
+}
+
 // The fixed form of x with n decimals where x * 10^n stays below 2^52, so
 // that the scaled value and its rounding error are exact doubles: the
 // product rounds like the exact decimal value of x, ties to even, as the
-// general conversion does. Null when x is outside that range.
-char* fixed_digits(double x, int n, Scratch& s) {
-  if (n > 15) return nullptr;
+// general conversion does. The field, the point always written, is built
+// from its end in s; empty when x is outside that range.
+std::string_view fixed_digits(double x, int n, Scratch& s) {
+  if (n > 15) return {};
   double a = std::fabs(x);
   double scale = kTen[static_cast<std::size_t>(n)];
   double p = a * scale;
-  if (!(p < 4503599627370496.0)) return nullptr;  // 2^52
-  double e = std::fma(a, scale, -p);              // a * scale == p + e exactly
+  if (!(p < 4503599627370496.0)) return {};  // 2^52
+  double e = std::fma(a, scale, -p);         // a * scale == p + e exactly
   double q = std::nearbyint(p);
   double d = p - q;
   if (d == 0.5 && e > 0) q += 1.0;
   else if (d == -0.5 && e < 0) q -= 1.0;
-  std::uint64_t v = static_cast<std::uint64_t>(q);
-  // Digits from the last, two at a time.
-  static constexpr auto kPairs = [] {
-    std::array<char, 200> t{};
-    for (int i = 0; i < 100; ++i) {
-      t[static_cast<std::size_t>(2 * i)] = static_cast<char>('0' + i / 10);
-      t[static_cast<std::size_t>(2 * i + 1)] = static_cast<char>('0' + i % 10);
-    }
-    return t;
-  }();
-  char digits[24];
-  int k = 0;
-  while (v >= 100) {
-    std::size_t r = static_cast<std::size_t>(v % 100);
-    v /= 100;
-    digits[k++] = kPairs[2 * r + 1];
-    digits[k++] = kPairs[2 * r];
-  }
-  if (v >= 10) {
-    digits[k++] = kPairs[2 * v + 1];
-    digits[k++] = kPairs[2 * v];
-  } else {
-    digits[k++] = static_cast<char>('0' + v);
-  }
-  while (k <= n) digits[k++] = '0';  // at least one digit before the point
-  char* p_out = s.data();
-  if (std::signbit(x)) *p_out++ = '-';
-  for (int i = k - 1; i >= n; --i) *p_out++ = digits[i];
-  if (n > 0) {
-    *p_out++ = '.';
-    for (int i = n - 1; i >= 0; --i) *p_out++ = digits[i];
-  }
-  return p_out;
+  auto v = static_cast<std::uint64_t>(q);
+  std::uint64_t ten_n = kTenInt[static_cast<std::size_t>(n)];
+  char* end = s.data() + s.size();
+  char* from = digits_before(end, v % ten_n, n);
+  *--from = '.';
+  from = integer_before(from, v / ten_n);
+  if (std::signbit(x)) *--from = '-';
+  return {from, static_cast<std::size_t>(end - from)};
 }
 
 // x with n digits after the point, correctly rounded. The field has one more
@@ -132,11 +156,13 @@ int fixed_layout(double x, char* text, int L, int k, int n) {
   int w = k + n + 3 + (x < 0 ? 1 : 0);
   if (w > L) return stars(text, L, kFixedStars);
   Scratch s;
-  char* end = fixed_digits(x, n, s);
-  if (end == nullptr)
-    end = std::to_chars(s.data(), s.data() + s.size() - 1, x, std::chars_format::fixed, n).ptr;
-  if (n == 0) *end++ = '.';
-  return place(text, L, w, chars(s, end), kFixedStars);
+  std::string_view field = fixed_digits(x, n, s);
+  if (field.empty()) {
+    char* end = std::to_chars(s.data(), s.data() + s.size() - 1, x, std::chars_format::fixed, n).ptr;
+    if (n == 0) *end++ = '.';
+    field = chars(s, end);
+  }
+  return place(text, L, w, field, kFixedStars);
 }
 
 // The scientific form of x with d significant digits, correctly rounded:

@@ -185,6 +185,10 @@ TEST(Evaluator, MessagesForHandBuiltTrees) {
   } cases[] = {
       {Kind::MathOper, 9, " ! Unrecognized math operator "},
       {Kind::MathOper, -2, " ! Unrecognized math operator "},
+      {Kind::MathOper, 2.5, " ! Unrecognized math operator "},
+      {Kind::MathOper, 0, " ! Unrecognized math operator "},
+      {Kind::MathOper, 8, " ! Unrecognized math operator "},
+      {Kind::MathOper, std::nan(""), " ! Unrecognized math operator "},
       {Kind::Paren, 1, " ! Failure in Math Module "},
   };
   for (const auto& c : cases) {
@@ -271,6 +275,29 @@ TEST(Evaluator, SelfReferencingFunctionOverflowsTheStack) {
   EXPECT_EQ(s->output(), error_lines({" ! OUT OF MEMORY (PERHAPS A SELF REFERENCING USER FUNCTION)"}));
   EXPECT_EQ(s->eval("2+2"), 0);  // the next statement starts afresh
   EXPECT_EQ(s->last, 4);
+}
+
+// Brackets nested around a leaf: the innermost one still needs room for its
+// entry, so the deepest nesting that fits and the first that overflows are
+// the same whether or not the leaf is walked.
+TEST(Evaluator, NestedBracketsOverALeafFillTheStackExactly) {
+  for (int depth : {WorkStack::kUsable - 1, WorkStack::kUsable}) {
+    auto s = fresh_system();
+    int n = s->ws.make_leaf(2, Kind::Value);
+    for (int i = 0; i < depth; ++i) {
+      int b = s->ws.new_node();
+      s->ws.change_node(b, Kind::MathOper, i % 2 == 0 ? -1.0 : 1.0, NIL, n);
+      n = b;
+    }
+    double v = s->evaluator.evaluate_tree(n, NIL);
+    if (depth < WorkStack::kUsable) {
+      EXPECT_EQ(v, 2.0);
+      EXPECT_EQ(s->output(), "");
+    } else {
+      EXPECT_EQ(v, 0.0);
+      EXPECT_EQ(s->output(), error_lines({" ! OUT OF MEMORY (PERHAPS A SELF REFERENCING USER FUNCTION)"}));
+    }
+  }
 }
 
 TEST(Evaluator, DeletedFunction) {
