@@ -255,34 +255,6 @@ bool Lexer::implied_product(std::string_view text, int pos) const {
 
 namespace {
 
-// decimal_digits as two tight loops, the whole part and the fraction: the
-// same m, scale, any, end and refusals (a second point, a 16th significant
-// digit), with no test of the point inside either loop.
-bool plain_digits(std::string_view text, std::size_t& i, std::uint64_t& m, int& scale, bool& any) {
-  const char* s = text.data();
-  const std::size_t n = text.size();
-  std::size_t j = i;
-  int digits = 0;
-  auto digit = [&](char c) {
-    any = true;
-    if (m == 0 && c == '0') return true;  // a leading zero
-    if (++digits > 15) return false;
-    m = m * 10 + static_cast<std::uint64_t>(c - '0');
-    return true;
-  };
-  for (; j < n && is_digit(s[j]); ++j)
-    if (!digit(s[j])) return false;
-  if (j < n && s[j] == '.') {
-    for (++j; j < n && is_digit(s[j]); ++j) {
-      --scale;
-      if (!digit(s[j])) return false;
-    }
-    if (j < n && s[j] == '.') return false;
-  }
-  i = j;
-  return true;
-}
-
 // The common number: digits with at most one point, at most 15 significant
 // digits and 20 characters, ended by a character that is no part of a
 // number. Its value is the one the general road gives (the same scaled
@@ -297,7 +269,7 @@ bool plain_number(std::string_view text, int& pos, int len, double& v) {
   std::uint64_t m = 0;
   int scale = 0;
   bool any_digit = false;
-  if (!plain_digits(t, j, m, scale, any_digit)) return false;
+  if (!decimal_digits(t, j, m, scale, any_digit)) return false;
   if (!any_digit || scale < -22 || j - start > kPlainChars) return false;
   if (j < t.size() && (t[j] == 'E' || (kChar[t[j]] & kNumberChar) != 0)) return false;
   v = scaled_decimal(m, scale);

@@ -32,26 +32,32 @@ float text_to_single(char* text, int len, int& err);
 // the point puts on it, any whether a digit was met. i ends on the first
 // byte that is neither a digit nor the point. False on a second point or a
 // 16th significant digit.
-inline bool decimal_digits(std::string_view s, std::size_t& i, std::uint64_t& m, int& scale, bool& any) {
-  bool point = false;
+inline bool decimal_digits(std::string_view text, std::size_t& i, std::uint64_t& m, int& scale, bool& any) {
+  // Two tight loops, the whole part and the fraction, with no test of the
+  // point inside either: the conversion and the lexer's plain numbers both
+  // read their digits here.
+  const char* s = text.data();
+  const std::size_t n = text.size();
+  auto is_digit = [](char c) { return c >= '0' && c <= '9'; };
+  std::size_t j = i;
   int digits = 0;
-  for (; i < s.size(); ++i) {
-    char c = s[i];
-    if (c == '.') {
-      if (point) return false;
-      point = true;
-      continue;
-    }
-    if (c < '0' || c > '9') break;
+  auto digit = [&](char c) {
     any = true;
-    if (m == 0 && c == '0') {
-      if (point) --scale;
-      continue;
-    }
+    if (m == 0 && c == '0') return true;  // a leading zero
     if (++digits > 15) return false;
     m = m * 10 + static_cast<std::uint64_t>(c - '0');
-    if (point) --scale;
+    return true;
+  };
+  for (; j < n && is_digit(s[j]); ++j)
+    if (!digit(s[j])) return false;
+  if (j < n && s[j] == '.') {
+    for (++j; j < n && is_digit(s[j]); ++j) {
+      --scale;
+      if (!digit(s[j])) return false;
+    }
+    if (j < n && s[j] == '.') return false;
   }
+  i = j;
   return true;
 }
 
