@@ -11,8 +11,7 @@ namespace vorn {
 
 Workspace::Workspace(Errors& errors, WorkStack& stack) : errors_(errors), stack_(stack) {
   value_[0] = 0.0;
-  ls_[0] = NIL;
-  rs_[0] = NIL;
+  sons_[0] = {NIL, NIL};
   head_ = NIL;
   fresh_ = 1;
   free_count_ = kNodes;
@@ -25,7 +24,8 @@ Workspace::Workspace(Errors& errors, WorkStack& stack) : errors_(errors), stack_
 
 void Workspace::swap_sons(int n) {
   if (!valid(n)) return;
-  std::swap(ls_[idx(n)], rs_[idx(n)]);
+  Sons& x = sons_[idx(n)];
+  std::swap(x.ls, x.rs);
 }
 
 // Said once: an operation stops at its first error, and the builders it
@@ -38,7 +38,7 @@ int Workspace::workspace_full() {
 void Workspace::free_node(int n) {
   if (!valid(n)) return;
   kind_[idx(n)] = Kind::unused;
-  rs_[idx(n)] = static_cast<std::int16_t>(head_);
+  next_[idx(n)] = static_cast<std::int16_t>(head_);
   head_ = n;
   ++free_count_;
 }
@@ -56,8 +56,7 @@ void Workspace::change_node(int n, Kind kind, double value, int ls, int rs) {
   }
   kind_[idx(n)] = kind;
   value_[idx(n)] = value;
-  ls_[idx(n)] = static_cast<std::int16_t>(ls);
-  rs_[idx(n)] = static_cast<std::int16_t>(rs);
+  sons_[idx(n)] = {static_cast<std::int16_t>(ls), static_cast<std::int16_t>(rs)};
 }
 
 int Workspace::copy_node(int src, int dst) {
@@ -70,8 +69,7 @@ int Workspace::copy_node(int src, int dst) {
   if (!valid(dst)) return dst;
   kind_[idx(dst)] = kind_[idx(src)];
   value_[idx(dst)] = value_[idx(src)];
-  ls_[idx(dst)] = ls_[idx(src)];
-  rs_[idx(dst)] = rs_[idx(src)];
+  sons_[idx(dst)] = sons_[idx(src)];
   return dst;
 }
 
@@ -147,12 +145,12 @@ void Workspace::collect_now(std::span<const int> roots) {
         std::uint64_t base = static_cast<std::uint64_t>(g - 1) * 0x0001000100010001ULL;
         std::uint64_t low = base + 0x0003000200010000ULL;
         std::uint64_t high = base + 0x0007000600050004ULL;
-        std::memcpy(rs_.data() + g, &low, 8);
-        std::memcpy(rs_.data() + g + 4, &high, 8);
+        std::memcpy(next_.data() + g, &low, 8);
+        std::memcpy(next_.data() + g + 4, &high, 8);
       } else {
-        for (std::size_t n = g; n < g + 8; ++n) rs_[n] = static_cast<std::int16_t>(n - 1);
+        for (std::size_t n = g; n < g + 8; ++n) next_[n] = static_cast<std::int16_t>(n - 1);
       }
-      rs_[g] = static_cast<std::int16_t>(head);
+      next_[g] = static_cast<std::int16_t>(head);
       head = static_cast<int>(g + 7);
       count += 8;
       continue;
@@ -160,7 +158,7 @@ void Workspace::collect_now(std::span<const int> roots) {
     for (std::size_t n = g; n < g + 8; ++n) {
       if (mark_[n] != 0) continue;
       kind_[n] = Kind::unused;
-      rs_[n] = static_cast<std::int16_t>(head);
+      next_[n] = static_cast<std::int16_t>(head);
       head = static_cast<int>(n);
       ++count;
     }
@@ -174,7 +172,7 @@ void Workspace::collect_now(std::span<const int> roots) {
 void Workspace::check_workspace(std::span<const int> roots) {
   std::array<std::uint8_t, kNodes + 1> seen{};
   int count = 0;
-  for (int n = head_; n != NIL; n = rs_[idx(n)]) {
+  for (int n = head_; n != NIL; n = next_[idx(n)]) {
     if (!valid(n) || seen[idx(n)] != 0 || kind_[idx(n)] != Kind::unused) errors_.stop(Msg::check_free_list);
     seen[idx(n)] = 1;
     ++count;
@@ -187,8 +185,8 @@ void Workspace::check_workspace(std::span<const int> roots) {
   if (count != free_count_) errors_.stop(Msg::check_free_count);
   for (int c : {ZERO, ONE, TWO, MINUS_ONE, TEN})
     if (kind_[idx(c)] != Kind::Value) errors_.stop(Msg::check_constant);
-  if (value_[idx(ZERO)] != 0.0 || value_[idx(ONE)] != 1.0 || value_[idx(MINUS_ONE)] != -1.0 ||
-      value_[idx(TWO)] != 2.0 || value_[idx(TEN)] != 10.0)
+  if (value(ZERO) != 0.0 || value(ONE) != 1.0 || value(MINUS_ONE) != -1.0 || value(TWO) != 2.0 ||
+      value(TEN) != 10.0)
     errors_.stop(Msg::check_constant);
   // No stored tree links a free node: walk each root with an explicit list.
   std::array<std::int16_t, 2 * kNodes + 2> todo;
@@ -205,10 +203,11 @@ void Workspace::check_workspace(std::span<const int> roots) {
       visited[idx(n)] = 1;
       Kind k = kind_[idx(n)];
       if (k == Kind::Value || k == Kind::Variable) continue;
-      bool unary =
-          k == Kind::Function || (k == Kind::MathOper && (value_[idx(n)] == 1.0 || value_[idx(n)] == -1.0));
-      if (rs_[idx(n)] != NIL) todo[idx(top++)] = rs_[idx(n)];
-      if (!unary && ls_[idx(n)] != NIL) todo[idx(top++)] = ls_[idx(n)];
+      const Sons& x = sons_[idx(n)];
+      double v = value_[idx(n)];
+      bool unary = k == Kind::Function || (k == Kind::MathOper && (v == 1.0 || v == -1.0));
+      if (x.rs != NIL) todo[idx(top++)] = x.rs;
+      if (!unary && x.ls != NIL) todo[idx(top++)] = x.ls;
     }
   }
 }

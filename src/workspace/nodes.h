@@ -2,11 +2,11 @@
 //
 // Invariants:
 //  - A node is free (KIND unused, on the free list) or in use. The free list
-//    is the freed nodes chained through RS, newest first, ending in NIL, then
-//    the nodes never taken, in order. After a sweep every node is free or
-//    reachable from a live root (a user-function root or one of the five
-//    constant nodes), and the free list holds exactly free_count() distinct
-//    nodes.
+//    is the freed nodes chained through their free-list links, newest
+//    first, ending in NIL, then the nodes never taken, in order. After a
+//    sweep every node is free or reachable from a live root (a user-function
+//    root or one of the five constant nodes), and the free list holds
+//    exactly free_count() distinct nodes.
 //  - No stored tree links a free node.
 //  - The constant nodes ZERO, ONE, MINUS_ONE, TWO, TEN are nodes 1..5 and are
 //    never changed.
@@ -71,8 +71,8 @@ class Workspace {
   // node with no sons; writes to them are dropped.
   Kind kind(int n) const { return kind_[idx(n)]; }
   double value(int n) const { return value_[idx(n)]; }
-  int ls(int n) const { return ls_[idx(n)]; }
-  int rs(int n) const { return rs_[idx(n)]; }
+  int ls(int n) const { return sons_[idx(n)].ls; }
+  int rs(int n) const { return sons_[idx(n)].rs; }
   void set_kind(int n, Kind k) {
     if (valid(n)) kind_[idx(n)] = k;
   }
@@ -80,10 +80,10 @@ class Workspace {
     if (valid(n)) value_[idx(n)] = v;
   }
   void set_ls(int n, int x) {
-    if (valid(n)) ls_[idx(n)] = static_cast<std::int16_t>(x);
+    if (valid(n)) sons_[idx(n)].ls = static_cast<std::int16_t>(x);
   }
   void set_rs(int n, int x) {
-    if (valid(n)) rs_[idx(n)] = static_cast<std::int16_t>(x);
+    if (valid(n)) sons_[idx(n)].rs = static_cast<std::int16_t>(x);
   }
   void swap_sons(int n);
 
@@ -106,7 +106,8 @@ class Workspace {
   // Stops the program for a node outside 1..6000.
   NodeFields get_node(int n) {
     if (!valid(n)) bad_address(n);
-    return {kind_[idx(n)], value_[idx(n)], ls_[idx(n)], rs_[idx(n)]};
+    const Sons& x = sons_[idx(n)];
+    return {kind_[idx(n)], value_[idx(n)], x.ls, x.rs};
   }
   void change_node(int n, Kind kind, double value, int ls, int rs);
   int copy_node(int src, int dst);
@@ -165,6 +166,12 @@ class Workspace {
     if (!valid(n) && !(n == NIL && errors_.any())) bad_node(who, n, oper);
   }
 
+  // The two sons of a node, side by side.
+  struct Sons {
+    std::int16_t ls;
+    std::int16_t rs;
+  };
+
   Errors& errors_;
   WorkStack& stack_;
 #ifdef VORN_CHECK_WORKSPACE
@@ -178,11 +185,15 @@ class Workspace {
   // Every node reads as unused until it is taken. Its other fields are
   // written when it is taken (slot 0, read for NIL, in the constructor), so
   // they are left unset here: a short run touches only the pages of the
-  // nodes it takes.
+  // nodes it takes. The values follow the kinds on their last page; the
+  // two sons of a node are one word, written in one store. The free-list
+  // links and the marks come last: only freeing and collecting reach them
+  // (the links are an array of their own, so a sweep writes eight of them
+  // in two stores).
   std::array<Kind, kNodes + 1> kind_{};
   std::array<double, kNodes + 1> value_;
-  std::array<std::int16_t, kNodes + 1> ls_;
-  std::array<std::int16_t, kNodes + 1> rs_;
+  std::array<Sons, kNodes + 1> sons_;
+  std::array<std::int16_t, kNodes + 1> next_;  // the free list, for free nodes
   std::array<std::uint8_t, kNodes + 1> mark_;  // filled by each collection before it is read
 };
 
@@ -193,14 +204,13 @@ inline int Workspace::new_node() { return take_sons(NIL, NIL); }
 inline int Workspace::take_sons(int ls, int rs) {
   int n = head_;
   if (n != NIL) {
-    head_ = rs_[static_cast<std::size_t>(n)];
+    head_ = next_[static_cast<std::size_t>(n)];
   } else if (fresh_ <= kNodes) {
     n = fresh_++;
   } else {
     return workspace_full();
   }
-  ls_[static_cast<std::size_t>(n)] = static_cast<std::int16_t>(ls);
-  rs_[static_cast<std::size_t>(n)] = static_cast<std::int16_t>(rs);
+  sons_[static_cast<std::size_t>(n)] = {static_cast<std::int16_t>(ls), static_cast<std::int16_t>(rs)};
   --free_count_;
   return n;
 }
