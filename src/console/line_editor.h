@@ -63,13 +63,15 @@ class LineEditor {
   static int columns(const State& s, int from, int to);
   static void write_from(Console& out, const State& s, int from, int to);
 
+  // The terminal the keys come from, when the output is not a terminal.
+  // It comes first: a run that never opens it touches only the flag at
+  // its end, beside the small members after it.
+  std::optional<Console> tty_;
   Console& console_;
   Keyboard& keyboard_;
   int held_key_ = keys::none;
-  // The terminal the keys come from, when the output is not a terminal.
   int tty_fd_ = -1;
   bool tty_failed_ = false;
-  std::optional<Console> tty_;
 };
 
 }  // namespace vorn
