@@ -207,3 +207,33 @@ SECTIONS
   }
 }
 INSERT AFTER .rodata;
+
+/* The zero-filled data start-up writes, at the start of .bss: each page of
+   it is a fault of its own, and a big table nothing uses (the thread keys)
+   would otherwise lie between the C library's small variables. */
+SECTIONS
+{
+  .bss.start (NOLOAD) :
+  {
+    *libc.a:environ.o(.bss)
+    *libc.a:dl-support.o(.bss)
+    *libc.a:libc-start.o(.bss)
+    *libc.a:libc-tls.o(.bss)
+    *libc.a:brk.o(.bss)
+    *libc.a:dl-tls_init_tp.o(.bss)
+    *libc.a:vars.o(.bss)
+    *libc.a:lowlevellock.o(.bss)
+    *libc.a:init-first.o(.bss)
+    *libc.a:malloc.o(.bss)
+    *libc.a:dl-load.o(.bss)
+    *libc.a:cxa_atexit.o(.bss)
+    *libc.a:exit.o(.bss)
+    *crtbeginT.o(.bss)
+    *libgcc_eh.a:unwind-dw2-fde-dip.o(.bss)
+    *libstdc++.a:eh_alloc.o(.bss._ZN12_GLOBAL__N_114emergency_poolE)
+    *libc.a:dl-debug-symbols.o(.bss)
+    *.ltrans.o(.bss .bss.*)
+    *libc.a:genops.o(.bss)
+  }
+}
+INSERT BEFORE .bss;
