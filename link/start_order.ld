@@ -237,3 +237,21 @@ SECTIONS
   }
 }
 INSERT BEFORE .bss;
+
+/* The read-only-after-start-up data the C library writes while it starts,
+   first in .data.rel.ro, and the tunables table it reads first after them:
+   a page whose first touch is a read and whose next is a write costs two
+   faults, one first written costs one. */
+SECTIONS
+{
+  .data.rel.ro.start :
+  {
+    *libc.a:dl-support.o(.data.rel.ro .data.rel.ro.*)
+    *libc.a:dl-find_object.o(.data.rel.ro .data.rel.ro.*)
+    *libc.a:dl-tls.o(.data.rel.ro .data.rel.ro.*)
+    *libc.a:dl-rseq-symbols.o(.data.rel.ro .data.rel.ro.*)
+    *libc.a:dl-load.o(.data.rel.ro .data.rel.ro.*)
+    *libc.a:dl-tunables.o(.data.rel.ro .data.rel.ro.*)
+  }
+}
+INSERT BEFORE .data.rel.ro;
