@@ -7,7 +7,9 @@
    list follows the road of a one-line run: C library start-up, the IFUNC
    resolvers it runs for every string and math routine the program uses
    (with the variants this machine family picks), the run itself and the
-   way out. It is added to the default linker script of the static build. */
+   way out. It is added to the default linker script of the static build;
+   start_order.py lists what a run touches, to refresh the lists when the
+   road changes. */
 SECTIONS
 {
   .text.start :
