@@ -94,6 +94,28 @@ TEST(Workspace, KeepsLiveTreesAndIgnoresLinksToFreeNodes) {
   EXPECT_FALSE(f.ws.marked(freed));
 }
 
+// After a sweep the free list runs from the highest unreached node down,
+// past the live ones; a node freed after it is taken first.
+TEST(Workspace, SweepListsFreeNodesHighestFirst) {
+  Fixture f;
+  int x = f.ws.make_leaf(1, Kind::Variable);
+  int add = f.ws.make_oper(ADD, x, Workspace::TWO);
+  while (f.ws.free_count() > 3000) f.ws.new_node();
+  std::vector<int> roots = {add};
+  f.ws.collect_garbage(roots);
+  ASSERT_EQ(f.ws.free_count(), 6000 - 5 - 2);
+  EXPECT_EQ(f.ws.free_head(), 6000);
+  int top = f.ws.new_node();
+  f.ws.free_node(top);
+  std::vector<int> taken;
+  for (int n = f.ws.new_node(); n != NIL; n = f.ws.new_node()) taken.push_back(n);
+  std::vector<int> expected;
+  for (int n = 6000; n > add; --n) expected.push_back(n);
+  EXPECT_EQ(taken, expected);
+  EXPECT_EQ(f.ws.kind(x), Kind::Variable);
+  EXPECT_EQ(f.ws.ls(add), x);
+}
+
 TEST(Workspace, MarkingOverflowFreesNothing) {
   Fixture f;
   // A chain of 1744 left sons needs a 1745th entry with the sentinel.
