@@ -167,6 +167,10 @@ SECTIONS
     *libc.a:genops.o(.text)
     *libc.a:libc-cleanup.o(.text)
     *libc.a:_exit.o(.text)
+    /* _fini, run on the way out: crti.o's prologue and crtn.o's epilogue,
+       in link order as in the default .fini, which is left empty; at the
+       end of the text it would take a window of its own. */
+    KEEP (*(SORT_NONE(.fini)))
   }
 }
 INSERT BEFORE .text;
