@@ -17,13 +17,13 @@ constexpr std::array<char, MODOP + 1> kOperChars = {' ', ' ', '+', '-', '*', '/'
 static_assert(kOperChars.size() == MODOP + 1 && MODOP <= 0x07);
 
 // What each byte can be in a token, as one table: the operator code (2..7)
-// in the low bits, and whether it starts or continues a name or a number.
+// in the low bits, and whether it continues a name or a number.
 enum CharClass : std::uint8_t {
   kOperBits = 0x07,
-  kNumberStart = 0x08,  // digit or "."
   kDigit = 0x10,
   kNameStart = 0x20,
-  kNumberChar = 0x40,  // digit, "." or ","
+  kNumberChar = 0x40,    // digit, "." or ","
+  kLongerNumber = 0x80,  // digit, ".", "," or "E": after a plain number, a longer one
 };
 struct CharTable {
   std::uint8_t of[256];
@@ -31,16 +31,52 @@ struct CharTable {
     for (int code = ADD; code <= MODOP; ++code)
       of[static_cast<unsigned char>(kOperChars[static_cast<std::size_t>(code)])] =
           static_cast<std::uint8_t>(code);
-    for (int c = '0'; c <= '9'; ++c) of[c] |= kDigit | kNumberChar | kNumberStart;
+    for (int c = '0'; c <= '9'; ++c) of[c] |= kDigit | kNumberChar | kLongerNumber;
     for (int c = 'A'; c <= 'Z'; ++c) of[c] |= kNameStart;
     of[static_cast<unsigned char>('\'')] |= kNameStart;
     of[static_cast<unsigned char>('_')] |= kNameStart;
-    of[static_cast<unsigned char>('.')] |= kNumberChar | kNumberStart;
-    of[static_cast<unsigned char>(',')] |= kNumberChar;
+    of[static_cast<unsigned char>('.')] |= kNumberChar | kLongerNumber;
+    of[static_cast<unsigned char>(',')] |= kNumberChar | kLongerNumber;
+    of[static_cast<unsigned char>('E')] |= kLongerNumber;
   }
   std::uint8_t operator[](char c) const { return of[static_cast<unsigned char>(c)]; }
 };
 constexpr CharTable kChar;
+
+// The token a character starts, for the token loop: the operators by their
+// code, then the other kinds.
+enum Starts : std::uint8_t {
+  kNoToken = 0,  // refused
+  kSeparator = 1,
+  // ADD .. MODOP: 2 .. 7
+  kClose = 8,
+  kOpen = 9,
+  kName = 10,
+  kNumber = 11,
+};
+struct StartTable {
+  std::uint8_t of[256];
+  constexpr StartTable() : of{} {
+    for (int code = ADD; code <= MODOP; ++code)
+      of[static_cast<unsigned char>(kOperChars[static_cast<std::size_t>(code)])] =
+          static_cast<std::uint8_t>(code);
+    for (char c : {' ', ':', ';'}) of[static_cast<unsigned char>(c)] = kSeparator;
+    for (int c = 'A'; c <= 'Z'; ++c) of[c] = kName;
+    of[static_cast<unsigned char>('\'')] = kName;
+    of[static_cast<unsigned char>('_')] = kName;
+    for (int c = '0'; c <= '9'; ++c) of[c] = kNumber;
+    of[static_cast<unsigned char>('.')] = kNumber;
+    of[static_cast<unsigned char>('(')] = kOpen;
+    of[static_cast<unsigned char>(')')] = kClose;
+  }
+  int operator[](char c) const { return of[static_cast<unsigned char>(c)]; }
+};
+constexpr StartTable kStarts;
+static_assert(static_cast<int>(MODOP) < static_cast<int>(kClose));
+
+// After an operand, what starts a multiplied operand: an operand, "(", and a
+// character that starts no token (the next pass refuses it).
+constexpr bool multiplies(int starts) { return starts == kNoToken || starts >= kOpen; }
 
 bool is_digit(char c) { return (kChar[c] & kDigit) != 0; }
 bool is_name_char(char c) { return (kChar[c] & (kNameStart | kDigit)) != 0; }
@@ -82,6 +118,56 @@ bool cut_only_rounds(std::string_view kept, std::string_view cut) {
   return cut.find_first_not_of("0123456789,") == std::string_view::npos;
 }
 
+// The name that starts at index i of s, which holds len characters: gives
+// the index after its last character and the key of its blank-padded field
+// (its first twelve characters), filled while the name is scanned.
+int scan_name(const char* s, int i, int len, NameKey& key) {
+  std::array<char, 16> field;
+  field.fill(' ');
+  int j = i;
+  for (const int kept_end = std::min(len, i + Name::kWidth); j < kept_end && is_name_char(s[j]); ++j)
+    field[static_cast<std::size_t>(j - i)] = s[j];
+  if (j - i == Name::kWidth)
+    while (j < len && is_name_char(s[j])) ++j;
+  key = NameKey::of_field(field.data());
+  return j;
+}
+
+// The common number: digits with at most one point, at most 15 significant
+// digits and 19 characters, followed by no character that would make it
+// longer. Its value is the one the general road gives (the same integer of
+// its digits, scaled once); for any other text -1, and that road reads it.
+// Gives the index after the last character; s holds len characters.
+inline int plain_number(const char* s, int i, int len, double& v) {
+  constexpr int kPlainChars = 19;  // so that 19 digits fit the integer
+  const int stop = std::min(len, i + kPlainChars);
+  std::uint64_t m = 0;
+  int j = i;
+  for (; j < stop; ++j) {
+    unsigned d = static_cast<unsigned char>(s[j]) - unsigned{'0'};
+    if (d > 9) break;
+    m = m * 10 + d;
+  }
+  int scale = 0;
+  if (j < stop && s[j] == '.') {
+    const int fraction = ++j;
+    for (; j < stop; ++j) {
+      unsigned d = static_cast<unsigned char>(s[j]) - unsigned{'0'};
+      if (d > 9) break;
+      m = m * 10 + d;
+    }
+    scale = fraction - j;
+    if (fraction - 1 == i && j == fraction) return -1;  // a point alone
+  }
+  if (j < len && (kChar[s[j]] & kLongerNumber) != 0) return -1;
+  // The integer of the digits has as many digits as the text has
+  // significant ones (leading zeros add nothing).
+  constexpr std::uint64_t kSignificant = 1000000000000000ULL;  // 10^15
+  if (m >= kSignificant) return -1;
+  v = scaled_decimal(m, scale);
+  return j;
+}
+
 }  // namespace
 
 Lexer::Lexer(Workspace& ws, Variables& variables, Functions& functions)
@@ -95,153 +181,143 @@ void Lexer::scan_equation(std::string_view text, std::string_view argname) {
   value_[static_cast<std::size_t>(count_)] = 0.0;
 }
 
-// Only the count is reset: slots beyond it are never read, so a long list
-// from an earlier line costs nothing now.
-void Lexer::begin(std::string_view text) {
+// The token loop, with its state in locals: the text is trimmed, i is the
+// index of the next character, n the slot being filled. Only the count is
+// reset; slots beyond it are never read, so a long list from an earlier line
+// costs nothing now. A unary sign fills no slot: the next token takes the
+// same one, carrying the sign. An error stops the run at the next token,
+// after its slot is counted against the limit.
+void Lexer::lex_equation(std::string_view text) {
   count_ = 0;
   cursor_ = 0;
-  text_ = trim_right(text);
-  len_ = static_cast<int>(text_.size());
-  p_ = 0;
-  n_ = 0;
-  peek_from_ = -1;
-  clear_sign();
-}
-
-// The token loop. A unary sign fills no slot: the next token takes the same
-// one, carrying the sign.
-void Lexer::lex_equation(std::string_view text) {
-  begin(text);
-  Next next = Next::advance;
-  while (true) {
-    if (next == Next::advance && ++n_ > kTokenLimit) {
-      ws_.errors().report(Msg::bad_specification);
+  text = trim_right(text);
+  const char* const s = text.data();
+  const int len = static_cast<int>(text.size());
+  Errors& errors = ws_.errors();
+  static_assert(kTokenLimit + 1 <= kTokens, "an inserted product after the last slot still fits");
+  auto put = [this](int slot, Kind kind, double value) {
+    value_[static_cast<std::size_t>(slot)] = value;
+    kind_[static_cast<std::size_t>(slot)] = kind;
+  };
+  int i = 0;
+  int n = 0;
+  bool failed = errors.any();
+  // Whether a "+" or "-" here is a sign: at the start, after an operator, a
+  // function name (which holds its "(") and an opening bracket.
+  bool operand_next = true;
+  for (;;) {
+    if (++n > kTokenLimit) {
+      errors.report(Msg::bad_specification);
       return;
     }
-    if (ws_.errors().any()) return;
-    Found f = p_ == peek_from_ ? peek_ : next_char(p_);
-    p_ = f.pos;
-    if (f.c == ' ') {
-      count_ = n_ - 1;
-      return;
+    if (failed) return;
+    double sign = 1.0;
+    bool pending = false;
+    int starts = kNoToken;
+    // Separators, then the signs that fold into the operand; only one may wait.
+    for (;;) {
+      if (i == len) {
+        count_ = n - 1;
+        return;
+      }
+      starts = kStarts[s[i]];
+      if (starts == kSeparator) {
+        ++i;
+        continue;
+      }
+      if (starts != ADD && starts != MINUS) break;
+      if (pending) {
+        errors.report(Msg::bad_specification);
+        return;
+      }
+      if (!operand_next) break;
+      pending = true;
+      if (starts == MINUS) sign = -1.0;
+      ++i;
     }
-    next = lex_token(f.c);
-    if (next == Next::stop) return;
-  }
-}
-
-// Each character is of one kind at most, so the order of the tests is free:
-// one look-up in the table settles all but the brackets.
-Lexer::Next Lexer::lex_token(char c) {
-  std::uint8_t kinds = kChar[c];
-  if (int code = kinds & kOperBits) return lex_operator(code);
-  if ((kinds & kNameStart) != 0) return lex_name();
-  if ((kinds & kNumberStart) != 0) return lex_number();
-  if (c == '(') return open_bracket();
-  if (c == ')') return close_bracket();
-  ws_.errors().report(Msg::bad_specification);
-  return Next::stop;
-}
-
-// "**" is the power; a "+" or "-" where an operand is expected is a sign,
-// folded into the operand that follows. Only one sign may wait.
-Lexer::Next Lexer::lex_operator(int code) {
-  if (pending_) {
-    ws_.errors().report(Msg::bad_specification);
-    return Next::stop;
-  }
-  if (code == MULT) {
-    if (p_ == len_) {
-      ws_.errors().report(Msg::bad_equation_short);
-      return Next::stop;
+    switch (starts) {
+      case MULT:
+      case ADD:
+      case MINUS:
+      case DIV:
+      case EXP:
+      case MODOP: {
+        if (pending) {
+          errors.report(Msg::bad_specification);
+          return;
+        }
+        int code = starts;
+        // "**" is the power.
+        if (code == MULT) {
+          if (i + 1 == len) {
+            errors.report(Msg::bad_equation_short);
+            return;
+          }
+          if (s[i + 1] == '*') {
+            ++i;
+            code = EXP;
+          }
+        }
+        put(n, Kind::MathOper, code);
+        operand_next = true;
+        ++i;
+        continue;
+      }
+      case kOpen:
+        put(n, Kind::Paren, 1.0 * sign);
+        operand_next = true;
+        ++i;
+        continue;
+      case kClose:
+        if (pending) {
+          errors.report(Msg::bad_specification);
+          return;
+        }
+        put(n, Kind::Paren, 2.0);
+        ++i;
+        break;
+      case kName: {
+        NameKey key;
+        const int start = i;
+        i = scan_name(s, start, len, key);
+        // A name directly followed by "(" is a call and takes the bracket with it.
+        const bool call = i < len && s[i] == '(';
+        std::string_view name(s + start, static_cast<std::size_t>(std::min(i - start, Name::kWidth)));
+        int index = look_up(name, key, call);
+        failed = index == 0;
+        if (call) {
+          put(n, Kind::Function, index * sign);
+          operand_next = true;
+          ++i;
+          continue;
+        }
+        put(n, Kind::Variable, index * sign);
+        break;
+      }
+      case kNumber: {
+        double v = 0.0;
+        int end = plain_number(s, i, len, v);
+        if (end < 0) {
+          int pos = i + 1;
+          v = general_number(text, pos, len);
+          end = pos;
+          failed = errors.any();
+        }
+        i = end;
+        put(n, Kind::Value, sign * v);
+        break;
+      }
+      default: errors.report(Msg::bad_specification); return;
     }
-    if (at(text_, p_ + 1, len_) == '*') {
-      ++p_;
-      code = EXP;
+    // After ")", a number or a variable: an operand or "(" next multiplies.
+    // The inserted "*" is counted against the limit by the next pass.
+    operand_next = false;
+    while (i < len && kStarts[s[i]] == kSeparator) ++i;
+    if (i < len && multiplies(kStarts[s[i]])) {
+      put(++n, Kind::MathOper, MULT);
+      operand_next = true;
     }
   }
-  if ((code == ADD || code == MINUS) && unary_here()) {
-    pending_ = true;
-    if (code == MINUS) sign_ = -1.0;
-    return Next::same_slot;
-  }
-  put(Kind::MathOper, code);
-  return Next::advance;
-}
-
-// A sign is unary at the start, after an operator, after a function name
-// (which holds its "(") and after an opening bracket.
-bool Lexer::unary_here() const {
-  if (n_ == 1) return true;
-  Kind k = kind_[static_cast<std::size_t>(n_ - 1)];
-  double v = value_[static_cast<std::size_t>(n_ - 1)];
-  return k == Kind::MathOper || k == Kind::Function || (k == Kind::Paren && code_of(v) == 1.0);
-}
-
-Lexer::Next Lexer::open_bracket() {
-  put(Kind::Paren, 1.0 * sign_);
-  clear_sign();
-  return Next::advance;
-}
-
-Lexer::Next Lexer::close_bracket() {
-  if (pending_) {
-    ws_.errors().report(Msg::bad_specification);
-    return Next::stop;
-  }
-  put(Kind::Paren, 2.0);
-  product_if_implied();
-  return Next::advance;
-}
-
-Lexer::Next Lexer::lex_name() {
-  Kind kind = Kind::Variable;
-  int index = read_name(text_, p_, len_, kind);
-  put(kind, index * sign_);
-  clear_sign();
-  if (kind == Kind::Variable) product_if_implied();
-  return Next::advance;
-}
-
-Lexer::Next Lexer::lex_number() {
-  double v = read_number(text_, p_, len_);
-  put(Kind::Value, sign_ * v);
-  clear_sign();
-  product_if_implied();
-  return Next::advance;
-}
-
-void Lexer::put(Kind kind, double value) {
-  if (n_ < 1 || n_ > kTokens) return;
-  auto i = static_cast<std::size_t>(n_);
-  value_[i] = value;
-  kind_[i] = kind;
-}
-
-// The inserted "*" is counted against the limit by the next pass.
-void Lexer::product_if_implied() {
-  // text_ is trimmed already: len_ is its trimmed length.
-  if (p_ >= len_) return;
-  peek_ = next_char(p_);
-  peek_from_ = p_;
-  char c = peek_.c;
-  if (c == ' ' || c == ')' || oper_code(c) != 0) return;
-  ++n_;
-  put(Kind::MathOper, MULT);
-}
-
-// next_nonseparator over the run's text, which is trimmed already.
-Found Lexer::next_char(int p) const {
-  for (int i = p + 1; i <= len_; ++i) {
-    char c = text_[static_cast<std::size_t>(i - 1)];
-    if (!is_separator(c)) return {c, i};
-  }
-  return {' ', len_};
-}
-
-void Lexer::clear_sign() {
-  sign_ = 1.0;
-  pending_ = false;
 }
 
 // An operand or "(" after a blank or directly after an operand multiplies:
@@ -253,34 +329,20 @@ bool Lexer::implied_product(std::string_view text, int pos) const {
   return !(c == ' ' || c == ')' || oper_code(c) != 0);
 }
 
-namespace {
-
-// The common number: digits with at most one point, at most 15 significant
-// digits and 20 characters, ended by a character that is no part of a
-// number. Its value is the one the general road gives (the same scaled
-// integer, divided once); any other text answers false and takes that road.
-bool plain_number(std::string_view text, int& pos, int len, double& v) {
-  // Longer texts are cut to the conversion's field first.
-  constexpr std::size_t kPlainChars = 20;
-  std::string_view t =
-      text.substr(0, static_cast<std::size_t>(std::max(0, std::min(len, static_cast<int>(text.size())))));
-  auto start = static_cast<std::size_t>(pos - 1);
-  std::size_t j = start;
-  std::uint64_t m = 0;
-  int scale = 0;
-  bool any_digit = false;
-  if (!decimal_digits(t, j, m, scale, any_digit)) return false;
-  if (!any_digit || scale < -22 || j - start > kPlainChars) return false;
-  if (j < t.size() && (t[j] == 'E' || (kChar[t[j]] & kNumberChar) != 0)) return false;
-  v = scaled_decimal(m, scale);
-  pos = static_cast<int>(j);  // the last character, 1-based
-  return true;
+double Lexer::read_number(std::string_view text, int& pos, int len) {
+  const int end = std::min(len, static_cast<int>(text.size()));
+  if (double v = 0.0; pos >= 1) {
+    if (int after = plain_number(text.data(), pos - 1, end, v); after >= 0) {
+      pos = after;  // the last character, 1-based
+      return v;
+    }
+  }
+  return general_number(text, pos, len);
 }
 
-}  // namespace
-
-double Lexer::read_number(std::string_view text, int& pos, int len) {
-  if (double v = 0.0; plain_number(text, pos, len, v)) return v;
+// Any number text: where it ends, then the conversion of its first
+// characters.
+double Lexer::general_number(std::string_view text, int& pos, int len) {
   int end = number_end(text, pos, len);
   std::string_view number =
       text.substr(static_cast<std::size_t>(pos - 1), static_cast<std::size_t>(end - pos + 1));
@@ -321,28 +383,23 @@ double Lexer::number_value(std::string_view number_text, bool& bad) const {
 // Only the first 12 characters name; the rest are read and dropped. A name
 // directly followed by "(" is a call and takes the bracket with it.
 int Lexer::read_name(std::string_view text, int& pos, int len, Kind& kind) {
-  int q = pos;
   // The name runs inside the text's first len characters; past them all is blank.
   const int end = std::min(len, static_cast<int>(text.size()));
-  if (q >= 1)
-    while (q <= end && is_name_char(text[static_cast<std::size_t>(q - 1)])) ++q;
-  int kept = std::min(q - pos, Name::kWidth);
-  std::string_view name = text.substr(static_cast<std::size_t>(pos - 1), static_cast<std::size_t>(kept));
-  if (at(text, q, len) == '(') {
-    pos = q;
-    kind = Kind::Function;
-    int f = functions_.find_function(name);
-    if (f == 0) ws_.errors().report(Msg::unspecified_function);
-    return f;
-  }
-  pos = q - 1;
-  kind = Kind::Variable;
-  return find_variable_index(name);
+  NameKey key;
+  int q = scan_name(text.data(), pos - 1, end, key) + 1;
+  std::string_view name = text.substr(static_cast<std::size_t>(pos - 1),
+                                      static_cast<std::size_t>(std::min(q - pos, Name::kWidth)));
+  const bool call = at(text, q, len) == '(';
+  kind = call ? Kind::Function : Kind::Variable;
+  pos = call ? q : q - 1;
+  return look_up(name, key, call);
 }
 
-int Lexer::find_variable_index(std::string_view name) {
-  int i = variables_.find_variable(name);
-  if (i != 0) return i;
+int Lexer::missing_name(std::string_view name, bool call) {
+  if (call) {
+    ws_.errors().report(Msg::unspecified_function);
+    return 0;
+  }
   if (!auto_create_) {
     ws_.errors().report(Msg::undefined_variable);
     return 0;

@@ -19,13 +19,21 @@ struct NameKey {
   std::uint64_t head;
   std::uint32_t tail;
 
+  NameKey() = default;
   explicit NameKey(std::string_view s) {
     std::array<char, Name::kWidth> c;
     c.fill(' ');
     std::size_t n = s.size() < c.size() ? s.size() : c.size();
     for (std::size_t i = 0; i < n; ++i) c[i] = s[i];
-    std::memcpy(&head, c.data(), sizeof head);
-    std::memcpy(&tail, c.data() + sizeof head, sizeof tail);
+    *this = of_field(c.data());
+  }
+  // The key of a blank-padded field of twelve characters, as a reader that
+  // fills the field while it scans the name has it.
+  static NameKey of_field(const char* field) {
+    NameKey k;
+    std::memcpy(&k.head, field, sizeof k.head);
+    std::memcpy(&k.tail, field + sizeof k.head, sizeof k.tail);
+    return k;
   }
   // Whether slot holds this field; slot_head is its head word.
   bool same_field(const Name& slot, std::uint64_t slot_head) const {
