@@ -43,40 +43,50 @@ struct CharTable {
 };
 constexpr CharTable kChar;
 
-// The token a character starts, for the token loop: the operators by their
-// code, then the other kinds.
+// What a character does in the token loop, in each of its two states: where
+// an operand is expected (at the start, after an operator, after a function
+// name, which holds its "(", and after an opening bracket) a "+" or "-" is a
+// sign; after an operand (")", a number, a variable) an operand, "(" or a
+// character that starts no token (the next pass refuses it) is multiplied.
 enum Starts : std::uint8_t {
   kNoToken = 0,  // refused
   kSeparator = 1,
-  // ADD .. MODOP: 2 .. 7
+  // ADD .. MODOP: 2 .. 7, the operator of that code
   kClose = 8,
   kOpen = 9,
   kName = 10,
   kNumber = 11,
+  kSign = 12,     // where an operand is expected
+  kProduct = 13,  // after an operand
+  kEnd = 14,      // no byte: the text is exhausted
 };
+static_assert(static_cast<int>(MODOP) < static_cast<int>(kClose));
+
 struct StartTable {
   std::uint8_t of[256];
-  constexpr StartTable() : of{} {
+  constexpr explicit StartTable(bool after_operand) : of{} {
     for (int code = ADD; code <= MODOP; ++code)
       of[static_cast<unsigned char>(kOperChars[static_cast<std::size_t>(code)])] =
           static_cast<std::uint8_t>(code);
-    for (char c : {' ', ':', ';'}) of[static_cast<unsigned char>(c)] = kSeparator;
     for (int c = 'A'; c <= 'Z'; ++c) of[c] = kName;
     of[static_cast<unsigned char>('\'')] = kName;
     of[static_cast<unsigned char>('_')] = kName;
     for (int c = '0'; c <= '9'; ++c) of[c] = kNumber;
     of[static_cast<unsigned char>('.')] = kNumber;
     of[static_cast<unsigned char>('(')] = kOpen;
+    if (after_operand) {
+      for (std::uint8_t& x : of)
+        if (x == kNoToken || x == kOpen || x == kName || x == kNumber) x = kProduct;
+    } else {
+      of[static_cast<unsigned char>('+')] = kSign;
+      of[static_cast<unsigned char>('-')] = kSign;
+    }
+    for (char c : {' ', ':', ';'}) of[static_cast<unsigned char>(c)] = kSeparator;
     of[static_cast<unsigned char>(')')] = kClose;
   }
-  int operator[](char c) const { return of[static_cast<unsigned char>(c)]; }
 };
-constexpr StartTable kStarts;
-static_assert(static_cast<int>(MODOP) < static_cast<int>(kClose));
-
-// After an operand, what starts a multiplied operand: an operand, "(", and a
-// character that starts no token (the next pass refuses it).
-constexpr bool multiplies(int starts) { return starts == kNoToken || starts >= kOpen; }
+constexpr StartTable kOperandNext(false);
+constexpr StartTable kAfterOperand(true);
 
 bool is_digit(char c) { return (kChar[c] & kDigit) != 0; }
 bool is_name_char(char c) { return (kChar[c] & (kNameStart | kDigit)) != 0; }
@@ -118,10 +128,10 @@ bool cut_only_rounds(std::string_view kept, std::string_view cut) {
   return cut.find_first_not_of("0123456789,") == std::string_view::npos;
 }
 
-// The name that starts at index i of s, which holds len characters: gives
-// the index after its last character and the key of its blank-padded field
-// (its first twelve characters), filled while the name is scanned.
-int scan_name(const char* s, int i, int len, NameKey& key) {
+// The name that starts at index i of s, which holds len characters: the
+// key of its blank-padded field (its first twelve characters), filled while
+// the name is scanned; end is the index after its last character.
+NameKey scan_name(const char* s, int i, int len, int& end) {
   std::array<char, 16> field;
   field.fill(' ');
   int j = i;
@@ -129,8 +139,8 @@ int scan_name(const char* s, int i, int len, NameKey& key) {
     field[static_cast<std::size_t>(j - i)] = s[j];
   if (j - i == Name::kWidth)
     while (j < len && is_name_char(s[j])) ++j;
-  key = NameKey::of_field(field.data());
-  return j;
+  end = j;
+  return NameKey::of_field(field.data());
 }
 
 // The common number: digits with at most one point, at most 15 significant
@@ -157,7 +167,7 @@ inline int plain_number(const char* s, int i, int len, double& v) {
       m = m * 10 + d;
     }
     scale = fraction - j;
-    if (fraction - 1 == i && j == fraction) return -1;  // a point alone
+    if (j - i == 1) return -1;  // a point alone
   }
   if (j < len && (kChar[s[j]] & kLongerNumber) != 0) return -1;
   // The integer of the digits has as many digits as the text has
@@ -201,121 +211,121 @@ void Lexer::lex_equation(std::string_view text) {
   };
   int i = 0;
   int n = 0;
-  bool failed = errors.any();
-  // Whether a "+" or "-" here is a sign: at the start, after an operator, a
-  // function name (which holds its "(") and an opening bracket.
-  bool operand_next = true;
+  // The slot beyond which the run stops: the limit, or 0 once an error is
+  // reported, so that one test per token serves both.
+  int cap = errors.any() ? 0 : kTokenLimit;
+  const std::uint8_t* starts_of = kOperandNext.of;
+  auto next_starts = [&] {
+    int starts = kEnd;
+    while (i < len && (starts = starts_of[static_cast<unsigned char>(s[i])]) == kSeparator) ++i;
+    return i < len ? starts : kEnd;
+  };
   for (;;) {
-    if (++n > kTokenLimit) {
-      errors.report(Msg::bad_specification);
+    ++n;
+    int starts = next_starts();
+    if (n > cap) {
+      // An inserted "*" is counted against the limit with the token after it.
+      if (n + (starts == kProduct ? 1 : 0) > kTokenLimit) errors.report(Msg::bad_specification);
       return;
     }
-    if (failed) return;
     double sign = 1.0;
     bool pending = false;
-    int starts = kNoToken;
-    // Separators, then the signs that fold into the operand; only one may wait.
-    for (;;) {
-      if (i == len) {
-        count_ = n - 1;
-        return;
-      }
-      starts = kStarts[s[i]];
-      if (starts == kSeparator) {
-        ++i;
-        continue;
-      }
-      if (starts != ADD && starts != MINUS) break;
-      if (pending) {
-        errors.report(Msg::bad_specification);
-        return;
-      }
-      if (!operand_next) break;
-      pending = true;
-      if (starts == MINUS) sign = -1.0;
-      ++i;
-    }
-    switch (starts) {
-      case MULT:
-      case ADD:
-      case MINUS:
-      case DIV:
-      case EXP:
-      case MODOP: {
-        if (pending) {
-          errors.report(Msg::bad_specification);
-          return;
-        }
-        int code = starts;
-        // "**" is the power.
-        if (code == MULT) {
-          if (i + 1 == len) {
-            errors.report(Msg::bad_equation_short);
+    // A sign or an inserted "*" leaves the character to be read again.
+    for (bool again = true; again;) {
+      again = false;
+      switch (starts) {
+        case kEnd: count_ = n - 1; return;
+        case kProduct:
+          put(n, Kind::MathOper, MULT);
+          if (++n > cap) {
+            errors.report(Msg::bad_specification);
             return;
           }
-          if (s[i + 1] == '*') {
-            ++i;
-            code = EXP;
+          starts_of = kOperandNext.of;
+          starts = starts_of[static_cast<unsigned char>(s[i])];
+          again = true;
+          break;
+        case kSign:
+          // Only one sign may wait.
+          if (pending) {
+            errors.report(Msg::bad_specification);
+            return;
           }
-        }
-        put(n, Kind::MathOper, code);
-        operand_next = true;
-        ++i;
-        continue;
-      }
-      case kOpen:
-        put(n, Kind::Paren, 1.0 * sign);
-        operand_next = true;
-        ++i;
-        continue;
-      case kClose:
-        if (pending) {
-          errors.report(Msg::bad_specification);
-          return;
-        }
-        put(n, Kind::Paren, 2.0);
-        ++i;
-        break;
-      case kName: {
-        NameKey key;
-        const int start = i;
-        i = scan_name(s, start, len, key);
-        // A name directly followed by "(" is a call and takes the bracket with it.
-        const bool call = i < len && s[i] == '(';
-        std::string_view name(s + start, static_cast<std::size_t>(std::min(i - start, Name::kWidth)));
-        int index = look_up(name, key, call);
-        failed = index == 0;
-        if (call) {
-          put(n, Kind::Function, index * sign);
-          operand_next = true;
+          pending = true;
+          if (s[i] == '-') sign = -1.0;
           ++i;
-          continue;
+          starts = next_starts();
+          again = true;
+          break;
+        case MULT:
+        case ADD:
+        case MINUS:
+        case DIV:
+        case EXP:
+        case MODOP: {
+          if (pending) {
+            errors.report(Msg::bad_specification);
+            return;
+          }
+          int code = starts;
+          // "**" is the power.
+          if (code == MULT) {
+            if (i + 1 == len) {
+              errors.report(Msg::bad_equation_short);
+              return;
+            }
+            if (s[i + 1] == '*') {
+              ++i;
+              code = EXP;
+            }
+          }
+          put(n, Kind::MathOper, code);
+          starts_of = kOperandNext.of;
+          ++i;
+          break;
         }
-        put(n, Kind::Variable, index * sign);
-        break;
-      }
-      case kNumber: {
-        double v = 0.0;
-        int end = plain_number(s, i, len, v);
-        if (end < 0) {
-          int pos = i + 1;
-          v = general_number(text, pos, len);
-          end = pos;
-          failed = errors.any();
+        case kOpen:
+          put(n, Kind::Paren, 1.0 * sign);
+          starts_of = kOperandNext.of;
+          ++i;
+          break;
+        case kClose:
+          if (pending) {
+            errors.report(Msg::bad_specification);
+            return;
+          }
+          put(n, Kind::Paren, 2.0);
+          starts_of = kAfterOperand.of;
+          ++i;
+          break;
+        case kName: {
+          const int start = i;
+          NameKey key = scan_name(s, start, len, i);
+          // A name directly followed by "(" is a call and takes the bracket with it.
+          const bool call = i < len && s[i] == '(';
+          int index = look_up(s + start, i - start, key, call);
+          if (index == 0) cap = 0;
+          put(n, call ? Kind::Function : Kind::Variable, index * sign);
+          starts_of = call ? kOperandNext.of : kAfterOperand.of;
+          i += call ? 1 : 0;
+          break;
         }
-        i = end;
-        put(n, Kind::Value, sign * v);
-        break;
+        case kNumber: {
+          double v = 0.0;
+          int end = plain_number(s, i, len, v);
+          if (end < 0) {
+            int pos = i + 1;
+            v = general_number(text, pos, len);
+            end = pos;
+            if (errors.any()) cap = 0;
+          }
+          i = end;
+          put(n, Kind::Value, sign * v);
+          starts_of = kAfterOperand.of;
+          break;
+        }
+        default: errors.report(Msg::bad_specification); return;
       }
-      default: errors.report(Msg::bad_specification); return;
-    }
-    // After ")", a number or a variable: an operand or "(" next multiplies.
-    // The inserted "*" is counted against the limit by the next pass.
-    operand_next = false;
-    while (i < len && kStarts[s[i]] == kSeparator) ++i;
-    if (i < len && multiplies(kStarts[s[i]])) {
-      put(++n, Kind::MathOper, MULT);
-      operand_next = true;
     }
   }
 }
@@ -385,17 +395,18 @@ double Lexer::number_value(std::string_view number_text, bool& bad) const {
 int Lexer::read_name(std::string_view text, int& pos, int len, Kind& kind) {
   // The name runs inside the text's first len characters; past them all is blank.
   const int end = std::min(len, static_cast<int>(text.size()));
-  NameKey key;
-  int q = scan_name(text.data(), pos - 1, end, key) + 1;
-  std::string_view name = text.substr(static_cast<std::size_t>(pos - 1),
-                                      static_cast<std::size_t>(std::min(q - pos, Name::kWidth)));
+  int after = 0;
+  NameKey key = scan_name(text.data(), pos - 1, end, after);
+  const char* name = text.data() + (pos - 1);
+  int q = after + 1;
   const bool call = at(text, q, len) == '(';
   kind = call ? Kind::Function : Kind::Variable;
+  int scanned = q - pos;
   pos = call ? q : q - 1;
-  return look_up(name, key, call);
+  return look_up(name, scanned, key, call);
 }
 
-int Lexer::missing_name(std::string_view name, bool call) {
+int Lexer::missing_name(const char* name, int scanned, bool call) {
   if (call) {
     ws_.errors().report(Msg::unspecified_function);
     return 0;
@@ -404,7 +415,8 @@ int Lexer::missing_name(std::string_view name, bool call) {
     ws_.errors().report(Msg::undefined_variable);
     return 0;
   }
-  return variables_.find_or_add_variable(name);
+  return variables_.find_or_add_variable(
+      std::string_view(name, static_cast<std::size_t>(std::min(scanned, Name::kWidth))));
 }
 
 int Lexer::oper_code(char c) { return kChar[c] & kOperBits; }

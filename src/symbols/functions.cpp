@@ -98,7 +98,7 @@ constexpr auto kPermanentBuckets = [] {
 // A permanent name or an alias is settled by its bucket: the permanent
 // slots come first in every chain and never change, so the walk would meet
 // that slot first. Other names walk the chain of user slots.
-int Functions::find_function(const NameKey& n) const {
+int Functions::find_function(NameKey n) const {
   const PermanentRow& row = kPermanentBuckets[bucket_of(n.head, kMultiplier)];
   if (row.head == n.head && n.tail == kBlankTail && row.degrees != NO_FUNCTION)
     return radians_ ? row.radians : row.degrees;

@@ -21,7 +21,7 @@ namespace {
 constexpr std::uint64_t kBlankWord = 0x2020202020202020ULL;  // eight blanks
 }  // namespace
 
-int Variables::find_variable(const NameKey& n) const {
+int Variables::find_variable(NameKey n) const {
   std::uint64_t key = n.head;
   for (int i = index_.first(key); i != 0 && i <= count_; i = index_.next(i)) {
     if (key_[static_cast<std::size_t>(i)] != key) continue;

@@ -29,7 +29,7 @@ class Variables {
   void set_argument_name(std::string_view name) { set_name(kArgumentSlot, name); }
   // Index of the slot with that name, 0 when there is none.
   int find_variable(std::string_view name) const { return find_variable(NameKey(name)); }
-  int find_variable(const NameKey& name) const;
+  int find_variable(NameKey name) const;
   // Creates the variable when needed; 0 (after " ! TOO MANY VARIABLES
   // SPECIFIED ") when the table is full.
   int find_or_add_variable(std::string_view name);
