@@ -128,54 +128,55 @@ bool cut_only_rounds(std::string_view kept, std::string_view cut) {
   return cut.find_first_not_of("0123456789,") == std::string_view::npos;
 }
 
-// The name that starts at index i of s, which holds len characters: the
-// key of its blank-padded field (its first twelve characters), filled while
-// the name is scanned; end is the index after its last character.
-NameKey scan_name(const char* s, int i, int len, int& end) {
+// The name that starts at p, in a text that ends at end: the key of its
+// blank-padded field (its first twelve characters), filled while the name is
+// scanned; after is where the name ends.
+NameKey scan_name(const char* p, const char* end, const char*& after) {
   std::array<char, 16> field;
   field.fill(' ');
-  int j = i;
-  for (const int kept_end = std::min(len, i + Name::kWidth); j < kept_end && is_name_char(s[j]); ++j)
-    field[static_cast<std::size_t>(j - i)] = s[j];
-  if (j - i == Name::kWidth)
-    while (j < len && is_name_char(s[j])) ++j;
-  end = j;
+  const char* const kept_end = end - p > Name::kWidth ? p + Name::kWidth : end;
+  const char* q = p;
+  for (; q < kept_end && is_name_char(*q); ++q) field[static_cast<std::size_t>(q - p)] = *q;
+  if (q - p == Name::kWidth)
+    while (q < end && is_name_char(*q)) ++q;
+  after = q;
   return NameKey::of_field(field.data());
 }
 
 // The common number: digits with at most one point, at most 15 significant
 // digits and 19 characters, followed by no character that would make it
 // longer. Its value is the one the general road gives (the same integer of
-// its digits, scaled once); for any other text -1, and that road reads it.
-// Gives the index after the last character; s holds len characters.
-inline int plain_number(const char* s, int i, int len, double& v) {
+// its digits, scaled once); for any other text nullptr, and that road reads
+// it. The number starts at p, the text ends at end; gives where the number
+// ends.
+inline const char* plain_number(const char* p, const char* end, double& v) {
   constexpr int kPlainChars = 19;  // so that 19 digits fit the integer
-  const int stop = std::min(len, i + kPlainChars);
+  const char* const stop = end - p > kPlainChars ? p + kPlainChars : end;
   std::uint64_t m = 0;
-  int j = i;
-  for (; j < stop; ++j) {
-    unsigned d = static_cast<unsigned char>(s[j]) - unsigned{'0'};
+  const char* q = p;
+  for (; q < stop; ++q) {
+    unsigned d = static_cast<unsigned char>(*q) - unsigned{'0'};
     if (d > 9) break;
     m = m * 10 + d;
   }
   int scale = 0;
-  if (j < stop && s[j] == '.') {
-    const int fraction = ++j;
-    for (; j < stop; ++j) {
-      unsigned d = static_cast<unsigned char>(s[j]) - unsigned{'0'};
+  if (q < stop && *q == '.') {
+    const char* const fraction = ++q;
+    for (; q < stop; ++q) {
+      unsigned d = static_cast<unsigned char>(*q) - unsigned{'0'};
       if (d > 9) break;
       m = m * 10 + d;
     }
-    scale = fraction - j;
-    if (j - i == 1) return -1;  // a point alone
+    scale = static_cast<int>(fraction - q);
+    if (q - p == 1) return nullptr;  // a point alone
   }
-  if (j < len && (kChar[s[j]] & kLongerNumber) != 0) return -1;
+  if (q < end && (kChar[*q] & kLongerNumber) != 0) return nullptr;
   // The integer of the digits has as many digits as the text has
   // significant ones (leading zeros add nothing).
   constexpr std::uint64_t kSignificant = 1000000000000000ULL;  // 10^15
-  if (m >= kSignificant) return -1;
+  if (m >= kSignificant) return nullptr;
   v = scaled_decimal(m, scale);
-  return j;
+  return q;
 }
 
 }  // namespace
@@ -191,34 +192,36 @@ void Lexer::scan_equation(std::string_view text, std::string_view argname) {
   value_[static_cast<std::size_t>(count_)] = 0.0;
 }
 
-// The token loop, with its state in locals: the text is trimmed, i is the
-// index of the next character, n the slot being filled. Only the count is
-// reset; slots beyond it are never read, so a long list from an earlier line
-// costs nothing now. A unary sign fills no slot: the next token takes the
-// same one, carrying the sign. An error stops the run at the next token,
-// after its slot is counted against the limit.
+// The token loop, with its state in locals: the text is trimmed, p points at
+// the next character, n is the slot being filled. Only the count is reset;
+// slots beyond it are never read, so a long list from an earlier line costs
+// nothing now. A unary sign fills no slot: the next token takes the same one,
+// carrying the sign. An error stops the run at the next token, after its slot
+// is counted against the limit.
 void Lexer::lex_equation(std::string_view text) {
   count_ = 0;
   cursor_ = 0;
   text = trim_right(text);
   const char* const s = text.data();
-  const int len = static_cast<int>(text.size());
+  const char* const end = s + text.size();
   Errors& errors = ws_.errors();
   static_assert(kTokenLimit + 1 <= kTokens, "an inserted product after the last slot still fits");
   auto put = [this](int slot, Kind kind, double value) {
     value_[static_cast<std::size_t>(slot)] = value;
     kind_[static_cast<std::size_t>(slot)] = kind;
   };
-  int i = 0;
+  const char* p = s;
   int n = 0;
   // The slot beyond which the run stops: the limit, or 0 once an error is
   // reported, so that one test per token serves both.
   int cap = errors.any() ? 0 : kTokenLimit;
   const std::uint8_t* starts_of = kOperandNext.of;
   auto next_starts = [&] {
-    int starts = kEnd;
-    while (i < len && (starts = starts_of[static_cast<unsigned char>(s[i])]) == kSeparator) ++i;
-    return i < len ? starts : kEnd;
+    for (;; ++p) {
+      if (p == end) return static_cast<int>(kEnd);
+      int starts = starts_of[static_cast<unsigned char>(*p)];
+      if (starts != kSeparator) return starts;
+    }
   };
   for (;;) {
     ++n;
@@ -228,8 +231,9 @@ void Lexer::lex_equation(std::string_view text) {
       if (n + (starts == kProduct ? 1 : 0) > kTokenLimit) errors.report(Msg::bad_specification);
       return;
     }
-    double sign = 1.0;
-    bool pending = false;
+    // The sign waiting for its operand: none, "+" or "-".
+    enum : std::uint8_t { kNone, kPlus, kMinus } sign = kNone;
+    auto signed_value = [&sign](double v) { return sign == kMinus ? -v : v; };
     // A sign or an inserted "*" leaves the character to be read again.
     for (bool again = true; again;) {
       again = false;
@@ -242,18 +246,17 @@ void Lexer::lex_equation(std::string_view text) {
             return;
           }
           starts_of = kOperandNext.of;
-          starts = starts_of[static_cast<unsigned char>(s[i])];
+          starts = starts_of[static_cast<unsigned char>(*p)];
           again = true;
           break;
         case kSign:
           // Only one sign may wait.
-          if (pending) {
+          if (sign != kNone) {
             errors.report(Msg::bad_specification);
             return;
           }
-          pending = true;
-          if (s[i] == '-') sign = -1.0;
-          ++i;
+          sign = *p == '-' ? kMinus : kPlus;
+          ++p;
           starts = next_starts();
           again = true;
           break;
@@ -263,64 +266,64 @@ void Lexer::lex_equation(std::string_view text) {
         case DIV:
         case EXP:
         case MODOP: {
-          if (pending) {
+          if (sign != kNone) {
             errors.report(Msg::bad_specification);
             return;
           }
           int code = starts;
           // "**" is the power.
           if (code == MULT) {
-            if (i + 1 == len) {
+            if (p + 1 == end) {
               errors.report(Msg::bad_equation_short);
               return;
             }
-            if (s[i + 1] == '*') {
-              ++i;
+            if (p[1] == '*') {
+              ++p;
               code = EXP;
             }
           }
           put(n, Kind::MathOper, code);
           starts_of = kOperandNext.of;
-          ++i;
+          ++p;
           break;
         }
         case kOpen:
-          put(n, Kind::Paren, 1.0 * sign);
+          put(n, Kind::Paren, signed_value(1.0));
           starts_of = kOperandNext.of;
-          ++i;
+          ++p;
           break;
         case kClose:
-          if (pending) {
+          if (sign != kNone) {
             errors.report(Msg::bad_specification);
             return;
           }
           put(n, Kind::Paren, 2.0);
           starts_of = kAfterOperand.of;
-          ++i;
+          ++p;
           break;
         case kName: {
-          const int start = i;
-          NameKey key = scan_name(s, start, len, i);
+          const char* const start = p;
+          NameKey key = scan_name(start, end, p);
           // A name directly followed by "(" is a call and takes the bracket with it.
-          const bool call = i < len && s[i] == '(';
-          int index = look_up(s + start, i - start, key, call);
+          const bool call = p < end && *p == '(';
+          int index = look_up(start, static_cast<int>(p - start), key, call);
           if (index == 0) cap = 0;
-          put(n, call ? Kind::Function : Kind::Variable, index * sign);
+          put(n, call ? Kind::Function : Kind::Variable, signed_value(index));
           starts_of = call ? kOperandNext.of : kAfterOperand.of;
-          i += call ? 1 : 0;
+          p += call ? 1 : 0;
           break;
         }
         case kNumber: {
           double v = 0.0;
-          int end = plain_number(s, i, len, v);
-          if (end < 0) {
-            int pos = i + 1;
-            v = general_number(text, pos, len);
-            end = pos;
+          const char* after = plain_number(p, end, v);
+          if (after == nullptr) {
+            int pos = static_cast<int>(p - s) + 1;
+            v = general_number(text, pos, static_cast<int>(text.size()));
+            after = s + pos;
             if (errors.any()) cap = 0;
           }
-          i = end;
-          put(n, Kind::Value, sign * v);
+          p = after;
+          put(n, Kind::Value, signed_value(v));
           starts_of = kAfterOperand.of;
           break;
         }
@@ -341,9 +344,12 @@ bool Lexer::implied_product(std::string_view text, int pos) const {
 
 double Lexer::read_number(std::string_view text, int& pos, int len) {
   const int end = std::min(len, static_cast<int>(text.size()));
-  if (double v = 0.0; pos >= 1) {
-    if (int after = plain_number(text.data(), pos - 1, end, v); after >= 0) {
-      pos = after;  // the last character, 1-based
+  // The plain road reads only a text that starts with a digit or a point.
+  if (double v = 0.0;
+      pos >= 1 && pos <= end &&
+      kOperandNext.of[static_cast<unsigned char>(text[static_cast<std::size_t>(pos - 1)])] == kNumber) {
+    if (const char* after = plain_number(text.data() + (pos - 1), text.data() + end, v)) {
+      pos = static_cast<int>(after - text.data());  // the last character, 1-based
       return v;
     }
   }
@@ -395,10 +401,10 @@ double Lexer::number_value(std::string_view number_text, bool& bad) const {
 int Lexer::read_name(std::string_view text, int& pos, int len, Kind& kind) {
   // The name runs inside the text's first len characters; past them all is blank.
   const int end = std::min(len, static_cast<int>(text.size()));
-  int after = 0;
-  NameKey key = scan_name(text.data(), pos - 1, end, after);
   const char* name = text.data() + (pos - 1);
-  int q = after + 1;
+  const char* after = name;
+  NameKey key = scan_name(name, text.data() + end, after);
+  int q = static_cast<int>(after - text.data()) + 1;
   const bool call = at(text, q, len) == '(';
   kind = call ? Kind::Function : Kind::Variable;
   int scanned = q - pos;
