@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 
 #include "parse/words.h"
@@ -86,6 +87,8 @@ struct StartTable {
   }
 };
 constexpr StartTable kOperandNext(false);
+// The operator codes as the token values that hold them.
+constexpr std::array<double, MODOP + 1> kOperCodes = {0, 0, ADD, MINUS, MULT, DIV, EXP, MODOP};
 constexpr StartTable kAfterOperand(true);
 
 bool is_digit(char c) { return (kChar[c] & kDigit) != 0; }
@@ -136,7 +139,7 @@ NameKey scan_name(const char* p, const char* end, const char*& after) {
   field.fill(' ');
   const char* const kept_end = end - p > Name::kWidth ? p + Name::kWidth : end;
   const char* q = p;
-  for (; q < kept_end && is_name_char(*q); ++q) field[static_cast<std::size_t>(q - p)] = *q;
+  for (char* f = field.data(); q < kept_end && is_name_char(*q); ++q) *f++ = *q;
   if (q - p == Name::kWidth)
     while (q < end && is_name_char(*q)) ++q;
   after = q;
@@ -150,19 +153,17 @@ NameKey scan_name(const char* p, const char* end, const char*& after) {
 // it. The number starts at p, the text ends at end; gives where the number
 // ends.
 inline const char* plain_number(const char* p, const char* end, double& v) {
-  constexpr int kPlainChars = 19;  // so that 19 digits fit the integer
-  const char* const stop = end - p > kPlainChars ? p + kPlainChars : end;
-  std::uint64_t m = 0;
+  std::uint64_t m = 0;  // wraps only for texts longer than are taken here
   const char* q = p;
-  for (; q < stop; ++q) {
+  for (; q < end; ++q) {
     unsigned d = static_cast<unsigned char>(*q) - unsigned{'0'};
     if (d > 9) break;
     m = m * 10 + d;
   }
   int scale = 0;
-  if (q < stop && *q == '.') {
+  if (q < end && *q == '.') {
     const char* const fraction = ++q;
-    for (; q < stop; ++q) {
+    for (; q < end; ++q) {
       unsigned d = static_cast<unsigned char>(*q) - unsigned{'0'};
       if (d > 9) break;
       m = m * 10 + d;
@@ -170,6 +171,8 @@ inline const char* plain_number(const char* p, const char* end, double& v) {
     scale = static_cast<int>(fraction - q);
     if (q - p == 1) return nullptr;  // a point alone
   }
+  constexpr int kPlainChars = 19;  // so that 19 digits fit the integer
+  if (q - p > kPlainChars) return nullptr;
   if (q < end && (kChar[*q] & kLongerNumber) != 0) return nullptr;
   // The integer of the digits has as many digits as the text has
   // significant ones (leading zeros add nothing).
@@ -260,33 +263,35 @@ void Lexer::lex_equation(std::string_view text) {
           starts = next_starts();
           again = true;
           break;
-        case MULT:
-        case ADD:
-        case MINUS:
-        case DIV:
-        case EXP:
-        case MODOP: {
+        case MULT: {
           if (sign != kNone) {
             errors.report(Msg::bad_specification);
             return;
           }
-          int code = starts;
           // "**" is the power.
-          if (code == MULT) {
-            if (p + 1 == end) {
-              errors.report(Msg::bad_equation_short);
-              return;
-            }
-            if (p[1] == '*') {
-              ++p;
-              code = EXP;
-            }
+          if (p + 1 == end) {
+            errors.report(Msg::bad_equation_short);
+            return;
           }
-          put(n, Kind::MathOper, code);
+          const bool power = p[1] == '*';
+          put(n, Kind::MathOper, power ? EXP : MULT);
+          starts_of = kOperandNext.of;
+          p += power ? 2 : 1;
+          break;
+        }
+        case ADD:
+        case MINUS:
+        case DIV:
+        case EXP:
+        case MODOP:
+          if (sign != kNone) {
+            errors.report(Msg::bad_specification);
+            return;
+          }
+          put(n, Kind::MathOper, kOperCodes[static_cast<std::size_t>(starts)]);
           starts_of = kOperandNext.of;
           ++p;
           break;
-        }
         case kOpen:
           put(n, Kind::Paren, signed_value(1.0));
           starts_of = kOperandNext.of;
@@ -306,7 +311,7 @@ void Lexer::lex_equation(std::string_view text) {
           NameKey key = scan_name(start, end, p);
           // A name directly followed by "(" is a call and takes the bracket with it.
           const bool call = p < end && *p == '(';
-          int index = look_up(start, static_cast<int>(p - start), key, call);
+          int index = look_up(start, p, key, call);
           if (index == 0) cap = 0;
           put(n, call ? Kind::Function : Kind::Variable, signed_value(index));
           starts_of = call ? kOperandNext.of : kAfterOperand.of;
@@ -407,12 +412,11 @@ int Lexer::read_name(std::string_view text, int& pos, int len, Kind& kind) {
   int q = static_cast<int>(after - text.data()) + 1;
   const bool call = at(text, q, len) == '(';
   kind = call ? Kind::Function : Kind::Variable;
-  int scanned = q - pos;
   pos = call ? q : q - 1;
-  return look_up(name, scanned, key, call);
+  return look_up(name, after, key, call);
 }
 
-int Lexer::missing_name(const char* name, int scanned, bool call) {
+int Lexer::missing_name(const char* name, const char* after, bool call) {
   if (call) {
     ws_.errors().report(Msg::unspecified_function);
     return 0;
@@ -421,8 +425,8 @@ int Lexer::missing_name(const char* name, int scanned, bool call) {
     ws_.errors().report(Msg::undefined_variable);
     return 0;
   }
-  return variables_.find_or_add_variable(
-      std::string_view(name, static_cast<std::size_t>(std::min(scanned, Name::kWidth))));
+  const auto scanned = std::min(after - name, std::ptrdiff_t{Name::kWidth});
+  return variables_.find_or_add_variable(std::string_view(name, static_cast<std::size_t>(scanned)));
 }
 
 int Lexer::oper_code(char c) { return kChar[c] & kOperBits; }
