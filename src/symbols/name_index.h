@@ -21,10 +21,30 @@ struct NameKey {
 
   NameKey() = default;
   explicit NameKey(std::string_view s) {
+    // A whole field (a Name's view) is read as it stands.
+    if (s.size() >= static_cast<std::size_t>(Name::kWidth)) {
+      *this = of_field(s.data());
+      return;
+    }
     std::array<char, Name::kWidth> c;
     c.fill(' ');
-    std::size_t n = s.size() < c.size() ? s.size() : c.size();
-    for (std::size_t i = 0; i < n; ++i) c[i] = s[i];
+    // A short name is copied byte by byte without a call: most are one to
+    // three characters.
+    const char* from = s.data();
+    switch (s.size()) {
+      case 11: c[10] = from[10]; [[fallthrough]];
+      case 10: c[9] = from[9]; [[fallthrough]];
+      case 9: c[8] = from[8]; [[fallthrough]];
+      case 8: c[7] = from[7]; [[fallthrough]];
+      case 7: c[6] = from[6]; [[fallthrough]];
+      case 6: c[5] = from[5]; [[fallthrough]];
+      case 5: c[4] = from[4]; [[fallthrough]];
+      case 4: c[3] = from[3]; [[fallthrough]];
+      case 3: c[2] = from[2]; [[fallthrough]];
+      case 2: c[1] = from[1]; [[fallthrough]];
+      case 1: c[0] = from[0]; [[fallthrough]];
+      default: break;
+    }
     *this = of_field(c.data());
   }
   // The key of a blank-padded field of twelve characters, as a reader that

@@ -52,6 +52,8 @@ class Variables {
   int count_ = kFirstUser - 1;
   void set_name(int index, std::string_view name) {
     auto k = static_cast<std::size_t>(index);
+    // A variable given a new value mostly keeps its name.
+    if (NameKey(name).same_field(name_[k], key_[k])) return;
     name_[k] = name;
     std::uint64_t old = key_[k];
     key_[k] = name_[k].head_word();
