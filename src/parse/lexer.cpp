@@ -209,15 +209,16 @@ void Lexer::lex_equation(std::string_view text) {
   const char* const end = s + text.size();
   Errors& errors = ws_.errors();
   static_assert(kTokenLimit + 1 <= kTokens, "an inserted product after the last slot still fits");
-  auto put = [this](int slot, Kind kind, double value) {
+  // Slot numbers are of the width of an index, so a store needs no widening.
+  auto put = [this](std::ptrdiff_t slot, Kind kind, double value) {
     value_[static_cast<std::size_t>(slot)] = value;
     kind_[static_cast<std::size_t>(slot)] = kind;
   };
   const char* p = s;
-  int n = 0;
+  std::ptrdiff_t n = 0;
   // The slot beyond which the run stops: the limit, or 0 once an error is
   // reported, so that one test per token serves both.
-  int cap = errors.any() ? 0 : kTokenLimit;
+  std::ptrdiff_t cap = errors.any() ? 0 : kTokenLimit;
   const std::uint8_t* starts_of = kOperandNext.of;
   auto next_starts = [&] {
     for (;; ++p) {
@@ -241,7 +242,7 @@ void Lexer::lex_equation(std::string_view text) {
     for (bool again = true; again;) {
       again = false;
       switch (starts) {
-        case kEnd: count_ = n - 1; return;
+        case kEnd: count_ = static_cast<int>(n - 1); return;
         case kProduct:
           put(n, Kind::MathOper, MULT);
           if (++n > cap) {
