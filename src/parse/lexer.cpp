@@ -238,103 +238,100 @@ void Lexer::lex_equation(std::string_view text) {
     // The sign waiting for its operand: none, "+" or "-".
     enum : std::uint8_t { kNone, kPlus, kMinus } sign = kNone;
     auto signed_value = [&sign](double v) { return sign == kMinus ? -v : v; };
-    // A sign or an inserted "*" leaves the character to be read again.
-    for (bool again = true; again;) {
-      again = false;
-      switch (starts) {
-        case kEnd: count_ = static_cast<int>(n - 1); return;
-        case kProduct:
-          put(n, Kind::MathOper, MULT);
-          if (++n > cap) {
-            errors.report(Msg::bad_specification);
-            return;
-          }
-          starts_of = kOperandNext.of;
-          starts = starts_of[static_cast<unsigned char>(*p)];
-          again = true;
-          break;
-        case kSign:
-          // Only one sign may wait.
-          if (sign != kNone) {
-            errors.report(Msg::bad_specification);
-            return;
-          }
-          sign = *p == '-' ? kMinus : kPlus;
-          ++p;
-          starts = next_starts();
-          again = true;
-          break;
-        case MULT: {
-          if (sign != kNone) {
-            errors.report(Msg::bad_specification);
-            return;
-          }
+    // A sign or an inserted "*" leaves the character to be read again. The
+    // kinds are tested in the order of how common they are.
+    for (;;) {
+      if (starts == kNumber) {
+        double v = 0.0;
+        const char* after = plain_number(p, end, v);
+        if (after == nullptr) {
+          int pos = static_cast<int>(p - s) + 1;
+          v = general_number(text, pos, static_cast<int>(text.size()));
+          after = s + pos;
+          if (errors.any()) cap = 0;
+        }
+        p = after;
+        put(n, Kind::Value, signed_value(v));
+        starts_of = kAfterOperand.of;
+        break;
+      }
+      if (starts >= ADD && starts <= MODOP) {
+        if (sign != kNone) {
+          errors.report(Msg::bad_specification);
+          return;
+        }
+        int code = starts;
+        if (code == MULT) {
           // "**" is the power.
           if (p + 1 == end) {
             errors.report(Msg::bad_equation_short);
             return;
           }
-          const bool power = p[1] == '*';
-          put(n, Kind::MathOper, power ? EXP : MULT);
-          starts_of = kOperandNext.of;
-          p += power ? 2 : 1;
-          break;
-        }
-        case ADD:
-        case MINUS:
-        case DIV:
-        case EXP:
-        case MODOP:
-          if (sign != kNone) {
-            errors.report(Msg::bad_specification);
-            return;
+          if (p[1] == '*') {
+            ++p;
+            code = EXP;
           }
-          put(n, Kind::MathOper, kOperCodes[static_cast<std::size_t>(starts)]);
-          starts_of = kOperandNext.of;
-          ++p;
-          break;
-        case kOpen:
-          put(n, Kind::Paren, signed_value(1.0));
-          starts_of = kOperandNext.of;
-          ++p;
-          break;
-        case kClose:
-          if (sign != kNone) {
-            errors.report(Msg::bad_specification);
-            return;
-          }
-          put(n, Kind::Paren, 2.0);
-          starts_of = kAfterOperand.of;
-          ++p;
-          break;
-        case kName: {
-          const char* const start = p;
-          NameKey key = scan_name(start, end, p);
-          // A name directly followed by "(" is a call and takes the bracket with it.
-          const bool call = p < end && *p == '(';
-          int index = look_up(start, p, key, call);
-          if (index == 0) cap = 0;
-          put(n, call ? Kind::Function : Kind::Variable, signed_value(index));
-          starts_of = call ? kOperandNext.of : kAfterOperand.of;
-          p += call ? 1 : 0;
-          break;
         }
-        case kNumber: {
-          double v = 0.0;
-          const char* after = plain_number(p, end, v);
-          if (after == nullptr) {
-            int pos = static_cast<int>(p - s) + 1;
-            v = general_number(text, pos, static_cast<int>(text.size()));
-            after = s + pos;
-            if (errors.any()) cap = 0;
-          }
-          p = after;
-          put(n, Kind::Value, signed_value(v));
-          starts_of = kAfterOperand.of;
-          break;
-        }
-        default: errors.report(Msg::bad_specification); return;
+        put(n, Kind::MathOper, kOperCodes[static_cast<std::size_t>(code)]);
+        starts_of = kOperandNext.of;
+        ++p;
+        break;
       }
+      if (starts == kName) {
+        const char* const start = p;
+        NameKey key = scan_name(start, end, p);
+        // A name directly followed by "(" is a call and takes the bracket with it.
+        const bool call = p < end && *p == '(';
+        int index = look_up(start, p, key, call);
+        if (index == 0) cap = 0;
+        put(n, call ? Kind::Function : Kind::Variable, signed_value(index));
+        starts_of = call ? kOperandNext.of : kAfterOperand.of;
+        p += call ? 1 : 0;
+        break;
+      }
+      if (starts == kClose) {
+        if (sign != kNone) {
+          errors.report(Msg::bad_specification);
+          return;
+        }
+        put(n, Kind::Paren, 2.0);
+        starts_of = kAfterOperand.of;
+        ++p;
+        break;
+      }
+      if (starts == kOpen) {
+        put(n, Kind::Paren, signed_value(1.0));
+        starts_of = kOperandNext.of;
+        ++p;
+        break;
+      }
+      if (starts == kEnd) {
+        count_ = static_cast<int>(n - 1);
+        return;
+      }
+      if (starts == kProduct) {
+        put(n, Kind::MathOper, MULT);
+        if (++n > cap) {
+          errors.report(Msg::bad_specification);
+          return;
+        }
+        starts_of = kOperandNext.of;
+        starts = starts_of[static_cast<unsigned char>(*p)];
+        continue;
+      }
+      if (starts == kSign) {
+        // Only one sign may wait.
+        if (sign != kNone) {
+          errors.report(Msg::bad_specification);
+          return;
+        }
+        sign = *p == '-' ? kMinus : kPlus;
+        ++p;
+        starts = next_starts();
+        continue;
+      }
+      errors.report(Msg::bad_specification);
+      return;
     }
   }
 }
