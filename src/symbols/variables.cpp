@@ -34,6 +34,14 @@ int Variables::find_variable(NameKey n) const {
   return 0;
 }
 
+void Variables::rename(int index, std::string_view name) {
+  auto k = static_cast<std::size_t>(index);
+  name_[k] = name;
+  std::uint64_t old = key_[k];
+  key_[k] = name_[k].head_word();
+  index_.move(index, old, key_[k]);
+}
+
 int Variables::find_or_add_variable(std::string_view name) {
   int i = find_variable(name);
   if (i != 0) return i;

@@ -54,11 +54,9 @@ class Variables {
     auto k = static_cast<std::size_t>(index);
     // A variable given a new value mostly keeps its name.
     if (NameKey(name).same_field(name_[k], key_[k])) return;
-    name_[k] = name;
-    std::uint64_t old = key_[k];
-    key_[k] = name_[k].head_word();
-    index_.move(index, old, key_[k]);
+    rename(index, name);
   }
+  void rename(int index, std::string_view name);
 
   std::array<Name, kSlots + 1> name_{};
   // The first eight characters of each name as one word, compared first.
