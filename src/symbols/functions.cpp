@@ -16,10 +16,7 @@ Functions::Functions(Workspace& ws) : ws_(ws) {
 
 void Functions::set_name(int number, std::string_view name) {
   auto k = static_cast<std::size_t>(number);
-  name_[k] = name;
-  std::uint64_t old = key_[k];
-  key_[k] = name_[k].head_word();
-  index_.move(number, old, key_[k]);
+  index_.rename(number, name_[k], key_[k], name);
 }
 
 namespace {

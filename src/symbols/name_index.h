@@ -92,6 +92,14 @@ class NameIndex {
     link(i, to);
   }
 
+  // Slot i is renamed text: its field, the field's head word and its chain.
+  void rename(int i, Name& field, std::uint64_t& word, std::string_view text) {
+    field = text;
+    std::uint64_t old = word;
+    word = field.head_word();
+    move(i, old, word);
+  }
+
   // The first slot that may hold word, then the next after slot i; 0 ends.
   int first(std::uint64_t word) const { return first_[bucket(word)]; }
   int next(int i) const { return next_[static_cast<std::size_t>(i)]; }

@@ -36,10 +36,7 @@ int Variables::find_variable(NameKey n) const {
 
 void Variables::rename(int index, std::string_view name) {
   auto k = static_cast<std::size_t>(index);
-  name_[k] = name;
-  std::uint64_t old = key_[k];
-  key_[k] = name_[k].head_word();
-  index_.move(index, old, key_[k]);
+  index_.rename(index, name_[k], key_[k], name);
 }
 
 int Variables::find_or_add_variable(std::string_view name) {
