@@ -87,9 +87,10 @@ struct StartTable {
   }
 };
 constexpr StartTable kOperandNext(false);
+constexpr StartTable kAfterOperand(true);
+
 // The operator codes as the token values that hold them.
 constexpr std::array<double, MODOP + 1> kOperCodes = {0, 0, ADD, MINUS, MULT, DIV, EXP, MODOP};
-constexpr StartTable kAfterOperand(true);
 
 bool is_digit(char c) { return (kChar[c] & kDigit) != 0; }
 bool is_name_char(char c) { return (kChar[c] & (kNameStart | kDigit)) != 0; }

@@ -70,8 +70,8 @@ class Lexer {
  private:
   bool in_list(int i) const { return i >= 1 && i <= count_; }
   // The index of a name read in an equation (a function number when call),
-  // 0 after its message; the name is the first of the characters from name
-  // to after, key its field.
+  // 0 after its message; the name is the first twelve of the characters
+  // from name to after, key its field.
   int look_up(const char* name, const char* after, NameKey key, bool call) {
     int index = call ? functions_.find_function(key) : variables_.find_variable(key);
     return index != 0 ? index : missing_name(name, after, call);
@@ -79,6 +79,7 @@ class Lexer {
   // A name that is no function or variable: its message, or the variable
   // made for it.
   int missing_name(const char* name, const char* after, bool call);
+  // read_number for any number text (the plain road not tried).
   double general_number(std::string_view text, int& pos, int len);
 
   Workspace& ws_;
