@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 
 #include "parse/words.h"
@@ -17,13 +18,13 @@ constexpr std::array<char, MODOP + 1> kOperChars = {' ', ' ', '+', '-', '*', '/'
 static_assert(kOperChars.size() == MODOP + 1 && MODOP <= 0x07);
 
 // What each byte can be in a token, as one table: the operator code (2..7)
-// in the low bits, and whether it starts or continues a name or a number.
+// in the low bits, and whether it continues a name or a number.
 enum CharClass : std::uint8_t {
   kOperBits = 0x07,
-  kNumberStart = 0x08,  // digit or "."
   kDigit = 0x10,
   kNameStart = 0x20,
-  kNumberChar = 0x40,  // digit, "." or ","
+  kNumberChar = 0x40,    // digit, "." or ","
+  kLongerNumber = 0x80,  // digit, ".", "," or "E": after a plain number, a longer one
 };
 struct CharTable {
   std::uint8_t of[256];
@@ -31,16 +32,65 @@ struct CharTable {
     for (int code = ADD; code <= MODOP; ++code)
       of[static_cast<unsigned char>(kOperChars[static_cast<std::size_t>(code)])] =
           static_cast<std::uint8_t>(code);
-    for (int c = '0'; c <= '9'; ++c) of[c] |= kDigit | kNumberChar | kNumberStart;
+    for (int c = '0'; c <= '9'; ++c) of[c] |= kDigit | kNumberChar | kLongerNumber;
     for (int c = 'A'; c <= 'Z'; ++c) of[c] |= kNameStart;
     of[static_cast<unsigned char>('\'')] |= kNameStart;
     of[static_cast<unsigned char>('_')] |= kNameStart;
-    of[static_cast<unsigned char>('.')] |= kNumberChar | kNumberStart;
-    of[static_cast<unsigned char>(',')] |= kNumberChar;
+    of[static_cast<unsigned char>('.')] |= kNumberChar | kLongerNumber;
+    of[static_cast<unsigned char>(',')] |= kNumberChar | kLongerNumber;
+    of[static_cast<unsigned char>('E')] |= kLongerNumber;
   }
   std::uint8_t operator[](char c) const { return of[static_cast<unsigned char>(c)]; }
 };
 constexpr CharTable kChar;
+
+// What a character does in the token loop, in each of its two states: where
+// an operand is expected (at the start, after an operator, after a function
+// name, which holds its "(", and after an opening bracket) a "+" or "-" is a
+// sign; after an operand (")", a number, a variable) an operand, "(" or a
+// character that starts no token (the next pass refuses it) is multiplied.
+enum Starts : std::uint8_t {
+  kNoToken = 0,  // refused
+  kSeparator = 1,
+  // ADD .. MODOP: 2 .. 7, the operator of that code
+  kClose = 8,
+  kOpen = 9,
+  kName = 10,
+  kNumber = 11,
+  kSign = 12,     // where an operand is expected
+  kProduct = 13,  // after an operand
+  kEnd = 14,      // no byte: the text is exhausted
+};
+static_assert(static_cast<int>(MODOP) < static_cast<int>(kClose));
+
+struct StartTable {
+  std::uint8_t of[256];
+  constexpr explicit StartTable(bool after_operand) : of{} {
+    for (int code = ADD; code <= MODOP; ++code)
+      of[static_cast<unsigned char>(kOperChars[static_cast<std::size_t>(code)])] =
+          static_cast<std::uint8_t>(code);
+    for (int c = 'A'; c <= 'Z'; ++c) of[c] = kName;
+    of[static_cast<unsigned char>('\'')] = kName;
+    of[static_cast<unsigned char>('_')] = kName;
+    for (int c = '0'; c <= '9'; ++c) of[c] = kNumber;
+    of[static_cast<unsigned char>('.')] = kNumber;
+    of[static_cast<unsigned char>('(')] = kOpen;
+    if (after_operand) {
+      for (std::uint8_t& x : of)
+        if (x == kNoToken || x == kOpen || x == kName || x == kNumber) x = kProduct;
+    } else {
+      of[static_cast<unsigned char>('+')] = kSign;
+      of[static_cast<unsigned char>('-')] = kSign;
+    }
+    for (char c : {' ', ':', ';'}) of[static_cast<unsigned char>(c)] = kSeparator;
+    of[static_cast<unsigned char>(')')] = kClose;
+  }
+};
+constexpr StartTable kOperandNext(false);
+constexpr StartTable kAfterOperand(true);
+
+// The operator codes as the token values that hold them.
+constexpr std::array<double, MODOP + 1> kOperCodes = {0, 0, ADD, MINUS, MULT, DIV, EXP, MODOP};
 
 bool is_digit(char c) { return (kChar[c] & kDigit) != 0; }
 bool is_name_char(char c) { return (kChar[c] & (kNameStart | kDigit)) != 0; }
@@ -82,6 +132,57 @@ bool cut_only_rounds(std::string_view kept, std::string_view cut) {
   return cut.find_first_not_of("0123456789,") == std::string_view::npos;
 }
 
+// The name that starts at p, in a text that ends at end: the key of its
+// blank-padded field (its first twelve characters), filled while the name is
+// scanned; after is where the name ends.
+NameKey scan_name(const char* p, const char* end, const char*& after) {
+  std::array<char, 16> field;
+  field.fill(' ');
+  const char* const kept_end = end - p > Name::kWidth ? p + Name::kWidth : end;
+  const char* q = p;
+  for (char* f = field.data(); q < kept_end && is_name_char(*q); ++q) *f++ = *q;
+  if (q - p == Name::kWidth)
+    while (q < end && is_name_char(*q)) ++q;
+  after = q;
+  return NameKey::of_field(field.data());
+}
+
+// The common number: digits with at most one point, at most 15 significant
+// digits and 19 characters, followed by no character that would make it
+// longer. Its value is the one the general road gives (the same integer of
+// its digits, scaled once); for any other text nullptr, and that road reads
+// it. The number starts at p, the text ends at end; gives where the number
+// ends.
+inline const char* plain_number(const char* p, const char* end, double& v) {
+  std::uint64_t m = 0;  // wraps only for texts longer than are taken here
+  const char* q = p;
+  for (; q < end; ++q) {
+    unsigned d = static_cast<unsigned char>(*q) - unsigned{'0'};
+    if (d > 9) break;
+    m = m * 10 + d;
+  }
+  int scale = 0;
+  if (q < end && *q == '.') {
+    const char* const fraction = ++q;
+    for (; q < end; ++q) {
+      unsigned d = static_cast<unsigned char>(*q) - unsigned{'0'};
+      if (d > 9) break;
+      m = m * 10 + d;
+    }
+    scale = static_cast<int>(fraction - q);
+    if (q - p == 1) return nullptr;  // a point alone
+  }
+  constexpr int kPlainChars = 19;  // so that 19 digits fit the integer
+  if (q - p > kPlainChars) return nullptr;
+  if (q < end && (kChar[*q] & kLongerNumber) != 0) return nullptr;
+  // The integer of the digits has as many digits as the text has
+  // significant ones (leading zeros add nothing).
+  constexpr std::uint64_t kSignificant = 1000000000000000ULL;  // 10^15
+  if (m >= kSignificant) return nullptr;
+  v = scaled_decimal(m, scale);
+  return q;
+}
+
 }  // namespace
 
 Lexer::Lexer(Workspace& ws, Variables& variables, Functions& functions)
@@ -95,153 +196,145 @@ void Lexer::scan_equation(std::string_view text, std::string_view argname) {
   value_[static_cast<std::size_t>(count_)] = 0.0;
 }
 
-// Only the count is reset: slots beyond it are never read, so a long list
-// from an earlier line costs nothing now.
-void Lexer::begin(std::string_view text) {
+// The token loop, with its state in locals: the text is trimmed, p points at
+// the next character, n is the slot being filled. Only the count is reset;
+// slots beyond it are never read, so a long list from an earlier line costs
+// nothing now. A unary sign fills no slot: the next token takes the same one,
+// carrying the sign. An error stops the run at the next token, after its slot
+// is counted against the limit.
+void Lexer::lex_equation(std::string_view text) {
   count_ = 0;
   cursor_ = 0;
-  text_ = trim_right(text);
-  len_ = static_cast<int>(text_.size());
-  p_ = 0;
-  n_ = 0;
-  peek_from_ = -1;
-  clear_sign();
-}
-
-// The token loop. A unary sign fills no slot: the next token takes the same
-// one, carrying the sign.
-void Lexer::lex_equation(std::string_view text) {
-  begin(text);
-  Next next = Next::advance;
-  while (true) {
-    if (next == Next::advance && ++n_ > kTokenLimit) {
-      ws_.errors().report(Msg::bad_specification);
+  text = trim_right(text);
+  const char* const s = text.data();
+  const char* const end = s + text.size();
+  Errors& errors = ws_.errors();
+  static_assert(kTokenLimit + 1 <= kTokens, "an inserted product after the last slot still fits");
+  // Slot numbers are of the width of an index, so a store needs no widening.
+  auto put = [this](std::ptrdiff_t slot, Kind kind, double value) {
+    value_[static_cast<std::size_t>(slot)] = value;
+    kind_[static_cast<std::size_t>(slot)] = kind;
+  };
+  const char* p = s;
+  std::ptrdiff_t n = 0;
+  // The slot beyond which the run stops: the limit, or 0 once an error is
+  // reported, so that one test per token serves both.
+  std::ptrdiff_t cap = errors.any() ? 0 : kTokenLimit;
+  const std::uint8_t* starts_of = kOperandNext.of;
+  auto next_starts = [&] {
+    for (;; ++p) {
+      if (p == end) return static_cast<int>(kEnd);
+      int starts = starts_of[static_cast<unsigned char>(*p)];
+      if (starts != kSeparator) return starts;
+    }
+  };
+  for (;;) {
+    ++n;
+    int starts = next_starts();
+    if (n > cap) {
+      // An inserted "*" is counted against the limit with the token after it.
+      if (n + (starts == kProduct ? 1 : 0) > kTokenLimit) errors.report(Msg::bad_specification);
       return;
     }
-    if (ws_.errors().any()) return;
-    Found f = p_ == peek_from_ ? peek_ : next_char(p_);
-    p_ = f.pos;
-    if (f.c == ' ') {
-      count_ = n_ - 1;
+    // The sign waiting for its operand: none, "+" or "-".
+    enum : std::uint8_t { kNone, kPlus, kMinus } sign = kNone;
+    auto signed_value = [&sign](double v) { return sign == kMinus ? -v : v; };
+    // A sign or an inserted "*" leaves the character to be read again. The
+    // kinds are tested in the order of how common they are.
+    for (;;) {
+      if (starts == kNumber) {
+        double v = 0.0;
+        const char* after = plain_number(p, end, v);
+        if (after == nullptr) {
+          int pos = static_cast<int>(p - s) + 1;
+          v = general_number(text, pos, static_cast<int>(text.size()));
+          after = s + pos;
+          if (errors.any()) cap = 0;
+        }
+        p = after;
+        put(n, Kind::Value, signed_value(v));
+        starts_of = kAfterOperand.of;
+        break;
+      }
+      if (starts >= ADD && starts <= MODOP) {
+        if (sign != kNone) {
+          errors.report(Msg::bad_specification);
+          return;
+        }
+        int code = starts;
+        if (code == MULT) {
+          // "**" is the power.
+          if (p + 1 == end) {
+            errors.report(Msg::bad_equation_short);
+            return;
+          }
+          if (p[1] == '*') {
+            ++p;
+            code = EXP;
+          }
+        }
+        put(n, Kind::MathOper, kOperCodes[static_cast<std::size_t>(code)]);
+        starts_of = kOperandNext.of;
+        ++p;
+        break;
+      }
+      if (starts == kName) {
+        const char* const start = p;
+        NameKey key = scan_name(start, end, p);
+        // A name directly followed by "(" is a call and takes the bracket with it.
+        const bool call = p < end && *p == '(';
+        int index = look_up(start, p, key, call);
+        if (index == 0) cap = 0;
+        put(n, call ? Kind::Function : Kind::Variable, signed_value(index));
+        starts_of = call ? kOperandNext.of : kAfterOperand.of;
+        p += call ? 1 : 0;
+        break;
+      }
+      if (starts == kClose) {
+        if (sign != kNone) {
+          errors.report(Msg::bad_specification);
+          return;
+        }
+        put(n, Kind::Paren, 2.0);
+        starts_of = kAfterOperand.of;
+        ++p;
+        break;
+      }
+      if (starts == kOpen) {
+        put(n, Kind::Paren, signed_value(1.0));
+        starts_of = kOperandNext.of;
+        ++p;
+        break;
+      }
+      if (starts == kEnd) {
+        count_ = static_cast<int>(n - 1);
+        return;
+      }
+      if (starts == kProduct) {
+        put(n, Kind::MathOper, MULT);
+        if (++n > cap) {
+          errors.report(Msg::bad_specification);
+          return;
+        }
+        starts_of = kOperandNext.of;
+        starts = starts_of[static_cast<unsigned char>(*p)];
+        continue;
+      }
+      if (starts == kSign) {
+        // Only one sign may wait.
+        if (sign != kNone) {
+          errors.report(Msg::bad_specification);
+          return;
+        }
+        sign = *p == '-' ? kMinus : kPlus;
+        ++p;
+        starts = next_starts();
+        continue;
+      }
+      errors.report(Msg::bad_specification);
       return;
     }
-    next = lex_token(f.c);
-    if (next == Next::stop) return;
   }
-}
-
-// Each character is of one kind at most, so the order of the tests is free:
-// one look-up in the table settles all but the brackets.
-Lexer::Next Lexer::lex_token(char c) {
-  std::uint8_t kinds = kChar[c];
-  if (int code = kinds & kOperBits) return lex_operator(code);
-  if ((kinds & kNameStart) != 0) return lex_name();
-  if ((kinds & kNumberStart) != 0) return lex_number();
-  if (c == '(') return open_bracket();
-  if (c == ')') return close_bracket();
-  ws_.errors().report(Msg::bad_specification);
-  return Next::stop;
-}
-
-// "**" is the power; a "+" or "-" where an operand is expected is a sign,
-// folded into the operand that follows. Only one sign may wait.
-Lexer::Next Lexer::lex_operator(int code) {
-  if (pending_) {
-    ws_.errors().report(Msg::bad_specification);
-    return Next::stop;
-  }
-  if (code == MULT) {
-    if (p_ == len_) {
-      ws_.errors().report(Msg::bad_equation_short);
-      return Next::stop;
-    }
-    if (at(text_, p_ + 1, len_) == '*') {
-      ++p_;
-      code = EXP;
-    }
-  }
-  if ((code == ADD || code == MINUS) && unary_here()) {
-    pending_ = true;
-    if (code == MINUS) sign_ = -1.0;
-    return Next::same_slot;
-  }
-  put(Kind::MathOper, code);
-  return Next::advance;
-}
-
-// A sign is unary at the start, after an operator, after a function name
-// (which holds its "(") and after an opening bracket.
-bool Lexer::unary_here() const {
-  if (n_ == 1) return true;
-  Kind k = kind_[static_cast<std::size_t>(n_ - 1)];
-  double v = value_[static_cast<std::size_t>(n_ - 1)];
-  return k == Kind::MathOper || k == Kind::Function || (k == Kind::Paren && code_of(v) == 1.0);
-}
-
-Lexer::Next Lexer::open_bracket() {
-  put(Kind::Paren, 1.0 * sign_);
-  clear_sign();
-  return Next::advance;
-}
-
-Lexer::Next Lexer::close_bracket() {
-  if (pending_) {
-    ws_.errors().report(Msg::bad_specification);
-    return Next::stop;
-  }
-  put(Kind::Paren, 2.0);
-  product_if_implied();
-  return Next::advance;
-}
-
-Lexer::Next Lexer::lex_name() {
-  Kind kind = Kind::Variable;
-  int index = read_name(text_, p_, len_, kind);
-  put(kind, index * sign_);
-  clear_sign();
-  if (kind == Kind::Variable) product_if_implied();
-  return Next::advance;
-}
-
-Lexer::Next Lexer::lex_number() {
-  double v = read_number(text_, p_, len_);
-  put(Kind::Value, sign_ * v);
-  clear_sign();
-  product_if_implied();
-  return Next::advance;
-}
-
-void Lexer::put(Kind kind, double value) {
-  if (n_ < 1 || n_ > kTokens) return;
-  auto i = static_cast<std::size_t>(n_);
-  value_[i] = value;
-  kind_[i] = kind;
-}
-
-// The inserted "*" is counted against the limit by the next pass.
-void Lexer::product_if_implied() {
-  // text_ is trimmed already: len_ is its trimmed length.
-  if (p_ >= len_) return;
-  peek_ = next_char(p_);
-  peek_from_ = p_;
-  char c = peek_.c;
-  if (c == ' ' || c == ')' || oper_code(c) != 0) return;
-  ++n_;
-  put(Kind::MathOper, MULT);
-}
-
-// next_nonseparator over the run's text, which is trimmed already.
-Found Lexer::next_char(int p) const {
-  for (int i = p + 1; i <= len_; ++i) {
-    char c = text_[static_cast<std::size_t>(i - 1)];
-    if (!is_separator(c)) return {c, i};
-  }
-  return {' ', len_};
-}
-
-void Lexer::clear_sign() {
-  sign_ = 1.0;
-  pending_ = false;
 }
 
 // An operand or "(" after a blank or directly after an operand multiplies:
@@ -253,34 +346,23 @@ bool Lexer::implied_product(std::string_view text, int pos) const {
   return !(c == ' ' || c == ')' || oper_code(c) != 0);
 }
 
-namespace {
-
-// The common number: digits with at most one point, at most 15 significant
-// digits and 20 characters, ended by a character that is no part of a
-// number. Its value is the one the general road gives (the same scaled
-// integer, divided once); any other text answers false and takes that road.
-bool plain_number(std::string_view text, int& pos, int len, double& v) {
-  // Longer texts are cut to the conversion's field first.
-  constexpr std::size_t kPlainChars = 20;
-  std::string_view t =
-      text.substr(0, static_cast<std::size_t>(std::max(0, std::min(len, static_cast<int>(text.size())))));
-  auto start = static_cast<std::size_t>(pos - 1);
-  std::size_t j = start;
-  std::uint64_t m = 0;
-  int scale = 0;
-  bool any_digit = false;
-  if (!decimal_digits(t, j, m, scale, any_digit)) return false;
-  if (!any_digit || scale < -22 || j - start > kPlainChars) return false;
-  if (j < t.size() && (t[j] == 'E' || (kChar[t[j]] & kNumberChar) != 0)) return false;
-  v = scaled_decimal(m, scale);
-  pos = static_cast<int>(j);  // the last character, 1-based
-  return true;
+double Lexer::read_number(std::string_view text, int& pos, int len) {
+  const int end = std::min(len, static_cast<int>(text.size()));
+  // The plain road reads only a text that starts with a digit or a point.
+  if (double v = 0.0;
+      pos >= 1 && pos <= end &&
+      kOperandNext.of[static_cast<unsigned char>(text[static_cast<std::size_t>(pos - 1)])] == kNumber) {
+    if (const char* after = plain_number(text.data() + (pos - 1), text.data() + end, v)) {
+      pos = static_cast<int>(after - text.data());  // the last character, 1-based
+      return v;
+    }
+  }
+  return general_number(text, pos, len);
 }
 
-}  // namespace
-
-double Lexer::read_number(std::string_view text, int& pos, int len) {
-  if (double v = 0.0; plain_number(text, pos, len, v)) return v;
+// Any number text: where it ends, then the conversion of its first
+// characters.
+double Lexer::general_number(std::string_view text, int& pos, int len) {
   int end = number_end(text, pos, len);
   std::string_view number =
       text.substr(static_cast<std::size_t>(pos - 1), static_cast<std::size_t>(end - pos + 1));
@@ -321,33 +403,29 @@ double Lexer::number_value(std::string_view number_text, bool& bad) const {
 // Only the first 12 characters name; the rest are read and dropped. A name
 // directly followed by "(" is a call and takes the bracket with it.
 int Lexer::read_name(std::string_view text, int& pos, int len, Kind& kind) {
-  int q = pos;
   // The name runs inside the text's first len characters; past them all is blank.
   const int end = std::min(len, static_cast<int>(text.size()));
-  if (q >= 1)
-    while (q <= end && is_name_char(text[static_cast<std::size_t>(q - 1)])) ++q;
-  int kept = std::min(q - pos, Name::kWidth);
-  std::string_view name = text.substr(static_cast<std::size_t>(pos - 1), static_cast<std::size_t>(kept));
-  if (at(text, q, len) == '(') {
-    pos = q;
-    kind = Kind::Function;
-    int f = functions_.find_function(name);
-    if (f == 0) ws_.errors().report(Msg::unspecified_function);
-    return f;
-  }
-  pos = q - 1;
-  kind = Kind::Variable;
-  return find_variable_index(name);
+  const char* name = text.data() + (pos - 1);
+  const char* after = name;
+  NameKey key = scan_name(name, text.data() + end, after);
+  int q = static_cast<int>(after - text.data()) + 1;
+  const bool call = at(text, q, len) == '(';
+  kind = call ? Kind::Function : Kind::Variable;
+  pos = call ? q : q - 1;
+  return look_up(name, after, key, call);
 }
 
-int Lexer::find_variable_index(std::string_view name) {
-  int i = variables_.find_variable(name);
-  if (i != 0) return i;
+int Lexer::missing_name(const char* name, const char* after, bool call) {
+  if (call) {
+    ws_.errors().report(Msg::unspecified_function);
+    return 0;
+  }
   if (!auto_create_) {
     ws_.errors().report(Msg::undefined_variable);
     return 0;
   }
-  return variables_.find_or_add_variable(name);
+  const auto scanned = std::min(after - name, std::ptrdiff_t{Name::kWidth});
+  return variables_.find_or_add_variable(std::string_view(name, static_cast<std::size_t>(scanned)));
 }
 
 int Lexer::oper_code(char c) { return kChar[c] & kOperBits; }

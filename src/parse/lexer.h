@@ -68,22 +68,19 @@ class Lexer {
   double token_value(int i) const { return in_list(i) ? value_[static_cast<std::size_t>(i)] : 0.0; }
 
  private:
-  enum class Next { advance, same_slot, stop };
-
   bool in_list(int i) const { return i >= 1 && i <= count_; }
-  void begin(std::string_view text);
-  Next lex_token(char c);
-  Next lex_operator(int code);
-  Next open_bracket();
-  Next close_bracket();
-  Next lex_name();
-  Next lex_number();
-  bool unary_here() const;
-  void put(Kind kind, double value);
-  void product_if_implied();
-  void clear_sign();
-  Found next_char(int p) const;
-  int find_variable_index(std::string_view name);
+  // The index of a name read in an equation (a function number when call),
+  // 0 after its message; the name is the first twelve of the characters
+  // from name to after, key its field.
+  int look_up(const char* name, const char* after, NameKey key, bool call) {
+    int index = call ? functions_.find_function(key) : variables_.find_variable(key);
+    return index != 0 ? index : missing_name(name, after, call);
+  }
+  // A name that is no function or variable: its message, or the variable
+  // made for it.
+  int missing_name(const char* name, const char* after, bool call);
+  // read_number for any number text (the plain road not tried).
+  double general_number(std::string_view text, int& pos, int len);
 
   Workspace& ws_;
   Variables& variables_;
@@ -97,18 +94,6 @@ class Lexer {
   int cursor_ = 0;
   std::array<Kind, kTokens + 1> kind_;
   std::array<double, kTokens + 1> value_;
-
-  // The running state of one tokenising run.
-  std::string_view text_;
-  int len_ = 0;
-  int p_ = 0;
-  int n_ = 0;
-  double sign_ = 1.0;
-  bool pending_ = false;
-  // The next character after position peek_from_, as the implied-product
-  // test found it; the token loop reads it from here instead of again.
-  int peek_from_ = -1;
-  Found peek_{' ', 0};
 };
 
 }  // namespace vorn

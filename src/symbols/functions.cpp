@@ -1,7 +1,11 @@
 // The function tables, the name lookup and its aliases.
 #include "symbols/functions.h"
 
+#include <array>
+#include <bit>
 #include <cmath>
+#include <cstddef>
+#include <cstdint>
 
 namespace vorn {
 
@@ -12,17 +16,89 @@ Functions::Functions(Workspace& ws) : ws_(ws) {
 
 void Functions::set_name(int number, std::string_view name) {
   auto k = static_cast<std::size_t>(number);
-  name_[k] = name;
-  std::uint64_t old = key_[k];
-  key_[k] = name_[k].head_word();
-  index_.move(number, old, key_[k]);
+  index_.rename(number, name_[k], key_[k], name);
 }
 
-// Names are blank-padded to the same width, so whole fields compare.
-int Functions::find_function(std::string_view name) const {
-  std::string_view t = trim_right(name.substr(0, static_cast<std::size_t>(Name::kWidth)));
-  PermanentFunction a = resolve_alias(t, radians_);
-  NameKey n(a != NO_FUNCTION ? permanent(a).name : name);
+namespace {
+
+// The permanent names and the aliases, each at the bucket its head word
+// hashes to, with the number it gives in each angle unit; no two share a
+// bucket, so a look-up compares one row. Every such name fits in the head
+// word, so the tail of the field is blank.
+struct PermanentRow {
+  std::uint64_t head = 0;  // 0: an empty bucket (no name's word is 0)
+  std::uint8_t degrees = NO_FUNCTION;
+  std::uint8_t radians = NO_FUNCTION;
+};
+
+constexpr int kBucketBits = 7;
+constexpr std::size_t kBuckets = std::size_t{1} << kBucketBits;
+constexpr std::uint32_t kBlankTail = 0x20202020U;
+
+constexpr std::uint64_t head_of(std::string_view name) {
+  std::array<char, sizeof(std::uint64_t)> c{};
+  c.fill(' ');
+  for (std::size_t i = 0; i < name.size() && i < c.size(); ++i) c[i] = name[i];
+  return std::bit_cast<std::uint64_t>(c);
+}
+
+constexpr std::size_t bucket_of(std::uint64_t head, std::uint64_t mul) {
+  return static_cast<std::size_t>((head * mul) >> (64 - kBucketBits));
+}
+
+constexpr auto kPermanentNames = [] {
+  std::array<PermanentRow, kPermanentCount + permanent_rows::kAliases.size()> rows{};
+  std::size_t i = 0;
+  for (const Permanent& p : kPermanentFunctions) {
+    auto n = static_cast<std::uint8_t>(p.number);
+    rows[i++] = {head_of(p.name), n, n};
+  }
+  for (const PermanentAlias& a : permanent_rows::kAliases)
+    rows[i++] = {head_of(a.name), static_cast<std::uint8_t>(a.degrees), static_cast<std::uint8_t>(a.radians)};
+  return rows;
+}();
+
+constexpr bool fit_head_word() {
+  for (const Permanent& p : kPermanentFunctions)
+    if (p.name.size() > sizeof(std::uint64_t) || p.alias.size() > sizeof(std::uint64_t)) return false;
+  return true;
+}
+static_assert(fit_head_word(), "permanent names and aliases fit the head word");
+
+constexpr bool spreads(std::uint64_t mul) {
+  std::array<bool, kBuckets> used{};
+  for (const PermanentRow& r : kPermanentNames) {
+    std::size_t b = bucket_of(r.head, mul);
+    if (used[b]) return false;
+    used[b] = true;
+  }
+  return true;
+}
+
+// The first odd multiplier from the golden ratio's on that gives every name a
+// bucket of its own.
+constexpr std::uint64_t kMultiplier = [] {
+  std::uint64_t mul = 0x9E3779B97F4A7C15ULL;
+  for (int tries = 0; tries < 4000 && !spreads(mul); ++tries) mul += 2;
+  return mul;
+}();
+static_assert(spreads(kMultiplier), "no two permanent names share a bucket");
+
+constexpr auto kPermanentBuckets = [] {
+  std::array<PermanentRow, kBuckets> t{};
+  for (const PermanentRow& r : kPermanentNames) t[bucket_of(r.head, kMultiplier)] = r;
+  return t;
+}();
+
+}  // namespace
+
+// A permanent name or an alias is settled by its bucket: the permanent
+// slots come first in every chain and never change, so the walk would meet
+// that slot first. Other names walk the chain of user slots.
+int Functions::find_function(NameKey n) const {
+  const PermanentRow& row = kPermanentBuckets[bucket_of(n.head, kMultiplier)];
+  if (row.head == n.head && n.tail == kBlankTail && row.degrees != NO_FUNCTION)
+    return radians_ ? row.radians : row.degrees;
   for (int i = index_.first(n.head); i != 0 && i <= count_; i = index_.next(i)) {
     auto k = static_cast<std::size_t>(i);
     if (key_[k] != n.head) continue;

@@ -25,7 +25,8 @@ class Functions {
   bool radians() const { return radians_; }
 
   // The function number of a name (aliases resolved), 0 when none.
-  int find_function(std::string_view name) const;
+  int find_function(std::string_view name) const { return find_function(NameKey(name)); }
+  int find_function(NameKey name) const;
   // FROOT of a user function slot, NIL for any other number.
   int function_root(int number) const;
   // Stores a new user function in the first free slot; reports " ! Too many

@@ -19,13 +19,41 @@ struct NameKey {
   std::uint64_t head;
   std::uint32_t tail;
 
+  NameKey() = default;
   explicit NameKey(std::string_view s) {
+    // A whole field (a Name's view) is read as it stands.
+    if (s.size() >= static_cast<std::size_t>(Name::kWidth)) {
+      *this = of_field(s.data());
+      return;
+    }
     std::array<char, Name::kWidth> c;
     c.fill(' ');
-    std::size_t n = s.size() < c.size() ? s.size() : c.size();
-    for (std::size_t i = 0; i < n; ++i) c[i] = s[i];
-    std::memcpy(&head, c.data(), sizeof head);
-    std::memcpy(&tail, c.data() + sizeof head, sizeof tail);
+    // A short name is copied byte by byte without a call: most are one to
+    // three characters.
+    const char* from = s.data();
+    switch (s.size()) {
+      case 11: c[10] = from[10]; [[fallthrough]];
+      case 10: c[9] = from[9]; [[fallthrough]];
+      case 9: c[8] = from[8]; [[fallthrough]];
+      case 8: c[7] = from[7]; [[fallthrough]];
+      case 7: c[6] = from[6]; [[fallthrough]];
+      case 6: c[5] = from[5]; [[fallthrough]];
+      case 5: c[4] = from[4]; [[fallthrough]];
+      case 4: c[3] = from[3]; [[fallthrough]];
+      case 3: c[2] = from[2]; [[fallthrough]];
+      case 2: c[1] = from[1]; [[fallthrough]];
+      case 1: c[0] = from[0]; [[fallthrough]];
+      default: break;
+    }
+    *this = of_field(c.data());
+  }
+  // The key of a blank-padded field of twelve characters, as a reader that
+  // fills the field while it scans the name has it.
+  static NameKey of_field(const char* field) {
+    NameKey k;
+    std::memcpy(&k.head, field, sizeof k.head);
+    std::memcpy(&k.tail, field + sizeof k.head, sizeof k.tail);
+    return k;
   }
   // Whether slot holds this field; slot_head is its head word.
   bool same_field(const Name& slot, std::uint64_t slot_head) const {
@@ -62,6 +90,14 @@ class NameIndex {
     if (from == to) return;
     unlink(i, from);
     link(i, to);
+  }
+
+  // Slot i is renamed text: its field, the field's head word and its chain.
+  void rename(int i, Name& field, std::uint64_t& word, std::string_view text) {
+    field = text;
+    std::uint64_t old = word;
+    word = field.head_word();
+    move(i, old, word);
   }
 
   // The first slot that may hold word, then the next after slot i; 0 ends.

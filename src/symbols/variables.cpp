@@ -21,8 +21,7 @@ namespace {
 constexpr std::uint64_t kBlankWord = 0x2020202020202020ULL;  // eight blanks
 }  // namespace
 
-int Variables::find_variable(std::string_view name) const {
-  NameKey n(name);
+int Variables::find_variable(NameKey n) const {
   std::uint64_t key = n.head;
   for (int i = index_.first(key); i != 0 && i <= count_; i = index_.next(i)) {
     if (key_[static_cast<std::size_t>(i)] != key) continue;
@@ -33,6 +32,11 @@ int Variables::find_variable(std::string_view name) const {
     return i;
   }
   return 0;
+}
+
+void Variables::rename(int index, std::string_view name) {
+  auto k = static_cast<std::size_t>(index);
+  index_.rename(index, name_[k], key_[k], name);
 }
 
 int Variables::find_or_add_variable(std::string_view name) {

@@ -28,7 +28,8 @@ class Variables {
 
   void set_argument_name(std::string_view name) { set_name(kArgumentSlot, name); }
   // Index of the slot with that name, 0 when there is none.
-  int find_variable(std::string_view name) const;
+  int find_variable(std::string_view name) const { return find_variable(NameKey(name)); }
+  int find_variable(NameKey name) const;
   // Creates the variable when needed; 0 (after " ! TOO MANY VARIABLES
   // SPECIFIED ") when the table is full.
   int find_or_add_variable(std::string_view name);
@@ -51,11 +52,11 @@ class Variables {
   int count_ = kFirstUser - 1;
   void set_name(int index, std::string_view name) {
     auto k = static_cast<std::size_t>(index);
-    name_[k] = name;
-    std::uint64_t old = key_[k];
-    key_[k] = name_[k].head_word();
-    index_.move(index, old, key_[k]);
+    // A variable given a new value mostly keeps its name.
+    if (NameKey(name).same_field(name_[k], key_[k])) return;
+    rename(index, name);
   }
+  void rename(int index, std::string_view name);
 
   std::array<Name, kSlots + 1> name_{};
   // The first eight characters of each name as one word, compared first.

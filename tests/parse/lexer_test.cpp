@@ -162,6 +162,78 @@ TEST(Lexer, HoldsAtMost594TokensOfText) {
   }
 }
 
+// An error stops the run at the next token, after that token's slot is
+// counted: an inserted "*" after the faulty operand counts too, so a fault
+// in slot 594 followed by a product also passes the limit.
+TEST(Lexer, ErrorsNearTheTokenLimit) {
+  const char* const undefined = " ! REFERENCING UNDEFINED VARIABLE ";
+  const char* const limit = " ! BAD EQUATION SPECIFICATION ";
+  const std::string fives = "(" + repeat("1+", 296);  // 593 tokens
+  const struct {
+    std::string text;
+    const char* first;
+    const char* second;  // nullptr: one message only
+  } cases[] = {
+      {repeat("1+", 296) + "ZZ 2", undefined, nullptr},  // ZZ in slot 593, "*" in 594
+      {fives + "ZZ", undefined, nullptr},                // ZZ in slot 594, nothing after
+      {fives + "ZZ 2", undefined, limit},                // ZZ in 594, "*" in 595
+      {fives + "ZZ+2", undefined, nullptr},              // no product after ZZ
+      {fives + "1E400 2", " ! BAD NUMBER SPECIFIED ", limit},
+      {fives + "NOPE(2)", " ! UNSPECIFIED FUNCTION ", nullptr},  // a call takes no product
+      {repeat("1+", 297) + "ZZ", undefined, limit},              // ZZ in slot 595
+      {fives + "2 2", limit, nullptr},                           // the second 2 would be slot 596
+      {fives + "2 #", limit, nullptr},
+      {fives + "#", limit, nullptr},
+  };
+  for (const auto& c : cases) {
+    auto s = fresh_system();
+    s->lexer.scan_equation(c.text, " ");
+    std::string expected = c.second ? error_lines({c.first, c.second}) : error_lines({c.first});
+    EXPECT_EQ(s->output(), expected) << c.text.substr(c.text.size() - 8);
+  }
+}
+
+// The readers the token loop shares, called on their own: where each leaves
+// the position (1-based, on the last character taken; a call takes its "(").
+TEST(Lexer, ReadersLeaveThePositionOnTheLastCharacter) {
+  const struct {
+    const char* text;
+    double value;
+    int end;
+  } numbers[] = {
+      {"12.5+1", 12.5, 4}, {"1,000*2", 1000, 5}, {"2E3X", 2000, 3}, {"7", 7, 1},
+      {"5.)", 5, 2},       {"1E-5;", 1e-5, 4},   {".25 ", 0.25, 3}, {"0000000000000000001", 1, 19},
+  };
+  auto s = system_with_names();
+  for (const auto& c : numbers) {
+    int pos = 1;
+    EXPECT_EQ(s->lexer.read_number(c.text, pos, static_cast<int>(std::string_view(c.text).size())), c.value)
+        << c.text;
+    EXPECT_EQ(pos, c.end) << c.text;
+  }
+  const struct {
+    const char* text;
+    int from;
+    Kind kind;
+    int index;
+    int end;
+  } names[] = {
+      {"X+1", 1, Kind::Variable, 4, 1},       {"3*EX", 3, Kind::Variable, 5, 4},
+      {"SIN(30)", 1, Kind::Function, 1, 4},   {"ABCDEFGHIJKLMNOP*2", 1, Kind::Variable, 8, 16},
+      {"LN(2)", 1, Kind::Function, LOG_F, 3}, {"E3 (1)", 1, Kind::Variable, 7, 2},
+  };
+  for (const auto& c : names) {
+    int pos = c.from;
+    Kind kind = Kind::unused;
+    EXPECT_EQ(s->lexer.read_name(c.text, pos, static_cast<int>(std::string_view(c.text).size()), kind),
+              c.index)
+        << c.text;
+    EXPECT_EQ(kind, c.kind) << c.text;
+    EXPECT_EQ(pos, c.end) << c.text;
+  }
+  EXPECT_EQ(s->output(), "");
+}
+
 TEST(Lexer, ArgumentNameIsVariableOne) {
   auto s = system_with_names();
   s->variables.find_or_add_variable("Y");
@@ -276,6 +348,13 @@ TEST(Lexer, NumbersInEquationsReadAsTheirText) {
       "1.00000000000000000000",
       "99999999999999.9",
       "3.14159265358979",
+      "1234567890123456789",
+      "12345678901234567890",
+      "0000000000000000001",
+      "00000000000000000001",
+      "0.000000000000000001",
+      "000000000000000000.5",
+      "100000000000000.0000",
   };
   std::uint64_t x = 12345;
   auto next = [&x] { return (x = x * 6364136223846793005ULL + 1442695040888963407ULL) >> 33; };
