@@ -7,10 +7,6 @@ namespace vorn {
 
 namespace {
 
-bool is_unary(Kind kind, double code) {
-  return kind == Kind::Function || (kind == Kind::MathOper && std::fabs(code) == 1.0);
-}
-
 bool is_user_call(Kind kind, double code) {
   return kind == Kind::Function && std::fabs(code) > Functions::kPermanent;
 }
@@ -31,145 +27,205 @@ Evaluator::Evaluator(Workspace& ws, Variables& variables, Functions& functions, 
       functions_(functions),
       math_(math) {}
 
-// One step of the math module. Only the end of a user-function body (its
-// CALL_PENDING entry) leaves the call; every other step is the operator.
-double Evaluator::apply_step(Kind kind, double code, double x, double y) {
-  return math_.apply_operator(kind, code, x, y);
-}
-
-bool Evaluator::leaf_value(int n, double& v) const {
-  Kind k = ws_.kind(n);
-  if (k == Kind::Value) {
-    v = ws_.value(n);
-    return true;
-  }
-  if (k == Kind::Variable) {
-    v = variables_.variable_value(ws_.value(n));
-    return true;
-  }
-  return false;
-}
-
 // The walk, and the one long switch of the system. Descending pushes what is
-// pending for the node: LEFT_PENDING (value LS, D = RS) for a two-operand
-// node, UNARY_PENDING for a call or a bracket group. Ascending with a value R
-// pops the entry: a left value goes on as RIGHT_PENDING while the right
-// operand is walked; a right value completes the operator; the single
-// operand of a permanent function or bracket completes it; the argument of a
-// user function starts its body under a CALL_PENDING entry, whose end gives
-// the body's value the sign of the call. The bottom entry (parent NIL)
-// returns the value. A leaf operand is read where it is met instead of
-// being walked: a number or variable on the left goes on as RIGHT_PENDING at
-// once, and an operator over two leaves, or a right operand that is a leaf,
-// is applied without an entry, as is a call or bracket over a leaf. Each
-// shortcut is taken only where the entry it saves would fit, so the stack
+// pending for the node: LEFT_PENDING for a two-operand node, UNARY_PENDING
+// for a call or a bracket group. Ascending with a value R pops the entry: a
+// left value goes on as RIGHT_PENDING (the same entry, replaced in place)
+// while the right operand is walked; a right value completes the operator;
+// the single operand of a permanent function or bracket completes it; the
+// argument of a user function starts its body under a CALL_PENDING entry,
+// whose end gives the body's value the sign of the call. The bottom entry
+// (parent NIL) returns the value. An operand that fits is valued where it is
+// met instead of being walked: on the left it goes on as RIGHT_PENDING at
+// once, and an operator over two such operands, or a right operand that
+// fits, is applied without an entry, as is a call or bracket over one. Each
+// shortcut is taken only where the entries it saves would fit, so the stack
 // overflows exactly where the full walk would.
+//
+// The top of the stack is kept in a register and given back on the way out.
+// An entry holds the walk state (A), the node (B) and, for RIGHT_PENDING,
+// the left value; the right operand is read from the node again. The error
+// count is tested after the steps that can report: the math module's, a
+// call's start, and a push.
 double Evaluator::evaluate_tree(int root, int argument_head) {
-  stack_.reset();
+  WorkStack& stack = stack_;
+  Workspace& ws = ws_;
+  stack.reset();
   variables_.set_argument_head(argument_head);
-  stack_.push(0.0, UNARY_PENDING, NIL, 0.0f);
+  WorkStack::Entry* top = stack.top();
+  const WorkStack::Entry* const last = stack.last_usable();
+  ++top;
+  top->a = UNARY_PENDING;
+  top->b = NIL;
+  auto done = [&](double v) {
+    stack.set_top(top);
+    return v;
+  };
+  if (errors_.any()) return done(0.0);
+  Variables& variables = variables_;
+  // Whether node n is a number or a variable, and then its value in v.
+  auto leaf_value = [&ws, &variables](int n, double& v) {
+    Kind k = ws.kind(n);
+    if (k == Kind::Value) {
+      v = ws.value(n);
+      return true;
+    }
+    if (k == Kind::Variable) {
+      v = variables.variable_value(ws.value(n));
+      return true;
+    }
+    return false;
+  };
+  // A completed step: false when the math module reported.
+  auto binary = [&](Kind kind, double code, double x, double y, double& r) {
+    if (kind == Kind::MathOper && MathModule::common_operator(code, x, y, r)) return true;
+    r = math_.apply_operator(kind, code, x, y);
+    return !errors_.any();
+  };
   int n = root;
   double r = 0.0;
-  bool descending = true;
   while (true) {
-    if (errors_.any()) return 0.0;
-    if (descending) {
-      Workspace::NodeFields node = ws_.get_node(n);
-      double code = node_code(node.kind, node.value);
-      switch (node.kind) {
-        case Kind::Value:
-          r = node.value;
-          descending = false;
-          break;
-        case Kind::Variable:
-          r = variables_.variable_value(code);
-          descending = false;
-          break;
-        default:
-          if (is_unary(node.kind, code)) {
-            // A leaf operand is read at once, where the walk would have
-            // pushed the entry, read the leaf and popped it again.
-            if (double v = 0.0; stack_.room() && leaf_value(node.rs, v)) {
-              if (errors_.any()) return 0.0;
-              if (is_user_call(node.kind, code)) {
-                if (!enter_user_function(n, code, v, n)) return 0.0;
-              } else {
-                r = node.kind == Kind::MathOper ? (code < 0 ? -v : v) : apply_step(node.kind, code, 0.0, v);
-                descending = false;
-              }
-              break;
-            }
-            stack_.push(0.0, UNARY_PENDING, n, 0.0f);
-            n = node.rs;
-            break;
-          }
-          if (double lv = 0.0; stack_.room() && leaf_value(node.ls, lv)) {
-            if (double rv = 0.0; leaf_value(node.rs, rv)) {
-              r = apply_step(node.kind, code, lv, rv);
-              descending = false;
-            } else {
-              stack_.push(lv, RIGHT_PENDING, n, static_cast<float>(node.rs));
-              n = node.rs;
-            }
-            break;
-          }
-          stack_.push(node.ls, LEFT_PENDING, n, static_cast<float>(node.rs));
-          n = node.ls;
-          break;
+    // Down from n to the first value.
+    while (true) {
+      Workspace::NodeFields node = ws.get_node(n);
+      if (node.kind == Kind::Value) {
+        r = node.value;
+        break;
       }
-      continue;
-    }
-    double v = 0.0;
-    int state = 0;
-    int parent = NIL;
-    float d = 0.0f;
-    if (!stack_.pop(v, state, parent, d)) return 0.0;
-    if (parent == NIL) return r;
-    Workspace::NodeFields p = ws_.get_node(parent);
-    double code = node_code(p.kind, p.value);
-    if (state == LEFT_PENDING) {
-      if (double rv = 0.0; leaf_value(static_cast<int>(d), rv)) {
-        r = apply_step(p.kind, code, r, rv);
+      if (node.kind == Kind::Variable) {
+        r = variables.variable_value(node.value);
+        break;
+      }
+      // Every other node needs an entry unless a shortcut saves it, and a
+      // shortcut is taken only where the entry would fit.
+      if (top == last) {
+        stack.overflow();
+        return done(0.0);
+      }
+      const double code = node.value;
+      if (node.kind == Kind::Function || (node.kind == Kind::MathOper && std::fabs(code) == 1.0)) {
+        if (double v = 0.0; leaf_value(node.rs, v)) {
+          if (node.kind == Kind::MathOper) {
+            r = code < 0 ? -v : v;  // a bracket group, negated by -1
+            break;
+          }
+          if (is_user_call(node.kind, code)) {
+            top = enter_call(top, n, code, v, n);
+            if (top == nullptr) return 0.0;
+            continue;
+          }
+          r = math_.permanent_function(code, v);
+          if (errors_.any()) return done(0.0);
+          break;
+        }
+        ++top;
+        top->a = UNARY_PENDING;
+        top->b = static_cast<std::int16_t>(n);
+        n = node.rs;
         continue;
       }
-      stack_.push(r, RIGHT_PENDING, parent, d);
-      n = static_cast<int>(d);
-      descending = true;
-      continue;
+      if (double lv = 0.0; leaf_value(node.ls, lv)) {
+        if (double rv = 0.0; leaf_value(node.rs, rv)) {
+          if (!binary(node.kind, code, lv, rv, r)) return done(0.0);
+          break;
+        }
+        ++top;
+        top->value = lv;
+        top->a = RIGHT_PENDING;
+        top->b = static_cast<std::int16_t>(n);
+        n = node.rs;
+        continue;
+      }
+      ++top;
+      top->a = LEFT_PENDING;
+      top->b = static_cast<std::int16_t>(n);
+      n = node.ls;
     }
-    switch (state) {
-      case CALL_PENDING:
+    // Up with the value r until a right operand or a body is to be walked.
+    while (true) {
+      if (top == stack.bottom()) {
+        stack.underflow();
+        return done(0.0);
+      }
+      const WorkStack::Entry& e = *top;
+      const int parent = e.b;
+      if (parent == NIL) {
+        --top;
+        return done(r);
+      }
+      const Kind kind = ws.kind(parent);
+      const double code = ws.value(parent);
+      const int state = e.a;
+      if (state == LEFT_PENDING) {
+        // The right operand is walked above this entry.
+        int right = ws.rs(parent);
+        if (double rv = 0.0; leaf_value(right, rv)) {
+          --top;
+          if (!binary(kind, code, r, rv, r)) return done(0.0);
+          continue;
+        }
+        // The entry stays where it is, as the right operand's.
+        top->value = r;
+        top->a = RIGHT_PENDING;
+        n = right;
+        break;
+      }
+      --top;
+      if (state == RIGHT_PENDING) {
+        if (!binary(kind, code, e.value, r, r)) return done(0.0);
+        continue;
+      }
+      if (state == UNARY_PENDING) {
+        if (kind == Kind::MathOper && std::fabs(code) == 1.0) {
+          if (code < 0) r = -r;  // a bracket group, negated by -1
+          continue;
+        }
+        if (is_user_call(kind, code)) {
+          top = enter_call(top, parent, code, r, n);
+          if (top == nullptr) return 0.0;
+          break;
+        }
+        if (!binary(kind, code, 0.0, r, r)) return done(0.0);
+        continue;
+      }
+      if (state == CALL_PENDING) {
         // The body's value takes the sign of the call.
         if (code < 0) r = -r;
         leave_user_function();
-        break;
-      case RIGHT_PENDING: r = apply_step(p.kind, code, v, r); break;
-      case UNARY_PENDING:
-        if (is_user_call(p.kind, code)) {
-          if (!enter_user_function(parent, code, r, n)) return 0.0;
-          descending = true;
-        } else if (p.kind == Kind::MathOper && std::fabs(code) == 1.0) {
-          if (code < 0) r = -r;  // a bracket group, negated by -1
-        } else {
-          r = apply_step(p.kind, code, 0.0, r);
-        }
-        break;
-      default: errors_.stop(Msg::stop_walk_state);
+        continue;
+      }
+      errors_.stop(Msg::stop_walk_state);
     }
   }
 }
 
 bool Evaluator::enter_user_function(int call_node, double code, double argument, int& body_root) {
+  WorkStack::Entry* top = enter_call(stack_.top(), call_node, code, argument, body_root);
+  if (top == nullptr) return false;
+  stack_.set_top(top);
+  return true;
+}
+
+WorkStack::Entry* Evaluator::enter_call(WorkStack::Entry* top, int call_node, double code, double argument,
+                                        int& body_root) {
   body_root = functions_.function_root(function_number(code));
   if (body_root == NIL) {
     errors_.report(Msg::deleted_function);
-    return false;
+    stack_.set_top(top);
+    return nullptr;
   }
-  stack_.push(0.0, CALL_PENDING, call_node, 0.0f);
+  if (top == stack_.last_usable()) {
+    stack_.overflow();
+  } else {
+    ++top;
+    top->a = CALL_PENDING;
+    top->b = static_cast<std::int16_t>(call_node);
+  }
   int a = ws_.make_leaf(argument, Kind::Value);
   if (errors_.any() || a == NIL) {
     errors_.report(" ");
-    return false;
+    stack_.set_top(top);
+    return nullptr;
   }
   int outer = variables_.argument_head();
   if (outer != NIL) {
@@ -177,7 +233,7 @@ bool Evaluator::enter_user_function(int call_node, double code, double argument,
     ws_.set_ls(a, outer);
   }
   variables_.set_argument_head(a);
-  return true;
+  return top;
 }
 
 void Evaluator::leave_user_function() {

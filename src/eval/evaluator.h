@@ -1,6 +1,8 @@
 // The evaluator: the value of an expression tree, walked on the work stack.
 #pragma once
 
+#include <cstddef>
+
 #include "eval/math.h"
 #include "symbols/functions.h"
 #include "symbols/variables.h"
@@ -36,9 +38,10 @@ class Evaluator {
   void leave_user_function();
 
  private:
-  double apply_step(Kind kind, double code, double x, double y);
-  // Whether node n is a number or a variable, and then its value in v.
-  bool leaf_value(int n, double& v) const;
+  // enter_user_function with the top of the stack in a register: the new
+  // top, or nullptr after a message (the stack then holds the depth).
+  WorkStack::Entry* enter_call(WorkStack::Entry* top, int call_node, double code, double argument,
+                               int& body_root);
 
   Workspace& ws_;
   WorkStack& stack_;

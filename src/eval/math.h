@@ -32,6 +32,26 @@ class MathModule {
   // must be positive). On a message the result is 0 and the error count up.
   // A result that is not finite is refused with its own message.
   double apply_operator(Kind kind, double code, double x, double y);
+  // The common binary operators where apply_operator gives a value without a
+  // message: r receives it. false leaves the step to apply_operator.
+  static bool common_operator(double code, double x, double y, double& r) {
+    auto is = [code](Oper oper) { return code == static_cast<double>(oper); };
+    double v = 0.0;
+    if (is(ADD)) {
+      v = x + y;
+    } else if (is(MULT)) {
+      v = x * y;
+    } else if (is(MINUS)) {
+      v = x - y;
+    } else if (is(DIV) && y != 0) {
+      v = x / y;
+    } else {
+      return false;
+    }
+    if (!std::isfinite(v)) return false;
+    r = v;
+    return true;
+  }
   double power(double x, double y);
   double permanent_function(double code, double y);
 
