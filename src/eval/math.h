@@ -45,6 +45,8 @@ class MathModule {
       v = x - y;
     } else if (is(DIV) && y != 0) {
       v = x / y;
+    } else if (is(EXP) && (y == 2 || y == 3) && std::fabs(x) >= 1.0E-3 && std::fabs(x) <= 1.0E3) {
+      v = y == 2 ? x * x : x * x * x;  // the repeated product of power()
     } else {
       return false;
     }

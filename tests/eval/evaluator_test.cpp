@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <string>
 
 #include "parse/system_support.h"
@@ -198,6 +199,43 @@ TEST(Evaluator, MessagesForHandBuiltTrees) {
     s->evaluator.evaluate_tree(n, NIL);
     EXPECT_EQ(s->output(), error_lines({c.message}));
   }
+}
+
+// The operators the walk applies inline give exactly the math module's
+// value, and leave to the module every case that has a message or takes
+// another road: overflow, division by zero, powers outside the product's
+// range.
+TEST(Evaluator, InlineOperatorsAgreeWithTheMathModule) {
+  const double big = std::numeric_limits<double>::max();
+  const double values[] = {0.0,    -0.0,   1.0,     -2.5,         3.0,
+                           0.1,    1.0E-3, -1.0E-3, 9.99E-4,      1.0E3,
+                           -1.0E3, 1000.5, 2.0,     1E300,        -1E300,
+                           big,    -big,   1E-310,  std::nan(""), std::numeric_limits<double>::infinity()};
+  const double codes[] = {ADD, MINUS, MULT, DIV, EXP, MODOP, IOPR, -IOPR, 0, 2.5, 9};
+  auto s = fresh_system();
+  for (double code : codes) {
+    for (double x : values) {
+      for (double y : values) {
+        s->errors.clear();
+        double inline_value = 0.0;
+        bool inline_step = MathModule::common_operator(code, x, y, inline_value);
+        double module_value = s->math.apply_operator(Kind::MathOper, code, x, y);
+        if (!inline_step) continue;
+        EXPECT_FALSE(s->errors.any()) << code << " " << x << " " << y;
+        EXPECT_EQ(std::signbit(inline_value), std::signbit(module_value)) << code << " " << x << " " << y;
+        EXPECT_EQ(inline_value, module_value) << code << " " << x << " " << y;
+      }
+    }
+  }
+  for (double x : {2.0, -3.0, 1.0E-3, 1.0E3}) {  // squares and cubes of the product's range
+    double v = 0.0;
+    EXPECT_TRUE(MathModule::common_operator(EXP, x, 2, v));
+    EXPECT_TRUE(MathModule::common_operator(EXP, x, 3, v));
+  }
+  double v = 0.0;
+  EXPECT_FALSE(MathModule::common_operator(ADD, big, big, v));
+  EXPECT_FALSE(MathModule::common_operator(DIV, 1, 0, v));
+  EXPECT_FALSE(MathModule::common_operator(EXP, 1.0E200, 2, v));
 }
 
 TEST(Evaluator, NodeCode) {
