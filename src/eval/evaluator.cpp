@@ -82,6 +82,12 @@ double Evaluator::evaluate_tree(int root, int argument_head) {
     r = math_.apply_operator(kind, code, x, y);
     return !errors_.any();
   };
+  // A permanent function's step: false when the math module reported.
+  auto function_step = [&](double code, double y, double& r) {
+    if (MathModule::common_function(code, y, r)) return true;
+    r = math_.permanent_function(code, y);
+    return !errors_.any();
+  };
   int n = root;
   double r = 0.0;
   while (true) {
@@ -114,8 +120,7 @@ double Evaluator::evaluate_tree(int root, int argument_head) {
             if (top == nullptr) return 0.0;
             continue;
           }
-          r = math_.permanent_function(code, v);
-          if (errors_.any()) return done(0.0);
+          if (!function_step(code, v, r)) return done(0.0);
           break;
         }
         ++top;
@@ -185,7 +190,7 @@ double Evaluator::evaluate_tree(int root, int argument_head) {
           if (top == nullptr) return 0.0;
           break;
         }
-        if (!binary(kind, code, 0.0, r, r)) return done(0.0);
+        if (!function_step(code, r, r)) return done(0.0);
         continue;
       }
       if (state == CALL_PENDING) {

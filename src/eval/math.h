@@ -54,6 +54,29 @@ class MathModule {
     r = v;
     return true;
   }
+  // The permanent functions of an argument that passes their test, where
+  // permanent_function gives a value without a message: r receives it.
+  // false leaves the call to permanent_function.
+  static bool common_function(double code, double y, double& r) {
+    double a = std::fabs(code);
+    if (!(a >= 1 && a < kPermanentCount + 1)) return false;
+    const Evaluation& e = permanent(static_cast<int>(a)).evaluation;
+    bool takes = false;
+    switch (e.domain) {
+      case Domain::any: takes = true; break;
+      case Domain::angle: takes = std::fabs(formula::radians_of(y)) < 1.0E10; break;
+      case Domain::exponent: takes = y < 750; break;
+      case Domain::logarithm:
+      case Domain::logarithm10: takes = y > 0; break;
+      case Domain::square_root: takes = y >= 0; break;
+      default: break;
+    }
+    if (!takes || e.value == nullptr) return false;
+    double v = (code < 0 ? -1.0 : 1.0) * e.value(y);
+    if (e.may_overflow && !std::isfinite(v)) return false;
+    r = v;
+    return true;
+  }
   double power(double x, double y);
   double permanent_function(double code, double y);
 

@@ -79,11 +79,17 @@ void TreeBuilder::build_tree(int& root) {
     kind = k;
     value = v;
     // Only operators and brackets are told apart by their code.
-    code = k == Kind::MathOper || k == Kind::Paren ? static_cast<int>(code_of(v)) : 0;
-    if (k == Kind::Paren && code == 1) {
-      kind = Kind::MathOper;
-      value = v < 0 ? -1.0 : 1.0;
-      code = IOPR;
+    if (k == Kind::MathOper) {
+      code = static_cast<int>(code_of(v));
+    } else if (k == Kind::Paren) {
+      code = static_cast<int>(code_of(v));
+      if (code == 1) {
+        kind = Kind::MathOper;
+        value = v < 0 ? -1.0 : 1.0;
+        code = IOPR;
+      }
+    } else {
+      code = 0;
     }
   };
   // Each pending entry holds its node (B) and its code (A); the top is kept

@@ -238,6 +238,41 @@ TEST(Evaluator, InlineOperatorsAgreeWithTheMathModule) {
   EXPECT_FALSE(MathModule::common_operator(EXP, 1.0E200, 2, v));
 }
 
+// The same for the permanent functions the walk calls without the module:
+// every function and sign over arguments inside and outside their domains.
+TEST(Evaluator, InlineFunctionsAgreeWithTheMathModule) {
+  const double args[] = {0.0,   -0.0, 0.5,      -0.5,         1.0,
+                         -1.0,  2.0,  30.0,     90.0,         749.9,
+                         750.0, 800,  -800.0,   1.0E9,        -1.0E12,
+                         170,   4.5,  1.0E-300, std::nan(""), std::numeric_limits<double>::infinity()};
+  auto s = fresh_system();
+  for (int f = 0; f <= kPermanentCount + 1; ++f) {
+    for (double code : {static_cast<double>(f), -static_cast<double>(f), f + 0.5}) {
+      for (double y : args) {
+        s->errors.clear();
+        double inline_value = 0.0;
+        bool inline_step = MathModule::common_function(code, y, inline_value);
+        double module_value = s->math.permanent_function(code, y);
+        if (!inline_step) continue;
+        EXPECT_FALSE(s->errors.any()) << code << " " << y;
+        if (std::isnan(module_value)) {
+          EXPECT_TRUE(std::isnan(inline_value)) << code << " " << y;
+        } else {
+          EXPECT_EQ(inline_value, module_value) << code << " " << y;
+          EXPECT_EQ(std::signbit(inline_value), std::signbit(module_value)) << code << " " << y;
+        }
+      }
+    }
+  }
+  double v = 0.0;
+  EXPECT_TRUE(MathModule::common_function(SQRT_F, 4, v));
+  EXPECT_EQ(v, 2.0);
+  EXPECT_FALSE(MathModule::common_function(SQRT_F, -4, v));
+  EXPECT_FALSE(MathModule::common_function(LOG_F, 0, v));
+  EXPECT_FALSE(MathModule::common_function(EXP_F, 750, v));
+  EXPECT_FALSE(MathModule::common_function(SINR, 1.0E12, v));
+}
+
 TEST(Evaluator, NodeCode) {
   EXPECT_EQ(Evaluator::node_code(Kind::Value, 2.5), 0.0);
   EXPECT_EQ(Evaluator::node_code(Kind::Function, -14), -14.0);
