@@ -7,6 +7,21 @@ namespace vorn {
 
 namespace {
 
+// Field A of the walk's entries: what is pending, with what the step needs
+// that the node would otherwise be read again for (a bracket's or a call's
+// sign; a function's code, kept in the entry's value).
+enum Pending : std::int16_t {
+  kBottom,          // the value of the tree
+  kLeft,            // the left operand of node B
+  kRight,           // the right operand of node B; VALUE holds the left value
+  kBracket,         // a bracket group
+  kNegatedBracket,  // a bracket group negated by -1
+  kFunction,        // the argument of a permanent function of code VALUE
+  kUserArgument,    // the argument of user call B of code VALUE
+  kBody,            // the body of a user call
+  kNegatedBody,     // the body of a negated user call
+};
+
 bool is_user_call(Kind kind, double code) {
   return kind == Kind::Function && std::fabs(code) > Functions::kPermanent;
 }
@@ -28,25 +43,23 @@ Evaluator::Evaluator(Workspace& ws, Variables& variables, Functions& functions, 
       math_(math) {}
 
 // The walk, and the one long switch of the system. Descending pushes what is
-// pending for the node: LEFT_PENDING for a two-operand node, UNARY_PENDING
-// for a call or a bracket group. Ascending with a value R pops the entry: a
-// left value goes on as RIGHT_PENDING (the same entry, replaced in place)
-// while the right operand is walked; a right value completes the operator;
-// the single operand of a permanent function or bracket completes it; the
-// argument of a user function starts its body under a CALL_PENDING entry,
-// whose end gives the body's value the sign of the call. The bottom entry
-// (parent NIL) returns the value. An operand that fits is valued where it is
-// met instead of being walked: on the left it goes on as RIGHT_PENDING at
-// once, and an operator over two such operands, or a right operand that
-// fits, is applied without an entry, as is a call or bracket over one. Each
-// shortcut is taken only where the entries it saves would fit, so the stack
-// overflows exactly where the full walk would.
+// pending for the node: its left operand for a two-operand node, its
+// argument for a call or a bracket group. Ascending with a value R pops the
+// entry: a left value goes on as the pending right operand (the same entry,
+// replaced in place) while the right operand is walked; a right value
+// completes the operator; the single operand of a permanent function or
+// bracket completes it; the argument of a user function starts its body
+// under an entry whose end gives the body's value the sign of the call. The
+// bottom entry returns the value. A leaf operand is read where it is met
+// instead of being walked: a number or variable on the left goes on as the
+// pending right operand at once, and an operator over two leaves, or a right
+// operand that is a leaf, is applied without an entry, as is a call or
+// bracket over a leaf. Each shortcut is taken only where the entry it saves
+// would fit, so the stack overflows exactly where the full walk would.
 //
 // The top of the stack is kept in a register and given back on the way out.
-// An entry holds the walk state (A), the node (B) and, for RIGHT_PENDING,
-// the left value; the right operand is read from the node again. The error
-// count is tested after the steps that can report: the math module's, a
-// call's start, and a push.
+// The error count is tested after the steps that can report: the math
+// module's, a call's start, and a push.
 double Evaluator::evaluate_tree(int root, int argument_head) {
   WorkStack& stack = stack_;
   Workspace& ws = ws_;
@@ -55,8 +68,7 @@ double Evaluator::evaluate_tree(int root, int argument_head) {
   WorkStack::Entry* top = stack.top();
   const WorkStack::Entry* const last = stack.last_usable();
   ++top;
-  top->a = UNARY_PENDING;
-  top->b = NIL;
+  top->a = kBottom;
   auto done = [&](double v) {
     stack.set_top(top);
     return v;
@@ -116,7 +128,7 @@ double Evaluator::evaluate_tree(int root, int argument_head) {
             break;
           }
           if (is_user_call(node.kind, code)) {
-            top = enter_call(top, n, code, v, n);
+            top = enter_call(top, code, v, n);
             if (top == nullptr) return 0.0;
             continue;
           }
@@ -124,8 +136,12 @@ double Evaluator::evaluate_tree(int root, int argument_head) {
           break;
         }
         ++top;
-        top->a = UNARY_PENDING;
-        top->b = static_cast<std::int16_t>(n);
+        if (node.kind == Kind::MathOper) {
+          top->a = code < 0 ? kNegatedBracket : kBracket;
+        } else {
+          top->a = is_user_call(node.kind, code) ? kUserArgument : kFunction;
+          top->value = code;
+        }
         n = node.rs;
         continue;
       }
@@ -136,83 +152,74 @@ double Evaluator::evaluate_tree(int root, int argument_head) {
         }
         ++top;
         top->value = lv;
-        top->a = RIGHT_PENDING;
+        top->a = kRight;
         top->b = static_cast<std::int16_t>(n);
         n = node.rs;
         continue;
       }
       ++top;
-      top->a = LEFT_PENDING;
+      top->a = kLeft;
       top->b = static_cast<std::int16_t>(n);
       n = node.ls;
     }
     // Up with the value r until a right operand or a body is to be walked.
-    while (true) {
-      if (top == stack.bottom()) {
-        stack.underflow();
-        return done(0.0);
-      }
+    bool up = true;
+    while (up) {
       const WorkStack::Entry& e = *top;
-      const int parent = e.b;
-      if (parent == NIL) {
-        --top;
-        return done(r);
-      }
-      const Kind kind = ws.kind(parent);
-      const double code = ws.value(parent);
-      const int state = e.a;
-      if (state == LEFT_PENDING) {
-        // The right operand is walked above this entry.
-        int right = ws.rs(parent);
-        if (double rv = 0.0; leaf_value(right, rv)) {
-          --top;
-          if (!binary(kind, code, r, rv, r)) return done(0.0);
-          continue;
-        }
-        // The entry stays where it is, as the right operand's.
-        top->value = r;
-        top->a = RIGHT_PENDING;
-        n = right;
-        break;
-      }
-      --top;
-      if (state == RIGHT_PENDING) {
-        if (!binary(kind, code, e.value, r, r)) return done(0.0);
-        continue;
-      }
-      if (state == UNARY_PENDING) {
-        if (kind == Kind::MathOper && std::fabs(code) == 1.0) {
-          if (code < 0) r = -r;  // a bracket group, negated by -1
-          continue;
-        }
-        if (is_user_call(kind, code)) {
-          top = enter_call(top, parent, code, r, n);
-          if (top == nullptr) return 0.0;
+      switch (e.a) {
+        case kBottom: --top; return done(r);
+        case kLeft: {
+          const int parent = e.b;
+          const int right = ws.rs(parent);
+          if (double rv = 0.0; leaf_value(right, rv)) {
+            --top;
+            if (!binary(ws.kind(parent), ws.value(parent), r, rv, r)) return done(0.0);
+            break;
+          }
+          // The entry stays where it is, as the right operand's.
+          top->value = r;
+          top->a = kRight;
+          n = right;
+          up = false;
           break;
         }
-        if (!function_step(code, r, r)) return done(0.0);
-        continue;
+        case kRight: {
+          --top;
+          const int parent = e.b;
+          if (!binary(ws.kind(parent), ws.value(parent), e.value, r, r)) return done(0.0);
+          break;
+        }
+        case kNegatedBracket: r = -r; [[fallthrough]];
+        case kBracket: --top; break;
+        case kFunction:
+          --top;
+          if (!function_step(e.value, r, r)) return done(0.0);
+          break;
+        case kUserArgument:
+          --top;
+          top = enter_call(top, e.value, r, n);
+          if (top == nullptr) return 0.0;
+          up = false;
+          break;
+        case kNegatedBody: r = -r; [[fallthrough]];  // the body's value takes the sign of the call
+        case kBody:
+          --top;
+          leave_user_function();
+          break;
+        default: errors_.stop(Msg::stop_walk_state);
       }
-      if (state == CALL_PENDING) {
-        // The body's value takes the sign of the call.
-        if (code < 0) r = -r;
-        leave_user_function();
-        continue;
-      }
-      errors_.stop(Msg::stop_walk_state);
     }
   }
 }
 
-bool Evaluator::enter_user_function(int call_node, double code, double argument, int& body_root) {
-  WorkStack::Entry* top = enter_call(stack_.top(), call_node, code, argument, body_root);
+bool Evaluator::enter_user_function(double code, double argument, int& body_root) {
+  WorkStack::Entry* top = enter_call(stack_.top(), code, argument, body_root);
   if (top == nullptr) return false;
   stack_.set_top(top);
   return true;
 }
 
-WorkStack::Entry* Evaluator::enter_call(WorkStack::Entry* top, int call_node, double code, double argument,
-                                        int& body_root) {
+WorkStack::Entry* Evaluator::enter_call(WorkStack::Entry* top, double code, double argument, int& body_root) {
   body_root = functions_.function_root(function_number(code));
   if (body_root == NIL) {
     errors_.report(Msg::deleted_function);
@@ -223,8 +230,7 @@ WorkStack::Entry* Evaluator::enter_call(WorkStack::Entry* top, int call_node, do
     stack_.overflow();
   } else {
     ++top;
-    top->a = CALL_PENDING;
-    top->b = static_cast<std::int16_t>(call_node);
+    top->a = code < 0 ? kNegatedBody : kBody;
   }
   int a = ws_.make_leaf(argument, Kind::Value);
   if (errors_.any() || a == NIL) {

@@ -29,10 +29,10 @@ class Evaluator {
   // The signed code of a node: its VALUE, or 0 for a Value node.
   static double node_code(Kind kind, double value) { return kind == Kind::Value ? 0.0 : value; }
 
-  // Starts the call at call_node (function code, argument value): pushes the
-  // pending call and links a new argument node. body_root receives the
-  // function's tree. false after an error.
-  bool enter_user_function(int call_node, double code, double argument, int& body_root);
+  // Starts a call of function code with its argument value: pushes the
+  // pending body (with the call's sign) and links a new argument node.
+  // body_root receives the function's tree. false after an error.
+  bool enter_user_function(double code, double argument, int& body_root);
   // Ends the innermost call: its argument node is freed and the call around
   // it becomes the innermost.
   void leave_user_function();
@@ -40,8 +40,7 @@ class Evaluator {
  private:
   // enter_user_function with the top of the stack in a register: the new
   // top, or nullptr after a message (the stack then holds the depth).
-  WorkStack::Entry* enter_call(WorkStack::Entry* top, int call_node, double code, double argument,
-                               int& body_root);
+  WorkStack::Entry* enter_call(WorkStack::Entry* top, double code, double argument, int& body_root);
 
   Workspace& ws_;
   WorkStack& stack_;

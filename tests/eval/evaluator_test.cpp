@@ -319,13 +319,12 @@ TEST(Evaluator, CallsFreeTheirArgumentNodes) {
 TEST(Evaluator, ArgumentChainLinksBothWays) {
   auto s = fresh_system();
   ASSERT_EQ(s->define("F", "X", "X"), 0);
-  int call = s->statements.equation_root();  // any node serves as the call
   s->variables.set_argument_head(NIL);
   int body = NIL;
-  ASSERT_TRUE(s->evaluator.enter_user_function(call, 26, 4.0, body));
+  ASSERT_TRUE(s->evaluator.enter_user_function(26, 4.0, body));
   EXPECT_EQ(body, s->functions.function_root(26));
   int outer = s->variables.argument_head();
-  ASSERT_TRUE(s->evaluator.enter_user_function(call, -26, 8.0, body));
+  ASSERT_TRUE(s->evaluator.enter_user_function(-26, 8.0, body));
   int inner = s->variables.argument_head();
   EXPECT_EQ(s->ws.value(inner), 8.0);
   EXPECT_EQ(s->ws.ls(inner), outer);
