@@ -106,12 +106,19 @@ double Evaluator::evaluate_tree(int root, int argument_head) {
     // Down from n to the first value.
     while (true) {
       Workspace::NodeFields node = ws.get_node(n);
-      if (node.kind == Kind::Value) {
-        r = node.value;
+      const double code = node.value;
+      // Operators first: a leaf is walked only at the root or where no
+      // shortcut took it.
+      bool unary = false;
+      if (node.kind == Kind::MathOper) {
+        unary = std::fabs(code) == 1.0;
+      } else if (node.kind == Kind::Function) {
+        unary = true;
+      } else if (node.kind == Kind::Value) {
+        r = code;
         break;
-      }
-      if (node.kind == Kind::Variable) {
-        r = variables.variable_value(node.value);
+      } else if (node.kind == Kind::Variable) {
+        r = variables.variable_value(code);
         break;
       }
       // Every other node needs an entry unless a shortcut saves it, and a
@@ -120,8 +127,7 @@ double Evaluator::evaluate_tree(int root, int argument_head) {
         stack.overflow();
         return done(0.0);
       }
-      const double code = node.value;
-      if (node.kind == Kind::Function || (node.kind == Kind::MathOper && std::fabs(code) == 1.0)) {
+      if (unary) {
         if (double v = 0.0; leaf_value(node.rs, v)) {
           if (node.kind == Kind::MathOper) {
             r = code < 0 ? -v : v;  // a bracket group, negated by -1
