@@ -88,6 +88,17 @@ double Evaluator::evaluate_tree(int root, int argument_head) {
     }
     return false;
   };
+  // Whether node n is a bracket group over a number or a variable, and then
+  // its value in v.
+  auto bracketed_leaf = [&ws, &leaf_value](int n, double& v) {
+    if (ws.kind(n) != Kind::MathOper) return false;
+    double sign = ws.value(n);
+    if (sign != 1.0 && sign != -1.0) return false;
+    double y = 0.0;
+    if (!leaf_value(ws.rs(n), y)) return false;
+    v = sign < 0 ? -y : y;
+    return true;
+  };
   // A completed step: false when the math module reported.
   auto binary = [&](Kind kind, double code, double x, double y, double& r) {
     if (kind == Kind::MathOper && MathModule::common_operator(code, x, y, r)) return true;
@@ -128,7 +139,10 @@ double Evaluator::evaluate_tree(int root, int argument_head) {
         return done(0.0);
       }
       if (unary) {
-        if (double v = 0.0; leaf_value(node.rs, v)) {
+        // A call's argument is a bracket group: over a leaf, it is read at
+        // once where its entry would fit too.
+        if (double v = 0.0; leaf_value(node.rs, v) ||
+                            (node.kind == Kind::Function && last - top >= 2 && bracketed_leaf(node.rs, v))) {
           if (node.kind == Kind::MathOper) {
             r = code < 0 ? -v : v;  // a bracket group, negated by -1
             break;

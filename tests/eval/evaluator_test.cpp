@@ -372,6 +372,31 @@ TEST(Evaluator, NestedBracketsOverALeafFillTheStackExactly) {
   }
 }
 
+// Calls whose argument bracket holds a leaf, nested in brackets: the call
+// over the innermost bracket still needs room for both entries, so the
+// nesting that fits and the first that overflows are those of the full walk.
+TEST(Evaluator, NestedCallsOverABracketedLeafFillTheStackExactly) {
+  for (int depth : {WorkStack::kUsable - 2, WorkStack::kUsable - 1, WorkStack::kUsable}) {
+    auto s = fresh_system();
+    int n = s->ws.make_leaf(-2, Kind::Value);
+    for (int i = 0; i < depth; ++i) {
+      int b = s->ws.new_node();
+      bool call = i % 2 == 1;  // ABS over a bracket, a bracket over ABS
+      s->ws.change_node(b, call ? Kind::Function : Kind::MathOper, call ? static_cast<double>(ABS_F) : 1.0,
+                        NIL, n);
+      n = b;
+    }
+    double v = s->evaluator.evaluate_tree(n, NIL);
+    if (depth < WorkStack::kUsable) {
+      EXPECT_EQ(v, 2.0) << depth;
+      EXPECT_EQ(s->output(), "") << depth;
+    } else {
+      EXPECT_EQ(v, 0.0);
+      EXPECT_EQ(s->output(), error_lines({" ! OUT OF MEMORY (PERHAPS A SELF REFERENCING USER FUNCTION)"}));
+    }
+  }
+}
+
 TEST(Evaluator, DeletedFunction) {
   auto s = fresh_system();
   ASSERT_EQ(s->define("F", "X", "X"), 0);
