@@ -110,8 +110,6 @@ void TreeBuilder::build_tree(int& root) {
     top->a = static_cast<std::int16_t>(c);
     top->b = static_cast<std::int16_t>(node);
   };
-  // Field A of the entry on top, 0 when the stack is empty.
-  auto top_code = [&] { return top == empty ? 0 : static_cast<int>(top->a); };
   // The node of the entry on top and its field A; an empty pop is reported.
   auto pop = [&](int& x, int& a) {
     if (top == empty) {
@@ -124,7 +122,6 @@ void TreeBuilder::build_tree(int& root) {
     --top;
     return true;
   };
-  auto depth = [&] { return top - empty; };
 
   const int bottom = ws.make_oper(1.0f);
   push(bottom, IOPR);
@@ -168,16 +165,16 @@ void TreeBuilder::build_tree(int& root) {
       if (bad) break;
       ws.set_rs(x, last);
       last = x;
-      if (depth() < 1) {
+      if (top == empty) {
         pop(x, a);  // reports the empty stack
         bad = true;
         break;
       }
-      while (top_code() == FUNC_MARK) {
+      while (top != empty && top->a == FUNC_MARK) {
         pop(x, a);
         ws.set_rs(x, last);
         last = x;
-        if (depth() < 1) {
+        if (top == empty) {
           pop(x, a);
           bad = true;
           break;
@@ -216,7 +213,7 @@ void TreeBuilder::build_tree(int& root) {
         bad = true;
         break;
       }
-      if (depth() >= 1 && binds_tighter(top_code(), c)) {
+      if (top != empty && binds_tighter(top->a, c)) {
         push(last, c);
         break;
       }
