@@ -73,7 +73,7 @@ void TreeBuilder::build_tree(int& root) {
   const Lexer& tokens = lexer_;
   int cursor = tokens.token_cursor();
   auto read = [&] {
-    if (cursor <= Lexer::kTokens) ++cursor;
+    ++cursor;  // at most one read beyond the list, which ends the build
     Kind k = tokens.token_kind(cursor);
     double v = tokens.token_value(cursor);
     kind = k;
