@@ -73,7 +73,8 @@ double Evaluator::evaluate_tree(int root, int argument_head) {
     stack.set_top(top);
     return v;
   };
-  if (errors_.any()) return done(0.0);
+  if (errors_.any()) [[unlikely]]
+    return done(0.0);
   Variables& variables = variables_;
   // Whether node n is a number or a variable, and then its value in v.
   auto leaf_value = [&ws, &variables](int n, double& v) {
@@ -149,10 +150,12 @@ double Evaluator::evaluate_tree(int root, int argument_head) {
           }
           if (is_user_call(node.kind, code)) {
             top = enter_call(top, code, v, n);
-            if (top == nullptr) return 0.0;
+            if (top == nullptr) [[unlikely]]
+              return 0.0;
             continue;
           }
-          if (!function_step(code, v, r)) return done(0.0);
+          if (!function_step(code, v, r)) [[unlikely]]
+            return done(0.0);
           break;
         }
         ++top;
@@ -167,7 +170,8 @@ double Evaluator::evaluate_tree(int root, int argument_head) {
       }
       if (double lv = 0.0; leaf_value(node.ls, lv)) {
         if (double rv = 0.0; leaf_value(node.rs, rv)) {
-          if (!binary(node.kind, code, lv, rv, r)) return done(0.0);
+          if (!binary(node.kind, code, lv, rv, r)) [[unlikely]]
+            return done(0.0);
           break;
         }
         ++top;
@@ -193,7 +197,8 @@ double Evaluator::evaluate_tree(int root, int argument_head) {
           const int right = ws.rs(parent);
           if (double rv = 0.0; leaf_value(right, rv)) {
             --top;
-            if (!binary(ws.kind(parent), ws.value(parent), r, rv, r)) return done(0.0);
+            if (!binary(ws.kind(parent), ws.value(parent), r, rv, r)) [[unlikely]]
+              return done(0.0);
             break;
           }
           // The entry stays where it is, as the right operand's.
@@ -206,19 +211,22 @@ double Evaluator::evaluate_tree(int root, int argument_head) {
         case kRight: {
           --top;
           const int parent = e.b;
-          if (!binary(ws.kind(parent), ws.value(parent), e.value, r, r)) return done(0.0);
+          if (!binary(ws.kind(parent), ws.value(parent), e.value, r, r)) [[unlikely]]
+            return done(0.0);
           break;
         }
         case kNegatedBracket: r = -r; [[fallthrough]];
         case kBracket: --top; break;
         case kFunction:
           --top;
-          if (!function_step(e.value, r, r)) return done(0.0);
+          if (!function_step(e.value, r, r)) [[unlikely]]
+            return done(0.0);
           break;
         case kUserArgument:
           --top;
           top = enter_call(top, e.value, r, n);
-          if (top == nullptr) return 0.0;
+          if (top == nullptr) [[unlikely]]
+            return 0.0;
           up = false;
           break;
         case kNegatedBody: r = -r; [[fallthrough]];  // the body's value takes the sign of the call
