@@ -7,9 +7,20 @@ namespace vorn {
 
 namespace {
 
-bool is_unary(Kind kind, double code) {
-  return kind == Kind::Function || (kind == Kind::MathOper && std::fabs(code) == 1.0);
-}
+// Field A of the walk's entries: what is pending, with what the step needs
+// that the node would otherwise be read again for (a bracket's or a call's
+// sign; a function's code, kept in the entry's value).
+enum Pending : std::int16_t {
+  kBottom,          // the value of the tree
+  kLeft,            // the left operand of node B
+  kRight,           // the right operand of node B; VALUE holds the left value
+  kBracket,         // a bracket group
+  kNegatedBracket,  // a bracket group negated by -1
+  kFunction,        // the argument of a permanent function of code VALUE
+  kUserArgument,    // the argument of user call B of code VALUE
+  kBody,            // the body of a user call
+  kNegatedBody,     // the body of a negated user call
+};
 
 bool is_user_call(Kind kind, double code) {
   return kind == Kind::Function && std::fabs(code) > Functions::kPermanent;
@@ -31,145 +42,229 @@ Evaluator::Evaluator(Workspace& ws, Variables& variables, Functions& functions, 
       functions_(functions),
       math_(math) {}
 
-// One step of the math module. Only the end of a user-function body (its
-// CALL_PENDING entry) leaves the call; every other step is the operator.
-double Evaluator::apply_step(Kind kind, double code, double x, double y) {
-  return math_.apply_operator(kind, code, x, y);
-}
-
-bool Evaluator::leaf_value(int n, double& v) const {
-  Kind k = ws_.kind(n);
-  if (k == Kind::Value) {
-    v = ws_.value(n);
-    return true;
-  }
-  if (k == Kind::Variable) {
-    v = variables_.variable_value(ws_.value(n));
-    return true;
-  }
-  return false;
-}
-
 // The walk, and the one long switch of the system. Descending pushes what is
-// pending for the node: LEFT_PENDING (value LS, D = RS) for a two-operand
-// node, UNARY_PENDING for a call or a bracket group. Ascending with a value R
-// pops the entry: a left value goes on as RIGHT_PENDING while the right
-// operand is walked; a right value completes the operator; the single
-// operand of a permanent function or bracket completes it; the argument of a
-// user function starts its body under a CALL_PENDING entry, whose end gives
-// the body's value the sign of the call. The bottom entry (parent NIL)
-// returns the value. A leaf operand is read where it is met instead of
-// being walked: a number or variable on the left goes on as RIGHT_PENDING at
-// once, and an operator over two leaves, or a right operand that is a leaf,
-// is applied without an entry, as is a call or bracket over a leaf. Each
-// shortcut is taken only where the entry it saves would fit, so the stack
-// overflows exactly where the full walk would.
+// pending for the node: its left operand for a two-operand node, its
+// argument for a call or a bracket group. Ascending with a value R pops the
+// entry: a left value goes on as the pending right operand (the same entry,
+// replaced in place) while the right operand is walked; a right value
+// completes the operator; the single operand of a permanent function or
+// bracket completes it; the argument of a user function starts its body
+// under an entry whose end gives the body's value the sign of the call. The
+// bottom entry returns the value. A leaf operand is read where it is met
+// instead of being walked: a number or variable on the left goes on as the
+// pending right operand at once, and an operator over two leaves, or a right
+// operand that is a leaf, is applied without an entry, as is a call or
+// bracket over a leaf. Each shortcut is taken only where the entry it saves
+// would fit, so the stack overflows exactly where the full walk would.
+//
+// The top of the stack is kept in a register and given back on the way out.
+// The error count is tested after the steps that can report: the math
+// module's, a call's start, and a push.
 double Evaluator::evaluate_tree(int root, int argument_head) {
-  stack_.reset();
+  WorkStack& stack = stack_;
+  Workspace& ws = ws_;
+  stack.reset();
   variables_.set_argument_head(argument_head);
-  stack_.push(0.0, UNARY_PENDING, NIL, 0.0f);
+  WorkStack::Entry* top = stack.top();
+  const WorkStack::Entry* const last = stack.last_usable();
+  ++top;
+  top->a = kBottom;
+  auto done = [&](double v) {
+    stack.set_top(top);
+    return v;
+  };
+  if (errors_.any()) [[unlikely]]
+    return done(0.0);
+  Variables& variables = variables_;
+  // Whether node n is a number or a variable, and then its value in v.
+  auto leaf_value = [&ws, &variables](int n, double& v) {
+    Kind k = ws.kind(n);
+    if (k == Kind::Value) {
+      v = ws.value(n);
+      return true;
+    }
+    if (k == Kind::Variable) {
+      v = variables.variable_value(ws.value(n));
+      return true;
+    }
+    return false;
+  };
+  // Whether node n is a bracket group over a number or a variable, and then
+  // its value in v.
+  auto bracketed_leaf = [&ws, &leaf_value](int n, double& v) {
+    if (ws.kind(n) != Kind::MathOper) return false;
+    double sign = ws.value(n);
+    if (sign != 1.0 && sign != -1.0) return false;
+    double y = 0.0;
+    if (!leaf_value(ws.rs(n), y)) return false;
+    v = sign < 0 ? -y : y;
+    return true;
+  };
+  // A completed step: false when the math module reported.
+  auto binary = [&](Kind kind, double code, double x, double y, double& r) {
+    if (kind == Kind::MathOper && MathModule::common_operator(code, x, y, r)) return true;
+    r = math_.apply_operator(kind, code, x, y);
+    return !errors_.any();
+  };
+  // A permanent function's step: false when the math module reported.
+  auto function_step = [&](double code, double y, double& r) {
+    if (MathModule::common_function(code, y, r)) return true;
+    r = math_.permanent_function(code, y);
+    return !errors_.any();
+  };
   int n = root;
   double r = 0.0;
-  bool descending = true;
   while (true) {
-    if (errors_.any()) return 0.0;
-    if (descending) {
-      Workspace::NodeFields node = ws_.get_node(n);
-      double code = node_code(node.kind, node.value);
-      switch (node.kind) {
-        case Kind::Value:
-          r = node.value;
-          descending = false;
-          break;
-        case Kind::Variable:
-          r = variables_.variable_value(code);
-          descending = false;
-          break;
-        default:
-          if (is_unary(node.kind, code)) {
-            // A leaf operand is read at once, where the walk would have
-            // pushed the entry, read the leaf and popped it again.
-            if (double v = 0.0; stack_.room() && leaf_value(node.rs, v)) {
-              if (errors_.any()) return 0.0;
-              if (is_user_call(node.kind, code)) {
-                if (!enter_user_function(n, code, v, n)) return 0.0;
-              } else {
-                r = node.kind == Kind::MathOper ? (code < 0 ? -v : v) : apply_step(node.kind, code, 0.0, v);
-                descending = false;
-              }
-              break;
-            }
-            stack_.push(0.0, UNARY_PENDING, n, 0.0f);
-            n = node.rs;
-            break;
-          }
-          if (double lv = 0.0; stack_.room() && leaf_value(node.ls, lv)) {
-            if (double rv = 0.0; leaf_value(node.rs, rv)) {
-              r = apply_step(node.kind, code, lv, rv);
-              descending = false;
-            } else {
-              stack_.push(lv, RIGHT_PENDING, n, static_cast<float>(node.rs));
-              n = node.rs;
-            }
-            break;
-          }
-          stack_.push(node.ls, LEFT_PENDING, n, static_cast<float>(node.rs));
-          n = node.ls;
-          break;
+    // Down from n to the first value.
+    while (true) {
+      Workspace::NodeFields node = ws.get_node(n);
+      const double code = node.value;
+      // Operators first: a leaf is walked only at the root or where no
+      // shortcut took it.
+      bool unary = false;
+      if (node.kind == Kind::MathOper) {
+        unary = std::fabs(code) == 1.0;
+      } else if (node.kind == Kind::Function) {
+        unary = true;
+      } else if (node.kind == Kind::Value) {
+        r = code;
+        break;
+      } else if (node.kind == Kind::Variable) {
+        r = variables.variable_value(code);
+        break;
       }
-      continue;
-    }
-    double v = 0.0;
-    int state = 0;
-    int parent = NIL;
-    float d = 0.0f;
-    if (!stack_.pop(v, state, parent, d)) return 0.0;
-    if (parent == NIL) return r;
-    Workspace::NodeFields p = ws_.get_node(parent);
-    double code = node_code(p.kind, p.value);
-    if (state == LEFT_PENDING) {
-      if (double rv = 0.0; leaf_value(static_cast<int>(d), rv)) {
-        r = apply_step(p.kind, code, r, rv);
+      // Every other node needs an entry unless a shortcut saves it, and a
+      // shortcut is taken only where the entry would fit.
+      if (top == last) {
+        stack.overflow();
+        return done(0.0);
+      }
+      if (unary) {
+        // A call's argument is a bracket group: over a leaf, it is read at
+        // once where its entry would fit too.
+        if (double v = 0.0; leaf_value(node.rs, v) ||
+                            (node.kind == Kind::Function && last - top >= 2 && bracketed_leaf(node.rs, v))) {
+          if (node.kind == Kind::MathOper) {
+            r = code < 0 ? -v : v;  // a bracket group, negated by -1
+            break;
+          }
+          if (is_user_call(node.kind, code)) {
+            top = enter_call(top, code, v, n);
+            if (top == nullptr) [[unlikely]]
+              return 0.0;
+            continue;
+          }
+          if (!function_step(code, v, r)) [[unlikely]]
+            return done(0.0);
+          break;
+        }
+        ++top;
+        if (node.kind == Kind::MathOper) {
+          top->a = code < 0 ? kNegatedBracket : kBracket;
+        } else {
+          top->a = is_user_call(node.kind, code) ? kUserArgument : kFunction;
+          top->value = code;
+        }
+        n = node.rs;
         continue;
       }
-      stack_.push(r, RIGHT_PENDING, parent, d);
-      n = static_cast<int>(d);
-      descending = true;
-      continue;
-    }
-    switch (state) {
-      case CALL_PENDING:
-        // The body's value takes the sign of the call.
-        if (code < 0) r = -r;
-        leave_user_function();
-        break;
-      case RIGHT_PENDING: r = apply_step(p.kind, code, v, r); break;
-      case UNARY_PENDING:
-        if (is_user_call(p.kind, code)) {
-          if (!enter_user_function(parent, code, r, n)) return 0.0;
-          descending = true;
-        } else if (p.kind == Kind::MathOper && std::fabs(code) == 1.0) {
-          if (code < 0) r = -r;  // a bracket group, negated by -1
-        } else {
-          r = apply_step(p.kind, code, 0.0, r);
+      if (double lv = 0.0; leaf_value(node.ls, lv)) {
+        if (double rv = 0.0; leaf_value(node.rs, rv)) {
+          if (!binary(node.kind, code, lv, rv, r)) [[unlikely]]
+            return done(0.0);
+          break;
         }
-        break;
-      default: errors_.stop(Msg::stop_walk_state);
+        ++top;
+        top->value = lv;
+        top->a = kRight;
+        top->b = static_cast<std::int16_t>(n);
+        n = node.rs;
+        continue;
+      }
+      ++top;
+      top->a = kLeft;
+      top->b = static_cast<std::int16_t>(n);
+      n = node.ls;
+    }
+    // Up with the value r until a right operand or a body is to be walked.
+    bool up = true;
+    while (up) {
+      const WorkStack::Entry& e = *top;
+      switch (e.a) {
+        case kBottom: --top; return done(r);
+        case kLeft: {
+          const int parent = e.b;
+          const int right = ws.rs(parent);
+          if (double rv = 0.0; leaf_value(right, rv)) {
+            --top;
+            if (!binary(ws.kind(parent), ws.value(parent), r, rv, r)) [[unlikely]]
+              return done(0.0);
+            break;
+          }
+          // The entry stays where it is, as the right operand's.
+          top->value = r;
+          top->a = kRight;
+          n = right;
+          up = false;
+          break;
+        }
+        case kRight: {
+          --top;
+          const int parent = e.b;
+          if (!binary(ws.kind(parent), ws.value(parent), e.value, r, r)) [[unlikely]]
+            return done(0.0);
+          break;
+        }
+        case kNegatedBracket: r = -r; [[fallthrough]];
+        case kBracket: --top; break;
+        case kFunction:
+          --top;
+          if (!function_step(e.value, r, r)) [[unlikely]]
+            return done(0.0);
+          break;
+        case kUserArgument:
+          --top;
+          top = enter_call(top, e.value, r, n);
+          if (top == nullptr) [[unlikely]]
+            return 0.0;
+          up = false;
+          break;
+        case kNegatedBody: r = -r; [[fallthrough]];  // the body's value takes the sign of the call
+        case kBody:
+          --top;
+          leave_user_function();
+          break;
+        default: errors_.stop(Msg::stop_walk_state);
+      }
     }
   }
 }
 
-bool Evaluator::enter_user_function(int call_node, double code, double argument, int& body_root) {
+bool Evaluator::enter_user_function(double code, double argument, int& body_root) {
+  WorkStack::Entry* top = enter_call(stack_.top(), code, argument, body_root);
+  if (top == nullptr) return false;
+  stack_.set_top(top);
+  return true;
+}
+
+WorkStack::Entry* Evaluator::enter_call(WorkStack::Entry* top, double code, double argument, int& body_root) {
   body_root = functions_.function_root(function_number(code));
   if (body_root == NIL) {
     errors_.report(Msg::deleted_function);
-    return false;
+    stack_.set_top(top);
+    return nullptr;
   }
-  stack_.push(0.0, CALL_PENDING, call_node, 0.0f);
+  if (top == stack_.last_usable()) {
+    stack_.overflow();
+  } else {
+    ++top;
+    top->a = code < 0 ? kNegatedBody : kBody;
+  }
   int a = ws_.make_leaf(argument, Kind::Value);
   if (errors_.any() || a == NIL) {
     errors_.report(" ");
-    return false;
+    stack_.set_top(top);
+    return nullptr;
   }
   int outer = variables_.argument_head();
   if (outer != NIL) {
@@ -177,7 +272,7 @@ bool Evaluator::enter_user_function(int call_node, double code, double argument,
     ws_.set_ls(a, outer);
   }
   variables_.set_argument_head(a);
-  return true;
+  return top;
 }
 
 void Evaluator::leave_user_function() {

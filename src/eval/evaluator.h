@@ -1,6 +1,8 @@
 // The evaluator: the value of an expression tree, walked on the work stack.
 #pragma once
 
+#include <cstddef>
+
 #include "eval/math.h"
 #include "symbols/functions.h"
 #include "symbols/variables.h"
@@ -27,18 +29,18 @@ class Evaluator {
   // The signed code of a node: its VALUE, or 0 for a Value node.
   static double node_code(Kind kind, double value) { return kind == Kind::Value ? 0.0 : value; }
 
-  // Starts the call at call_node (function code, argument value): pushes the
-  // pending call and links a new argument node. body_root receives the
-  // function's tree. false after an error.
-  bool enter_user_function(int call_node, double code, double argument, int& body_root);
+  // Starts a call of function code with its argument value: pushes the
+  // pending body (with the call's sign) and links a new argument node.
+  // body_root receives the function's tree. false after an error.
+  bool enter_user_function(double code, double argument, int& body_root);
   // Ends the innermost call: its argument node is freed and the call around
   // it becomes the innermost.
   void leave_user_function();
 
  private:
-  double apply_step(Kind kind, double code, double x, double y);
-  // Whether node n is a number or a variable, and then its value in v.
-  bool leaf_value(int n, double& v) const;
+  // enter_user_function with the top of the stack in a register: the new
+  // top, or nullptr after a message (the stack then holds the depth).
+  WorkStack::Entry* enter_call(WorkStack::Entry* top, double code, double argument, int& body_root);
 
   Workspace& ws_;
   WorkStack& stack_;

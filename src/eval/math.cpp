@@ -118,7 +118,8 @@ double MathModule::power(double x, double y) {
   // subnormal or 0, as the product of the same factors would be.
   if (t > 700) return fail(Msg::power_too_large);
   if (x < 0 && !whole(y)) return fail(Msg::power_negative);
-  if (std::fabs(y) > 100) return finite(std::pow(x, y));
+  // A NaN exponent has no whole part to convert: the platform's power.
+  if (std::fabs(y) > 100 || std::isnan(y)) return finite(std::pow(x, y));
   auto k = static_cast<std::int32_t>(std::trunc(y));
   float yr = static_cast<float>(y);
   if (x >= 0 && static_cast<float>(k) != yr) return finite(std::pow(x, y));

@@ -32,6 +32,51 @@ class MathModule {
   // must be positive). On a message the result is 0 and the error count up.
   // A result that is not finite is refused with its own message.
   double apply_operator(Kind kind, double code, double x, double y);
+  // The common binary operators where apply_operator gives a value without a
+  // message: r receives it. false leaves the step to apply_operator.
+  static bool common_operator(double code, double x, double y, double& r) {
+    auto is = [code](Oper oper) { return code == static_cast<double>(oper); };
+    double v = 0.0;
+    if (is(ADD)) {
+      v = x + y;
+    } else if (is(MULT)) {
+      v = x * y;
+    } else if (is(MINUS)) {
+      v = x - y;
+    } else if (is(DIV) && y != 0) {
+      v = x / y;
+    } else if (is(EXP) && (y == 2 || y == 3) && std::fabs(x) >= 1.0E-3 && std::fabs(x) <= 1.0E3) {
+      v = y == 2 ? x * x : x * x * x;  // the repeated product of power()
+    } else {
+      return false;
+    }
+    if (!std::isfinite(v)) return false;
+    r = v;
+    return true;
+  }
+  // The permanent functions of an argument that passes their test, where
+  // permanent_function gives a value without a message: r receives it.
+  // false leaves the call to permanent_function.
+  static bool common_function(double code, double y, double& r) {
+    double a = std::fabs(code);
+    if (!(a >= 1 && a < kPermanentCount + 1)) return false;
+    const Evaluation& e = permanent(static_cast<int>(a)).evaluation;
+    bool takes = false;
+    switch (e.domain) {
+      case Domain::any: takes = true; break;
+      case Domain::angle: takes = std::fabs(formula::radians_of(y)) < 1.0E10; break;
+      case Domain::exponent: takes = y < 750; break;
+      case Domain::logarithm:
+      case Domain::logarithm10: takes = y > 0; break;
+      case Domain::square_root: takes = y >= 0; break;
+      default: break;
+    }
+    if (!takes || e.value == nullptr) return false;
+    double v = (code < 0 ? -1.0 : 1.0) * e.value(y);
+    if (e.may_overflow && !std::isfinite(v)) return false;
+    r = v;
+    return true;
+  }
   double power(double x, double y);
   double permanent_function(double code, double y);
 

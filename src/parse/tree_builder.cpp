@@ -61,10 +61,6 @@ int TreeBuilder::make_binary(int code, int left, int right) {
 // bracket's sign; the value of a token is read as its signed code only for a
 // call or a bracket, never for a number.
 void TreeBuilder::build_tree(int& root) {
-  // Field A of each pending entry, by its depth on the work stack: the entry
-  // on top is looked at without being popped and pushed back. The table is
-  // on the call stack, whose pages are in use already.
-  std::array<StackCode, WorkStack::kEntries + 1> codes;
   WorkStack& stack = stack_;
   Errors& errors = errors_;
   Workspace& ws = ws_;
@@ -77,36 +73,56 @@ void TreeBuilder::build_tree(int& root) {
   const Lexer& tokens = lexer_;
   int cursor = tokens.token_cursor();
   auto read = [&] {
-    if (cursor <= Lexer::kTokens) ++cursor;
+    ++cursor;  // at most one read beyond the list, which ends the build
     Kind k = tokens.token_kind(cursor);
     double v = tokens.token_value(cursor);
     kind = k;
     value = v;
     // Only operators and brackets are told apart by their code.
-    code = k == Kind::MathOper || k == Kind::Paren ? static_cast<int>(code_of(v)) : 0;
-    if (k == Kind::Paren && code == 1) {
-      kind = Kind::MathOper;
-      value = v < 0 ? -1.0 : 1.0;
-      code = IOPR;
+    if (k == Kind::MathOper) {
+      code = static_cast<int>(code_of(v));
+    } else if (k == Kind::Paren) {
+      code = static_cast<int>(code_of(v));
+      if (code == 1) {
+        kind = Kind::MathOper;
+        value = v < 0 ? -1.0 : 1.0;
+        code = IOPR;
+      }
+    } else {
+      code = 0;
     }
   };
-  auto push = [&](int node, int c) {
-    if (stack.push_i(node, c, 0, 0))
-      codes[static_cast<std::size_t>(stack.depth())] = static_cast<StackCode>(c);
-  };
-  // Field A of the entry on top, 0 when the stack is empty.
-  auto top_code = [&] {
-    return stack.depth() >= 1 ? static_cast<int>(codes[static_cast<std::size_t>(stack.depth())]) : 0;
-  };
-  // The node of the entry on top and its field A, as the work stack's pop
-  // gives them; the stack reports an empty pop.
-  auto pop = [&](int& x, int& a) {
-    a = top_code();
-    return stack.pop_node(x);
-  };
-
+  // Each pending entry holds its node (B) and its code (A); the top is kept
+  // here and given back to the work stack at the end. A push or pop is
+  // refused, with the work stack's message, where the work stack would
+  // refuse it.
   stack.reset();
   ws.collect_garbage(functions_.roots());
+  WorkStack::Entry* top = stack.top();
+  const WorkStack::Entry* const full = stack.last_usable();
+  const WorkStack::Entry* const empty = stack.bottom();
+  auto push = [&](int node, int c) {
+    if (top == full) {
+      stack.overflow();
+      return;
+    }
+    ++top;
+    top->a = static_cast<std::int16_t>(c);
+    top->b = static_cast<std::int16_t>(node);
+  };
+  // The node of the entry on top and its field A; an empty pop is reported.
+  auto pop = [&](int& x, int& a) {
+    if (top == empty) {
+      a = 0;
+      stack.underflow();
+      return false;
+    }
+    a = top->a;
+    x = top->b;
+    --top;
+    return true;
+  };
+
   const int bottom = ws.make_oper(1.0f);
   push(bottom, IOPR);
   bool ok = false;
@@ -149,16 +165,16 @@ void TreeBuilder::build_tree(int& root) {
       if (bad) break;
       ws.set_rs(x, last);
       last = x;
-      if (stack.depth() < 1) {
+      if (top == empty) {
         pop(x, a);  // reports the empty stack
         bad = true;
         break;
       }
-      while (top_code() == FUNC_MARK) {
+      while (top != empty && top->a == FUNC_MARK) {
         pop(x, a);
         ws.set_rs(x, last);
         last = x;
-        if (stack.depth() < 1) {
+        if (top == empty) {
           pop(x, a);
           bad = true;
           break;
@@ -197,7 +213,7 @@ void TreeBuilder::build_tree(int& root) {
         bad = true;
         break;
       }
-      if (stack.depth() >= 1 && binds_tighter(top_code(), c)) {
+      if (top != empty && binds_tighter(top->a, c)) {
         push(last, c);
         break;
       }
@@ -211,6 +227,7 @@ void TreeBuilder::build_tree(int& root) {
     }
     if (bad) break;
   }
+  stack.set_top(top);
   if (!ok) errors.report(Msg::bad_equation);
 }
 

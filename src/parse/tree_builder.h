@@ -39,9 +39,6 @@ class TreeBuilder {
   // A signed code as a code: |x|, or 0 above 1.0E9.
 
  private:
-  // Field A of a pending entry, as the builder keeps it beside the stack.
-  enum class StackCode : std::int8_t {};
-
   Workspace& ws_;
   WorkStack& stack_;
   Errors& errors_;

@@ -84,13 +84,26 @@ class WorkStack {
     return true;
   }
 
- private:
   struct Entry {
     double value;
     float d;
     std::int16_t a;
     std::int16_t b;
   };
+  // A walk may keep the top in a register: top() is the entry at the depth
+  // (entry 0 when the stack is empty), a push is refused when the top is
+  // last_usable() (with overflow(), as push refuses it) and a pop when it is
+  // bottom(); set_top() gives the depth back. Only the fields the walk reads
+  // again need be written.
+  Entry* top() { return e_.data() + depth_; }
+  const Entry* bottom() const { return e_.data(); }
+  const Entry* last_usable() const { return e_.data() + kUsable; }
+  void set_top(const Entry* top) { depth_ = static_cast<int>(top - e_.data()); }
+  // The messages of a refused push and of a pop of the empty stack; false.
+  bool overflow();
+  bool underflow();
+
+ private:
   // Truncation that never overflows: values beyond the 32-bit range saturate.
   // Truncation toward zero, held at the ends of int; NaN gives 0. Inside
   // the open range the conversion itself truncates and is defined.
@@ -100,9 +113,6 @@ class WorkStack {
     if (v <= -2147483649.0) return -2147483647 - 1;
     return 0;
   }
-  bool overflow();
-  bool underflow();
-
   Errors& errors_;
   int depth_ = 0;
   std::array<Entry, kEntries + 1> e_;  // read only at or below the depth

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <string>
 
 #include "parse/system_support.h"
@@ -200,6 +201,78 @@ TEST(Evaluator, MessagesForHandBuiltTrees) {
   }
 }
 
+// The operators the walk applies inline give exactly the math module's
+// value, and leave to the module every case that has a message or takes
+// another road: overflow, division by zero, powers outside the product's
+// range.
+TEST(Evaluator, InlineOperatorsAgreeWithTheMathModule) {
+  const double big = std::numeric_limits<double>::max();
+  const double values[] = {0.0,    -0.0,   1.0,     -2.5,         3.0,
+                           0.1,    1.0E-3, -1.0E-3, 9.99E-4,      1.0E3,
+                           -1.0E3, 1000.5, 2.0,     1E300,        -1E300,
+                           big,    -big,   1E-310,  std::nan(""), std::numeric_limits<double>::infinity()};
+  const double codes[] = {ADD, MINUS, MULT, DIV, EXP, MODOP, IOPR, -IOPR, 0, 2.5, 9};
+  auto s = fresh_system();
+  for (double code : codes) {
+    for (double x : values) {
+      for (double y : values) {
+        s->errors.clear();
+        double inline_value = 0.0;
+        bool inline_step = MathModule::common_operator(code, x, y, inline_value);
+        double module_value = s->math.apply_operator(Kind::MathOper, code, x, y);
+        if (!inline_step) continue;
+        EXPECT_FALSE(s->errors.any()) << code << " " << x << " " << y;
+        EXPECT_EQ(std::signbit(inline_value), std::signbit(module_value)) << code << " " << x << " " << y;
+        EXPECT_EQ(inline_value, module_value) << code << " " << x << " " << y;
+      }
+    }
+  }
+  for (double x : {2.0, -3.0, 1.0E-3, 1.0E3}) {  // squares and cubes of the product's range
+    double v = 0.0;
+    EXPECT_TRUE(MathModule::common_operator(EXP, x, 2, v));
+    EXPECT_TRUE(MathModule::common_operator(EXP, x, 3, v));
+  }
+  double v = 0.0;
+  EXPECT_FALSE(MathModule::common_operator(ADD, big, big, v));
+  EXPECT_FALSE(MathModule::common_operator(DIV, 1, 0, v));
+  EXPECT_FALSE(MathModule::common_operator(EXP, 1.0E200, 2, v));
+}
+
+// The same for the permanent functions the walk calls without the module:
+// every function and sign over arguments inside and outside their domains.
+TEST(Evaluator, InlineFunctionsAgreeWithTheMathModule) {
+  const double args[] = {0.0,   -0.0, 0.5,      -0.5,         1.0,
+                         -1.0,  2.0,  30.0,     90.0,         749.9,
+                         750.0, 800,  -800.0,   1.0E9,        -1.0E12,
+                         170,   4.5,  1.0E-300, std::nan(""), std::numeric_limits<double>::infinity()};
+  auto s = fresh_system();
+  for (int f = 0; f <= kPermanentCount + 1; ++f) {
+    for (double code : {static_cast<double>(f), -static_cast<double>(f), f + 0.5}) {
+      for (double y : args) {
+        s->errors.clear();
+        double inline_value = 0.0;
+        bool inline_step = MathModule::common_function(code, y, inline_value);
+        double module_value = s->math.permanent_function(code, y);
+        if (!inline_step) continue;
+        EXPECT_FALSE(s->errors.any()) << code << " " << y;
+        if (std::isnan(module_value)) {
+          EXPECT_TRUE(std::isnan(inline_value)) << code << " " << y;
+        } else {
+          EXPECT_EQ(inline_value, module_value) << code << " " << y;
+          EXPECT_EQ(std::signbit(inline_value), std::signbit(module_value)) << code << " " << y;
+        }
+      }
+    }
+  }
+  double v = 0.0;
+  EXPECT_TRUE(MathModule::common_function(SQRT_F, 4, v));
+  EXPECT_EQ(v, 2.0);
+  EXPECT_FALSE(MathModule::common_function(SQRT_F, -4, v));
+  EXPECT_FALSE(MathModule::common_function(LOG_F, 0, v));
+  EXPECT_FALSE(MathModule::common_function(EXP_F, 750, v));
+  EXPECT_FALSE(MathModule::common_function(SINR, 1.0E12, v));
+}
+
 TEST(Evaluator, NodeCode) {
   EXPECT_EQ(Evaluator::node_code(Kind::Value, 2.5), 0.0);
   EXPECT_EQ(Evaluator::node_code(Kind::Function, -14), -14.0);
@@ -246,13 +319,12 @@ TEST(Evaluator, CallsFreeTheirArgumentNodes) {
 TEST(Evaluator, ArgumentChainLinksBothWays) {
   auto s = fresh_system();
   ASSERT_EQ(s->define("F", "X", "X"), 0);
-  int call = s->statements.equation_root();  // any node serves as the call
   s->variables.set_argument_head(NIL);
   int body = NIL;
-  ASSERT_TRUE(s->evaluator.enter_user_function(call, 26, 4.0, body));
+  ASSERT_TRUE(s->evaluator.enter_user_function(26, 4.0, body));
   EXPECT_EQ(body, s->functions.function_root(26));
   int outer = s->variables.argument_head();
-  ASSERT_TRUE(s->evaluator.enter_user_function(call, -26, 8.0, body));
+  ASSERT_TRUE(s->evaluator.enter_user_function(-26, 8.0, body));
   int inner = s->variables.argument_head();
   EXPECT_EQ(s->ws.value(inner), 8.0);
   EXPECT_EQ(s->ws.ls(inner), outer);
@@ -293,6 +365,31 @@ TEST(Evaluator, NestedBracketsOverALeafFillTheStackExactly) {
     if (depth < WorkStack::kUsable) {
       EXPECT_EQ(v, 2.0);
       EXPECT_EQ(s->output(), "");
+    } else {
+      EXPECT_EQ(v, 0.0);
+      EXPECT_EQ(s->output(), error_lines({" ! OUT OF MEMORY (PERHAPS A SELF REFERENCING USER FUNCTION)"}));
+    }
+  }
+}
+
+// Calls whose argument bracket holds a leaf, nested in brackets: the call
+// over the innermost bracket still needs room for both entries, so the
+// nesting that fits and the first that overflows are those of the full walk.
+TEST(Evaluator, NestedCallsOverABracketedLeafFillTheStackExactly) {
+  for (int depth : {WorkStack::kUsable - 2, WorkStack::kUsable - 1, WorkStack::kUsable}) {
+    auto s = fresh_system();
+    int n = s->ws.make_leaf(-2, Kind::Value);
+    for (int i = 0; i < depth; ++i) {
+      int b = s->ws.new_node();
+      bool call = i % 2 == 1;  // ABS over a bracket, a bracket over ABS
+      s->ws.change_node(b, call ? Kind::Function : Kind::MathOper, call ? static_cast<double>(ABS_F) : 1.0,
+                        NIL, n);
+      n = b;
+    }
+    double v = s->evaluator.evaluate_tree(n, NIL);
+    if (depth < WorkStack::kUsable) {
+      EXPECT_EQ(v, 2.0) << depth;
+      EXPECT_EQ(s->output(), "") << depth;
     } else {
       EXPECT_EQ(v, 0.0);
       EXPECT_EQ(s->output(), error_lines({" ! OUT OF MEMORY (PERHAPS A SELF REFERENCING USER FUNCTION)"}));
