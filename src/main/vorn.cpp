@@ -313,9 +313,12 @@ bool Vorn::name_cut() {
 
 // The last result as number text, or " Cant print number." when it does not fit.
 void Vorn::number_field(TextBuilder<1024>& t) {
-  char buf[24];
-  int w = number_text(last_result_, buf, 24, 6, false);
+  constexpr int kField = 24;
+  char buf[kField];
+  char* at = t.room(kField);
+  int w = number_field_text(last_result_, at != nullptr ? at : buf, kField, 6, false);
   if (w == 0) t.add(text(Msg::cannot_print_number));
+  else if (at != nullptr) t.grow(static_cast<std::size_t>(w));
   else t.add(std::string_view(buf, static_cast<std::size_t>(w)));
 }
 

@@ -35,6 +35,10 @@ class TextBuilder {
     for (int i = n; i < w; ++i) add(' ');
     return add(std::string_view(tmp.data(), static_cast<std::size_t>(n)));
   }
+  // Room for n more characters at the end, written in place and then
+  // counted with grow(); null when fewer are left.
+  char* room(std::size_t n) { return N - len_ >= n ? buf_.data() + len_ : nullptr; }
+  void grow(std::size_t n) { len_ += n; }
   std::string_view view() const { return {buf_.data(), len_}; }
   operator std::string_view() const { return view(); }  // NOLINT
   std::size_t size() const { return len_; }
