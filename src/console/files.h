@@ -45,6 +45,8 @@ class InputChannel {
   // out; length, when given, receives how many characters of out the line
   // filled (every one after them is blank).
   Read read_line(char* out, int width, bool& was_cut, int* length = nullptr);
+  // The same into width characters of out that are blank already.
+  Read read_line_over_blanks(char* out, int width, bool& was_cut, int* length = nullptr);
   // The file being read; false for lines from memory.
   bool id(FileId& id) const;
 

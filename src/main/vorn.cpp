@@ -163,11 +163,11 @@ int Vorn::finish(int code) {
   return output_.lost() || console_.write_error() != 0 ? 1 : code;
 }
 
-// The next input-file line into out (width characters); ended at the end of
-// the file or on a read error (which says so).
+// The next input-file line into out (width characters, blank already);
+// ended at the end of the file or on a read error (which says so).
 bool Vorn::next_input_line(char* out, int width, bool& ended, int* length) {
   bool cut = false;
-  InputChannel::Read r = input_.read_line(out, width, cut, length);
+  InputChannel::Read r = input_.read_line_over_blanks(out, width, cut, length);
   if (r == InputChannel::Read::line) {
     line_cut_ = line_cut_ || cut;
     if (cut) {
