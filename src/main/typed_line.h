@@ -19,7 +19,10 @@ class TypedLine {
 
   const Line& line() const { return line_; }
   bool blank() const { return line_.blank(); }
-  bool is(std::string_view text) const { return line_ == text; }
+  // Most lines differ from text in their first character already.
+  bool is(std::string_view text) const {
+    return line_.get(1) == (text.empty() ? ' ' : text[0]) && line_ == text;
+  }
   int length() const { return line_.length(); }
 
   // The text as typed, not yet normalised.

@@ -14,12 +14,22 @@ template <std::size_t N = 1024>
 class TextBuilder {
  public:
   TextBuilder& add(std::string_view s) {
-    std::size_t n = std::min(s.size(), N - len_);
+    // A piece that fits is copied at its own size, which for the fixed
+    // texts of the records is known where the call is made.
+    if (s.size() <= N - len_) {
+      std::memcpy(buf_.data() + len_, s.data(), s.size());
+      len_ += s.size();
+      return *this;
+    }
+    std::size_t n = N - len_;
     if (n > 0) std::memcpy(buf_.data() + len_, s.data(), n);
     len_ += n;
     return *this;
   }
-  TextBuilder& add(char c) { return add(std::string_view(&c, 1)); }
+  TextBuilder& add(char c) {
+    if (len_ < N) buf_[len_++] = c;
+    return *this;
+  }
   // An integer in free format: one leading blank, then the digits.
   TextBuilder& add_int(long long v) {
     std::array<char, 24> tmp;
