@@ -105,6 +105,7 @@ void Console::begin_record(char control) {
 // A terminal shows each record as it is made; a pipe gets whole blocks.
 void Console::line(std::string_view text, bool stay) {
   char control = text.empty() ? ' ' : text[0];
+  if (mode_ == Mode::pipe && pipe_line(control, text, stay)) return;
   begin_record(control);
   if (!text.empty()) put_shown(text.substr(1));
   stayed_ = stay;
@@ -465,6 +466,33 @@ void Console::pipe_line_end() {
   col_ = 0;
   emitted_ = 0;
   at_line_start_ = true;
+}
+
+// The common record in a pipe in one step: it starts a new line after a
+// line without a DOS character, nothing of an ESC sequence is pending, and
+// its text is plain. The kept line goes out with its line end and the text
+// becomes the new kept line, as the general road would leave them. False
+// (nothing done) for any other record.
+bool Console::pipe_line(char control, std::string_view text, bool stay) {
+  if (first_ || stayed_ || esc_state_ != 0 || cells_ || control == '+' || control == '0' || control == '1')
+    return false;
+  std::size_t n = cur_len_ - emitted_;
+  if (n + 16 >= out_.size() - out_len_ || cur_len_ + 16 > kLineMax || text.size() + 16 >= kLineMax)
+    return false;
+  std::string_view shown = text.empty() ? text : text.substr(1);
+  // The new text goes to the kept line only after the old one is out; the
+  // check of the text is made on the way (the copy is not kept if it fails).
+  copy_blocks(out_.data() + out_len_, cur_.data() + emitted_, n);
+  out_[out_len_ + n] = '\n';
+  out_len_ += n + 1;
+  emitted_ = 0;
+  std::size_t plain = plain_copy(shown, cur_.data());
+  cur_len_ = plain;
+  col_ = plain;
+  at_line_start_ = plain == 0;
+  if (plain < shown.size()) put(shown.substr(plain));
+  stayed_ = stay;
+  return true;
 }
 
 // Keeps the current line as a terminal would show it.
