@@ -479,7 +479,8 @@ bool Console::pipe_line(char control, std::string_view text, bool stay) {
   std::size_t n = cur_len_ - emitted_;
   if (n + 16 >= out_.size() - out_len_ || cur_len_ + 16 > kLineMax || text.size() + 16 >= kLineMax)
     return false;
-  std::string_view shown = text.empty() ? text : text.substr(1);
+  std::string_view shown = text;
+  if (!shown.empty()) shown.remove_prefix(1);
   // The new text goes to the kept line only after the old one is out; the
   // check of the text is made on the way (the copy is not kept if it fails).
   copy_blocks(out_.data() + out_len_, cur_.data() + emitted_, n);

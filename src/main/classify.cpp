@@ -43,6 +43,7 @@ int command_class(const Line& line) {
   // Every command word starts with "/", "H", "E" or "Q".
   if (t.empty() || (t[0] != '/' && t[0] != 'H' && t[0] != 'E' && t[0] != 'Q')) return 0;
   for (const CommandWord& w : kCommandWords) {
+    if (w.word[0] != t[0]) continue;  // EXP(...) is compared with EXIT only
     if (w.match == Match::whole_line ? t == w.word : t.substr(0, w.word.size()) == w.word) return w.klass;
   }
   return 0;

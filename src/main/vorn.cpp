@@ -343,7 +343,7 @@ void Vorn::equation() {
 
 void Vorn::assignment() {
   int status = 1;
-  statements_.assign_text(last_result_, st_.first.view(), st_.text.trimmed(), status, st_.flag);
+  statements_.assign_text(last_result_, st_.first.trimmed(), st_.text.trimmed(), status, st_.flag);
   if (status != 0) return;
   TextBuilder<1024> t;
   t.add(' ').add(st_.first.trimmed()).add(" :== ");

@@ -147,7 +147,7 @@ char* fixed_digits(double x, int n, char* end, int room) {
     if (d == 0.5 && e > 0) q += 1.0;
     else if (d == -0.5 && e < 0) q -= 1.0;
   }
-  auto v = static_cast<std::uint64_t>(q);
+  auto v = static_cast<std::uint64_t>(static_cast<std::int64_t>(q));  // q < 2^52: one conversion
   std::uint64_t ten_n = kTenInt[static_cast<std::size_t>(n)];
   std::uint64_t whole = v / ten_n;
   int whole_room = room - n - 1 - (std::signbit(x) ? 1 : 0);
