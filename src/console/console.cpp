@@ -270,10 +270,9 @@ void copy_blocks(char* dst, const char* src, std::size_t n) {
 }
 
 #if defined(__SSE2__)
-// Bit i: byte i of the sixteen at p lies outside 0x20..0x7E (a signed
-// compare takes the bytes with the high bit set as below 0x20).
-unsigned outside_plain16(const char* p) {
-  __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+// Bit i: byte i of v lies outside 0x20..0x7E (a signed compare takes the
+// bytes with the high bit set as below 0x20).
+unsigned outside_plain16(__m128i v) {
   __m128i low = _mm_cmplt_epi8(v, _mm_set1_epi8(0x20));
   __m128i del = _mm_cmpeq_epi8(v, _mm_set1_epi8(0x7F));
   return static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(low, del)));
@@ -289,15 +288,18 @@ std::size_t plain_copy(std::string_view bytes, char* dst) {
   std::size_t i = 0;
 #if defined(__SSE2__)
   if (n >= 16) {
+    // Each block is loaded once: the stores to dst could alias src.
     for (; i + 16 <= n; i += 16) {
-      std::memcpy(dst + i, src + i, 16);
-      unsigned flags = outside_plain16(src + i);
+      __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), v);
+      unsigned flags = outside_plain16(v);
       if (flags != 0) return i + static_cast<std::size_t>(std::countr_zero(flags));
     }
     if (i == n) return n;
     // The last block again, ending at the end: its bytes before i are plain.
-    std::memcpy(dst + n - 16, src + n - 16, 16);
-    unsigned flags = outside_plain16(src + n - 16);
+    __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + n - 16));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + n - 16), v);
+    unsigned flags = outside_plain16(v);
     return flags == 0 ? n : n - 16 + static_cast<std::size_t>(std::countr_zero(flags));
   }
 #endif

@@ -122,9 +122,8 @@ constexpr char kBlanks[32] = {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', 
                               ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
 
 #if defined(__SSE2__)
-// Bit i: byte i of the sixteen at p is a control byte (below 0x20).
-unsigned control_bytes(const char* p) {
-  __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+// Bit i: byte i of v is a control byte (below 0x20).
+unsigned control_bytes(__m128i v) {
   return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(v, _mm_set1_epi8(0x1F)), v)));
 }
 #endif
@@ -157,9 +156,10 @@ InputChannel::Read InputChannel::read_line_over_blanks(char* out, int width, boo
       std::size_t j;
 #if defined(__SSE2__)
       if (i + 16 <= limit && i + 16 <= w) {
-        std::memcpy(out + i, at + i, 16);
+        __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + i));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), v);
         dirty = i + 16;
-        unsigned m = control_bytes(at + i);
+        unsigned m = control_bytes(v);
         if (m == 0) {
           i += 16;
           continue;

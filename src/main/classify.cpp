@@ -103,16 +103,17 @@ template int next_token(int, const Line&, FixedText<62>&);
 
 bool Classifier::classify_line(const Line& line, Statement& st) {
   int last = line.length();
-  std::string_view v = line.trimmed();
-  int q = static_cast<int>(v.find('=')) + 1;  // 0 when none
+  int q = line.position_of('=');  // 0 when none
   st.first.clear();
   st.second.clear();
   int open = 0, close = 0;
   if (q > 1) {
-    std::string_view head = v.substr(0, static_cast<std::size_t>(q));
-    open = static_cast<int>(head.find('(')) + 1;
+    // The first brackets before the "=", if any.
+    open = line.position_of('(');
+    if (open > q) open = 0;
     if (open > 0) {
-      close = static_cast<int>(head.find(')')) + 1;
+      close = line.position_of(')');
+      if (close > q) close = 0;
       if (!(open + 1 < close)) {
         errors_.report(Msg::bad_function_definition);
         return false;

@@ -24,12 +24,6 @@ namespace {
 constexpr int kFileLine = 230;      // an input-file line
 constexpr int kContinuation = 100;  // a continuation line
 
-// Position of the first occurrence of c (1-based), 0 when none.
-int find_char(const Line& line, char c) {
-  std::size_t p = line.trimmed().find(c);
-  return p == std::string_view::npos ? 0 : static_cast<int>(p) + 1;
-}
-
 }  // namespace
 
 Vorn::Vorn(Console& console, int stdin_fd)
@@ -199,7 +193,7 @@ void Vorn::prepare_line(Source source) {
   bool too_long = false;
   line_.normalise();
   while (true) {
-    int bang = find_char(line_.line(), '!');
+    int bang = line_.line().position_of('!');
     if (bang == 0) {
       if (too_long) {
         console_.message(Msg::joined_line_too_long);

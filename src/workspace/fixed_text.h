@@ -119,6 +119,19 @@ class FixedText {
     hint_ = static_cast<int>(n);
   }
   void clear() {
+#if defined(__SSE2__)
+    if constexpr (N >= 64) {
+      // A short text is blanked by four fixed stores over the first 64
+      // positions: those after the hint are blank already.
+      if (hint_ <= 64) {
+        const __m128i blanks = _mm_set1_epi8(' ');
+        for (std::size_t i = 0; i < 64; i += 16)
+          _mm_storeu_si128(reinterpret_cast<__m128i*>(c_.data() + i), blanks);
+        hint_ = 0;
+        return;
+      }
+    }
+#endif
     std::fill(c_.begin(), c_.begin() + hint_, ' ');
     hint_ = 0;
   }
@@ -157,6 +170,26 @@ class FixedText {
   std::string_view trimmed() const { return trim_right({c_.data(), static_cast<std::size_t>(hint_)}); }
   int length() const { return static_cast<int>(trimmed().size()); }
   bool blank() const { return length() == 0; }
+  // The 1-based position of the first c (not a blank) in the text, 0 when
+  // there is none. Blocks of sixteen from the start; the blanks after the
+  // hint hold no c.
+  int position_of(char c) const {
+    const auto h = static_cast<std::size_t>(hint_);
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    if constexpr (N >= 16) {
+      const __m128i want = _mm_set1_epi8(c);
+      for (; i < h && i + 16 <= N; i += 16) {
+        __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(c_.data() + i));
+        auto m = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, want)));
+        if (m != 0) return static_cast<int>(i) + std::countr_zero(m) + 1;
+      }
+    }
+#endif
+    for (; i < h; ++i)
+      if (c_[i] == c) return static_cast<int>(i) + 1;
+    return 0;
+  }
   // Characters p..q (1-based, inclusive), clipped to the field.
   std::string_view sub(int p, int q) const {
     p = std::max(p, 1);

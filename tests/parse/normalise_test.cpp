@@ -77,6 +77,24 @@ TEST(FixedTexts, TrimAndCopyKeepEveryCharacter) {
   }
 }
 
+// A cleared field is blank whatever its text was; a character is found at
+// any position, in the last short block of a line and in a name too.
+TEST(FixedTexts, ClearAndFindAtEveryLength) {
+  for (int len : {0, 1, 15, 16, 17, 63, 64, 65, 100, 649, 650}) {
+    Line line(std::string(static_cast<std::size_t>(len), 'q'));
+    line.clear();
+    EXPECT_EQ(line.view(), std::string(650, ' ')) << len;
+    if (len == 0) continue;
+    Line found(std::string(static_cast<std::size_t>(len - 1), 'a') + "=");
+    EXPECT_EQ(found.position_of('='), len) << len;
+    EXPECT_EQ(found.position_of('!'), 0) << len;
+  }
+  Name name("AB(C)");
+  EXPECT_EQ(name.position_of('('), 3);
+  EXPECT_EQ(name.position_of('='), 0);
+  EXPECT_EQ(Line("=X").position_of('='), 1);
+}
+
 TEST(Normalise, WorksOnNames) {
   Name name("  pi ");
   normalise_equation(name, Squeeze::remove);
