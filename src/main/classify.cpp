@@ -38,8 +38,8 @@ constexpr std::array<CommandWord, 15> kCommandWords = {{
     {"QUIT", Match::whole_line, ST_EXIT},
 }};
 
-int command_class(const Line& line) {
-  std::string_view t = line.trimmed();
+// t: the trimmed line.
+int command_class(std::string_view t) {
   // Every command word starts with "/", "H", "E" or "Q".
   if (t.empty() || (t[0] != '/' && t[0] != 'H' && t[0] != 'E' && t[0] != 'Q')) return 0;
   for (const CommandWord& w : kCommandWords) {
@@ -102,7 +102,8 @@ template int next_token(int, const Line&, FixedText<12>&);
 template int next_token(int, const Line&, FixedText<62>&);
 
 bool Classifier::classify_line(const Line& line, Statement& st) {
-  int last = line.length();
+  std::string_view t = line.trimmed();
+  int last = static_cast<int>(t.size());
   int q = line.position_of('=');  // 0 when none
   st.first.clear();
   st.second.clear();
@@ -120,7 +121,7 @@ bool Classifier::classify_line(const Line& line, Statement& st) {
       }
     }
   }
-  st.klass = command_class(line);
+  st.klass = command_class(t);
   switch (st.klass) {
     case ST_VAR:
     case ST_OUT:
@@ -134,7 +135,7 @@ bool Classifier::classify_line(const Line& line, Statement& st) {
   }
   if (q == 0) {
     st.klass = ST_EQUATION;
-    st.text = line;
+    st.text.copy_from(line);
   } else if (open > 0) {
     st.klass = ST_DEFINE_FUNCTION;
     st.first = line.sub(1, open - 1);

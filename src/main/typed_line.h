@@ -51,7 +51,7 @@ class TypedLine {
     if (!read(typed_.data(), width, got)) return false;
     typed_.mark_blank_after(got);
     typed_.mark_blank_after(typed_.length());  // later copies and scans stop at the text
-    line_ = typed_;
+    line_.copy_from(typed_);
     return true;
   }
 

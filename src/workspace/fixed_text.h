@@ -106,6 +106,24 @@ class FixedText {
     return *this;
   }
 
+  // As the assignment, where a copy of a line is made on every line read:
+  // two short texts are copied by four fixed moves over the first 64
+  // positions, blanks after the hints included.
+  void copy_from(const FixedText& o) {
+#if defined(__SSE2__)
+    if constexpr (N >= 64) {
+      if (o.hint_ <= 64 && hint_ <= 64) {
+        for (std::size_t i = 0; i < 64; i += 16)
+          _mm_storeu_si128(reinterpret_cast<__m128i*>(c_.data() + i),
+                           _mm_loadu_si128(reinterpret_cast<const __m128i*>(o.c_.data() + i)));
+        hint_ = o.hint_;
+        return;
+      }
+    }
+#endif
+    *this = o;
+  }
+
   FixedText& operator=(std::string_view s) {
     assign(s);
     return *this;
