@@ -78,7 +78,8 @@ TEST(FixedTexts, TrimAndCopyKeepEveryCharacter) {
 }
 
 // A cleared field is blank whatever its text was; a character is found at
-// any position, in the last short block of a line and in a name too.
+// any position, in the last short block of a line and in a name too; a copy
+// over a longer or shorter text leaves exactly the copied one.
 TEST(FixedTexts, ClearAndFindAtEveryLength) {
   for (int len : {0, 1, 15, 16, 17, 63, 64, 65, 100, 649, 650}) {
     Line line(std::string(static_cast<std::size_t>(len), 'q'));
@@ -88,6 +89,15 @@ TEST(FixedTexts, ClearAndFindAtEveryLength) {
     Line found(std::string(static_cast<std::size_t>(len - 1), 'a') + "=");
     EXPECT_EQ(found.position_of('='), len) << len;
     EXPECT_EQ(found.position_of('!'), 0) << len;
+  }
+  for (int len : {0, 20, 64, 65, 200}) {
+    for (int before : {0, 30, 64, 90}) {
+      Line from(std::string(static_cast<std::size_t>(len), 'a'));
+      Line to(std::string(static_cast<std::size_t>(before), 'z'));
+      to.copy_from(from);
+      EXPECT_EQ(to.view(), from.view()) << len << " over " << before;
+      EXPECT_EQ(to.length(), len);
+    }
   }
   Name name("AB(C)");
   EXPECT_EQ(name.position_of('('), 3);
