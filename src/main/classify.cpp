@@ -41,7 +41,14 @@ constexpr std::array<CommandWord, 15> kCommandWords = {{
 // t: the trimmed line.
 int command_class(std::string_view t) {
   // Every command word starts with "/", "H", "E" or "Q".
-  if (t.empty() || (t[0] != '/' && t[0] != 'H' && t[0] != 'E' && t[0] != 'Q')) return 0;
+  if (t.empty()) return 0;
+  switch (t[0]) {
+    case '/':
+    case 'H':
+    case 'E':
+    case 'Q': break;
+    default: return 0;
+  }
   for (const CommandWord& w : kCommandWords) {
     if (w.word[0] != t[0]) continue;  // EXP(...) is compared with EXIT only
     if (w.match == Match::whole_line ? t == w.word : t.substr(0, w.word.size()) == w.word) return w.klass;

@@ -113,9 +113,14 @@ class FixedText {
 #if defined(__SSE2__)
     if constexpr (N >= 64) {
       if (o.hint_ <= 64 && hint_ <= 64) {
-        for (std::size_t i = 0; i < 64; i += 16)
-          _mm_storeu_si128(reinterpret_cast<__m128i*>(c_.data() + i),
-                           _mm_loadu_si128(reinterpret_cast<const __m128i*>(o.c_.data() + i)));
+        auto* to = reinterpret_cast<__m128i*>(c_.data());
+        const auto* from = reinterpret_cast<const __m128i*>(o.c_.data());
+        __m128i a = _mm_loadu_si128(from), b = _mm_loadu_si128(from + 1);
+        __m128i c = _mm_loadu_si128(from + 2), d = _mm_loadu_si128(from + 3);
+        _mm_storeu_si128(to, a);
+        _mm_storeu_si128(to + 1, b);
+        _mm_storeu_si128(to + 2, c);
+        _mm_storeu_si128(to + 3, d);
         hint_ = o.hint_;
         return;
       }
@@ -142,9 +147,14 @@ class FixedText {
       // A short text is blanked by four fixed stores over the first 64
       // positions: those after the hint are blank already.
       if (hint_ <= 64) {
-        const __m128i blanks = _mm_set1_epi8(' ');
-        for (std::size_t i = 0; i < 64; i += 16)
-          _mm_storeu_si128(reinterpret_cast<__m128i*>(c_.data() + i), blanks);
+        if (hint_ > 0) {
+          const __m128i blanks = _mm_set1_epi8(' ');
+          auto* to = reinterpret_cast<__m128i*>(c_.data());
+          _mm_storeu_si128(to, blanks);
+          _mm_storeu_si128(to + 1, blanks);
+          _mm_storeu_si128(to + 2, blanks);
+          _mm_storeu_si128(to + 3, blanks);
+        }
         hint_ = 0;
         return;
       }
