@@ -269,6 +269,23 @@ void copy_blocks(char* dst, const char* src, std::size_t n) {
   for (std::size_t i = 0; i < n; i += 16) std::memcpy(dst + i, src + i, 16);
 }
 
+// Copies 64 bytes, four moves of sixteen where the machine has them: a
+// short line whatever its length.
+void copy_64(char* dst, const char* src) {
+#if defined(__SSE2__)
+  const auto* from = reinterpret_cast<const __m128i*>(src);
+  auto* to = reinterpret_cast<__m128i*>(dst);
+  __m128i a = _mm_loadu_si128(from), b = _mm_loadu_si128(from + 1);
+  __m128i c = _mm_loadu_si128(from + 2), d = _mm_loadu_si128(from + 3);
+  _mm_storeu_si128(to, a);
+  _mm_storeu_si128(to + 1, b);
+  _mm_storeu_si128(to + 2, c);
+  _mm_storeu_si128(to + 3, d);
+#else
+  std::memcpy(dst, src, 64);
+#endif
+}
+
 #if defined(__SSE2__)
 // Bit i: byte i of v lies outside 0x20..0x7E (a signed compare takes the
 // bytes with the high bit set as below 0x20).
@@ -282,7 +299,7 @@ unsigned outside_plain16(__m128i v) {
 // As plain_prefix, and the leading bytes copied to dst on the way, in whole
 // blocks: dst must have room for bytes.size() + 16 bytes, and what it holds
 // after the run is not kept.
-std::size_t plain_copy(std::string_view bytes, char* dst) {
+[[gnu::always_inline]] inline std::size_t plain_copy(std::string_view bytes, char* dst) {
   const std::size_t n = bytes.size();
   const char* src = bytes.data();
   std::size_t i = 0;
@@ -479,13 +496,15 @@ bool Console::pipe_line(char control, std::string_view text, bool stay) {
   if (first_ || stayed_ || esc_state_ != 0 || cells_ || control == '+' || control == '0' || control == '1')
     return false;
   std::size_t n = cur_len_ - emitted_;
-  if (n + 16 >= out_.size() - out_len_ || cur_len_ + 16 > kLineMax || text.size() + 16 >= kLineMax)
+  if (n + 80 >= out_.size() - out_len_ || cur_len_ + 80 > kLineMax || text.size() + 16 >= kLineMax)
     return false;
   std::string_view shown = text;
   if (!shown.empty()) shown.remove_prefix(1);
-  // The new text goes to the kept line only after the old one is out; the
-  // check of the text is made on the way (the copy is not kept if it fails).
-  copy_blocks(out_.data() + out_len_, cur_.data() + emitted_, n);
+  // The new text goes to the kept line only after the old one is out; it is
+  // checked while it is copied, and from a byte that is not plain on it
+  // goes the general way.
+  if (n <= 64) copy_64(out_.data() + out_len_, cur_.data() + emitted_);
+  else copy_blocks(out_.data() + out_len_, cur_.data() + emitted_, n);
   out_[out_len_ + n] = '\n';
   out_len_ += n + 1;
   emitted_ = 0;
