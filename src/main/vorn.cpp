@@ -187,21 +187,23 @@ bool Vorn::next_input_line(char* out, int width, bool& ended, int* length) {
 // line that would join to more than the line's width is refused whole: its
 // continuation lines are read and none of it runs.
 void Vorn::prepare_line(Source source) {
+  line_.normalise();
+  int bang = line_.line().position_of('!');
+  if (bang != 0) {
+    join_continuations(source, bang);
+  } else if (source == Source::keyboard) {
+    console_.erase_to_line_end();
+  }
+}
+
+// The continuations of a line with a "!" at position bang; apart from the
+// common line, which has none.
+void Vorn::join_continuations(Source source, int bang) {
   // The erase belongs to a line typed at the keyboard; a file that ends
   // while a continuation waits has shown nothing on the line to erase.
   const bool typed = source == Source::keyboard;
   bool too_long = false;
-  line_.normalise();
   while (true) {
-    int bang = line_.line().position_of('!');
-    if (bang == 0) {
-      if (too_long) {
-        console_.message(Msg::joined_line_too_long);
-        line_.clear();
-      }
-      if (typed) console_.erase_to_line_end();
-      return;
-    }
     FixedText<kContinuation> more;
     if (source == Source::keyboard) {
       console_.carriage_return_lines(1);
@@ -221,9 +223,18 @@ void Vorn::prepare_line(Source source) {
       // Only the continuation is kept, to see whether another one follows.
       too_long = true;
       line_.replace(more, raw_more);
-      continue;
+    } else {
+      line_.splice(bang, more, raw_more);
     }
-    line_.splice(bang, more, raw_more);
+    bang = line_.line().position_of('!');
+    if (bang == 0) {
+      if (too_long) {
+        console_.message(Msg::joined_line_too_long);
+        line_.clear();
+      }
+      if (typed) console_.erase_to_line_end();
+      return;
+    }
   }
 }
 
