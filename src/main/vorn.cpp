@@ -113,7 +113,9 @@ int Vorn::loop(bool classify_first) {
   while (true) {
     errors_.clear();
     if (!classify || classifier_.classify_line(line_.line(), st_)) {
-      if (carry_out() == Flow::end_run) return end_run();
+      // The common statement straight away, the others through their switch.
+      if (st_.klass == ST_EQUATION) equation();
+      else if (carry_out() == Flow::end_run) return end_run();
     }
     classify = true;
     // The records of a statement reach the output file with it, so a failing
