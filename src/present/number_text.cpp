@@ -142,7 +142,7 @@ char* fixed_digits(double x, int n, char* end, int room) {
   // nearbyint would: from 2^52 on a double holds whole numbers only.
   double q = (p + kTwo52) - kTwo52;
   double d = p - q;
-  if (d == 0.5 || d == -0.5) {
+  if (std::fabs(d) == 0.5) {
     double e = std::fma(a, scale, -p);  // a * scale == p + e exactly
     if (d == 0.5 && e > 0) q += 1.0;
     else if (d == -0.5 && e < 0) q -= 1.0;
