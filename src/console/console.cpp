@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "workspace/fixed_text.h"
 #include "workspace/messages.h"
 #include "workspace/text_builder.h"
 
@@ -269,23 +270,6 @@ void copy_blocks(char* dst, const char* src, std::size_t n) {
   for (std::size_t i = 0; i < n; i += 16) std::memcpy(dst + i, src + i, 16);
 }
 
-// Copies 64 bytes, four moves of sixteen where the machine has them: a
-// short line whatever its length.
-void copy_64(char* dst, const char* src) {
-#if defined(__SSE2__)
-  const auto* from = reinterpret_cast<const __m128i*>(src);
-  auto* to = reinterpret_cast<__m128i*>(dst);
-  __m128i a = _mm_loadu_si128(from), b = _mm_loadu_si128(from + 1);
-  __m128i c = _mm_loadu_si128(from + 2), d = _mm_loadu_si128(from + 3);
-  _mm_storeu_si128(to, a);
-  _mm_storeu_si128(to + 1, b);
-  _mm_storeu_si128(to + 2, c);
-  _mm_storeu_si128(to + 3, d);
-#else
-  std::memcpy(dst, src, 64);
-#endif
-}
-
 #if defined(__SSE2__)
 // Bit i: byte i of v lies outside 0x20..0x7E (a signed compare takes the
 // bytes with the high bit set as below 0x20).
@@ -503,7 +487,7 @@ bool Console::pipe_line(char control, std::string_view text, bool stay) {
   // The new text goes to the kept line only after the old one is out; it is
   // checked while it is copied, and from a byte that is not plain on it
   // goes the general way.
-  if (n <= 64) copy_64(out_.data() + out_len_, cur_.data() + emitted_);
+  if (n <= 64) copy_64_bytes(out_.data() + out_len_, cur_.data() + emitted_);
   else copy_blocks(out_.data() + out_len_, cur_.data() + emitted_, n);
   out_[out_len_ + n] = '\n';
   out_len_ += n + 1;

@@ -74,6 +74,23 @@ inline int trimmed_length(std::string_view s) { return static_cast<int>(trim_rig
 
 inline bool texts_equal(std::string_view a, std::string_view b) { return trim_right(a) == trim_right(b); }
 
+// Copies 64 bytes, four moves of sixteen where the machine has them: a
+// short line whatever its length.
+inline void copy_64_bytes(char* dst, const char* src) {
+#if defined(__SSE2__)
+  const auto* from = reinterpret_cast<const __m128i*>(src);
+  auto* to = reinterpret_cast<__m128i*>(dst);
+  __m128i a = _mm_loadu_si128(from), b = _mm_loadu_si128(from + 1);
+  __m128i c = _mm_loadu_si128(from + 2), d = _mm_loadu_si128(from + 3);
+  _mm_storeu_si128(to, a);
+  _mm_storeu_si128(to + 1, b);
+  _mm_storeu_si128(to + 2, c);
+  _mm_storeu_si128(to + 3, d);
+#else
+  std::memcpy(dst, src, 64);
+#endif
+}
+
 // Changes a..z to A..Z in place.
 inline void upcase(char* p, std::size_t n) {
   for (std::size_t i = 0; i < n; ++i)
@@ -110,22 +127,13 @@ class FixedText {
   // two short texts are copied by four fixed moves over the first 64
   // positions, blanks after the hints included.
   void copy_from(const FixedText& o) {
-#if defined(__SSE2__)
     if constexpr (N >= 64) {
       if (o.hint_ <= 64 && hint_ <= 64) {
-        auto* to = reinterpret_cast<__m128i*>(c_.data());
-        const auto* from = reinterpret_cast<const __m128i*>(o.c_.data());
-        __m128i a = _mm_loadu_si128(from), b = _mm_loadu_si128(from + 1);
-        __m128i c = _mm_loadu_si128(from + 2), d = _mm_loadu_si128(from + 3);
-        _mm_storeu_si128(to, a);
-        _mm_storeu_si128(to + 1, b);
-        _mm_storeu_si128(to + 2, c);
-        _mm_storeu_si128(to + 3, d);
+        copy_64_bytes(c_.data(), o.c_.data());
         hint_ = o.hint_;
         return;
       }
     }
-#endif
     *this = o;
   }
 
