@@ -213,6 +213,17 @@ class FixedText {
     const auto h = static_cast<std::size_t>(hint_);
     std::size_t i = 0;
 #if defined(__SSE2__)
+    if constexpr (N >= 32) {
+      // The first 32 positions at once: most texts end within them.
+      const __m128i want = _mm_set1_epi8(c);
+      const auto* at = reinterpret_cast<const __m128i*>(c_.data());
+      auto low = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_loadu_si128(at), want)));
+      auto high = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_loadu_si128(at + 1), want)));
+      std::uint32_t m = low | (high << 16);
+      if (m != 0) return std::countr_zero(m) + 1;
+      if (h <= 32) return 0;
+      i = 32;
+    }
     if constexpr (N >= 16) {
       const __m128i want = _mm_set1_epi8(c);
       for (; i < h && i + 16 <= N; i += 16) {
