@@ -164,13 +164,21 @@ int Vorn::finish(int code) {
 bool Vorn::next_input_line(char* out, int width, bool& ended, int* length) {
   bool cut = false;
   InputChannel::Read r = input_.read_line_over_blanks(out, width, cut, length);
+  if (r == InputChannel::Read::line && !cut) {
+    ended = false;
+    return true;
+  }
+  return input_line_news(r, width, ended);
+}
+
+// What the common read does not meet, apart from it: a line that was cut
+// (which is still given), the end of the file and a read error.
+bool Vorn::input_line_news(InputChannel::Read r, int width, bool& ended) {
   if (r == InputChannel::Read::line) {
-    line_cut_ = line_cut_ || cut;
-    if (cut) {
-      TextBuilder<> t;
-      t.add(text(Msg::input_line_cut)).add_int(width).add(text(Msg::input_line_cut_tail));
-      console_.message(t);
-    }
+    line_cut_ = true;
+    TextBuilder<> t;
+    t.add(text(Msg::input_line_cut)).add_int(width).add(text(Msg::input_line_cut_tail));
+    console_.message(t);
     ended = false;
     return true;
   }
