@@ -210,6 +210,13 @@ InputChannel::Read InputChannel::read_line_over_blanks(char* out, int width, boo
     }
     if (dirty > 0) std::memset(out, ' ', dirty);
   }
+  return read_across(out, width, was_cut, length);
+}
+
+// A line that does not end in the buffer, or ends beyond the kept bytes:
+// gathered across fills, cut when the kept bytes are full.
+InputChannel::Read InputChannel::read_across(char* out, int width, bool& was_cut, int* length) {
+  const std::size_t cap = static_cast<std::size_t>(width) + 1;
   char kept[651];
   std::size_t n = 0;
   bool any = false;

@@ -55,6 +55,7 @@ class InputChannel {
   int fill();
   // Skips the rest of a cut line: line (its end found), end or error.
   Read skip_rest();
+  [[gnu::noinline]] Read read_across(char* out, int width, bool& was_cut, int* length);
   Read give_line(char* out, int width, const char* line, std::size_t n, bool& was_cut, int* length);
 
   static constexpr std::size_t kBuffer = 1 << 16;
