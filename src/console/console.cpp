@@ -477,8 +477,15 @@ void Console::pipe_line_end() {
 // becomes the new kept line, as the general road would leave them. False
 // (nothing done) for any other record.
 bool Console::pipe_line(char control, std::string_view text, bool stay) {
-  if (first_ || stayed_ || esc_state_ != 0 || cells_ || control == '+' || control == '0' || control == '1')
+  // One test of the states (bitwise: no branch each), one of the controls.
+  if (static_cast<int>(first_) | static_cast<int>(stayed_) | static_cast<int>(cells_) | esc_state_)
     return false;
+  switch (control) {
+    case '+':
+    case '0':
+    case '1': return false;
+    default: break;
+  }
   std::size_t n = cur_len_ - emitted_;
   if (n + 80 >= out_.size() - out_len_ || cur_len_ + 80 > kLineMax || text.size() + 16 >= kLineMax)
     return false;
