@@ -17,7 +17,8 @@ class TextBuilder {
     // A piece that fits is copied at its own size, which for the fixed
     // texts of the records is known where the call is made.
     if (s.size() <= N - len_) {
-      std::memcpy(buf_.data() + len_, s.data(), s.size());
+      if (!s.empty())
+        std::memcpy(buf_.data() + len_, s.data(), s.size());  // an empty view may hold no pointer
       len_ += s.size();
       return *this;
     }
