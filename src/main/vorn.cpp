@@ -347,7 +347,7 @@ void Vorn::equation() {
   statements_.evaluate_text(last_result_, st_.text.trimmed(), status);
   if (status != 0) return;
   TextBuilder<1024> t;
-  t.add(' ').add(st_.text.trimmed()).add(" == ");
+  t.add(' ').add_text(st_.text).add(" == ");
   number_field(t);
   if (start_mode_ == kModeLine) {
     console_.carriage_return_lines(0);

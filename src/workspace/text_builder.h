@@ -7,6 +7,8 @@
 #include <cstring>
 #include <string_view>
 
+#include "workspace/fixed_text.h"
+
 namespace vorn {
 
 // Pieces beyond the buffer's capacity are cut.
@@ -26,6 +28,20 @@ class TextBuilder {
     if (n > 0) std::memcpy(buf_.data() + len_, s.data(), n);
     len_ += n;
     return *this;
+  }
+  // The text of a field: a short one is copied by a fixed move of the 64
+  // positions it starts with (what lands after the text is not kept).
+  template <std::size_t M>
+  TextBuilder& add_text(const FixedText<M>& field) {
+    std::string_view t = field.trimmed();
+    if constexpr (M >= 64) {
+      if (t.size() <= 64 && N - len_ >= 64) {
+        copy_64_bytes(buf_.data() + len_, field.data());
+        len_ += t.size();
+        return *this;
+      }
+    }
+    return add(t);
   }
   TextBuilder& add(char c) {
     if (len_ < N) buf_[len_++] = c;

@@ -1,5 +1,6 @@
 // Normalisation of equation text and names.
 #include "parse/normalise.h"
+#include "workspace/text_builder.h"
 
 #include <gtest/gtest.h>
 
@@ -103,6 +104,20 @@ TEST(FixedTexts, ClearAndFindAtEveryLength) {
   EXPECT_EQ(name.position_of('('), 3);
   EXPECT_EQ(name.position_of('='), 0);
   EXPECT_EQ(Line("=X").position_of('='), 1);
+}
+
+// A field's text in a record is the text alone, short or long, also where
+// the record is nearly full.
+TEST(FixedTexts, TextOfAFieldInARecord) {
+  for (int len : {0, 20, 64, 65, 200}) {
+    Line field(std::string(static_cast<std::size_t>(len), 'a') + "   ");
+    for (std::size_t before : {std::size_t{1}, std::size_t{990}}) {
+      TextBuilder<1024> got, want;
+      got.add(std::string(before, '#')).add_text(field).add("|");
+      want.add(std::string(before, '#')).add(field.trimmed()).add("|");
+      EXPECT_EQ(got.view(), want.view()) << len << " after " << before;
+    }
+  }
 }
 
 TEST(Normalise, WorksOnNames) {
