@@ -10,8 +10,13 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "workspace/fixed_text.h"
 #include "workspace/messages.h"
 #include "workspace/text_builder.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace vorn {
 
@@ -84,7 +89,14 @@ void Console::begin_record(char control) {
   if (control == '+') {
     put("\r");
   } else if (!first_ && !stayed_) {
-    put("\n");
+    // In a pipe the line end goes straight to the end of the kept line,
+    // unless it falls inside an ESC [ sequence, which does not show it.
+    if (mode_ == Mode::pipe && esc_state_ != 2) {
+      esc_state_ = 0;
+      pipe_line_end();
+    } else {
+      put("\n");
+    }
   }
   if (control == '0') put("\n");
   if (control == '1') put("\f");
@@ -94,6 +106,7 @@ void Console::begin_record(char control) {
 // A terminal shows each record as it is made; a pipe gets whole blocks.
 void Console::line(std::string_view text, bool stay) {
   char control = text.empty() ? ' ' : text[0];
+  if (mode_ == Mode::pipe && pipe_line(control, text, stay)) return;
   begin_record(control);
   if (!text.empty()) put_shown(text.substr(1));
   stayed_ = stay;
@@ -251,6 +264,66 @@ std::size_t first_flagged(std::uint64_t flags) {
   return static_cast<std::size_t>(std::countr_zero(flags) / 8);
 }
 
+// Copies n bytes in blocks of 16: up to 15 bytes after dst + n are written
+// and after src + n read, so both sides must have that room.
+void copy_blocks(char* dst, const char* src, std::size_t n) {
+  for (std::size_t i = 0; i < n; i += 16) std::memcpy(dst + i, src + i, 16);
+}
+
+#if defined(__SSE2__)
+// Bit i: byte i of v lies outside 0x20..0x7E (a signed compare takes the
+// bytes with the high bit set as below 0x20).
+unsigned outside_plain16(__m128i v) {
+  __m128i low = _mm_cmplt_epi8(v, _mm_set1_epi8(0x20));
+  __m128i del = _mm_cmpeq_epi8(v, _mm_set1_epi8(0x7F));
+  return static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(low, del)));
+}
+#endif
+
+// As plain_prefix, and the leading bytes copied to dst on the way, in whole
+// blocks: dst must have room for bytes.size() + 16 bytes, and what it holds
+// after the run is not kept.
+[[gnu::always_inline]] inline std::size_t plain_copy(std::string_view bytes, char* dst) {
+  const std::size_t n = bytes.size();
+  const char* src = bytes.data();
+  std::size_t i = 0;
+#if defined(__SSE2__)
+  if (n >= 16) {
+    // Each block is loaded once: the stores to dst could alias src.
+    for (; i + 16 <= n; i += 16) {
+      __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), v);
+      unsigned flags = outside_plain16(v);
+      if (flags != 0) return i + static_cast<std::size_t>(std::countr_zero(flags));
+    }
+    if (i == n) return n;
+    // The last block again, ending at the end: its bytes before i are plain.
+    __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + n - 16));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + n - 16), v);
+    unsigned flags = outside_plain16(v);
+    return flags == 0 ? n : n - 16 + static_cast<std::size_t>(std::countr_zero(flags));
+  }
+#endif
+  if constexpr (std::endian::native == std::endian::little) {
+    for (; i + 8 <= n; i += 8) {
+      std::memcpy(dst + i, src + i, 8);
+      std::uint64_t flags = outside_plain(src + i);
+      if (flags != 0) return i + first_flagged(flags);
+    }
+    if (i < n && n >= 8) {
+      std::memcpy(dst + n - 8, src + n - 8, 8);
+      std::uint64_t flags = outside_plain(src + n - 8);
+      return flags == 0 ? n : n - 8 + first_flagged(flags);
+    }
+  }
+  for (; i < n; ++i) {
+    auto c = static_cast<unsigned char>(src[i]);
+    if (c < 0x20 || c >= 0x7f) break;
+    dst[i] = static_cast<char>(c);
+  }
+  return i;
+}
+
 std::size_t plain_prefix(std::string_view bytes) {
   const std::size_t n = bytes.size();
   std::size_t i = 0;
@@ -280,6 +353,19 @@ void Console::put(std::string_view bytes) {
   }
   // Plain text written at the end of the kept line goes in as one block.
   while (!bytes.empty()) {
+    if (esc_state_ == 0 && col_ == cur_len_ && cur_len_ + bytes.size() + 16 < kLineMax) {
+      std::size_t plain = plain_copy(bytes, cur_.data() + cur_len_);
+      if (plain > 0) {
+        cur_len_ += plain;
+        col_ = cur_len_;
+        at_line_start_ = false;
+        bytes.remove_prefix(plain);
+        if (bytes.empty()) return;
+      }
+      pipe_byte(bytes[0]);
+      bytes.remove_prefix(1);
+      continue;
+    }
     std::size_t plain = plain_prefix(bytes);
     if (plain > 0 && esc_state_ == 0 && col_ == cur_len_ && cur_len_ + plain < kLineMax) {
       std::memcpy(cur_.data() + cur_len_, bytes.data(), plain);
@@ -368,13 +454,58 @@ void Console::terminal_byte(char c) {
 }
 
 void Console::pipe_line_end() {
-  emit_cells(emitted_, cur_len_);
-  emit("\n");
+  // A line without a DOS character goes out with its line end in one copy.
+  std::size_t n = cur_len_ - emitted_;
+  if (!cells_ && n + 16 < out_.size() - out_len_ && cur_len_ + 16 <= kLineMax) {
+    copy_blocks(out_.data() + out_len_, cur_.data() + emitted_, n);
+    out_[out_len_ + n] = '\n';
+    out_len_ += n + 1;
+  } else {
+    emit_cells(emitted_, cur_len_);
+    emit("\n");
+  }
   cur_len_ = 0;
   cells_ = false;
   col_ = 0;
   emitted_ = 0;
   at_line_start_ = true;
+}
+
+// The common record in a pipe in one step: it starts a new line after a
+// line without a DOS character, nothing of an ESC sequence is pending, and
+// its text is plain. The kept line goes out with its line end and the text
+// becomes the new kept line, as the general road would leave them. False
+// (nothing done) for any other record.
+bool Console::pipe_line(char control, std::string_view text, bool stay) {
+  // One test of the states (bitwise: no branch each), one of the controls.
+  if (static_cast<int>(first_) | static_cast<int>(stayed_) | static_cast<int>(cells_) | esc_state_)
+    return false;
+  switch (control) {
+    case '+':
+    case '0':
+    case '1': return false;
+    default: break;
+  }
+  std::size_t n = cur_len_ - emitted_;
+  if (n + 80 >= out_.size() - out_len_ || cur_len_ + 80 > kLineMax || text.size() + 16 >= kLineMax)
+    return false;
+  std::string_view shown = text;
+  if (!shown.empty()) shown.remove_prefix(1);
+  // The new text goes to the kept line only after the old one is out; it is
+  // checked while it is copied, and from a byte that is not plain on it
+  // goes the general way.
+  if (n <= 64) copy_64_bytes(out_.data() + out_len_, cur_.data() + emitted_);
+  else copy_blocks(out_.data() + out_len_, cur_.data() + emitted_, n);
+  out_[out_len_ + n] = '\n';
+  out_len_ += n + 1;
+  emitted_ = 0;
+  std::size_t plain = plain_copy(shown, cur_.data());
+  cur_len_ = plain;
+  col_ = plain;
+  at_line_start_ = plain == 0;
+  if (plain < shown.size()) put(shown.substr(plain));
+  stayed_ = stay;
+  return true;
 }
 
 // Keeps the current line as a terminal would show it.

@@ -104,6 +104,7 @@ class Console final : public ReportSink {
   void put_shown(std::string_view text);
   void pipe_byte(char c);
   void pipe_line_end();
+  bool pipe_line(char control, std::string_view text, bool stay);
   void emit_cells(std::size_t from, std::size_t to);
   void emit(std::string_view bytes);
   void drain();

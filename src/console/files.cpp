@@ -7,12 +7,17 @@
 
 #include <algorithm>
 #include <atomic>
+#include <bit>
 #include <cerrno>
 #include <cstring>
 
 #include "console/ending_signals.h"
 #include "workspace/messages.h"
 #include "workspace/text_builder.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace vorn {
 
@@ -107,10 +112,31 @@ InputChannel::Read InputChannel::skip_rest() {
 }
 
 InputChannel::Read InputChannel::read_line(char* out, int width, bool& was_cut, int* length) {
+  std::memset(out, ' ', static_cast<std::size_t>(std::clamp(width, 0, 650)));
+  return read_line_over_blanks(out, width, was_cut, length);
+}
+
+namespace {
+
+constexpr char kBlanks[32] = {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ',
+                              ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
+
+#if defined(__SSE2__)
+// Bit i: byte i of v is a control byte (below 0x20).
+unsigned control_bytes(__m128i v) {
+  return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(v, _mm_set1_epi8(0x1F)), v)));
+}
+#endif
+
+}  // namespace
+
+// A line that ends within the buffer and fits is found, checked and copied
+// in one pass: the bytes go to out sixteen at a time, and only the control
+// bytes among them (line end, NUL, tab) are looked at one by one.
+InputChannel::Read InputChannel::read_line_over_blanks(char* out, int width, bool& was_cut, int* length) {
   was_cut = false;
   if (length != nullptr) *length = 0;
   width = std::clamp(width, 0, 650);
-  std::memset(out, ' ', static_cast<std::size_t>(width));
   if (!is_open()) return Read::end;
   if (skipping_) {
     Read r = skip_rest();
@@ -118,17 +144,79 @@ InputChannel::Read InputChannel::read_line(char* out, int width, bool& was_cut, 
   }
   // One byte more than the width: a CR before the line end is not a cut.
   const std::size_t cap = static_cast<std::size_t>(width) + 1;
-  // The common line ends inside the buffer and fits: it goes straight over.
+  const auto w = static_cast<std::size_t>(width);
   if (pos_ < len_) {
     const char* at = data_ + pos_;
-    const void* nl = std::memchr(at, '\n', len_ - pos_);
-    std::size_t take = nl != nullptr ? static_cast<std::size_t>(static_cast<const char*>(nl) - at) : cap + 1;
-    if (take <= cap) {
-      if (std::memchr(at, '\0', take) != nullptr) return Read::error;
-      pos_ += take + 1;
-      return give_line(out, width, at, take, was_cut, length);
+    // Only a line end at most cap bytes on is looked for.
+    const std::size_t limit = std::min(len_ - pos_, cap + 1);
+    std::size_t i = 0;
+    std::size_t dirty = 0;  // out is written up to here
+    std::size_t take = limit;
+    while (true) {
+      std::size_t j;
+#if defined(__SSE2__)
+      if (i + 16 <= limit && i + 16 <= w) {
+        __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + i));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), v);
+        dirty = i + 16;
+        unsigned m = control_bytes(v);
+        if (m == 0) {
+          i += 16;
+          continue;
+        }
+        j = i + static_cast<std::size_t>(std::countr_zero(m));
+      } else
+#endif
+      {
+        if (i >= limit) break;
+        char c = at[i];
+        if (i < w) {
+          out[i] = c;
+          dirty = std::max(dirty, i + 1);
+        }
+        if (static_cast<unsigned char>(c) >= 0x20) {
+          ++i;
+          continue;
+        }
+        j = i;
+      }
+      char c = at[j];
+      if (c == '\n') {
+        take = j;
+        break;
+      }
+      if (c == '\0') {
+        if (j < cap) return Read::error;
+        break;  // just after the kept bytes: the slow road finds it
+      }
+      if (c == '\t' && j < w) out[j] = ' ';
+      i = j + 1;
     }
+    if (take < limit) {
+      pos_ += take + 1;
+      std::size_t n = take;
+      if (n > 0 && at[n - 1] == '\r') --n;
+      if (n > w) {
+        was_cut = true;
+        n = w;
+      }
+      // The bytes written after the line (at most 17) become blanks again.
+      if (dirty > n) {
+        if (n + 32 <= w) std::memcpy(out + n, kBlanks, 32);
+        else std::memset(out + n, ' ', dirty - n);
+      }
+      if (length != nullptr) *length = static_cast<int>(n);
+      return Read::line;
+    }
+    if (dirty > 0) std::memset(out, ' ', dirty);
   }
+  return read_across(out, width, was_cut, length);
+}
+
+// A line that does not end in the buffer, or ends beyond the kept bytes:
+// gathered across fills, cut when the kept bytes are full.
+InputChannel::Read InputChannel::read_across(char* out, int width, bool& was_cut, int* length) {
+  const std::size_t cap = static_cast<std::size_t>(width) + 1;
   char kept[651];
   std::size_t n = 0;
   bool any = false;

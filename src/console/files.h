@@ -45,6 +45,8 @@ class InputChannel {
   // out; length, when given, receives how many characters of out the line
   // filled (every one after them is blank).
   Read read_line(char* out, int width, bool& was_cut, int* length = nullptr);
+  // The same into width characters of out that are blank already.
+  Read read_line_over_blanks(char* out, int width, bool& was_cut, int* length = nullptr);
   // The file being read; false for lines from memory.
   bool id(FileId& id) const;
 
@@ -53,6 +55,7 @@ class InputChannel {
   int fill();
   // Skips the rest of a cut line: line (its end found), end or error.
   Read skip_rest();
+  [[gnu::noinline]] Read read_across(char* out, int width, bool& was_cut, int* length);
   Read give_line(char* out, int width, const char* line, std::size_t n, bool& was_cut, int* length);
 
   static constexpr std::size_t kBuffer = 1 << 16;

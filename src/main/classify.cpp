@@ -38,11 +38,19 @@ constexpr std::array<CommandWord, 15> kCommandWords = {{
     {"QUIT", Match::whole_line, ST_EXIT},
 }};
 
-int command_class(const Line& line) {
-  std::string_view t = line.trimmed();
+// t: the trimmed line.
+int command_class(std::string_view t) {
   // Every command word starts with "/", "H", "E" or "Q".
-  if (t.empty() || (t[0] != '/' && t[0] != 'H' && t[0] != 'E' && t[0] != 'Q')) return 0;
+  if (t.empty()) return 0;
+  switch (t[0]) {
+    case '/':
+    case 'H':
+    case 'E':
+    case 'Q': break;
+    default: return 0;
+  }
   for (const CommandWord& w : kCommandWords) {
+    if (w.word[0] != t[0]) continue;  // EXP(...) is compared with EXIT only
     if (w.match == Match::whole_line ? t == w.word : t.substr(0, w.word.size()) == w.word) return w.klass;
   }
   return 0;
@@ -101,24 +109,26 @@ template int next_token(int, const Line&, FixedText<12>&);
 template int next_token(int, const Line&, FixedText<62>&);
 
 bool Classifier::classify_line(const Line& line, Statement& st) {
-  int last = line.length();
-  std::string_view v = line.trimmed();
-  int q = static_cast<int>(v.find('=')) + 1;  // 0 when none
+  std::string_view t = line.trimmed();
+  int last = static_cast<int>(t.size());
+  int q = line.position_of('=');  // 0 when none
   st.first.clear();
   st.second.clear();
   int open = 0, close = 0;
   if (q > 1) {
-    std::string_view head = v.substr(0, static_cast<std::size_t>(q));
-    open = static_cast<int>(head.find('(')) + 1;
+    // The first brackets before the "=", if any.
+    open = line.position_of('(');
+    if (open > q) open = 0;
     if (open > 0) {
-      close = static_cast<int>(head.find(')')) + 1;
+      close = line.position_of(')');
+      if (close > q) close = 0;
       if (!(open + 1 < close)) {
         errors_.report(Msg::bad_function_definition);
         return false;
       }
     }
   }
-  st.klass = command_class(line);
+  st.klass = command_class(t);
   switch (st.klass) {
     case ST_VAR:
     case ST_OUT:
@@ -132,7 +142,7 @@ bool Classifier::classify_line(const Line& line, Statement& st) {
   }
   if (q == 0) {
     st.klass = ST_EQUATION;
-    st.text = line;
+    st.text.copy_from(line);
   } else if (open > 0) {
     st.klass = ST_DEFINE_FUNCTION;
     st.first = line.sub(1, open - 1);

@@ -19,7 +19,10 @@ class TypedLine {
 
   const Line& line() const { return line_; }
   bool blank() const { return line_.blank(); }
-  bool is(std::string_view text) const { return line_ == text; }
+  // Most lines differ from text in their first character already.
+  bool is(std::string_view text) const {
+    return line_.get(1) == (text.empty() ? ' ' : text[0]) && line_ == text;
+  }
   int length() const { return line_.length(); }
 
   // The text as typed, not yet normalised.
@@ -48,7 +51,7 @@ class TypedLine {
     if (!read(typed_.data(), width, got)) return false;
     typed_.mark_blank_after(got);
     typed_.mark_blank_after(typed_.length());  // later copies and scans stop at the text
-    line_ = typed_;
+    line_.copy_from(typed_);
     return true;
   }
 

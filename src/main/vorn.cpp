@@ -24,12 +24,6 @@ namespace {
 constexpr int kFileLine = 230;      // an input-file line
 constexpr int kContinuation = 100;  // a continuation line
 
-// Position of the first occurrence of c (1-based), 0 when none.
-int find_char(const Line& line, char c) {
-  std::size_t p = line.trimmed().find(c);
-  return p == std::string_view::npos ? 0 : static_cast<int>(p) + 1;
-}
-
 }  // namespace
 
 Vorn::Vorn(Console& console, int stdin_fd)
@@ -119,7 +113,9 @@ int Vorn::loop(bool classify_first) {
   while (true) {
     errors_.clear();
     if (!classify || classifier_.classify_line(line_.line(), st_)) {
-      if (carry_out() == Flow::end_run) return end_run();
+      // The common statement straight away, the others through their switch.
+      if (st_.klass == ST_EQUATION) equation();
+      else if (carry_out() == Flow::end_run) return end_run();
     }
     classify = true;
     // The records of a statement reach the output file with it, so a failing
@@ -163,18 +159,26 @@ int Vorn::finish(int code) {
   return output_.lost() || console_.write_error() != 0 ? 1 : code;
 }
 
-// The next input-file line into out (width characters); ended at the end of
-// the file or on a read error (which says so).
+// The next input-file line into out (width characters, blank already);
+// ended at the end of the file or on a read error (which says so).
 bool Vorn::next_input_line(char* out, int width, bool& ended, int* length) {
   bool cut = false;
-  InputChannel::Read r = input_.read_line(out, width, cut, length);
+  InputChannel::Read r = input_.read_line_over_blanks(out, width, cut, length);
+  if (r == InputChannel::Read::line && !cut) {
+    ended = false;
+    return true;
+  }
+  return input_line_news(r, width, ended);
+}
+
+// What the common read does not meet, apart from it: a line that was cut
+// (which is still given), the end of the file and a read error.
+bool Vorn::input_line_news(InputChannel::Read r, int width, bool& ended) {
   if (r == InputChannel::Read::line) {
-    line_cut_ = line_cut_ || cut;
-    if (cut) {
-      TextBuilder<> t;
-      t.add(text(Msg::input_line_cut)).add_int(width).add(text(Msg::input_line_cut_tail));
-      console_.message(t);
-    }
+    line_cut_ = true;
+    TextBuilder<> t;
+    t.add(text(Msg::input_line_cut)).add_int(width).add(text(Msg::input_line_cut_tail));
+    console_.message(t);
     ended = false;
     return true;
   }
@@ -193,21 +197,23 @@ bool Vorn::next_input_line(char* out, int width, bool& ended, int* length) {
 // line that would join to more than the line's width is refused whole: its
 // continuation lines are read and none of it runs.
 void Vorn::prepare_line(Source source) {
+  line_.normalise();
+  int bang = line_.line().position_of('!');
+  if (bang != 0) {
+    join_continuations(source, bang);
+  } else if (source == Source::keyboard) {
+    console_.erase_to_line_end();
+  }
+}
+
+// The continuations of a line with a "!" at position bang; apart from the
+// common line, which has none.
+void Vorn::join_continuations(Source source, int bang) {
   // The erase belongs to a line typed at the keyboard; a file that ends
   // while a continuation waits has shown nothing on the line to erase.
   const bool typed = source == Source::keyboard;
   bool too_long = false;
-  line_.normalise();
   while (true) {
-    int bang = find_char(line_.line(), '!');
-    if (bang == 0) {
-      if (too_long) {
-        console_.message(Msg::joined_line_too_long);
-        line_.clear();
-      }
-      if (typed) console_.erase_to_line_end();
-      return;
-    }
     FixedText<kContinuation> more;
     if (source == Source::keyboard) {
       console_.carriage_return_lines(1);
@@ -227,9 +233,18 @@ void Vorn::prepare_line(Source source) {
       // Only the continuation is kept, to see whether another one follows.
       too_long = true;
       line_.replace(more, raw_more);
-      continue;
+    } else {
+      line_.splice(bang, more, raw_more);
     }
-    line_.splice(bang, more, raw_more);
+    bang = line_.line().position_of('!');
+    if (bang == 0) {
+      if (too_long) {
+        console_.message(Msg::joined_line_too_long);
+        line_.clear();
+      }
+      if (typed) console_.erase_to_line_end();
+      return;
+    }
   }
 }
 
@@ -313,9 +328,12 @@ bool Vorn::name_cut() {
 
 // The last result as number text, or " Cant print number." when it does not fit.
 void Vorn::number_field(TextBuilder<1024>& t) {
-  char buf[24];
-  int w = number_text(last_result_, buf, 24, 6, false);
+  constexpr int kField = 24;
+  char buf[kField];
+  char* at = t.room(kField);
+  int w = number_field_text(last_result_, at != nullptr ? at : buf, kField, 6, false);
   if (w == 0) t.add(text(Msg::cannot_print_number));
+  else if (at != nullptr) t.grow(static_cast<std::size_t>(w));
   else t.add(std::string_view(buf, static_cast<std::size_t>(w)));
 }
 
@@ -329,7 +347,7 @@ void Vorn::equation() {
   statements_.evaluate_text(last_result_, st_.text.trimmed(), status);
   if (status != 0) return;
   TextBuilder<1024> t;
-  t.add(' ').add(st_.text.trimmed()).add(" == ");
+  t.add(' ').add_text(st_.text).add(" == ");
   number_field(t);
   if (start_mode_ == kModeLine) {
     console_.carriage_return_lines(0);
@@ -340,7 +358,7 @@ void Vorn::equation() {
 
 void Vorn::assignment() {
   int status = 1;
-  statements_.assign_text(last_result_, st_.first.view(), st_.text.trimmed(), status, st_.flag);
+  statements_.assign_text(last_result_, st_.first.trimmed(), st_.text.trimmed(), status, st_.flag);
   if (status != 0) return;
   TextBuilder<1024> t;
   t.add(' ').add(st_.first.trimmed()).add(" :== ");

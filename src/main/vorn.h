@@ -51,7 +51,9 @@ class Vorn {
   int loop(bool classify_first);
   Flow carry_out();
   void prepare_line(Source source);
+  [[gnu::noinline]] void join_continuations(Source source, int bang);
   bool next_input_line(char* out, int width, bool& ended, int* length = nullptr);
+  [[gnu::noinline]] bool input_line_news(InputChannel::Read r, int width, bool& ended);
   int end_run();
   int end_of_input();
   int finish(int code);

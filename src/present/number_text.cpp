@@ -48,15 +48,15 @@ int stars(char* text, int L, int count) {
   return 0;
 }
 
-// The field right-justified in w characters at the start of text, the rest
-// of the L characters blank. A field longer than w does not fit.
+// The layouts write the field only, right-justified in its w characters at
+// the start of text, and give w; a field that does not fit writes nothing
+// and gives minus the number of asterisks that stand for it.
 int place(char* text, int L, int w, std::string_view field, int star_count) {
   int len = static_cast<int>(field.size());
-  if (len > w || w > L) return stars(text, L, star_count);
+  if (len > w || w > L) return -star_count;
   int lead = w - len;
   std::memset(text, ' ', static_cast<std::size_t>(lead));
   std::memcpy(text + lead, field.data(), field.size());
-  std::memset(text + w, ' ', static_cast<std::size_t>(L - w));
   return w;
 }
 
@@ -68,15 +68,15 @@ std::string_view chars(const Scratch& s, const char* end) {
 // conversion to 32 bits is always defined.
 int integer_layout(double x, char* text, int L, int k) {
   int w = k + 1 + (x < 0 ? 1 : 0);
-  if (w > L) return stars(text, L, kIntegerStars);
+  if (w > L) return -kIntegerStars;
   Scratch s;
   auto r = std::to_chars(s.data(), s.data() + s.size(), static_cast<int>(x));
   return place(text, L, w, chars(s, r.ptr), kIntegerStars);
 }
 
-// 10^0 .. 10^15 as integers, for the split at the point.
+// 10^0 .. 10^19 as integers: the split at the point and the room before it.
 constexpr auto kTenInt = [] {
-  std::array<std::uint64_t, 16> t{};
+  std::array<std::uint64_t, 20> t{};
   t[0] = 1;
   for (std::size_t i = 1; i < t.size(); ++i) t[i] = t[i - 1] * 10;
   return t;
@@ -94,12 +94,15 @@ constexpr auto kPairs = [] {
 
 // The last count digits of v (zeros in front where v has fewer), written
 // backward so that they end just before p; the new start.
-char* digits_before(char* p, std::uint64_t v, int count) {
+// Taken in 32 bits where v fits (the fractions of up to 9 decimals), which
+// makes the divisions by 100 cheaper.
+template <class Digits>
+char* digits_before(char* p, Digits v, int count) {
   for (; count >= 2; count -= 2) {
     auto r = static_cast<std::size_t>(v % 100);
     v /= 100;
-    *--p = kPairs[2 * r + 1];
-    *--p = kPairs[2 * r];
+    p -= 2;
+    std::memcpy(p, &kPairs[2 * r], 2);
   }
   if (count > 0) *--p = static_cast<char>('0' + v % 10);
   return p;
@@ -126,26 +129,39 @@ char* integer_before(char* p, std::uint64_t v) {
 // that the scaled value and its rounding error are exact doubles: the
 // product rounds like the exact decimal value of x, ties to even, as the
 // general conversion does. The field, the point always written, is built
-// from its end in s; empty when x is outside that range.
-std::string_view fixed_digits(double x, int n, Scratch& s) {
-  if (n > 15) return {};
+// from its end, which is end, when it has at most room characters; else
+// nothing is written and the result is null. Gives the field's start.
+char* fixed_digits(double x, int n, char* end, int room) {
+  if (n > 15) return nullptr;
   double a = std::fabs(x);
   double scale = kTen[static_cast<std::size_t>(n)];
   double p = a * scale;
-  if (!(p < 4503599627370496.0)) return {};  // 2^52
-  double e = std::fma(a, scale, -p);         // a * scale == p + e exactly
-  double q = std::nearbyint(p);
+  constexpr double kTwo52 = 4503599627370496.0;
+  if (!(p < kTwo52)) return nullptr;
+  // p rounded to a whole number in the current rounding mode, as
+  // nearbyint would: from 2^52 on a double holds whole numbers only.
+  double q = (p + kTwo52) - kTwo52;
   double d = p - q;
-  if (d == 0.5 && e > 0) q += 1.0;
-  else if (d == -0.5 && e < 0) q -= 1.0;
-  auto v = static_cast<std::uint64_t>(q);
+  if (std::fabs(d) == 0.5) {
+    double e = std::fma(a, scale, -p);  // a * scale == p + e exactly
+    if (d == 0.5 && e > 0) q += 1.0;
+    else if (d == -0.5 && e < 0) q -= 1.0;
+  }
+  auto v = static_cast<std::uint64_t>(static_cast<std::int64_t>(q));  // q < 2^52: one conversion
   std::uint64_t ten_n = kTenInt[static_cast<std::size_t>(n)];
-  char* end = s.data() + s.size();
-  char* from = digits_before(end, v % ten_n, n);
+  std::uint64_t whole = v / ten_n;
+  int whole_room = room - n - 1 - (std::signbit(x) ? 1 : 0);
+  if (whole_room < 1 || (whole_room < 20 && whole >= kTenInt[static_cast<std::size_t>(whole_room)]))
+    return nullptr;
+  std::uint64_t fraction = v - whole * ten_n;
+  // Six decimals, the answers' own, with the loop unrolled.
+  char* from = n == 6   ? digits_before(end, static_cast<std::uint32_t>(fraction), 6)
+               : n <= 9 ? digits_before(end, static_cast<std::uint32_t>(fraction), n)
+                        : digits_before(end, fraction, n);
   *--from = '.';
-  from = integer_before(from, v / ten_n);
+  from = integer_before(from, whole);
   if (std::signbit(x)) *--from = '-';
-  return {from, static_cast<std::size_t>(end - from)};
+  return from;
 }
 
 // x with n digits after the point, correctly rounded. The field has one more
@@ -154,15 +170,22 @@ std::string_view fixed_digits(double x, int n, Scratch& s) {
 // n = 0 the point is still written, as the F layout does.
 int fixed_layout(double x, char* text, int L, int k, int n) {
   int w = k + n + 3 + (x < 0 ? 1 : 0);
-  if (w > L) return stars(text, L, kFixedStars);
-  Scratch s;
-  std::string_view field = fixed_digits(x, n, s);
-  if (field.empty()) {
-    char* end = std::to_chars(s.data(), s.data() + s.size() - 1, x, std::chars_format::fixed, n).ptr;
-    if (n == 0) *end++ = '.';
-    field = chars(s, end);
+  if (w > L) return -kFixedStars;
+  // Most fields are built in place, from their end at text + w.
+  // The blanks in front are at most two but for the widest fields: the
+  // first eight positions are blanked before the field is written.
+  if (w >= 8) std::memcpy(text, "        ", 8);
+  char* from = fixed_digits(x, n, text + w, w);
+  if (from != nullptr) {
+    std::size_t lead = static_cast<std::size_t>(from - text);
+    if (w < 8) std::memset(text, ' ', lead);
+    else if (lead > 8) std::memset(text + 8, ' ', lead - 8);
+    return w;
   }
-  return place(text, L, w, field, kFixedStars);
+  Scratch s;
+  char* end = std::to_chars(s.data(), s.data() + s.size() - 1, x, std::chars_format::fixed, n).ptr;
+  if (n == 0) *end++ = '.';
+  return place(text, L, w, chars(s, end), kFixedStars);
 }
 
 // The scientific form of x with d significant digits, correctly rounded:
@@ -189,7 +212,7 @@ int power_of(std::string_view v, std::size_t e) {
 int exponent_layout(double x, char* text, int L, int decimals) {
   int d = decimals < 1 ? 1 : decimals;
   int w = d + 7 + (x < 0 ? 1 : 0);
-  if (w > L) return stars(text, L, kExponentStars);
+  if (w > L) return -kExponentStars;
   Scratch sci;
   std::string_view v = scientific(x, d, sci);
   std::size_t e = v.find('e');
@@ -210,11 +233,10 @@ int exponent_layout(double x, char* text, int L, int decimals) {
   return place(text, L, w, chars(out, p), kExponentStars);
 }
 
-}  // namespace
-
-int number_text(double x, char* text, int L, int decimals, bool exp_form) {
-  if (L <= 0) return 0;
-  if (!std::isfinite(x)) return stars(text, L, kExponentStars);
+// The field of x at the start of text: its width, or minus the number of
+// asterisks when it does not fit.
+int field_of(double x, char* text, int L, int decimals, bool exp_form) {
+  if (!std::isfinite(x)) return -kExponentStars;
   decimals = clamp_decimals(decimals);
   if (!exp_form) {
     double a = std::fabs(x);
@@ -229,6 +251,22 @@ int number_text(double x, char* text, int L, int decimals, bool exp_form) {
     }
   }
   return exponent_layout(x, text, L, decimals);
+}
+
+}  // namespace
+
+int number_text(double x, char* text, int L, int decimals, bool exp_form) {
+  if (L <= 0) return 0;
+  int w = field_of(x, text, L, decimals, exp_form);
+  if (w <= 0) return stars(text, L, -w);
+  std::memset(text + w, ' ', static_cast<std::size_t>(L - w));
+  return w;
+}
+
+int number_field_text(double x, char* text, int L, int decimals, bool exp_form) {
+  if (L <= 0) return 0;
+  int w = field_of(x, text, L, decimals, exp_form);
+  return w > 0 ? w : 0;
 }
 
 }  // namespace vorn

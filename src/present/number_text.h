@@ -20,4 +20,8 @@ namespace vorn {
 // decimals is taken in 0..100.
 int number_text(double x, char* text, int L, int decimals, bool exp_form);
 
+// The same field without the blanks after it: only the field's characters
+// of text are written, and its width given; 0 when it does not fit.
+int number_field_text(double x, char* text, int L, int decimals, bool exp_form);
+
 }  // namespace vorn

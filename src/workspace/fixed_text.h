@@ -74,6 +74,23 @@ inline int trimmed_length(std::string_view s) { return static_cast<int>(trim_rig
 
 inline bool texts_equal(std::string_view a, std::string_view b) { return trim_right(a) == trim_right(b); }
 
+// Copies 64 bytes, four moves of sixteen where the machine has them: a
+// short line whatever its length.
+inline void copy_64_bytes(char* dst, const char* src) {
+#if defined(__SSE2__)
+  const auto* from = reinterpret_cast<const __m128i*>(src);
+  auto* to = reinterpret_cast<__m128i*>(dst);
+  __m128i a = _mm_loadu_si128(from), b = _mm_loadu_si128(from + 1);
+  __m128i c = _mm_loadu_si128(from + 2), d = _mm_loadu_si128(from + 3);
+  _mm_storeu_si128(to, a);
+  _mm_storeu_si128(to + 1, b);
+  _mm_storeu_si128(to + 2, c);
+  _mm_storeu_si128(to + 3, d);
+#else
+  std::memcpy(dst, src, 64);
+#endif
+}
+
 // Changes a..z to A..Z in place.
 inline void upcase(char* p, std::size_t n) {
   for (std::size_t i = 0; i < n; ++i)
@@ -106,6 +123,20 @@ class FixedText {
     return *this;
   }
 
+  // As the assignment, where a copy of a line is made on every line read:
+  // two short texts are copied by four fixed moves over the first 64
+  // positions, blanks after the hints included.
+  void copy_from(const FixedText& o) {
+    if constexpr (N >= 64) {
+      if (o.hint_ <= 64 && hint_ <= 64) {
+        copy_64_bytes(c_.data(), o.c_.data());
+        hint_ = o.hint_;
+        return;
+      }
+    }
+    *this = o;
+  }
+
   FixedText& operator=(std::string_view s) {
     assign(s);
     return *this;
@@ -119,6 +150,24 @@ class FixedText {
     hint_ = static_cast<int>(n);
   }
   void clear() {
+#if defined(__SSE2__)
+    if constexpr (N >= 64) {
+      // A short text is blanked by four fixed stores over the first 64
+      // positions: those after the hint are blank already.
+      if (hint_ <= 64) {
+        if (hint_ > 0) {
+          const __m128i blanks = _mm_set1_epi8(' ');
+          auto* to = reinterpret_cast<__m128i*>(c_.data());
+          _mm_storeu_si128(to, blanks);
+          _mm_storeu_si128(to + 1, blanks);
+          _mm_storeu_si128(to + 2, blanks);
+          _mm_storeu_si128(to + 3, blanks);
+        }
+        hint_ = 0;
+        return;
+      }
+    }
+#endif
     std::fill(c_.begin(), c_.begin() + hint_, ' ');
     hint_ = 0;
   }
@@ -157,6 +206,37 @@ class FixedText {
   std::string_view trimmed() const { return trim_right({c_.data(), static_cast<std::size_t>(hint_)}); }
   int length() const { return static_cast<int>(trimmed().size()); }
   bool blank() const { return length() == 0; }
+  // The 1-based position of the first c (not a blank) in the text, 0 when
+  // there is none. Blocks of sixteen from the start; the blanks after the
+  // hint hold no c.
+  int position_of(char c) const {
+    const auto h = static_cast<std::size_t>(hint_);
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    if constexpr (N >= 32) {
+      // The first 32 positions at once: most texts end within them.
+      const __m128i want = _mm_set1_epi8(c);
+      const auto* at = reinterpret_cast<const __m128i*>(c_.data());
+      auto low = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_loadu_si128(at), want)));
+      auto high = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_loadu_si128(at + 1), want)));
+      std::uint32_t m = low | (high << 16);
+      if (m != 0) return std::countr_zero(m) + 1;
+      if (h <= 32) return 0;
+      i = 32;
+    }
+    if constexpr (N >= 16) {
+      const __m128i want = _mm_set1_epi8(c);
+      for (; i < h && i + 16 <= N; i += 16) {
+        __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(c_.data() + i));
+        auto m = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, want)));
+        if (m != 0) return static_cast<int>(i) + std::countr_zero(m) + 1;
+      }
+    }
+#endif
+    for (; i < h; ++i)
+      if (c_[i] == c) return static_cast<int>(i) + 1;
+    return 0;
+  }
   // Characters p..q (1-based, inclusive), clipped to the field.
   std::string_view sub(int p, int q) const {
     p = std::max(p, 1);

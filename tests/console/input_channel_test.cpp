@@ -85,5 +85,46 @@ TEST(InputChannel, NonTextAndUnreadableFilesAreErrors) {
   EXPECT_FALSE(in.open("/tmp/vorn-no-such-file"));
 }
 
+// Control bytes inside a line, its end and its cut, read into a blank field:
+// nothing is written beyond the width and the field stays blank after the line.
+TEST(InputChannel, ControlBytesLineEndsAndCutsOverABlankField) {
+  constexpr int kWidth = 40;
+  const std::string x40(40, 'x');
+  struct Case {
+    std::string line, kept;
+    bool cut;
+  };
+  const std::vector<Case> cases = {
+      {"A\tB", "A B", false},
+      {"\t\t", "  ", false},
+      {"A\rB", "A\rB", false},
+      {"AB\r", "AB", false},
+      {"\x1b[K1+\x7f\xc3\xa9", "\x1b[K1+\x7f\xc3\xa9", false},
+      {"0123456789ABCDEF0123\t56789\r", "0123456789ABCDEF0123 56789", false},
+      {"", "", false},
+      {x40, x40, false},
+      {x40 + "\r", x40, false},
+      {x40 + "y", x40, true},
+      {x40 + "\ty\tz", x40, true},
+  };
+  for (const Case& c : cases) {
+    std::string text = c.line + "\nNEXT";
+    std::vector<char> bytes(text.begin(), text.end());  // exactly the bytes: no reading past them
+    InputChannel in;
+    ASSERT_TRUE(in.open_memory(bytes.data(), bytes.size()));
+    std::string out = std::string(kWidth, ' ') + std::string(16, '#');
+    bool cut = false;
+    int length = -1;
+    ASSERT_EQ(in.read_line_over_blanks(out.data(), kWidth, cut, &length), InputChannel::Read::line);
+    std::string want = c.kept + std::string(static_cast<std::size_t>(kWidth) - c.kept.size(), ' ');
+    EXPECT_EQ(out, want + std::string(16, '#')) << c.line;
+    EXPECT_EQ(length, static_cast<int>(c.kept.size())) << c.line;
+    EXPECT_EQ(cut, c.cut) << c.line;
+    std::string next(kWidth, ' ');
+    ASSERT_EQ(in.read_line_over_blanks(next.data(), kWidth, cut, &length), InputChannel::Read::line);
+    EXPECT_EQ(next.substr(0, 5), "NEXT ") << c.line;
+  }
+}
+
 }  // namespace
 }  // namespace vorn

@@ -1,5 +1,6 @@
 // Normalisation of equation text and names.
 #include "parse/normalise.h"
+#include "workspace/text_builder.h"
 
 #include <gtest/gtest.h>
 
@@ -74,6 +75,48 @@ TEST(FixedTexts, TrimAndCopyKeepEveryCharacter) {
     b = a;
     EXPECT_EQ(b.view(), a.view()) << len;
     EXPECT_EQ(b.length(), len);
+  }
+}
+
+// A cleared field is blank whatever its text was; a character is found at
+// any position, in the last short block of a line and in a name too; a copy
+// over a longer or shorter text leaves exactly the copied one.
+TEST(FixedTexts, ClearAndFindAtEveryLength) {
+  for (int len : {0, 1, 15, 16, 17, 63, 64, 65, 100, 649, 650}) {
+    Line line(std::string(static_cast<std::size_t>(len), 'q'));
+    line.clear();
+    EXPECT_EQ(line.view(), std::string(650, ' ')) << len;
+    if (len == 0) continue;
+    Line found(std::string(static_cast<std::size_t>(len - 1), 'a') + "=");
+    EXPECT_EQ(found.position_of('='), len) << len;
+    EXPECT_EQ(found.position_of('!'), 0) << len;
+  }
+  for (int len : {0, 20, 64, 65, 200}) {
+    for (int before : {0, 30, 64, 90}) {
+      Line from(std::string(static_cast<std::size_t>(len), 'a'));
+      Line to(std::string(static_cast<std::size_t>(before), 'z'));
+      to.copy_from(from);
+      EXPECT_EQ(to.view(), from.view()) << len << " over " << before;
+      EXPECT_EQ(to.length(), len);
+    }
+  }
+  Name name("AB(C)");
+  EXPECT_EQ(name.position_of('('), 3);
+  EXPECT_EQ(name.position_of('='), 0);
+  EXPECT_EQ(Line("=X").position_of('='), 1);
+}
+
+// A field's text in a record is the text alone, short or long, also where
+// the record is nearly full.
+TEST(FixedTexts, TextOfAFieldInARecord) {
+  for (int len : {0, 20, 64, 65, 200}) {
+    Line field(std::string(static_cast<std::size_t>(len), 'a') + "   ");
+    for (std::size_t before : {std::size_t{1}, std::size_t{990}}) {
+      TextBuilder<1024> got, want;
+      got.add(std::string(before, '#')).add_text(field).add("|");
+      want.add(std::string(before, '#')).add(field.trimmed()).add("|");
+      EXPECT_EQ(got.view(), want.view()) << len << " after " << before;
+    }
   }
 }
 

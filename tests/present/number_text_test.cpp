@@ -213,6 +213,35 @@ TEST(NumberText, FixedLayoutRoundsLikeTheGeneralConversion) {
   }
 }
 
+// The field alone is the same field, and nothing after it is written.
+TEST(NumberText, FieldWithoutBlanksAfterIt) {
+  struct Want {
+    double x;
+    int L, decimals;
+    bool exp_form;
+  };
+  for (const Want& c : std::vector<Want>{{2.5, 24, 6, false},
+                                         {-0.0000004, 24, 6, false},
+                                         {99.9999995, 24, 6, false},
+                                         {123456789012.5, 24, 6, false},
+                                         {-7, 24, 6, false},
+                                         {1e300, 24, 6, false},
+                                         {0.001, 40, 15, false},
+                                         {0.5, 24, 6, true},
+                                         {1e15, 12, 6, false},
+                                         {NAN, 24, 6, false}}) {
+    std::string full(static_cast<std::size_t>(c.L), '#');
+    std::string bare(static_cast<std::size_t>(c.L) + 8, '#');
+    int w = number_text(c.x, full.data(), c.L, c.decimals, c.exp_form);
+    EXPECT_EQ(number_field_text(c.x, bare.data(), c.L, c.decimals, c.exp_form), w) << c.x;
+    auto n = static_cast<std::size_t>(w);
+    EXPECT_EQ(bare.substr(0, n), full.substr(0, n)) << c.x;
+    if (w > 0) {
+      EXPECT_EQ(bare.substr(n), std::string(bare.size() - n, '#')) << c.x;
+    }
+  }
+}
+
 TEST(NumberText, EmptyBufferIsLeftAlone) {
   char c = '#';
   EXPECT_EQ(number_text(5, &c, 0, 6, false), 0);
