@@ -1,6 +1,7 @@
 // A fixed buffer for building one output line from pieces, without the heap.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cstddef>
@@ -24,10 +25,7 @@ class TextBuilder {
       len_ += s.size();
       return *this;
     }
-    std::size_t n = N - len_;
-    if (n > 0) std::memcpy(buf_.data() + len_, s.data(), n);
-    len_ += n;
-    return *this;
+    return add_cut(s);
   }
   // The text of a field: a short one is copied by a fixed move of the 64
   // positions it starts with (what lands after the text is not kept).
@@ -72,6 +70,15 @@ class TextBuilder {
   void clear() { len_ = 0; }
 
  private:
+  // A piece that does not fit: what fits of it. Kept out of line, so that
+  // the rare road stays out of the callers.
+  [[gnu::noinline, gnu::cold]] TextBuilder& add_cut(std::string_view s) {
+    std::size_t n = std::min(N - len_, s.size());
+    if (n > 0) std::memcpy(buf_.data() + len_, s.data(), n);
+    len_ += n;
+    return *this;
+  }
+
   std::array<char, N> buf_;
   std::size_t len_ = 0;
 };

@@ -141,7 +141,11 @@ struct System : Keys, FullSystem {
 
 // What one error report shows after the line before it: an empty line, then
 // the message.
-inline std::string error_text(std::string_view message) { return "\n\n ERROR==" + std::string(message); }
+inline std::string error_text(std::string_view message) {
+  std::string text = "\n\n ERROR==";
+  text += message;
+  return text;
+}
 
 inline std::unique_ptr<System> fresh_system() { return std::make_unique<System>(); }
 
