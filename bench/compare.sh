@@ -11,6 +11,9 @@ vorn=${1:-$here/../build/release/vorn}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 have() { command -v "$1" >/dev/null 2>&1; }
+# The clock in microseconds, read without starting a process (a date
+# process per reading would add a millisecond to every time).
+now() { if [ -n "${EPOCHREALTIME:-}" ]; then _now=${EPOCHREALTIME//[.,]/}; else _now=$(( $(date +%s%N) / 1000 )); fi; }
 
 echo "== start-up: one line, one process"
 cat > "$work/hello.c" <<'C'
@@ -27,8 +30,8 @@ if have hyperfine; then
   hyperfine -N --warmup 20 --runs 300 "${cmds[@]}" 2>/dev/null | grep -E 'Time|±|Benchmark' || hyperfine --warmup 20 --runs 300 "${cmds[@]}"
 else
   for c in "$work/hello" "$vorn 2+3"; do
-    s=$(date +%s%N); for i in $(seq 500); do $c >/dev/null; done; e=$(date +%s%N)
-    echo "$c: $(( (e - s) / 500000 )) us per run"
+    now; s=$_now; for i in $(seq 500); do $c >/dev/null; done; now
+    echo "$c: $(( (_now - s) / 500 )) us per run"
   done
 fi
 
@@ -46,7 +49,7 @@ else
   python3 "$gen" 10000 "$work"
   w=$work/work_100000
   # Paired runs: each tool in turn, five rounds, the best time of each.
-  t() { local s e; s=$(date +%s%N); "$@" >/dev/null 2>&1 </dev/null; e=$(date +%s%N); echo $(( (e - s) / 1000 )); }
+  t() { local s; now; s=$_now; "$@" >/dev/null 2>&1 </dev/null; now; echo $(( _now - s )); }
   best() { [ -z "$1" ] || [ "$2" -lt "$1" ] && echo "$2" || echo "$1"; }
   tv=; ta=; tb=; tc=
   for r in 1 2 3 4 5; do
@@ -108,7 +111,7 @@ mapfile -t funcs < <(sed -n 's/^ *"\(.*\)",$/\1/p' "$here/benchmark_functions.h"
 reps=500
 # Per function: the same work repeated in one process, less that process's
 # start-up (a run with no work), divided by the repetitions.
-ms() { local s e; s=$(date +%s%N); "$@" >/dev/null 2>&1; e=$(date +%s%N); echo $(( (e - s) / 1000 )); }
+ms() { local s; now; s=$_now; "$@" >/dev/null 2>&1; now; echo $(( _now - s )); }
 : > "$work/empty.eqn"
 v0=$(ms "$vorn" "/IN=$work/empty.eqn")
 g0=0; have ginsh && { echo "1;" > "$work/empty.ginsh"; g0=$(ms ginsh "$work/empty.ginsh"); }
