@@ -90,12 +90,17 @@ else
   # Cost per line stays flat with the length of the file.
   if [ -n "${VORN_FLAT:-}" ]; then
     python3 "$gen" 1000000 "$work"
-    t1=; t2=
+    : > "$work/empty.vorn"
+    t0=; t1=; t2=
     for r in 1 2 3 4 5; do
+      t0=$(best "$t0" "$(t "$vorn" "/IN=$work/empty.vorn")")
       t1=$(best "$t1" "$(t "$vorn" "/IN=$work/work_10000.vorn")")
       t2=$(best "$t2" "$(t "$vorn" "/IN=$work/work_1000000.vorn")")
     done
     echo "time, 1,000,000 lines / 10,000 lines (best of 5): $(awk -v a="$t2" -v b="$t1" 'BEGIN{printf "%.1f", a/b}') (flat: 100)"
+    # The run of an empty file is the process's own cost (exec, start-up,
+    # exit): taken from both, what is left is the cost of the lines.
+    echo "time per line, 1,000,000 lines / 10,000 lines, less an empty run ($(us "$t0")): $(awk -v a="$t2" -v b="$t1" -v z="$t0" 'BEGIN{printf "%.1f", (a-z)/(b-z)}') (flat: 100)"
     if have valgrind; then
       i100=$(ir "$vorn" "/IN=$work/work_100000.vorn")
       echo "instructions, 100,000 lines / 10,000 lines: $(awk -v a="$i100" -v b="$i10" 'BEGIN{printf "%.2f", a/b}') (flat: 10)"
