@@ -1,6 +1,9 @@
 // Tree comparison.
 #include "simplify/compare.h"
 
+#include <array>
+#include <cstddef>
+
 #include "workspace/messages.h"
 #include "workspace/text_builder.h"
 
@@ -44,8 +47,6 @@ int Compare::get_rs(int n) {
   return n == NIL ? NIL : ws_.rs(n);
 }
 
-// Walks both trees in step on the work stack, entries (x, state, y); stops
-// at the first difference.
 int Compare::kompare_trees(int a, int b) {
   if (a == NIL && b == NIL) return 1;
   if (a == NIL || b == NIL) return 0;
@@ -53,6 +54,58 @@ int Compare::kompare_trees(int a, int b) {
   bool lb = leaf(ws_.kind(b));
   if (la && lb) return kompare_nodes(a, b);
   if (la || lb) return 0;
+  // Above its bottom entry the walk holds one entry per operator, call or
+  // bracket group on the path to the node it is at.
+  int room = WorkStack::kUsable - ws_.stack().depth() - 1;
+  if (room >= 0) {
+    int r = kompare_local(a, b, room < kLocalDepth ? room : kLocalDepth);
+    if (r >= 0) return r;
+  }
+  return kompare_on_stack(a, b);
+}
+
+// The walk of kompare_on_stack in the same order, on a path of its own:
+// -1 when the path would grow beyond depth, where the work stack's walk
+// could overflow and takes over from the start.
+int Compare::kompare_local(int a, int b, int depth) {
+  struct Step {
+    int x;
+    int y;
+    bool left_pending;
+  };
+  std::array<Step, kLocalDepth> path;
+  int n = 0;
+  int x = a, y = b;
+  while (true) {
+    if (x != NIL || y != NIL) {
+      if (x == NIL || y == NIL) return 0;
+      if (kompare_nodes(x, y) == 0) return 0;
+      if (!leaf(ws_.kind(x))) {
+        if (n == depth) return -1;
+        bool binary = ws_.ismath(x);
+        path[static_cast<std::size_t>(n++)] = Step{x, y, binary};
+        x = binary ? ws_.ls(x) : ws_.rs(x);
+        y = binary ? ws_.ls(y) : ws_.rs(y);
+        continue;
+      }
+    }
+    while (true) {
+      if (n == 0) return 1;
+      Step& s = path[static_cast<std::size_t>(n - 1)];
+      if (s.left_pending) {
+        s.left_pending = false;
+        x = ws_.rs(s.x);
+        y = ws_.rs(s.y);
+        break;
+      }
+      --n;
+    }
+  }
+}
+
+// Walks both trees in step on the work stack, entries (x, state, y); stops
+// at the first difference.
+int Compare::kompare_on_stack(int a, int b) {
   WorkStack& st = ws_.stack();
   Errors& err = ws_.errors();
   int base_errors = err.count();

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "simplify/system_support.h"
 
 namespace vorn {
@@ -85,6 +87,42 @@ TEST(Compare, OverflowLeavesTheStackAsFound) {
   EXPECT_EQ(s->compare.kompare_trees(a, b), 0);
   EXPECT_TRUE(s->errors.any());
   EXPECT_EQ(s->stack.depth(), 1);
+}
+
+// Chains of m sums down the left side, the work stack filled so that the
+// walk has room for `spare` entries more than the chain needs (its bottom
+// entry and one per sum): whatever the depth, the stack overflows exactly
+// when the chain does not fit, and only if no difference comes first.
+TEST(Compare, DeepTreesAtTheEdgeOfTheStack) {
+  struct Deep {
+    int m;
+    int spare;
+    bool differ_at_bottom;
+    bool differ_at_top;
+    int same;
+    bool overflow;
+  };
+  const Deep cases[] = {
+      {40, 0, false, false, 1, false},   {40, -1, false, false, 0, true},   {40, -1, false, true, 0, false},
+      {40, -1, true, false, 0, true},    {40, 0, true, false, 0, false},    {255, 0, false, false, 1, false},
+      {256, 0, false, false, 1, false},  {257, 0, false, false, 1, false},  {257, -1, false, false, 0, true},
+      {1000, 0, false, false, 1, false}, {1000, -1, false, false, 0, true}, {1000, 5, true, false, 0, false},
+      {1743, 0, false, false, 1, false}, {1744, 0, false, false, 0, true},
+  };
+  for (const Deep& c : cases) {
+    auto s = fresh_system();
+    int a = s->var(1);
+    int b = s->var(c.differ_at_bottom ? 2 : 1);
+    for (int i = 0; i < c.m; ++i) {
+      a = s->op(ADD, a, Workspace::ONE);
+      b = s->op(c.differ_at_top && i == c.m - 1 ? MULT : ADD, b, Workspace::ONE);
+    }
+    int fill = WorkStack::kUsable - (c.m + 1) - c.spare;
+    for (int i = 0; i < fill; ++i) ASSERT_TRUE(s->stack.push_i(1, 2, 3, 4));
+    EXPECT_EQ(s->compare.kompare_trees(a, b), c.same) << c.m << " " << c.spare;
+    EXPECT_EQ(s->errors.any(), c.overflow) << c.m << " " << c.spare;
+    EXPECT_EQ(s->stack.depth(), std::max(fill, 0)) << c.m << " " << c.spare;
+  }
 }
 
 }  // namespace
