@@ -77,7 +77,24 @@ int Compare::kompare_local(int a, int b, int depth) {
   int n = 0;
   int x = a, y = b;
   while (true) {
-    if (x != NIL || y != NIL) {
+    if (x == y) {
+      // A subtree met from both sides is the same expression, unless it holds
+      // a value unequal to itself; what is out of the ordinary (a NaN, a node
+      // number outside the workspace) goes to the work stack's walk.
+      if (x != NIL) {
+        if (!Workspace::valid(x)) return -1;
+        double v = ws_.value(x);
+        if (v != v) return -1;
+        if (!leaf(ws_.kind(x))) {
+          if (n == depth) return -1;
+          bool binary = ws_.ismath(x);
+          path[static_cast<std::size_t>(n++)] = Step{x, x, binary};
+          x = binary ? ws_.ls(x) : ws_.rs(x);
+          y = x;
+          continue;
+        }
+      }
+    } else {
       if (x == NIL || y == NIL) return 0;
       if (kompare_nodes(x, y) == 0) return 0;
       if (!leaf(ws_.kind(x))) {
