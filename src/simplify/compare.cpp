@@ -64,18 +64,20 @@ int Compare::kompare_trees(int a, int b) {
   return kompare_on_stack(a, b);
 }
 
-// The walk of kompare_on_stack in the same order, on a path of its own:
-// -1 when the path would grow beyond depth, where the work stack's walk
-// could overflow and takes over from the start.
+// The walk of kompare_on_stack in the same order, on arrays of its own:
+// -1 when its path would grow beyond depth entries, where the work stack's
+// walk could overflow and takes over from the start. Each binary pair
+// leaves its right sons pending, with the number of entries the work
+// stack's walk holds for the path to them.
 int Compare::kompare_local(int a, int b, int depth) {
-  struct Step {
+  struct Pending {
     int x;
     int y;
-    bool left_pending;
+    int d;
   };
-  std::array<Step, kLocalDepth> path;
-  int n = 0;
-  int x = a, y = b;
+  std::array<Pending, kLocalDepth> pending;
+  int top = 0;
+  int x = a, y = b, d = 0;
   while (true) {
     if (x == y) {
       // A subtree met from both sides is the same expression, unless it holds
@@ -86,10 +88,14 @@ int Compare::kompare_local(int a, int b, int depth) {
         double v = ws_.value(x);
         if (v != v) return -1;
         if (!leaf(ws_.kind(x))) {
-          if (n == depth) return -1;
-          bool binary = ws_.ismath(x);
-          path[static_cast<std::size_t>(n++)] = Step{x, x, binary};
-          x = binary ? ws_.ls(x) : ws_.rs(x);
+          if (d == depth) return -1;
+          ++d;
+          if (ws_.ismath(x)) {
+            pending[static_cast<std::size_t>(top++)] = Pending{ws_.rs(x), ws_.rs(x), d};
+            x = ws_.ls(x);
+          } else {
+            x = ws_.rs(x);
+          }
           y = x;
           continue;
         }
@@ -98,31 +104,30 @@ int Compare::kompare_local(int a, int b, int depth) {
       if (x == NIL || y == NIL) return 0;
       if (kompare_nodes(x, y) == 0) return 0;
       if (!leaf(ws_.kind(x))) {
-        if (n == depth) return -1;
-        bool binary = ws_.ismath(x);
-        path[static_cast<std::size_t>(n++)] = Step{x, y, binary};
-        x = binary ? ws_.ls(x) : ws_.rs(x);
-        y = binary ? ws_.ls(y) : ws_.rs(y);
+        if (d == depth) return -1;
+        ++d;
+        if (ws_.ismath(x)) {
+          pending[static_cast<std::size_t>(top++)] = Pending{ws_.rs(x), ws_.rs(y), d};
+          x = ws_.ls(x);
+          y = ws_.ls(y);
+        } else {
+          x = ws_.rs(x);
+          y = ws_.rs(y);
+        }
         continue;
       }
     }
-    while (true) {
-      if (n == 0) return 1;
-      Step& s = path[static_cast<std::size_t>(n - 1)];
-      if (s.left_pending) {
-        s.left_pending = false;
-        x = ws_.rs(s.x);
-        y = ws_.rs(s.y);
-        break;
-      }
-      --n;
-    }
+    if (top == 0) return 1;
+    const Pending& p = pending[static_cast<std::size_t>(--top)];
+    x = p.x;
+    y = p.y;
+    d = p.d;
   }
 }
 
 // Walks both trees in step on the work stack, entries (x, state, y); stops
 // at the first difference.
-int Compare::kompare_on_stack(int a, int b) {
+[[gnu::noinline]] int Compare::kompare_on_stack(int a, int b) {
   WorkStack& st = ws_.stack();
   Errors& err = ws_.errors();
   int base_errors = err.count();
