@@ -87,10 +87,11 @@ int Compare::kompare_local(int a, int b, int depth) {
         if (!Workspace::valid(x)) return -1;
         double v = ws_.value(x);
         if (v != v) return -1;
-        if (!leaf(ws_.kind(x))) {
+        Kind k = ws_.kind(x);
+        if (!leaf(k)) {
           if (d == depth) return -1;
           ++d;
-          if (ws_.ismath(x)) {
+          if (k == Kind::MathOper && ws_.oper_of(x) != IOPR) {
             pending[static_cast<std::size_t>(top++)] = Pending{ws_.rs(x), ws_.rs(x), d};
             x = ws_.ls(x);
           } else {
@@ -102,11 +103,13 @@ int Compare::kompare_local(int a, int b, int depth) {
       }
     } else {
       if (x == NIL || y == NIL) return 0;
-      if (kompare_nodes(x, y) == 0) return 0;
-      if (!leaf(ws_.kind(x))) {
+      if (!Workspace::valid(x) || !Workspace::valid(y)) return -1;
+      Kind k = ws_.kind(x);
+      if (ws_.kind(y) != k || ws_.value(x) != ws_.value(y)) return 0;
+      if (!leaf(k)) {
         if (d == depth) return -1;
         ++d;
-        if (ws_.ismath(x)) {
+        if (k == Kind::MathOper && ws_.oper_of(x) != IOPR) {
           pending[static_cast<std::size_t>(top++)] = Pending{ws_.rs(x), ws_.rs(y), d};
           x = ws_.ls(x);
           y = ws_.ls(y);
