@@ -47,13 +47,10 @@ int Compare::get_rs(int n) {
   return n == NIL ? NIL : ws_.rs(n);
 }
 
+// The walk on arrays of its own answers unless it meets what only the work
+// stack's walk can answer exactly (an overflow, a node number outside the
+// workspace, a NaN); that walk then answers from the start.
 int Compare::kompare_trees(int a, int b) {
-  if (a == NIL && b == NIL) return 1;
-  if (a == NIL || b == NIL) return 0;
-  bool la = leaf(ws_.kind(a));
-  bool lb = leaf(ws_.kind(b));
-  if (la && lb) return kompare_nodes(a, b);
-  if (la || lb) return 0;
   // Above its bottom entry the walk holds one entry per operator, call or
   // bracket group on the path to the node it is at.
   int room = WorkStack::kUsable - ws_.stack().depth() - 1;
@@ -129,8 +126,14 @@ int Compare::kompare_local(int a, int b, int depth) {
 }
 
 // Walks both trees in step on the work stack, entries (x, state, y); stops
-// at the first difference.
+// at the first difference. A pair with a number or variable takes no entry.
 [[gnu::noinline]] int Compare::kompare_on_stack(int a, int b) {
+  if (a == NIL && b == NIL) return 1;
+  if (a == NIL || b == NIL) return 0;
+  bool la = leaf(ws_.kind(a));
+  bool lb = leaf(ws_.kind(b));
+  if (la && lb) return kompare_nodes(a, b);
+  if (la || lb) return 0;
   WorkStack& st = ws_.stack();
   Errors& err = ws_.errors();
   int base_errors = err.count();

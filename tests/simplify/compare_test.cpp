@@ -145,5 +145,23 @@ TEST(Compare, DeepTreesAtTheEdgeOfTheStack) {
   }
 }
 
+// A pair with a number or variable takes no work-stack entry: it compares on
+// a full stack, where any other pair reports the overflow.
+TEST(Compare, LeavesCompareOnAFullStack) {
+  auto s = fresh_system();
+  int x = s->var(1);
+  int sum = s->op(ADD, x, Workspace::ONE);
+  while (s->stack.room()) ASSERT_TRUE(s->stack.push_i(1, 2, 3, 4));
+  EXPECT_EQ(s->compare.kompare_trees(x, s->var(1)), 1);
+  EXPECT_EQ(s->compare.kompare_trees(x, x), 1);
+  EXPECT_EQ(s->compare.kompare_trees(x, Workspace::ONE), 0);
+  EXPECT_EQ(s->compare.kompare_trees(sum, x), 0);
+  EXPECT_EQ(s->compare.kompare_trees(NIL, NIL), 1);
+  EXPECT_FALSE(s->errors.any());
+  EXPECT_EQ(s->compare.kompare_trees(sum, sum), 0);
+  EXPECT_TRUE(s->errors.any());
+  EXPECT_EQ(s->stack.depth(), WorkStack::kUsable);
+}
+
 }  // namespace
 }  // namespace vorn
