@@ -3,6 +3,21 @@
 
 namespace vorn {
 
+Signs::Core Signs::strip_signs(int x) {
+  int sign = 1;
+  int core = x;
+  // A group carries its sign in its VALUE; a node number outside the
+  // workspace ends the chain as the predicates have it (NIL after an error,
+  // else the program stops).
+  while (Workspace::valid(core)) {
+    if (ws_.oper_of(core) != IOPR) return {core, sign};
+    if (ws_.value(core) < 0) sign = -sign;
+    core = ws_.rs(core);
+  }
+  (void)ws_.isiopr(core);
+  return {core, sign};
+}
+
 bool Signs::is_positive_group(int x) { return ws_.isiopr(x) && !ws_.isneg(x); }
 
 // A bracket group answers through its chain, so -(2*X) is negative and
