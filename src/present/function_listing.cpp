@@ -45,8 +45,9 @@ void FunctionListing::list_slot(LineOut& unit, int slot, int width, const Listin
   ws_.stack().reset();
   trees_.tree_string(text_.data(), kTextLimit, functions_.function_root(slot), layout.decimals,
                      layout.exp_form, layout.style, layout.option);
-  std::string_view text(text_.data(), text_.size());
-  int length = std::min(trimmed_length(text), kTextLimit);
+  // Beyond what the walk wrote the text is blank.
+  std::string_view text(text_.data(), static_cast<std::size_t>(std::min(trees_.text_end(), kTextLimit)));
+  int length = trimmed_length(text);
   bool cut = trees_.text_cut();
 
   int piece = std::min(length, width);

@@ -85,6 +85,7 @@ void TreeString::append_text(int& position, std::string_view piece, char* buffer
   int end = last < L - 1 ? last : L - 1;
   for (int p = position < 1 ? 1 : position; p <= end; ++p)
     buffer[p - 1] = piece[static_cast<std::size_t>(p - position)];
+  if (end > end_) end_ = end;
   if (len > 0 && last > L - 1) cut_ = true;
   position += len;
 }
@@ -158,6 +159,7 @@ bool TreeString::unwind(int& next, Walk& w) {
 void TreeString::tree_string(char* text, int L, int root, int decimals, bool exp_form, int /*style*/,
                              int /*option*/) {
   cut_ = false;
+  end_ = 0;
   if (L <= 0) return;
   std::memset(text, ' ', static_cast<std::size_t>(L));
   WorkStack& stack = ws_.stack();

@@ -44,6 +44,9 @@ class TreeString {
 
   // Whether the last tree_string dropped characters at the end of its buffer.
   bool text_cut() const { return cut_; }
+  // How many leading characters of its buffer the last tree_string (and the
+  // appends since) may have written: all the others are blanks.
+  int text_end() const { return end_; }
 
  private:
   struct Walk;
@@ -56,6 +59,7 @@ class TreeString {
   Variables& variables_;
   Functions& functions_;
   bool cut_ = false;
+  int end_ = 0;
 };
 
 }  // namespace vorn

@@ -1,6 +1,9 @@
 // Tree comparison.
 #include "simplify/compare.h"
 
+#include <array>
+#include <cstddef>
+
 #include "workspace/messages.h"
 #include "workspace/text_builder.h"
 
@@ -44,9 +47,87 @@ int Compare::get_rs(int n) {
   return n == NIL ? NIL : ws_.rs(n);
 }
 
-// Walks both trees in step on the work stack, entries (x, state, y); stops
-// at the first difference.
+// The walk on arrays of its own answers unless it meets what only the work
+// stack's walk can answer exactly (an overflow, a node number outside the
+// workspace, a NaN); that walk then answers from the start.
 int Compare::kompare_trees(int a, int b) {
+  // Above its bottom entry the walk holds one entry per operator, call or
+  // bracket group on the path to the node it is at.
+  int room = WorkStack::kUsable - ws_.stack().depth() - 1;
+  if (room >= 0) {
+    int r = kompare_local(a, b, room < kLocalDepth ? room : kLocalDepth);
+    if (r >= 0) return r;
+  }
+  return kompare_on_stack(a, b);
+}
+
+// The walk of kompare_on_stack in the same order, on arrays of its own:
+// -1 when its path would grow beyond depth entries, where the work stack's
+// walk could overflow and takes over from the start. Each binary pair
+// leaves its right sons pending, with the number of entries the work
+// stack's walk holds for the path to them.
+int Compare::kompare_local(int a, int b, int depth) {
+  struct Pending {
+    int x;
+    int y;
+    int d;
+  };
+  std::array<Pending, kLocalDepth> pending;
+  int top = 0;
+  int x = a, y = b, d = 0;
+  while (true) {
+    if (x == y) {
+      // A subtree met from both sides is the same expression, unless it holds
+      // a value unequal to itself; what is out of the ordinary (a NaN, a node
+      // number outside the workspace) goes to the work stack's walk.
+      if (x != NIL) {
+        if (!Workspace::valid(x)) return -1;
+        double v = ws_.value(x);
+        if (v != v) return -1;
+        Kind k = ws_.kind(x);
+        if (!leaf(k)) {
+          if (d == depth) return -1;
+          ++d;
+          if (k == Kind::MathOper && ws_.oper_of(x) != IOPR) {
+            pending[static_cast<std::size_t>(top++)] = Pending{ws_.rs(x), ws_.rs(x), d};
+            x = ws_.ls(x);
+          } else {
+            x = ws_.rs(x);
+          }
+          y = x;
+          continue;
+        }
+      }
+    } else {
+      if (x == NIL || y == NIL) return 0;
+      if (!Workspace::valid(x) || !Workspace::valid(y)) return -1;
+      Kind k = ws_.kind(x);
+      if (ws_.kind(y) != k || ws_.value(x) != ws_.value(y)) return 0;
+      if (!leaf(k)) {
+        if (d == depth) return -1;
+        ++d;
+        if (k == Kind::MathOper && ws_.oper_of(x) != IOPR) {
+          pending[static_cast<std::size_t>(top++)] = Pending{ws_.rs(x), ws_.rs(y), d};
+          x = ws_.ls(x);
+          y = ws_.ls(y);
+        } else {
+          x = ws_.rs(x);
+          y = ws_.rs(y);
+        }
+        continue;
+      }
+    }
+    if (top == 0) return 1;
+    const Pending& p = pending[static_cast<std::size_t>(--top)];
+    x = p.x;
+    y = p.y;
+    d = p.d;
+  }
+}
+
+// Walks both trees in step on the work stack, entries (x, state, y); stops
+// at the first difference. A pair with a number or variable takes no entry.
+[[gnu::noinline]] int Compare::kompare_on_stack(int a, int b) {
   if (a == NIL && b == NIL) return 1;
   if (a == NIL || b == NIL) return 0;
   bool la = leaf(ws_.kind(a));

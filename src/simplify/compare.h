@@ -20,6 +20,9 @@ class Compare {
   int get_rs(int n);
 
  private:
+  static constexpr int kLocalDepth = 256;
+  int kompare_local(int a, int b, int depth);
+  int kompare_on_stack(int a, int b);
   [[noreturn]] void bad(int a, int b, bool two);
   Workspace& ws_;
 };

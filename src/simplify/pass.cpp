@@ -6,7 +6,7 @@ namespace vorn {
 
 namespace {
 
-// Traversal states of a pass entry (node, left son, right son, state).
+// Traversal states of a pass entry (node, state).
 constexpr int kBottom = 0;
 
 }  // namespace
@@ -39,7 +39,7 @@ Simplifier::End Simplifier::fail() {
 Simplifier::End Simplifier::pass() {
   if (ws_.rs(root_) == NIL) return end_with({});
   root_before_ = {ws_.kind(root_), ws_.value(root_), ws_.ls(root_), ws_.rs(root_)};
-  if (!ws_.stack().push_i(root_, ws_.ls(root_), NIL, kBottom)) return fail();
+  if (!ws_.stack().push_i(root_, kBottom, NIL, 0)) return fail();
   int c = root_;
   while (true) {
     if (!descend(c)) return fail();
@@ -55,8 +55,8 @@ Simplifier::End Simplifier::pass() {
 // processed.
 Simplifier::Next Simplifier::leaf_reached(int& c) {
   WorkStack& st = ws_.stack();
-  int p, ls, rs, state;
-  if (!st.pop_i(p, ls, rs, state)) return Next::stop;
+  int p, state;
+  if (!st.pop_i(p, state)) return Next::stop;
   switch (state) {
     case LEFT_PENDING: return right_son(p, c);
     case UNARY_PENDING:
@@ -80,8 +80,8 @@ Simplifier::Next Simplifier::climb(int& c) {
   WorkStack& st = ws_.stack();
   while (true) {
     if (ws_.errors().any()) return Next::stop;
-    int q, ls, rs, state;
-    if (!st.pop_i(q, ls, rs, state)) return Next::stop;
+    int q, state;
+    if (!st.pop_i(q, state)) return Next::stop;
     switch (state) {
       case LEFT_PENDING: return right_son(q, c);
       case RIGHT_PENDING:
@@ -100,7 +100,7 @@ Simplifier::Next Simplifier::climb(int& c) {
 // The left son of p is rebuilt: link it and go down the right son's copy.
 Simplifier::Next Simplifier::right_son(int p, int& c) {
   ws_.set_ls(p, c);
-  if (!ws_.stack().push_i(p, c, ws_.rs(p), RIGHT_PENDING)) return Next::stop;
+  if (!ws_.stack().push_i(p, RIGHT_PENDING, NIL, 0)) return Next::stop;
   c = ws_.copy_node(ws_.rs(p), 0);
   return ws_.errors().any() ? Next::stop : Next::descend;
 }
@@ -111,10 +111,10 @@ bool Simplifier::descend(int& c) {
   WorkStack& st = ws_.stack();
   while (ws_.rs(c) != NIL) {
     if (ws_.isfunc(c) || ws_.isiopr(c)) {
-      if (!st.push_i(c, ws_.ls(c), ws_.rs(c), UNARY_PENDING)) return false;
+      if (!st.push_i(c, UNARY_PENDING, NIL, 0)) return false;
       c = copy_operand(ws_.rs(c));
     } else {
-      if (!st.push_i(c, ws_.ls(c), ws_.rs(c), LEFT_PENDING)) return false;
+      if (!st.push_i(c, LEFT_PENDING, NIL, 0)) return false;
       c = ws_.copy_node(ws_.ls(c), 0);
     }
     if (ws_.errors().any()) return false;

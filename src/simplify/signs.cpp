@@ -6,10 +6,15 @@ namespace vorn {
 Signs::Core Signs::strip_signs(int x) {
   int sign = 1;
   int core = x;
-  while (ws_.isiopr(core)) {
-    if (ws_.isneg(core)) sign = -sign;
+  // A group carries its sign in its VALUE; a node number outside the
+  // workspace ends the chain as the predicates have it (NIL after an error,
+  // else the program stops).
+  while (Workspace::valid(core)) {
+    if (ws_.oper_of(core) != IOPR) return {core, sign};
+    if (ws_.value(core) < 0) sign = -sign;
     core = ws_.rs(core);
   }
+  (void)ws_.isiopr(core);
   return {core, sign};
 }
 
@@ -18,6 +23,8 @@ bool Signs::is_positive_group(int x) { return ws_.isiopr(x) && !ws_.isneg(x); }
 // A bracket group answers through its chain, so -(2*X) is negative and
 // -(-2*X) is not; any other node answers by its own sign first.
 bool Signs::is_negative(int x) {
+  // A number, variable or call answers by its own sign alone.
+  if (Workspace::valid(x) && ws_.kind(x) != Kind::MathOper) return ws_.value(x) < 0;
   if (!ws_.isiopr(x) && ws_.isneg(x)) return true;
   Core c = strip_signs(x);
   bool f = ws_.isneg(c.node);
