@@ -120,11 +120,12 @@ ms() { local s; now; s=$_now; "$@" >/dev/null 2>&1; now; echo $(( _now - s )); }
 : > "$work/empty.eqn"
 v0=$(ms "$vorn" "/IN=$work/empty.eqn")
 g0=0; have ginsh && { echo "1;" > "$work/empty.ginsh"; g0=$(ms ginsh "$work/empty.ginsh"); }
-printf '%-28s %10s %10s %12s %12s %12s %14s\n' function "vorn /SIMP2" "vorn /SIMP3" "ginsh" "sympy" "passes(3)" "instr(/SIMP3)"
+printf '%-28s %10s %10s %12s %12s %12s %14s %14s\n' function "vorn /SIMP2" "vorn /SIMP3" "ginsh" "sympy" "passes(3)" "instr(/SIMP3)" "instr(ginsh)"
 # Instructions of one definition, /DERIV and /SIMP 3 (50 in one process, less
 # an empty run): the stable figure where times are noisy.
 irs() { valgrind --tool=callgrind --callgrind-out-file=/dev/null "$@" 2>&1 >/dev/null </dev/null | sed -n 's/.*Collected : *\([0-9]*\).*/\1/p'; }
 have valgrind && ir0=$(irs "$vorn" "/IN=$work/empty.eqn")
+have valgrind && have ginsh && ig0=$(irs ginsh "$work/empty.ginsh")
 tot2=0; tot3=0; totg=0
 for f in "${funcs[@]}"; do
   for level in 2 3; do
@@ -164,7 +165,13 @@ PY
     for r in $(seq 50); do printf 'F(X)=%s\n/DERIV F D\n/SIMP 3 D S\n' "$f" >> "$work/i.eqn"; done
     ti=$(( ($(irs "$vorn" "/IN=$work/i.eqn") - ir0) / 50 ))
   fi
-  printf '%-28s %8s us %8s us %9s us %9s us %12s %14s\n' "$f" "$t2" "$t3" "$tg" "$ts" "$passes" "$ti"
+  # ginsh's instructions for the same 50 derivatives and normal forms.
+  tgi="-"
+  if have valgrind && have ginsh; then
+    head -50 "$work/one.ginsh" > "$work/i.ginsh"
+    tgi=$(( ($(irs ginsh "$work/i.ginsh") - ig0) / 50 ))
+  fi
+  printf '%-28s %8s us %8s us %9s us %9s us %12s %14s %14s\n' "$f" "$t2" "$t3" "$tg" "$ts" "$passes" "$ti" "$tgi"
 done
 printf '%-28s %8s us %8s us %9s us\n' "total (21)" "$tot2" "$tot3" "$totg"
 echo "(vorn times include the definition, the listing and the output of each repetition)"
