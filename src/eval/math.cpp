@@ -27,13 +27,12 @@ std::optional<Msg> refused_when(bool refused, Msg m) {
 // takes y.
 std::optional<Msg> refusal(const Permanent& p, double y) {
   bool degrees = p.unit == AngleUnit::degrees;
-  double r = formula::radians_of(y);  // the limit reads every angle as degrees
   switch (p.evaluation.domain) {
     case Domain::any:
     case Domain::power_of_ten: return std::nullopt;
-    case Domain::angle: return refused_when(std::fabs(r) >= 1.0E10, Msg::trig_large);
+    case Domain::angle: return refused_when(limits::angle_too_large(y), Msg::trig_large);
     case Domain::tangent:
-      if (std::fabs(r) >= 1.0E10) return Msg::trig_large;
+      if (limits::angle_too_large(y)) return Msg::trig_large;
       if (degrees) return refused_when(std::fabs(amod(y - 90, 180)) < kTangentEps, Msg::tangent_degrees);
       return refused_when(std::fabs(amod(y - MathModule::PI / 2, MathModule::PI)) < kTangentEps,
                           Msg::tangent_radians);
@@ -43,7 +42,7 @@ std::optional<Msg> refusal(const Permanent& p, double y) {
     case Domain::arccos:
       if (std::fabs(y) <= 1) return std::nullopt;
       return degrees ? Msg::arccos_degrees : Msg::arccos_radians;
-    case Domain::exponent: return refused_when(y >= 750, Msg::exponent_large);
+    case Domain::exponent: return refused_when(limits::exponent_too_large(y), Msg::exponent_large);
     case Domain::logarithm: return refused_when(y <= 0, Msg::log_refused);
     case Domain::logarithm10: return refused_when(y <= 0, Msg::log10_refused);
     case Domain::square_root: return refused_when(y < 0, Msg::sqrt_negative);
@@ -106,10 +105,9 @@ double MathModule::power(double x, double y) {
   if (y == 0) return 1.0;
   if (y == 1) return x;
   if (y == -1) return finite(1.0 / x);
-  // A whole exponent up to 100 on a base from 1E-3 to 1E3 keeps
-  // |y * log|x|| below 691, far inside the limit: the product alone.
+  // A whole exponent up to 100 on such a base: the product alone.
   double ax = std::fabs(x);
-  if (std::fabs(y) <= 100 && ax >= 1.0E-3 && ax <= 1.0E3 &&
+  if (std::fabs(y) <= 100 && limits::product_base(ax) &&
       y == static_cast<double>(static_cast<std::int32_t>(y))) {
     return finite(repeated_product(x, static_cast<std::int32_t>(y)));
   }

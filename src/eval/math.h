@@ -21,6 +21,17 @@ inline double collected_sum(double sum, double largest) {
   return std::fabs(sum) <= noise ? 0.0 : sum;
 }
 
+// The limits that refuse an argument or call for the general power, in one
+// place: the module's checks and the walk's direct steps both read them.
+namespace limits {
+// An angle, read as degrees, at or beyond 1.0E10 radians.
+inline bool angle_too_large(double y) { return std::fabs(formula::radians_of(y)) >= 1.0E10; }
+inline bool exponent_too_large(double y) { return y >= 750; }
+// A base whose whole powers up to 100 stay far inside the range
+// (|y * log|x|| below 691): the product alone gives them.
+inline bool product_base(double ax) { return ax >= 1.0E-3 && ax <= 1.0E3; }
+}  // namespace limits
+
 class MathModule {
  public:
   static constexpr double PI = kSinglePi;
@@ -45,7 +56,7 @@ class MathModule {
       v = x - y;
     } else if (is(DIV) && y != 0) {
       v = x / y;
-    } else if (is(EXP) && (y == 2 || y == 3) && std::fabs(x) >= 1.0E-3 && std::fabs(x) <= 1.0E3) {
+    } else if (is(EXP) && (y == 2 || y == 3) && limits::product_base(std::fabs(x))) {
       v = y == 2 ? x * x : x * x * x;  // the repeated product of power()
     } else {
       return false;
@@ -64,11 +75,12 @@ class MathModule {
     bool takes = false;
     switch (e.domain) {
       case Domain::any: takes = true; break;
-      case Domain::angle: takes = std::fabs(formula::radians_of(y)) < 1.0E10; break;
-      case Domain::exponent: takes = y < 750; break;
+      // The tests of the module's refusals, so that a NaN goes the same way.
+      case Domain::angle: takes = !limits::angle_too_large(y); break;
+      case Domain::exponent: takes = !limits::exponent_too_large(y); break;
       case Domain::logarithm:
-      case Domain::logarithm10: takes = y > 0; break;
-      case Domain::square_root: takes = y >= 0; break;
+      case Domain::logarithm10: takes = !(y <= 0); break;
+      case Domain::square_root: takes = !(y < 0); break;
       default: break;
     }
     if (!takes || e.value == nullptr) return false;
