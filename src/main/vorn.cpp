@@ -431,7 +431,7 @@ int exit_status(const Console& console, int code) {
 
 }  // namespace
 
-int run_main(int argc, char** argv) {
+int run_main(int argc, char** argv, CommandInterpreter& interpreter, bool confine_output) {
   bool out_closed = open_standard_streams();
   ending_signals::install();
   Console console = Console::for_stdout();
@@ -439,8 +439,8 @@ int run_main(int argc, char** argv) {
   if (argc == 2 && linux_option(argv[1], console)) return exit_status(console, 0);
   std::vector<std::string_view> args;
   for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
-  static UserInterpreter user_shell;
-  auto vorn = std::make_unique<Vorn>(console, STDIN_FILENO, user_shell);
+  auto vorn = std::make_unique<Vorn>(console, STDIN_FILENO, interpreter);
+  if (confine_output) vorn->confine_output_files();
   int code = vorn->run(args);
   return exit_status(console, code);
 }

@@ -118,6 +118,9 @@ struct Program {
   Vorn vorn;
 };
 
-int run_main(int argc, char** argv);
+// The whole process for a command line, on the standard descriptors; Ctrl-E
+// hands its command lines to interpreter. confine_output keeps output files
+// in the working directory (fuzzing).
+int run_main(int argc, char** argv, CommandInterpreter& interpreter, bool confine_output = false);
 
 }  // namespace vorn
