@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -19,8 +20,12 @@ int null_fd() {
   static int fd = [] {
     // Files named by /OUT lines land in a scratch directory (the system is
     // told to keep output files there), never in the tree.
-    char dir[] = "/tmp/vorn-fuzz-XXXXXX";
+    static char dir[] = "/tmp/vorn-fuzz-XXXXXX";
     if (mkdtemp(dir) == nullptr || chdir(dir) != 0) std::abort();
+    std::atexit([] {
+      std::error_code ec;
+      std::filesystem::remove_all(dir, ec);
+    });
     return open("/dev/null", O_RDWR);
   }();
   return fd;
@@ -48,12 +53,16 @@ int answers_fd(const std::uint8_t* data, std::size_t size) {
 
 // The input is the lines of an input file. A NUL byte ends an input file, so
 // what follows the first NUL drives the process around the run: its first
-// byte, when odd, runs with closed standard input and output; the bytes after
-// it are the prompts' answers (random bytes, not lines of text).
+// byte, when odd, runs with closed standard input and output, and with bit 1
+// set the command interpreter cannot start; the bytes after it are the
+// prompts' answers (random bytes, not lines of text). Ctrl-E's command lines
+// go to the program's recording interpreter: nothing is ever run, whatever
+// COMSPEC and SHELL say.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   int fd = null_fd();
   close(kClosedFd);
   int in_fd = fd, out_fd = fd, answers = -1;
+  bool start_fails = false;
   const void* nul = std::memchr(data, 0, size);
   std::size_t lines =
       nul != nullptr ? static_cast<std::size_t>(static_cast<const std::uint8_t*>(nul) - data) : size;
@@ -61,9 +70,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::uint8_t* rest = data + lines + 1;
     std::size_t rest_size = size - lines - 1;
     if ((rest[0] & 1) != 0) in_fd = out_fd = kClosedFd;
+    start_fails = (rest[0] & 2) != 0;
     if (in_fd == fd) in_fd = answers = answers_fd(rest + 1, rest_size - 1);
   }
   auto program = std::make_unique<vorn::Program>(vorn::Console::Mode::pipe, out_fd, false, in_fd);
+  program->commands.fail_start = start_fails;
   vorn::Vorn* v = &program->vorn;
   v->confine_output_files();
   // A stop is a state correct code cannot reach: the fuzzer keeps the input.

@@ -22,15 +22,6 @@ constexpr std::string_view kBlankLine = " ";
 constexpr Msg kHintLines[] = {Msg::dos_enter_command, Msg::dos_hint_command};
 constexpr int kCommandMax = 128;
 
-// The interpreter a command line is handed to.
-const char* interpreter() {
-  for (const char* var : {"COMSPEC", "SHELL"}) {
-    const char* v = std::getenv(var);
-    if (v != nullptr && *v != '\0') return v;
-  }
-  return "/bin/sh";
-}
-
 // Ctrl-C and Ctrl-\ belong to the command while it runs; VORN only waits.
 struct IgnoreWhileWaiting {
   struct sigaction old_int {};
@@ -66,25 +57,38 @@ bool spawn(const char* shell, const char* command, pid_t& pid) {
   return rc == 0;
 }
 
-// Runs the command with the terminal in its normal mode and waits for it.
-void run_command(Console& console, Keyboard& keyboard, const char* command) {
-  const char* shell = interpreter();
+// Runs the command with the terminal in its normal mode; the interpreter
+// waits for it.
+void run_command(Console& console, Keyboard& keyboard, CommandInterpreter& interpreter, const char* command) {
   console.flush();
   Keyboard::LineMode mode(keyboard);
   IgnoreWhileWaiting ignore;
-  pid_t pid = 0;
-  if (!spawn(shell, command, pid)) {
+  if (!interpreter.run(command)) {
     TextBuilder<> t;
-    console.message(t.add(text(Msg::dos_cannot_start)).add(shell));
-    return;
+    console.message(t.add(text(Msg::dos_cannot_start)).add(interpreter.name()));
   }
-  int status = 0;
-  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {}
 }
 
 }  // namespace
 
-void dos_escape(Console& console, Keyboard& keyboard, std::string_view name) {
+const char* UserInterpreter::name() const {
+  for (const char* var : {"COMSPEC", "SHELL"}) {
+    const char* v = std::getenv(var);
+    if (v != nullptr && *v != '\0') return v;
+  }
+  return "/bin/sh";
+}
+
+bool UserInterpreter::run(const char* command) {
+  pid_t pid = 0;
+  if (!spawn(name(), command, pid)) return false;
+  int status = 0;
+  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {}
+  return true;
+}
+
+void dos_escape(Console& console, Keyboard& keyboard, CommandInterpreter& interpreter,
+                std::string_view name) {
   console.line(kBlankLine);
   for (Msg line : kHintLines) console.line(text(line));
   TextBuilder<> hint;
@@ -99,7 +103,7 @@ void dos_escape(Console& console, Keyboard& keyboard, std::string_view name) {
   auto at = [&](int i) { return command[static_cast<std::size_t>(i)]; };
   while (len > 0 && (at(len - 1) == ' ' || at(len - 1) == '\t')) --len;
   command[static_cast<std::size_t>(len)] = '\0';
-  if (len > 0) run_command(console, keyboard, command.data());
+  if (len > 0) run_command(console, keyboard, interpreter, command.data());
   console.line(kBlankLine);
 }
 

@@ -141,7 +141,7 @@ LineEditor::Step LineEditor::act(Console& out, State& s, int key) {
     return Step::finish;
   }
   if (key == keys::ctrl_e) {
-    dos_escape(console_, keyboard_, kProgramName);
+    dos_escape(console_, keyboard_, interpreter_, kProgramName);
     return Step::redraw;
   }
   if (key == keys::ins) {

@@ -11,6 +11,8 @@
 
 namespace vorn {
 
+class CommandInterpreter;
+
 using EditText = FixedText<80>;
 
 // Reads one line of up to 80 bytes from keys, echoing on the current line.
@@ -21,7 +23,8 @@ using EditText = FixedText<80>;
 // gets the final line.
 class LineEditor {
  public:
-  LineEditor(Console& console, Keyboard& keyboard) : console_(console), keyboard_(keyboard) {}
+  LineEditor(Console& console, Keyboard& keyboard, CommandInterpreter& interpreter)
+      : console_(console), keyboard_(keyboard), interpreter_(interpreter) {}
   ~LineEditor();
   LineEditor(const LineEditor&) = delete;
   LineEditor& operator=(const LineEditor&) = delete;
@@ -69,6 +72,7 @@ class LineEditor {
   std::optional<Console> tty_;
   Console& console_;
   Keyboard& keyboard_;
+  CommandInterpreter& interpreter_;
   int held_key_ = keys::none;
   int tty_fd_ = -1;
   bool tty_failed_ = false;

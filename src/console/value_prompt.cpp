@@ -71,7 +71,7 @@ bool ValuePrompt::ask(std::string_view prompt, double shown, float& value) {
       continue;
     }
     if (len > 0 && answer.at(1) == static_cast<char>(keys::ctrl_e)) {
-      dos_escape(console_, keyboard_, kProgramName);
+      dos_escape(console_, keyboard_, interpreter_, kProgramName);
       show = true;
       continue;
     }

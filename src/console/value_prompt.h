@@ -8,13 +8,16 @@
 
 namespace vorn {
 
+class CommandInterpreter;
+
 // Asks in single precision: a value typed keeps about 7 significant digits.
 // Answers are DOS lines of at most 40 characters; "?" shows help, Ctrl-E as
 // the first character escapes to a command, a blank answer (also at end of
 // input) takes the default, anything that is not a number is asked again.
 class ValuePrompt {
  public:
-  ValuePrompt(Console& console, Keyboard& keyboard) : console_(console), keyboard_(keyboard) {}
+  ValuePrompt(Console& console, Keyboard& keyboard, CommandInterpreter& interpreter)
+      : console_(console), keyboard_(keyboard), interpreter_(interpreter) {}
 
   // The default is narrowed to single precision and the answer widened back.
   // A default beyond single precision's range is kept as it is when taken.
@@ -28,6 +31,7 @@ class ValuePrompt {
 
   Console& console_;
   Keyboard& keyboard_;
+  CommandInterpreter& interpreter_;
 };
 
 }  // namespace vorn

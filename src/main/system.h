@@ -4,6 +4,7 @@
 #pragma once
 
 #include "console/console.h"
+#include "console/dos_escape.h"
 #include "console/file_actions.h"
 #include "console/files.h"
 #include "console/key_reader.h"
@@ -34,22 +35,25 @@
 namespace vorn {
 
 // The keyboard on a descriptor and what reads through it: the line editor,
-// the value prompts and the file channels. The order keeps what a run
+// the value prompts (both escape to the given command interpreter) and the
+// file channels. The order keeps what a run
 // touches close together: each big buffer (the table of files read, the
 // output buffer, the editor's console) lies between the small parts of
 // two members, and the input channel's buffer comes last. The file actions
 // only keep the references to the editor and the channels made after them.
 struct KeyboardSystem {
-  KeyboardSystem(Console& c, int fd) : console(c), keyboard(c, fd) {}
+  KeyboardSystem(Console& c, int fd, CommandInterpreter& shell)
+      : console(c), interpreter(shell), keyboard(c, fd) {}
   KeyboardSystem(const KeyboardSystem&) = delete;
   KeyboardSystem& operator=(const KeyboardSystem&) = delete;
 
   Console& console;
+  CommandInterpreter& interpreter;
   Keyboard keyboard;
-  ValuePrompt prompts{console, keyboard};
+  ValuePrompt prompts{console, keyboard, interpreter};
   FileActions files{console, editor, input, output};
   OutputChannel output{console};
-  LineEditor editor{console, keyboard};
+  LineEditor editor{console, keyboard, interpreter};
   InputChannel input;
 };
 

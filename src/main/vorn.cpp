@@ -26,10 +26,10 @@ constexpr int kContinuation = 100;  // a continuation line
 
 }  // namespace
 
-Vorn::Vorn(Console& console, int stdin_fd)
+Vorn::Vorn(Console& console, int stdin_fd, CommandInterpreter& interpreter)
     : console_(console),
       console_out_(console),
-      io_(console, stdin_fd),
+      io_(console, stdin_fd, interpreter),
       system_(console, &io_.keyboard),
       classifier_(system_.errors) {
   console_.set_stop_hook(&Vorn::on_stop, this);
@@ -431,7 +431,7 @@ int exit_status(const Console& console, int code) {
 
 }  // namespace
 
-int run_main(int argc, char** argv) {
+int run_main(int argc, char** argv, CommandInterpreter& interpreter, bool confine_output) {
   bool out_closed = open_standard_streams();
   ending_signals::install();
   Console console = Console::for_stdout();
@@ -439,7 +439,8 @@ int run_main(int argc, char** argv) {
   if (argc == 2 && linux_option(argv[1], console)) return exit_status(console, 0);
   std::vector<std::string_view> args;
   for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
-  auto vorn = std::make_unique<Vorn>(console, STDIN_FILENO);
+  auto vorn = std::make_unique<Vorn>(console, STDIN_FILENO, interpreter);
+  if (confine_output) vorn->confine_output_files();
   int code = vorn->run(args);
   return exit_status(console, code);
 }

@@ -21,7 +21,8 @@ namespace vorn {
 // state. A fresh Vorn is a fresh run: nothing is shared between two of them.
 class Vorn {
  public:
-  Vorn(Console& console, int stdin_fd);
+  // Ctrl-E at a prompt hands its command line to interpreter.
+  Vorn(Console& console, int stdin_fd, CommandInterpreter& interpreter);
   Vorn(const Vorn&) = delete;
   Vorn& operator=(const Vorn&) = delete;
 
@@ -103,18 +104,23 @@ class Vorn {
 
 // A whole program on a console of its own, reading keys from in_fd: the one
 // way tests, benchmarks and the fuzz target make a system to run lines in.
-// Without a mode the console keeps what it shows (captured()).
+// Without a mode the console keeps what it shows (captured()). Its command
+// interpreter runs nothing: Ctrl-E's command lines are only recorded.
 struct Program {
-  explicit Program(int in_fd) : vorn(console, in_fd) {}
+  explicit Program(int in_fd) : vorn(console, in_fd, commands) {}
   Program(Console::Mode mode, int out_fd, bool color, int in_fd)
-      : console(mode, out_fd, color), vorn(console, in_fd) {}
+      : console(mode, out_fd, color), vorn(console, in_fd, commands) {}
   Program(const Program&) = delete;
   Program& operator=(const Program&) = delete;
 
   Console console;
+  RecordingInterpreter commands;
   Vorn vorn;
 };
 
-int run_main(int argc, char** argv);
+// The whole process for a command line, on the standard descriptors; Ctrl-E
+// hands its command lines to interpreter. confine_output keeps output files
+// in the working directory (fuzzing).
+int run_main(int argc, char** argv, CommandInterpreter& interpreter, bool confine_output = false);
 
 }  // namespace vorn

@@ -34,10 +34,11 @@ struct Result {
   std::string shown;
 };
 
-Result edit(const std::string& keys, bool prompt_line = false) {
+Result edit(const std::string& keys, bool prompt_line = false, RecordingInterpreter* commands = nullptr) {
   Console console;
   Feed feed(keys);
-  KeyboardSystem io(console, feed.fd());
+  RecordingInterpreter own;
+  KeyboardSystem io(console, feed.fd(), commands != nullptr ? *commands : own);
   LineEditor& editor = io.editor;
   int key = 0;
   EditText t = prompt_line ? editor.prompt_line("Name", key) : editor.edit_line("Name", key);
@@ -176,26 +177,12 @@ TEST(LineEditor, InsertIndicatorIsOneColumn) {
   EXPECT_EQ(r.shown, "Name? AB");
 }
 
-class EditorEscape : public ::testing::Test {
- protected:
-  void SetUp() override {
-    const char* old = std::getenv("COMSPEC");
-    had_ = old != nullptr;
-    if (had_) old_ = old;
-    setenv("COMSPEC", "/bin/sh", 1);
-  }
-  void TearDown() override {
-    if (had_) setenv("COMSPEC", old_.c_str(), 1);
-    else unsetenv("COMSPEC");
-  }
-  bool had_ = false;
-  std::string old_;
-};
-
 // Ctrl-E asks for a command; the prompt and the text come back with the
 // cursor at the start of the text (the key variable then holds Ctrl-E).
-TEST_F(EditorEscape, CtrlERedrawsWithTheCursorAtTheStart) {
-  Result r = edit("AB\x05\nC" + kEnter);
+TEST(EditorEscape, CtrlERedrawsWithTheCursorAtTheStart) {
+  RecordingInterpreter commands;
+  Result r = edit("AB\x05\nC" + kEnter, false, &commands);
+  EXPECT_EQ(commands.runs, 0);  // a blank command line runs nothing
   EXPECT_EQ(r.text, "CB");
   EXPECT_EQ(r.key, keys::enter);
   EXPECT_EQ(r.shown,
@@ -208,12 +195,28 @@ TEST_F(EditorEscape, CtrlERedrawsWithTheCursorAtTheStart) {
             "Name? CB");
 }
 
-TEST_F(EditorEscape, InsertModeSurvivesTheEscape) {
+TEST(EditorEscape, InsertModeSurvivesTheEscape) {
   Result r = edit(kIns +
                   "AB\x05\n"
                   "C" +
                   kEnter);
   EXPECT_EQ(r.text, "CAB");
+}
+
+// The command line goes to the wired interpreter without its trailing
+// blanks; when it cannot start, that is said and the editing goes on.
+TEST(EditorEscape, TheCommandGoesToTheInterpreter) {
+  for (bool fails : {false, true}) {
+    RecordingInterpreter commands;
+    commands.fail_start = fails;
+    Result r = edit("AB\x05 dir x \t\nC" + kEnter, false, &commands);
+    EXPECT_EQ(commands.runs, 1);
+    EXPECT_EQ(commands.last, " dir x");
+    EXPECT_EQ(r.text, "CB");
+    EXPECT_EQ(r.shown.find(" Can not start the command interpreter: (recorded)\n") != std::string::npos,
+              fails)
+        << r.shown;
+  }
 }
 
 }  // namespace

@@ -223,7 +223,8 @@ TEST(Terminal, EditorMovesAcrossWrappedRows) {
     ASSERT_EQ(ioctl(pty.master(), TIOCSWINSZ, &ws), 0);
     Console console(Console::Mode::terminal, pty.slave(), false);
     Keyboard kb(console, pty.slave());
-    LineEditor editor(console, kb);
+    RecordingInterpreter shell;
+    LineEditor editor(console, kb, shell);
     Keyboard::KeyMode typed_ahead(kb);
     pty.type(c.keys);
     int key = 0;
@@ -238,7 +239,8 @@ TEST(Terminal, EditorMovesAcrossWrappedRows) {
 TEST(Terminal, EditorBytes) {
   Pty pty;
   Console console(Console::Mode::terminal, pty.slave(), true);
-  KeyboardSystem io(console, pty.slave());
+  RecordingInterpreter shell;
+  KeyboardSystem io(console, pty.slave(), shell);
   Keyboard& kb = io.keyboard;
   LineEditor& editor = io.editor;
   Keyboard::KeyMode typed_ahead(kb);  // keys typed before the editor runs are not echoed
@@ -259,7 +261,8 @@ TEST(Terminal, EditorBytes) {
 TEST(Terminal, EscEchoOnATerminal) {
   Pty pty;
   Console console(Console::Mode::terminal, pty.slave(), false);
-  KeyboardSystem io(console, pty.slave());
+  RecordingInterpreter shell;
+  KeyboardSystem io(console, pty.slave(), shell);
   Keyboard& kb = io.keyboard;
   LineEditor& editor = io.editor;
   Keyboard::KeyMode typed_ahead(kb);  // keys typed before the editor runs are not echoed
@@ -277,7 +280,8 @@ TEST(Terminal, EscEchoOnATerminal) {
 TEST(Terminal, KeyDuringTheInsertIndicatorIsDropped) {
   Pty pty;
   Console console;
-  KeyboardSystem io(console, pty.slave());
+  RecordingInterpreter shell;
+  KeyboardSystem io(console, pty.slave(), shell);
   Keyboard& kb = io.keyboard;
   LineEditor& editor = io.editor;
   Keyboard::KeyMode typed_ahead(kb);

@@ -24,10 +24,11 @@ struct Asked {
   std::string shown;
 };
 
-Asked ask(const std::string& answers, float def = 2.5f) {
+Asked ask(const std::string& answers, float def = 2.5f, RecordingInterpreter* commands = nullptr) {
   Console console;
   Feed feed(answers);
-  KeyboardSystem io(console, feed.fd());
+  RecordingInterpreter own;
+  KeyboardSystem io(console, feed.fd(), commands != nullptr ? *commands : own);
   ValuePrompt& prompt = io.prompts;
   float v = prompt.ask_single(" P", def);
   return {v, console.captured()};
@@ -95,13 +96,16 @@ TEST(ValuePrompt, AskValueWorksInSinglePrecision) {
   for (const ValueCase& c : cases) {
     Console console;
     Feed feed(c.answers);
-    KeyboardSystem io(console, feed.fd());
+    RecordingInterpreter shell;
+    KeyboardSystem io(console, feed.fd(), shell);
     ValuePrompt& prompt = io.prompts;
     EXPECT_EQ(prompt.ask_value(" V", c.def), c.expected) << c.answers << " " << c.def;
   }
 }
 
-// Sets the interpreter variables for one test and puts them back.
+// The user's interpreter, run on fixed commands that write only in the
+// test's own directory. Sets the interpreter variables for one test and
+// puts them back.
 class Interpreter : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -134,7 +138,8 @@ class Interpreter : public ::testing::Test {
     Console console;
     Feed feed(line);
     Keyboard kb(console, feed.fd());
-    dos_escape(console, kb, "VORN");
+    UserInterpreter user;
+    dos_escape(console, kb, user, "VORN");
     return console.captured();
   }
 
@@ -194,13 +199,14 @@ TEST_F(Interpreter, MissingInterpreterIsReported) {
       << shown;
 }
 
-// Ctrl-E as the first character of an answer runs a command, then the
-// prompt is shown again.
-TEST_F(Interpreter, CtrlEAtAValuePrompt) {
-  setenv("COMSPEC", "/bin/sh", 1);
-  Asked r = ask("\x05\necho hi > " + out() + "\n6\n");
+// Ctrl-E as the first character of an answer hands a command to the wired
+// interpreter, then the prompt is shown again.
+TEST(ValuePrompt, CtrlEAtAValuePrompt) {
+  RecordingInterpreter commands;
+  Asked r = ask("\x05\necho hi\n6\n", 2.5f, &commands);
   EXPECT_EQ(r.value, 6.0f);
-  EXPECT_EQ(read_out(), "hi\n");
+  EXPECT_EQ(commands.runs, 1);
+  EXPECT_EQ(commands.last, "echo hi");
   EXPECT_EQ(r.shown,
             " P(<CR>=     2.5000) ?\n"
             "\n"

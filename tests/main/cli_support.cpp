@@ -458,9 +458,15 @@ std::size_t key_length(const std::string& s, std::size_t i) {
   return std::min(k + 1, s.size() - i);
 }
 
+// The command interpreter is a program that runs nothing unless the case
+// names one: no case hands a line to the user's own shell.
+constexpr const char* kHarmlessInterpreter = "/bin/true";
+
 void child_env(const Case& c) {
   ::unsetenv("NO_COLOR");
   ::setenv("TERM", "xterm", 1);
+  ::setenv("COMSPEC", kHarmlessInterpreter, 1);
+  ::setenv("SHELL", kHarmlessInterpreter, 1);
   for (const auto& kv : c.env) {
     std::size_t eq = kv.find('=');
     if (eq != std::string::npos) ::setenv(kv.substr(0, eq).c_str(), kv.substr(eq + 1).c_str(), 1);

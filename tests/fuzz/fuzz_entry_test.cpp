@@ -1,0 +1,98 @@
+// The fuzz targets' entry points, run on inputs that once reached the
+// machine around them: a Ctrl-E answer must never start a command.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "console/dos_escape.h"
+#include "console/feed.h"
+#include "main/vorn.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size);
+
+namespace vorn {
+namespace {
+
+namespace fs = std::filesystem;
+
+// COMSPEC and SHELL name a program that leaves a mark in a scratch
+// directory each time it runs; both are put back afterwards.
+class MarkingInterpreter : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    for (Saved& s : saved_) {
+      const char* v = std::getenv(s.name);
+      s.had = v != nullptr;
+      if (s.had) s.value = v;
+    }
+    char dir[] = "/tmp/vorn_fuzz_entry_XXXXXX";
+    ASSERT_NE(mkdtemp(dir), nullptr);
+    dir_ = dir;
+    std::string program = dir_ + "/marker";
+    std::ofstream(program) << "#!/bin/sh\necho \"$@\" >> " << mark() << "\n";
+    ASSERT_EQ(chmod(program.c_str(), 0700), 0);
+    setenv("COMSPEC", program.c_str(), 1);
+    setenv("SHELL", program.c_str(), 1);
+  }
+  void TearDown() override {
+    for (Saved& s : saved_) {
+      if (s.had) setenv(s.name, s.value.c_str(), 1);
+      else unsetenv(s.name);
+    }
+    fs::remove_all(dir_);
+  }
+  std::string mark() const { return dir_ + "/MARK"; }
+
+  struct Saved {
+    const char* name;
+    bool had = false;
+    std::string value;
+  };
+  Saved saved_[2] = {{"COMSPEC", false, {}}, {"SHELL", false, {}}};
+  std::string dir_;
+};
+
+// An input file that asks for a value, then the answers: Ctrl-E and a command.
+const char kEscapeInput[] = "X=1\n/DEFINE\n\0\x02\x05\ntouch /some/path\n";
+
+// The marker works: the user's interpreter runs it.
+TEST_F(MarkingInterpreter, TheUserInterpreterLeavesTheMark) {
+  Console console;
+  test::Feed feed("echo\n");
+  Keyboard kb(console, feed.fd());
+  UserInterpreter user;
+  dos_escape(console, kb, user, "VORN");
+  EXPECT_TRUE(fs::exists(mark()));
+}
+
+TEST_F(MarkingInterpreter, TheFuzzEntryPointRunsNoCommand) {
+  for (char mode : {'\x02', '\x00'}) {  // the interpreter failing to start, and starting
+    std::string input(kEscapeInput, sizeof kEscapeInput - 1);
+    input[13] = mode;
+    EXPECT_EQ(LLVMFuzzerTestOneInput(reinterpret_cast<const std::uint8_t*>(input.data()), input.size()), 0);
+  }
+  EXPECT_FALSE(fs::exists(mark()));
+  EXPECT_FALSE(fs::exists("/some/path"));
+}
+
+// The same wiring, watched: the prompt reaches the escape, and its command
+// line is only recorded.
+TEST_F(MarkingInterpreter, AProgramRecordsTheCommandAndRunsNothing) {
+  test::Feed answers("\x05\ntouch /some/path\n");
+  Program program(answers.fd());
+  std::string_view lines(kEscapeInput);
+  program.vorn.run_memory(lines.data(), lines.size());
+  EXPECT_EQ(program.commands.runs, 1);
+  EXPECT_EQ(program.commands.last, "touch /some/path");
+  EXPECT_NE(program.console.captured().find("Enter one DOS command."), std::string::npos);
+  EXPECT_FALSE(fs::exists(mark()));
+}
+
+}  // namespace
+}  // namespace vorn
