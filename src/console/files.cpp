@@ -41,6 +41,7 @@ bool InputChannel::open(std::string_view name) {
   if (!c_name(name, path, sizeof path)) return false;
   fd_ = ::open(path, O_RDONLY | O_CLOEXEC);
   data_ = buf_;
+  at_start_ = true;
   struct stat st {};
   if (fd_ >= 0 && fstat(fd_, &st) == 0) id_ = FileId{st.st_dev, st.st_ino};
   return fd_ >= 0;
@@ -58,6 +59,7 @@ bool InputChannel::open_memory(const void* data, std::size_t size) {
   memory_ = size == 0 ? &kEmpty : static_cast<const char*>(data);
   data_ = memory_;
   len_ = size;
+  at_start_ = true;
   return true;
 }
 
@@ -69,7 +71,36 @@ void InputChannel::close() {
   pos_ = len_ = 0;
   failed_ = false;
   skipping_ = false;
+  at_start_ = false;
   id_ = FileId{};
+}
+
+// An editor may begin a UTF-8 file with the mark EF BB BF; it is no part of
+// the first line. Bytes are read on only while those read so far match it,
+// so a first line from a pipe is never waited for beyond its own bytes.
+void InputChannel::skip_byte_order_mark() {
+  static constexpr char kMark[] = {'\xEF', '\xBB', '\xBF'};
+  at_start_ = false;
+  while (true) {
+    std::size_t have = len_ - pos_;
+    std::size_t n = std::min(have, sizeof kMark);
+    if (std::memcmp(data_ + pos_, kMark, n) != 0) return;
+    if (n == sizeof kMark) {
+      pos_ += n;
+      return;
+    }
+    if (fd_ < 0) return;  // lines from memory end here
+    // The bytes so far move to the buffer's start, the next ones after them.
+    std::memmove(buf_, buf_ + pos_, have);
+    pos_ = 0;
+    len_ = have;
+    ssize_t r;
+    do r = ::read(fd_, buf_ + len_, kBuffer - len_);
+    while (r < 0 && errno == EINTR);
+    if (r < 0) failed_ = true;
+    if (r <= 0) return;
+    len_ += static_cast<std::size_t>(r);
+  }
 }
 
 int InputChannel::fill() {
@@ -139,6 +170,8 @@ InputChannel::Read InputChannel::read_line_over_blanks(char* out, int width, boo
   if (length != nullptr) *length = 0;
   width = std::clamp(width, 0, 650);
   if (!is_open()) return Read::end;
+  if (at_start_) [[unlikely]]
+    skip_byte_order_mark();
   if (skipping_) {
     Read r = skip_rest();
     if (r != Read::line) return r;

@@ -23,8 +23,8 @@ struct FileId {
 };
 
 // Reads lines of a text file. Lines may end in CR LF; any byte but NUL is
-// text. A NUL byte (a file that is not text) or a failing read ends the
-// reading as an error. A line longer than the caller's width is cut and says
+// text. A UTF-8 byte-order mark at the very start of the file is skipped. A NUL byte (a file that is not
+// text) or a failing read ends the reading as an error. A line longer than the caller's width is cut and says
 // so: it is given as soon as its kept bytes are full, and its rest is skipped
 // by the next read, so no read waits for a line end before the line is given.
 class InputChannel {
@@ -55,6 +55,8 @@ class InputChannel {
   int fill();
   // Skips the rest of a cut line: line (its end found), end or error.
   Read skip_rest();
+  // At the start of the file: skips a byte-order mark there.
+  [[gnu::noinline]] void skip_byte_order_mark();
   [[gnu::noinline]] Read read_across(char* out, int width, bool& was_cut, int* length);
   Read give_line(char* out, int width, const char* line, std::size_t n, bool& was_cut, int* length);
 
@@ -66,6 +68,7 @@ class InputChannel {
   std::size_t len_ = 0;
   bool failed_ = false;
   bool skipping_ = false;  // the rest of a cut line is still to be skipped
+  bool at_start_ = false;  // nothing read yet
   FileId id_;
   char buf_[kBuffer];
 };
