@@ -3,7 +3,7 @@
 # on the same generated workloads. Prints times and ratios; asserts nothing.
 #   bench/compare.sh [path/to/vorn]
 # Missing peers are skipped (Debian: hyperfine mawk apcalc bc valgrind
-# ginac-tools python3-sympy). VORN_FLAT=1 adds the 1,000,000-line run;
+# ginac-tools python3-sympy). VORN_FLAT=1 adds the flatness runs;
 # VORN_NO_SYMBOLIC=1 skips the derivative table.
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
@@ -87,9 +87,19 @@ else
     echo "start-up page faults: vorn 2+3 $(pf "$vorn" 2+3), static C hello $(pf "$work/hello")"
     echo "max RSS, 100,000 lines: $(/usr/bin/time -f '%M' "$vorn" "/IN=$w.vorn" 2>&1 >/dev/null | tail -1) KB"
   fi
+  # The output file costs little: the 1,000,000-line run with /OUT against
+  # the same run without it (goal: at most 1.3).
+  python3 "$gen" 1000000 "$work"
+  { echo "/OUT $work/out.lst"; cat "$work/work_1000000.vorn"; } > "$work/with_out.vorn"
+  to=; tn=
+  for r in 1 2 3 4 5; do
+    tn=$(best "$tn" "$(t "$vorn" "/IN=$work/work_1000000.vorn")")
+    to=$(best "$to" "$(t "$vorn" "/IN=$work/with_out.vorn")")
+  done
+  rm -f "$work/out.lst"
+  echo "time, 1,000,000 lines with /OUT / without (best of 5): $(us "$to") / $(us "$tn") = $(awk -v a="$to" -v b="$tn" 'BEGIN{printf "%.2f", a/b}') (goal: <= 1.3)"
   # Cost per line stays flat with the length of the file.
   if [ -n "${VORN_FLAT:-}" ]; then
-    python3 "$gen" 1000000 "$work"
     : > "$work/empty.vorn"
     t0=; t1=; t2=
     for r in 1 2 3 4 5; do

@@ -556,6 +556,7 @@ void Console::emit(std::string_view bytes) {
 // Pending text of the current line goes out before the program waits for
 // input; later changes to those columns can no longer be shown in a pipe.
 void Console::flush() {
+  if (flush_hook_ != nullptr) flush_hook_(flush_hook_context_);
   if (mode_ == Mode::pipe && cur_len_ > emitted_) {
     emit_cells(emitted_, cur_len_);
     emitted_ = cur_len_;

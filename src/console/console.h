@@ -78,6 +78,12 @@ class Console final : public ReportSink {
     hook_ = hook;
     hook_context_ = context;
   }
+  // What else must be written out whenever the console is, before the
+  // program waits or hands the terminal to a command (the output file).
+  void set_flush_hook(StopHook hook, void* context) {
+    flush_hook_ = hook;
+    flush_hook_context_ = context;
+  }
 
   bool is_terminal() const { return mode_ == Mode::terminal; }
   // The error of the first write that failed (0: none). From then on the
@@ -133,6 +139,8 @@ class Console final : public ReportSink {
   bool tchar_ = false;
   StopHook hook_ = nullptr;
   void* hook_context_ = nullptr;
+  StopHook flush_hook_ = nullptr;
+  void* flush_hook_context_ = nullptr;
 
   std::size_t out_len_ = 0;
   std::string captured_;

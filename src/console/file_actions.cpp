@@ -49,6 +49,7 @@ OutputChannel::Open FileActions::open_output(const PathText& name) {
   FileId reading;
   OutputChannel::Open r = out_.open(name.trimmed(), in_.id(reading) ? &reading : nullptr);
   if (r == OutputChannel::Open::is_input) say(Msg::output_is_input, name);
+  else if (r == OutputChannel::Open::locked) say(Msg::output_locked, name);
   return r;
 }
 

@@ -37,7 +37,8 @@ class FileActions {
   // Opens an input file that this run has not read yet, and remembers it.
   Opened open_input(const PathText& name);
   void say_not_opened(Opened why, const PathText& name);
-  // Opens the output file unless it is the file being read; says why not.
+  // Opens the output file unless it is the file being read or another run
+  // holds it; says why not.
   OutputChannel::Open open_output(const PathText& name);
   // The answer of a prompt, or false after ESC, an extended key or blank.
   bool ask(std::string_view prompt, PathText& name);

@@ -2,6 +2,7 @@
 #include "console/files.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -40,6 +41,7 @@ bool InputChannel::open(std::string_view name) {
   if (!c_name(name, path, sizeof path)) return false;
   fd_ = ::open(path, O_RDONLY | O_CLOEXEC);
   data_ = buf_;
+  at_start_ = true;
   struct stat st {};
   if (fd_ >= 0 && fstat(fd_, &st) == 0) id_ = FileId{st.st_dev, st.st_ino};
   return fd_ >= 0;
@@ -57,6 +59,7 @@ bool InputChannel::open_memory(const void* data, std::size_t size) {
   memory_ = size == 0 ? &kEmpty : static_cast<const char*>(data);
   data_ = memory_;
   len_ = size;
+  at_start_ = true;
   return true;
 }
 
@@ -68,7 +71,36 @@ void InputChannel::close() {
   pos_ = len_ = 0;
   failed_ = false;
   skipping_ = false;
+  at_start_ = false;
   id_ = FileId{};
+}
+
+// An editor may begin a UTF-8 file with the mark EF BB BF; it is no part of
+// the first line. Bytes are read on only while those read so far match it,
+// so a first line from a pipe is never waited for beyond its own bytes.
+void InputChannel::skip_byte_order_mark() {
+  static constexpr char kMark[] = {'\xEF', '\xBB', '\xBF'};
+  at_start_ = false;
+  while (true) {
+    std::size_t have = len_ - pos_;
+    std::size_t n = std::min(have, sizeof kMark);
+    if (std::memcmp(data_ + pos_, kMark, n) != 0) return;
+    if (n == sizeof kMark) {
+      pos_ += n;
+      return;
+    }
+    if (fd_ < 0) return;  // lines from memory end here
+    // The bytes so far move to the buffer's start, the next ones after them.
+    std::memmove(buf_, buf_ + pos_, have);
+    pos_ = 0;
+    len_ = have;
+    ssize_t r;
+    do r = ::read(fd_, buf_ + len_, kBuffer - len_);
+    while (r < 0 && errno == EINTR);
+    if (r < 0) failed_ = true;
+    if (r <= 0) return;
+    len_ += static_cast<std::size_t>(r);
+  }
 }
 
 int InputChannel::fill() {
@@ -138,6 +170,8 @@ InputChannel::Read InputChannel::read_line_over_blanks(char* out, int width, boo
   if (length != nullptr) *length = 0;
   width = std::clamp(width, 0, 650);
   if (!is_open()) return Read::end;
+  if (at_start_) [[unlikely]]
+    skip_byte_order_mark();
   if (skipping_) {
     Read r = skip_rest();
     if (r != Read::line) return r;
@@ -280,19 +314,44 @@ OutputChannel* g_open_output = nullptr;
 
 }  // namespace
 
+namespace {
+
+// Where the last whole record among the n bytes at p ends (0: none does).
+std::size_t whole_records(const char* p, std::size_t n) {
+  while (n > 0 && p[n - 1] != '\n') --n;
+  return n;
+}
+
+}  // namespace
+
+void OutputChannel::written(std::size_t from, std::size_t to) {
+  std::size_t whole = whole_records(buf_ + from, to - from);
+  if (whole > 0) whole_ = size_ + static_cast<off_t>(whole);
+  size_ += static_cast<off_t>(to - from);
+}
+
 // Before a signal ends the program: writes what the open channel holds and
-// has not yet written (write(2) is safe in a handler) and closes it. While
-// the channel writes out its buffer a signal only waits, and the write's
-// count is taken first, so no byte goes out twice.
+// has not yet written (write(2) and ftruncate(2) are safe in a handler) and
+// closes it. While the channel writes out its buffer a signal only waits,
+// and the write's count is taken first, so no byte goes out twice; a write
+// that fails part-way is taken back to the last whole record.
 void write_output_on_signal() {
   OutputChannel* out = g_open_output;
   g_open_output = nullptr;
   if (out == nullptr || out->fd_ < 0) return;
-  while (out->done_ < out->len_) {
+  while (out->done_ < out->len_ && !out->dead_) {
     ssize_t w = ::write(out->fd_, out->buf_ + out->done_, out->len_ - out->done_);
     if (w < 0 && errno == EINTR) continue;
-    if (w <= 0) break;
+    if (w <= 0) {
+      if (out->blocks_ && out->size_ > out->whole_) {
+        int r = ftruncate(out->fd_, out->whole_);
+        (void)r;  // nothing more can be done while the program ends
+      }
+      break;
+    }
+    std::size_t from = out->done_;
     out->done_ += static_cast<std::size_t>(w);
+    out->written(from, out->done_);
   }
   ::close(out->fd_);
 }
@@ -300,26 +359,38 @@ void write_output_on_signal() {
 OutputChannel::Open OutputChannel::open(std::string_view name, const FileId* reading) {
   close();
   reported_ = false;
+  dead_ = false;
   name_ = name;
   len_ = done_ = 0;
+  size_ = whole_ = 0;
   char path[700];
   if (!c_name(name, path, sizeof path)) return Open::failed;
   if (confined_ && std::strchr(path, '/') != nullptr) return Open::failed;
-  // Not truncated at the open: the file may be the one being read.
+  // Not truncated at the open: the file may be the one being read, or one
+  // that another run writes.
   int fd = ::open(path, O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
   if (fd < 0) return Open::failed;
   struct stat st {};
+  bool regular = false;
   if (fstat(fd, &st) == 0) {
     if (reading != nullptr && FileId{st.st_dev, st.st_ino} == *reading) {
       ::close(fd);
       return Open::is_input;
     }
-    if (S_ISREG(st.st_mode) && ftruncate(fd, 0) != 0) {
+    regular = S_ISREG(st.st_mode);
+    // A file system without locks still takes the file; only a lock that
+    // another run holds refuses it.
+    if (regular && flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
+      ::close(fd);
+      return Open::locked;
+    }
+    if (regular && ftruncate(fd, 0) != 0) {
       ::close(fd);
       return Open::failed;
     }
   }
   fd_ = fd;
+  blocks_ = regular;
   g_open_output = this;
   ending_signals::set(ending_signals::Hook::output_file, write_output_on_signal);
   return Open::ok;
@@ -335,15 +406,25 @@ void OutputChannel::close() {
   fd_ = -1;
 }
 
+// A write that fails takes the file back to its last whole record; the
+// records after it are lost, and none is written after the gap.
 bool OutputChannel::write_out() {
+  if (dead_) {
+    len_ = done_ = 0;
+    return false;
+  }
   bool ok = true;
   ending_signals::hold();
   while (done_ < len_) {
     ssize_t w = ::write(fd_, buf_ + done_, len_ - done_);
     if (w > 0) {
+      std::size_t from = done_;
       done_ += static_cast<std::size_t>(w);
+      written(from, done_);
     } else if (!(w < 0 && errno == EINTR)) {
       ok = false;
+      dead_ = true;
+      if (blocks_ && size_ > whole_ && ftruncate(fd_, whole_) == 0) size_ = whole_;
       break;
     }
     if (ending_signals::waiting()) break;
@@ -356,12 +437,17 @@ bool OutputChannel::write_out() {
 }
 
 void OutputChannel::flush() {
-  if (fd_ >= 0) write_out();
+  if (fd_ >= 0 && len_ > 0) write_out();
 }
 
 // A record is counted in the buffer once it is whole, line end included.
+// Its blanks at the end are left out; its first character is its line
+// control and stays.
 void OutputChannel::line(std::string_view record) {
-  if (fd_ < 0) return;
+  if (fd_ < 0 || dead_) return;
+  std::size_t n = record.size();
+  while (n > 1 && record[n - 1] == ' ') --n;
+  record = record.substr(0, n);
   if (len_ > 0 && record.size() + 1 > kBuffer - len_) write_out();
   // Only a record longer than the buffer goes out in pieces.
   while (true) {

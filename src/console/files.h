@@ -23,8 +23,8 @@ struct FileId {
 };
 
 // Reads lines of a text file. Lines may end in CR LF; any byte but NUL is
-// text. A NUL byte (a file that is not text) or a failing read ends the
-// reading as an error. A line longer than the caller's width is cut and says
+// text. A UTF-8 byte-order mark at the very start of the file is skipped. A NUL byte (a file that is not
+// text) or a failing read ends the reading as an error. A line longer than the caller's width is cut and says
 // so: it is given as soon as its kept bytes are full, and its rest is skipped
 // by the next read, so no read waits for a line end before the line is given.
 class InputChannel {
@@ -55,6 +55,8 @@ class InputChannel {
   int fill();
   // Skips the rest of a cut line: line (its end found), end or error.
   Read skip_rest();
+  // At the start of the file: skips a byte-order mark there.
+  [[gnu::noinline]] void skip_byte_order_mark();
   [[gnu::noinline]] Read read_across(char* out, int width, bool& was_cut, int* length);
   Read give_line(char* out, int width, const char* line, std::size_t n, bool& was_cut, int* length);
 
@@ -66,18 +68,27 @@ class InputChannel {
   std::size_t len_ = 0;
   bool failed_ = false;
   bool skipping_ = false;  // the rest of a cut line is still to be skipped
+  bool at_start_ = false;  // nothing read yet
   FileId id_;
   char buf_[kBuffer];
 };
 
-// Writes records (first character included) one per line. The first failing
-// write is reported once on the console; nothing written before is lost:
-// the lines still in the buffer are written at every end of the run, also
+// Writes records (first character included) one per line, without the
+// blanks at their ends (the first character stays). A regular file is written
+// in blocks: the records wait in the buffer until it is full, flush() is
+// called (before the program waits for input or runs a command) or the
+// channel closes; any other file (a pipe, a terminal) gets the records of
+// each statement at once (flush_statement()). The first failing write is
+// reported once on the console, the file is cut back to its last whole
+// record, and nothing more is written to it. Nothing written before is lost:
+// the records still in the buffer are written at every end of the run, also
 // when SIGINT, SIGTERM, SIGHUP, SIGQUIT or SIGPIPE ends it (ending_signals.h),
-// each exactly once whenever the signal comes.
+// each exactly once whenever the signal comes. While the channel holds a
+// regular file it holds an advisory lock on it, so that two runs never write
+// one file.
 class OutputChannel final : public LineOut {
  public:
-  enum class Open { ok, failed, is_input };
+  enum class Open { ok, failed, is_input, locked };
 
   explicit OutputChannel(Console& console) : console_(console) {}
   ~OutputChannel() override { close(); }
@@ -85,7 +96,8 @@ class OutputChannel final : public LineOut {
   OutputChannel& operator=(const OutputChannel&) = delete;
 
   // Creates or replaces the file. A file that is the one being read (same
-  // device and inode as reading) is refused before anything is truncated.
+  // device and inode as reading), or that another run holds, is refused
+  // before anything is truncated.
   Open open(std::string_view name, const FileId* reading = nullptr);
   void close();
   bool is_open() const { return fd_ >= 0; }
@@ -94,13 +106,22 @@ class OutputChannel final : public LineOut {
   // From now on a name with a directory part does not open.
   void confine_to_working_directory() { confined_ = true; }
   void line(std::string_view record) override;
+  // Writes out every record given so far.
   void flush();
+  // The end of a statement: a file that is not written in blocks gets its
+  // records now.
+  void flush_statement() {
+    if (!blocks_ && len_ > 0) write_out();
+  }
   const PathText& name() const { return name_; }
 
  private:
   friend void write_output_on_signal();
   void failed();
   bool write_out();
+  // The bytes from..to of the buffer reached the file: the end of the last
+  // whole record among them moves on.
+  void written(std::size_t from, std::size_t to);
 
   // The small members first and the buffer last: making the channel
   // touches only the page of its first bytes.
@@ -108,11 +129,15 @@ class OutputChannel final : public LineOut {
   int fd_ = -1;
   std::size_t len_ = 0;   // bytes in buf_
   std::size_t done_ = 0;  // of them already written
+  off_t size_ = 0;        // bytes written to the file
+  off_t whole_ = 0;       // of them, up to the end of the last whole record
+  bool blocks_ = false;   // a regular file, written in blocks
+  bool dead_ = false;     // a write failed: nothing more is written
   bool reported_ = false;
   bool lost_ = false;
   bool confined_ = false;
   PathText name_;
-  static constexpr std::size_t kBuffer = 1 << 15;
+  static constexpr std::size_t kBuffer = 1 << 16;
   char buf_[kBuffer];
 };
 

@@ -33,10 +33,21 @@ Vorn::Vorn(Console& console, int stdin_fd, CommandInterpreter& interpreter)
       system_(console, &io_.keyboard),
       classifier_(system_.errors) {
   console_.set_stop_hook(&Vorn::on_stop, this);
+  console_.set_flush_hook(&Vorn::on_console_flush, this);
+}
+
+Vorn::~Vorn() {
+  console_.set_flush_hook(nullptr, nullptr);
+  console_.set_stop_hook(nullptr, nullptr);
 }
 
 // A stop still keeps everything already written to the output file.
 void Vorn::on_stop(void* self) { static_cast<Vorn*>(self)->output_.close(); }
+
+// Whenever the console is written out (before a prompt waits, before a
+// command runs), the output file is too: what the user has seen so far is
+// in it.
+void Vorn::on_console_flush(void* self) { static_cast<Vorn*>(self)->output_.flush(); }
 
 // The arguments are joined, each directly after the last non-blank character
 // so far, and upper-cased; "/IN=" anywhere selects the input-file run. The
@@ -88,6 +99,7 @@ int Vorn::run_input(std::string_view file_name) {
   line_.hold_name(file_name);
   st_.klass = ST_IN;
   start_mode_ = kModeNone;
+  start_input_ = true;
   return loop(false);
 }
 
@@ -118,9 +130,9 @@ int Vorn::loop(bool classify_first) {
       else if (carry_out() == Flow::end_run) return end_run();
     }
     classify = true;
-    // The records of a statement reach the output file with it, so a failing
-    // write is reported where it happens; a failing console ends the run.
-    output_.flush();
+    // An output file that is not written in blocks gets the records of a
+    // statement with it; a failing console ends the run.
+    output_.flush_statement();
     if (console_.write_error() != 0) return finish(0);
     if (start_mode_ == kModeLine) return end_run();
     do {
@@ -144,19 +156,31 @@ int Vorn::end_run() {
   return finish(0);
 }
 
+// The Return code line shows the status the run exits with: the output
+// file is closed first, since its last records may still fail.
 int Vorn::end_of_input() {
   source_ = Source::keyboard;
-  console_.message(Msg::return_code_0);
+  output_.close();
+  TextBuilder<> t;
+  t.add(text(Msg::return_code)).add_int_width(exit_code(0), 1);
+  console_.message(t);
   return finish(0);
 }
 
-// Every end of a run: the files are closed and the console written out. A
-// console that could not be written, or output-file records that were lost,
-// make the exit code; a closed pipe ends quietly with its own status.
+// A console that could not be written, or output-file records that were
+// lost, make the exit code 1; an input file named on the command line that
+// could not be opened 2.
+int Vorn::exit_code(int code) const {
+  if (output_.lost() || console_.write_error() != 0) return 1;
+  return status_ != 0 ? status_ : code;
+}
+
+// Every end of a run: the files are closed and the console written out; a
+// closed pipe ends quietly with its own status.
 int Vorn::finish(int code) {
   output_.close();
   console_.finish();
-  return output_.lost() || console_.write_error() != 0 ? 1 : code;
+  return exit_code(code);
 }
 
 // The next input-file line into out (width characters, blank already);
@@ -283,7 +307,11 @@ Vorn::Flow Vorn::carry_out() {
     case ST_IN: {
       if (name_cut()) break;
       std::string_view name = line_.blank() ? line_.typed_trimmed() : typed_case(st_.text.view());
+      // The file the command line names: a run that cannot read it fails.
+      const bool named_at_start = (start_input_ || start_mode_ == kModeLine) && !trim_right(name).empty();
+      start_input_ = false;
       files_.in_action(name, source_);
+      if (named_at_start && source_ != Source::input_file) status_ = 2;
       // A command line that opened an input file goes on with its lines.
       if (start_mode_ == kModeLine && source_ == Source::input_file) start_mode_ = kModeNone;
       break;

@@ -23,6 +23,7 @@ class Vorn {
  public:
   // Ctrl-E at a prompt hands its command line to interpreter.
   Vorn(Console& console, int stdin_fd, CommandInterpreter& interpreter);
+  ~Vorn();
   Vorn(const Vorn&) = delete;
   Vorn& operator=(const Vorn&) = delete;
 
@@ -58,6 +59,7 @@ class Vorn {
   int end_run();
   int end_of_input();
   int finish(int code);
+  int exit_code(int code) const;
   bool name_cut();
 
   void equation();
@@ -73,6 +75,7 @@ class Vorn {
   std::string_view typed_case(std::string_view text);
 
   static void on_stop(void* self);
+  static void on_console_flush(void* self);
 
   // The command loop's own state comes first and the subsystems, with
   // their big buffers, after it, so that the small members share pages.
@@ -88,6 +91,11 @@ class Vorn {
   FileActions& files_ = io_.files;
 
   int start_mode_ = kModeNone;
+  // The input file the command line names is still to be opened.
+  bool start_input_ = false;
+  // The exit status when nothing else goes wrong: 2 once the input file the
+  // command line names could not be opened.
+  int status_ = 0;
   Source source_ = Source::keyboard;
   TypedLine line_;
   bool line_cut_ = false;  // the line limit cut a file line of this line

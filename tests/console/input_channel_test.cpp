@@ -4,12 +4,25 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace vorn {
 namespace {
+
+// The lines a channel gives until its end, each as far as its length.
+std::vector<std::string> all_lines(InputChannel& in) {
+  std::vector<std::string> got;
+  char out[230];
+  bool cut = false;
+  int length = 0;
+  while (in.read_line(out, 230, cut, &length) == InputChannel::Read::line)
+    got.emplace_back(out, static_cast<std::size_t>(length));
+  return got;
+}
 
 std::string temp_file(const std::string& bytes) {
   char name[] = "/tmp/vorn-input-XXXXXX";
@@ -124,6 +137,73 @@ TEST(InputChannel, ControlBytesLineEndsAndCutsOverABlankField) {
     ASSERT_EQ(in.read_line_over_blanks(next.data(), kWidth, cut, &length), InputChannel::Read::line);
     EXPECT_EQ(next.substr(0, 5), "NEXT ") << c.line;
   }
+}
+
+// An editor's UTF-8 byte-order mark is skipped at the start of the file
+// only: a second one, one later on, or a part of one stays text.
+TEST(InputChannel, AByteOrderMarkAtTheStartIsSkipped) {
+  const std::string bom = "\xEF\xBB\xBF";
+  struct Case {
+    std::string bytes;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {bom + "X=2\nX*3\n", {"X=2", "X*3"}},
+      {bom + "X=2", {"X=2"}},
+      {bom, {}},
+      {bom + "\n2+2\n", {"", "2+2"}},
+      {bom + bom + "X\n", {bom + "X"}},
+      {"A\n" + bom + "B\n", {"A", bom + "B"}},
+      {"\xEF\xBBX\n", {"\xEF\xBBX"}},
+      {"\xEF\n", {"\xEF"}},
+      {bom + std::string(300, 'Y') + "\nZ\n", {std::string(230, 'Y'), "Z"}},
+  };
+  for (const Case& c : cases) {
+    std::string path = temp_file(c.bytes);
+    for (int source = 0; source < 2; ++source) {
+      InputChannel in;
+      ASSERT_TRUE(source == 0 ? in.open(path) : in.open_memory(c.bytes.data(), c.bytes.size()));
+      EXPECT_EQ(all_lines(in), c.lines) << "source " << source << ": " << c.bytes;
+    }
+    unlink(path.c_str());
+  }
+}
+
+// From a pipe the mark may come a byte at a time; it is still skipped, and
+// a first line that is not a mark is given without waiting for more bytes.
+TEST(InputChannel, AByteOrderMarkSplitAcrossReadsOfAPipe) {
+  int p[2];
+  ASSERT_EQ(pipe(p), 0);
+  ASSERT_EQ(write(p[1], "\xEF", 1), 1);
+  std::thread writer([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_EQ(write(p[1], "\xBB", 1), 1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_EQ(write(p[1],
+                    "\xBF"
+                    "1+1\n",
+                    5),
+              5);
+    close(p[1]);
+  });
+  InputChannel in;
+  ASSERT_TRUE(in.open("/dev/fd/" + std::to_string(p[0])));
+  EXPECT_EQ(all_lines(in), std::vector<std::string>{"1+1"});
+  writer.join();
+  close(p[0]);
+
+  // The writer stays open after the first line: the read gives it at once.
+  ASSERT_EQ(pipe(p), 0);
+  ASSERT_EQ(write(p[1], "\xEF\n", 2), 2);
+  InputChannel held;
+  ASSERT_TRUE(held.open("/dev/fd/" + std::to_string(p[0])));
+  char out[230];
+  bool cut = false;
+  int length = 0;
+  ASSERT_EQ(held.read_line(out, 230, cut, &length), InputChannel::Read::line);
+  EXPECT_EQ(std::string(out, static_cast<std::size_t>(length)), "\xEF");
+  close(p[1]);
+  EXPECT_EQ(held.read_line(out, 230, cut, &length), InputChannel::Read::end);
+  close(p[0]);
 }
 
 }  // namespace
