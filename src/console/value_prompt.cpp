@@ -2,7 +2,6 @@
 #include "console/value_prompt.h"
 
 #include <array>
-#include <cfloat>
 #include <charconv>
 #include <cmath>
 
@@ -42,22 +41,14 @@ struct Fixed11 {
 }  // namespace
 
 double ValuePrompt::ask_value(std::string_view prompt, double def) {
-  bool fits = std::isfinite(def) && std::fabs(def) <= FLT_MAX;
-  float narrowed = fits ? static_cast<float>(def) : 0.0f;
-  float value = 0.0f;
-  if (ask(prompt, fits ? static_cast<double>(narrowed) : def, value)) return value;
-  return fits ? static_cast<double>(narrowed) : def;
-}
-
-float ValuePrompt::ask_single(std::string_view prompt, float def) {
-  float value = 0.0f;
+  double value = 0.0;
   return ask(prompt, def, value) ? value : def;
 }
 
 // The answers until one is a number (true, in value) or blank (false: the
 // default). Ctrl-E shows the prompt again after the command; help and a bad
 // answer only wait for the next answer.
-bool ValuePrompt::ask(std::string_view prompt, double shown, float& value) {
+bool ValuePrompt::ask(std::string_view prompt, double shown, double& value) {
   bool show = true;
   for (;;) {
     if (show) show_prompt(prompt, shown);
@@ -81,7 +72,7 @@ bool ValuePrompt::ask(std::string_view prompt, double shown, float& value) {
     }
     if (answer.blank()) return false;
     int err = 0;
-    float v = text_to_single(answer.data(), kAnswerWidth, err);
+    double v = text_to_double(answer.data(), kAnswerWidth, err);
     if (err == 0) {
       value = v;
       return true;
