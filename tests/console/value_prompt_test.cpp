@@ -64,7 +64,7 @@ TEST(ValuePrompt, AnswersGiveTheirValues) {
 
 TEST(ValuePrompt, ShowsPromptHelpAndBadInput) {
   EXPECT_EQ(ask("\n").shown, " P(<CR>=     2.5000) ?\n");
-  EXPECT_EQ(ask("\n", -1234567.0).shown, " P(<CR>=-1234567.0000) ?\n");
+  EXPECT_EQ(ask("\n", -1234567.0).shown, " P(<CR>=-0.1235E+07) ?\n");
   EXPECT_EQ(ask("x\n4\n").shown,
             " P(<CR>=     2.5000) ?\n"
             " %BAD INPUT -- REENTER :: \n");
@@ -75,6 +75,24 @@ TEST(ValuePrompt, ShowsPromptHelpAndBadInput) {
             "   Any entry format may be used (real,integer,exponential)\n"
             "   Note: For temporary exit to DOS, Enter ^E \n"
             " REENTER::\n");
+}
+
+// The default in 4 decimals in 11 columns, or in the exponent layout when it
+// does not fit them; Enter keeps the default itself, not what is shown.
+TEST(ValuePrompt, DefaultFitsItsField) {
+  const struct {
+    double def;
+    const char* shown;
+  } cases[] = {
+      {2.5, "     2.5000"},       {-99999.5, "-99999.5000"},   {123456.25, "123456.2500"},
+      {1234567.5, " 0.1235E+07"}, {-123456.25, "-0.1235E+06"}, {1e300, "0.1000E+301"},
+      {-1e300, "-0.1000E+301"},   {1e-300, "     0.0000"},     {-2e-5, "    -0.0000"},
+  };
+  for (const auto& c : cases) {
+    Asked a = ask("\n", c.def);
+    EXPECT_EQ(a.shown, std::string(" P(<CR>=") + c.shown + ") ?\n") << c.def;
+    EXPECT_EQ(a.value, c.def);
+  }
 }
 
 // The answer is read in double precision and the default kept as it is.
