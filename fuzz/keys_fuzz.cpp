@@ -106,7 +106,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     auto io = std::make_unique<vorn::KeyboardSystem>(*console, slave, commands);
     auto prompts = [&] {
       io->prompts.ask_value(" Variable :X           ", 5.0);
-      io->prompts.ask_single(" Variable :Y           ", -1e30f);
+      io->prompts.ask_value(" Variable :Y           ", -1e300);
     };
     if (prompts_first) prompts();
     int key = 0;
