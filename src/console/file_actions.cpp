@@ -36,6 +36,9 @@ FileActions::Opened FileActions::open_input(const PathText& name) {
     return Opened::too_many;
   }
   read_[read_count_++] = id;
+  // The input file is the stream the keys come from (/dev/stdin, a FIFO
+  // that is standard input as well): no line of it may answer a prompt.
+  if (editor_.keyboard().reads(id.dev, id.ino)) editor_.keyboard().leave_stream();
   return Opened::ok;
 }
 
