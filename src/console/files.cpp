@@ -38,9 +38,17 @@ bool InputChannel::open(std::string_view name) {
   close();
   char path[700];
   if (!c_name(name, path, sizeof path)) return false;
-  // "-" is standard input, as for most tools.
-  fd_ = std::strcmp(path, "-") == 0 ? fcntl(STDIN_FILENO, F_DUPFD_CLOEXEC, 0)
-                                    : ::open(path, O_RDONLY | O_CLOEXEC);
+  fd_ = ::open(path, O_RDONLY | O_CLOEXEC);
+  return opened();
+}
+
+bool InputChannel::open_descriptor(int fd) {
+  close();
+  fd_ = fcntl(fd, F_DUPFD_CLOEXEC, 0);
+  return opened();
+}
+
+bool InputChannel::opened() {
   data_ = buf_;
   struct stat st {};
   if (fd_ >= 0 && fstat(fd_, &st) == 0) id_ = FileId{st.st_dev, st.st_ino};

@@ -246,7 +246,7 @@ termios line_termios(const termios& saved) {
 
 }  // namespace
 
-Keyboard::Keyboard(Console& console, int fd) : console_(console), fd_(fd) {
+Keyboard::Keyboard(Console& console, int fd) : console_(console), fd_(fd), stream_fd_(fd) {
   terminal_ = isatty(fd) != 0 && tcgetattr(fd, &saved_) == 0;
 }
 
@@ -280,7 +280,7 @@ void Keyboard::leave_stream() {
   pending_len_ = 0;
   skip_lf_ = false;
   run_ = 0;
-  int tty = ::open("/dev/tty", O_RDWR | O_CLOEXEC | O_NOCTTY);
+  int tty = tty_allowed_ ? ::open("/dev/tty", O_RDWR | O_CLOEXEC | O_NOCTTY) : -1;
   if (tty >= 0 && isatty(tty) != 0 && tcgetattr(tty, &saved_) == 0) {
     own_fd_ = fd_ = tty;
     terminal_ = true;

@@ -132,6 +132,10 @@ class Keyboard final : public KeyReader {
   // its end (every prompt takes its end-of-input answer). No byte of the
   // stream is read as a key after this. A keyboard on a terminal stays.
   void leave_stream();
+  // The descriptor the keyboard was made on (standard input in a run).
+  int stream_fd() const { return stream_fd_; }
+  // Never the controlling terminal (fuzzing): leave_stream only ends the keys.
+  void keep_off_terminal() { tty_allowed_ = false; }
   // Nothing more will come from a pipe or file: its end seen and nothing
   // kept back. (A terminal never ends for good.)
   bool at_end() const { return eof_ && pending_len_ == 0; }
@@ -204,6 +208,8 @@ class Keyboard final : public KeyReader {
   termios saved_{};
 
   bool echoed_ = false;
+  bool tty_allowed_ = true;
+  int stream_fd_;
   int own_fd_ = -1;  // the controlling terminal, opened after leave_stream
 
   std::array<unsigned char, 16> pending_{};
