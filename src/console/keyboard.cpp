@@ -264,8 +264,9 @@ Console& Keyboard::screen() {
     screen_fd_ = ::open("/dev/tty", O_WRONLY | O_CLOEXEC | O_NOCTTY);
     if (screen_fd_ < 0) screen_failed_ = true;
     else
-      screen_.emplace(Console::Mode::terminal, screen_fd_, Console::color_from_environment(),
-                      Console::escapes_from_environment());
+      screen_ =
+          std::make_unique<Console>(Console::Mode::terminal, screen_fd_, Console::color_from_environment(),
+                                    Console::escapes_from_environment());
   }
   return screen_ ? *screen_ : console_;
 }

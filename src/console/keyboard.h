@@ -8,7 +8,7 @@
 
 #include <array>
 #include <cstddef>
-#include <optional>
+#include <memory>
 
 #include "console/console.h"
 #include "console/key_reader.h"
@@ -215,11 +215,11 @@ class Keyboard final : public KeyReader {
   std::array<unsigned char, 16> pending_{};
   std::size_t pending_len_ = 0;
 
-  // The terminal the keys come from, when the console is not one. It comes
-  // last: a run that never opens it touches only the flag at its end.
+  // The terminal the keys come from, when the console is not one: made only
+  // by a run that shows a prompt there, so no other run has its pages.
   int screen_fd_ = -1;
   bool screen_failed_ = false;
-  std::optional<Console> screen_;
+  std::unique_ptr<Console> screen_;
 };
 
 }  // namespace vorn
