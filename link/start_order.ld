@@ -126,6 +126,7 @@ SECTIONS
     *(.text._ZN4vorn18normalise_equationEPciNS_7SqueezeE .text._ZN4vorn18normalise_equationEPciNS_7SqueezeE.*)
     *(.text._ZN4vorn7Console17erase_to_line_endEv .text._ZN4vorn7Console17erase_to_line_endEv.*)
     *(.text._ZN4vorn7Console3putESt17basic_string_viewIcSt11char_traitsIcEE .text._ZN4vorn7Console3putESt17basic_string_viewIcSt11char_traitsIcEE.*)
+    *(.text._ZN4vorn7Console9put_shownESt17basic_string_viewIcSt11char_traitsIcEE .text._ZN4vorn7Console9put_shownESt17basic_string_viewIcSt11char_traitsIcEE.*)
     *(.text._ZN4vorn7Console9pipe_byteEc .text._ZN4vorn7Console9pipe_byteEc.*)
     *(.text._ZNK4vorn9FixedTextILm650EEeqESt17basic_string_viewIcSt11char_traitsIcEE .text._ZNK4vorn9FixedTextILm650EEeqESt17basic_string_viewIcSt11char_traitsIcEE.*)
     *(.text._ZN4vorn10trim_rightESt17basic_string_viewIcSt11char_traitsIcEE .text._ZN4vorn10trim_rightESt17basic_string_viewIcSt11char_traitsIcEE.*)

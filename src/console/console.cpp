@@ -4,6 +4,7 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <bit>
 #include <cerrno>
 #include <cstdint>
@@ -62,28 +63,51 @@ std::string_view utf8_of_cell(char c) {
   }
 }
 
+// A terminal named "dumb" or "unknown", or none at all, takes no escape
+// sequences: these are the names a terminal without cursor controls goes by
+// (Emacs's shell buffer, a serial line, a job without a terminal entry).
+bool escapes_wanted() {
+  const char* term = std::getenv("TERM");
+  if (term == nullptr || *term == '\0') return false;
+  return std::strcmp(term, "dumb") != 0 && std::strcmp(term, "unknown") != 0;
+}
+
 bool color_wanted() {
   const char* no_color = std::getenv("NO_COLOR");
   if (no_color != nullptr && *no_color != '\0') return false;
-  const char* term = std::getenv("TERM");
-  return !(term != nullptr && std::strcmp(term, "dumb") == 0);
+  return escapes_wanted();
+}
+
+constexpr std::string_view kBlanks16 = "                ";
+
+// A control character (C0, DEL, or C1 as UTF-8: C2 80..C2 9F) at text[i].
+bool control_at(std::string_view text, std::size_t i) {
+  auto c = static_cast<unsigned char>(text[i]);
+  if (c < 0x20 || c == 0x7f) return true;
+  return c == 0xC2 && i + 1 < text.size() && (static_cast<unsigned char>(text[i + 1]) & 0xE0) == 0x80;
 }
 
 }  // namespace
 
-Console::Console(Mode mode, int fd, bool color)
-    : mode_(mode), fd_(fd), color_(color && mode == Mode::terminal), capture_(false) {}
+Console::Console(Mode mode, int fd, bool color, bool escapes)
+    : mode_(mode),
+      fd_(fd),
+      color_(color && escapes && mode == Mode::terminal),
+      escapes_(escapes || mode != Mode::terminal),
+      capture_(false) {}
 
-Console::Console() : mode_(Mode::pipe), fd_(-1), color_(false), capture_(true) {}
+Console::Console() : mode_(Mode::pipe), fd_(-1), color_(false), escapes_(true), capture_(true) {}
 
 Console::~Console() { flush(); }
 
 Console Console::for_stdout() {
   bool tty = isatty(STDOUT_FILENO) != 0;
-  return Console(tty ? Mode::terminal : Mode::pipe, STDOUT_FILENO, color_wanted());
+  return Console(tty ? Mode::terminal : Mode::pipe, STDOUT_FILENO, color_wanted(), escapes_wanted());
 }
 
 bool Console::color_from_environment() { return color_wanted(); }
+
+bool Console::escapes_from_environment() { return escapes_wanted(); }
 
 void Console::begin_record(char control) {
   if (control == '+') {
@@ -156,6 +180,24 @@ void Console::erase_to_line_end() {
     return;
   }
   int w = columns();
+  if (!escapes_) {
+    // Blanks over the rest of the cursor's row, then back: a carriage return
+    // from the start of a row, else backspaces. Rows below stay as they are.
+    int from = tpos_;
+    int row_end = (cursor_row(w) + 1) * w;
+    int end = std::min(tmax_, row_end);
+    // Backspaces from the last column do not work alike on every terminal:
+    // the blanks stop short of it where backspaces take the cursor back.
+    if (from % w != 0 && end == row_end) --end;
+    for (int n = end - from; n > 0; n -= static_cast<int>(kBlanks16.size()))
+      raw(kBlanks16.substr(0, static_cast<std::size_t>(std::min<int>(n, kBlanks16.size()))));
+    if (end > from) {
+      if (from % w == 0) raw("\r");
+      else plain_back(end - from);
+    }
+    if (tmax_ <= end) tmax_ = tpos_;
+    return;
+  }
   raw(last_row(w) > cursor_row(w) ? "\x1b[J" : "\x1b[K");
   tmax_ = tpos_;
 }
@@ -163,7 +205,7 @@ void Console::erase_to_line_end() {
 // On a terminal the carriage return alone goes to the start of the line,
 // also from a lower row of a line that wraps; the line feeds go below it.
 void Console::carriage_return_lines(int n) {
-  if (mode_ == Mode::terminal && n == 0) {
+  if (mode_ == Mode::terminal && n == 0 && escapes_) {
     int up = cursor_row(columns());
     if (up > 0) {
       TextBuilder<16> t;
@@ -182,6 +224,10 @@ void Console::carriage_return_lines(int n) {
 void Console::cursor_back(int n) {
   if (n <= 0) return;
   static constexpr std::string_view kBackspaces = "\b\b\b\b\b\b\b\b\b\b\b\b\b\b\b\b";
+  if (mode_ == Mode::terminal && !escapes_) {
+    plain_back(n);
+    return;
+  }
   if (mode_ == Mode::terminal) {
     int w = columns();
     int target = std::max(tpos_ - n, 0);
@@ -204,9 +250,26 @@ void Console::cursor_back(int n) {
   }
 }
 
+// Without escapes on a terminal: n backspaces, at most to the start of the
+// cursor's row (nothing goes up a row there).
+void Console::plain_back(int n) {
+  int w = columns();
+  n = std::min(n, held(w) ? w : tpos_ % w);
+  static constexpr std::string_view kBackspaces = "\b\b\b\b\b\b\b\b\b\b\b\b\b\b\b\b";
+  for (; n > 0; n -= static_cast<int>(kBackspaces.size()))
+    raw(kBackspaces.substr(0, static_cast<std::size_t>(std::min<int>(n, kBackspaces.size()))));
+}
+
 void Console::resumed() {
   if (mode_ != Mode::terminal) return;
-  raw("\r\x1b[K");
+  if (escapes_) {
+    raw("\r\x1b[K");
+  } else {
+    raw("\r");
+    for (int n = columns() - 1; n > 0; n -= static_cast<int>(kBlanks16.size()))
+      raw(kBlanks16.substr(0, static_cast<std::size_t>(std::min<int>(n, kBlanks16.size()))));
+    raw("\r");
+  }
   tpos_ = 0;
   tmax_ = 0;
   tchar_ = false;
@@ -239,8 +302,42 @@ void Console::end_input_line(bool echoed) {
   stayed_ = true;
 }
 
-// Text of a record: shown as it is.
-void Console::put_shown(std::string_view text) { put(text); }
+// Text of a record: shown as it is, except for control characters on a
+// terminal.
+void Console::put_shown(std::string_view text) {
+  if (mode_ == Mode::terminal) terminal_shown(text);
+  else put(text);
+}
+
+// Each control character as cat -v shows it: ^ and the character 64 on
+// (^[ for ESC, ^? for DEL), M- before a byte with the high bit (C1 as UTF-8
+// is M-BM-^[ and so on); every other byte as it is. An ESC of the system's
+// own held before the text cannot join it into a sequence.
+void Console::terminal_shown(std::string_view text) {
+  esc_held_ = false;
+  csi_ = false;
+  auto caret = [this](unsigned char c) {
+    terminal_byte('^');
+    terminal_byte(c == 0x7f ? '?' : static_cast<char>(c + 0x40));
+  };
+  std::size_t i = 0;
+  while (i < text.size()) {
+    if (!control_at(text, i)) {
+      terminal_byte(text[i++]);
+      continue;
+    }
+    auto c = static_cast<unsigned char>(text[i]);
+    if (c == 0xC2) {
+      auto c1 = static_cast<unsigned char>(text[i + 1]);
+      for (char m : std::string_view("M-BM-")) terminal_byte(m);
+      caret(static_cast<unsigned char>(c1 - 0x80));
+      i += 2;
+      continue;
+    }
+    caret(c);
+    ++i;
+  }
+}
 
 namespace {
 
@@ -389,7 +486,7 @@ void Console::terminal_put(std::string_view bytes) {
     if (esc_held_) {
       esc_held_ = false;
       if (bytes[0] == '[') {
-        emit("\x1b[");
+        if (escapes_) emit("\x1b[");
         csi_ = true;
         bytes.remove_prefix(1);
         continue;
@@ -409,7 +506,7 @@ void Console::terminal_put(std::string_view bytes) {
 void Console::terminal_byte(char c) {
   if (csi_) {
     if (c >= 0x40 && c <= 0x7e) csi_ = false;
-    emit(std::string_view(&c, 1));
+    if (escapes_) emit(std::string_view(&c, 1));
     return;
   }
   switch (c) {

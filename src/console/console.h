@@ -27,7 +27,12 @@ enum class Attr { bold, normal, blink };
 // A record that stays on the line leaves the cursor after its text; before any
 // other record a line end is written unless it is the first of the run.
 //
-// On a terminal the bytes go out as they are (DOS characters as UTF-8). In a
+// On a terminal the system's own bytes go out as they are (DOS characters as
+// UTF-8), and the text of line() and message() records, which may come from
+// input files, answers, arguments and file names, shows its control
+// characters visibly (ESC as ^[, BEL as ^G, DEL as ^?, as cat -v does). A
+// terminal that takes no escape sequences (TERM dumb or unset) gets none:
+// erasing is blanks written over the old text, bold is left out. In a
 // pipe no escape sequence is written: the console keeps the current line as a
 // terminal would show it (CR, backspace, ESC [ K, overwrite) and writes it when
 // the line ends, so an in-place rewrite leaves only its final text.
@@ -36,18 +41,22 @@ class Console final : public ReportSink {
   enum class Mode { terminal, pipe };
   using StopHook = void (*)(void* context);
 
-  // Output to fd. Attributes are left out when color is false.
-  Console(Mode mode, int fd, bool color);
+  // Output to fd. Attributes are left out when color is false; on a
+  // terminal without escapes no escape sequence is written at all.
+  Console(Mode mode, int fd, bool color, bool escapes = true);
   // Output kept in memory (pipe rendering), for tests: see captured().
   Console();
   ~Console();
   Console(const Console&) = delete;
   Console& operator=(const Console&) = delete;
 
-  // Mode and colour from the environment for stdout.
+  // Mode, colour and escapes from the environment for stdout.
   static Console for_stdout();
-  // Whether attributes are wanted (NO_COLOR, TERM=dumb).
+  // Whether attributes are wanted (NO_COLOR, a terminal without escapes).
   static bool color_from_environment();
+  // Whether the terminal takes escape sequences: not when TERM is unset,
+  // empty, "dumb" or "unknown".
+  static bool escapes_from_environment();
 
   void line(std::string_view text, bool stay = false);
   void message(std::string_view text, bool stay = false) override;
@@ -108,6 +117,8 @@ class Console final : public ReportSink {
   int cursor_row(int width) const;
   int last_row(int width) const;
   void put_shown(std::string_view text);
+  void terminal_shown(std::string_view text);
+  void plain_back(int n);
   void pipe_byte(char c);
   void pipe_line_end();
   bool pipe_line(char control, std::string_view text, bool stay);
@@ -123,6 +134,7 @@ class Console final : public ReportSink {
   Mode mode_;
   int fd_;
   bool color_;
+  bool escapes_;  // terminal: escape sequences may be written
   bool capture_;
   bool first_ = true;    // no record written yet
   bool stayed_ = false;  // the previous record stayed on the line

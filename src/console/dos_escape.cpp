@@ -89,22 +89,31 @@ bool UserInterpreter::run(const char* command) {
 
 void dos_escape(Console& console, Keyboard& keyboard, CommandInterpreter& interpreter,
                 std::string_view name) {
-  console.line(kBlankLine);
-  for (Msg line : kHintLines) console.line(text(line));
+  // The hint shows on the console and, when the prompts show apart, on the
+  // terminal they show on as well.
+  Console& screen = keyboard.screen();
+  auto show = [&](std::string_view record, bool stay = false) {
+    console.line(record, stay);
+    if (&screen != &console) screen.line(record, stay);
+    screen.flush();
+  };
+  show(kBlankLine);
+  for (Msg line : kHintLines) show(text(line));
   TextBuilder<> hint;
-  console.line(hint.add(text(Msg::dos_hint_return)).add(name).add(")"));
-  console.line(text(Msg::dos_command_prompt), true);
+  show(hint.add(text(Msg::dos_hint_return)).add(name).add(")"));
+  show(text(Msg::dos_command_prompt), true);
 
   std::array<char, kCommandMax + 1> command{};
   int len = 0;
   bool resumed = false;
   while (keyboard.read_line(command.data(), kCommandMax, len, &resumed) && resumed)
-    console.line(text(Msg::dos_command_prompt), true);  // after a stop: the prompt again
+    show(text(Msg::dos_command_prompt), true);  // after a stop: the prompt again
+  if (&screen != &console) screen.end_input_line(keyboard.line_echoed());
   auto at = [&](int i) { return command[static_cast<std::size_t>(i)]; };
   while (len > 0 && (at(len - 1) == ' ' || at(len - 1) == '\t')) --len;
   command[static_cast<std::size_t>(len)] = '\0';
   if (len > 0) run_command(console, keyboard, interpreter, command.data());
-  console.line(kBlankLine);
+  show(kBlankLine);
 }
 
 }  // namespace vorn

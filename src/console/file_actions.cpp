@@ -22,7 +22,10 @@ void FileActions::say(Msg m, const PathText& name) {
 // writer or a reader).
 FileActions::Opened FileActions::open_input(const PathText& name) {
   console_.flush();
-  if (!in_.open(name.trimmed())) return Opened::failed;
+  // "-" is standard input, as for most tools: the stream the keys come from.
+  Keyboard& keys = editor_.keyboard();
+  bool ok = name.trimmed() == "-" ? in_.open_descriptor(keys.stream_fd()) : in_.open(name.trimmed());
+  if (!ok) return Opened::failed;
   FileId id;
   if (!in_.id(id)) return Opened::ok;
   for (int i = 0; i < read_count_; ++i) {
@@ -36,6 +39,9 @@ FileActions::Opened FileActions::open_input(const PathText& name) {
     return Opened::too_many;
   }
   read_[read_count_++] = id;
+  // The input file is the stream the keys come from (/dev/stdin, a FIFO
+  // that is standard input as well): no line of it may answer a prompt.
+  if (keys.reads(id.dev, id.ino)) keys.leave_stream();
   return Opened::ok;
 }
 

@@ -40,6 +40,16 @@ bool InputChannel::open(std::string_view name) {
   char path[700];
   if (!c_name(name, path, sizeof path)) return false;
   fd_ = ::open(path, O_RDONLY | O_CLOEXEC);
+  return opened();
+}
+
+bool InputChannel::open_descriptor(int fd) {
+  close();
+  fd_ = fcntl(fd, F_DUPFD_CLOEXEC, 0);
+  return opened();
+}
+
+bool InputChannel::opened() {
   data_ = buf_;
   at_start_ = true;
   struct stat st {};

@@ -37,6 +37,8 @@ class InputChannel {
   InputChannel& operator=(const InputChannel&) = delete;
 
   bool open(std::string_view name);
+  // Reads from a copy of the descriptor (standard input).
+  bool open_descriptor(int fd);
   // Reads lines from memory (the bytes must outlive the reading).
   bool open_memory(const void* data, std::size_t size);
   void close();
@@ -51,6 +53,7 @@ class InputChannel {
   bool id(FileId& id) const;
 
  private:
+  bool opened();
   // More bytes into the buffer: 1, 0 at the end of the file, -1 on an error.
   int fill();
   // Skips the rest of a cut line: line (its end found), end or error.

@@ -3,6 +3,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/stat.h>
 
 #include <cerrno>
 #include <csignal>
@@ -245,11 +246,51 @@ termios line_termios(const termios& saved) {
 
 }  // namespace
 
-Keyboard::Keyboard(Console& console, int fd) : console_(console), fd_(fd) {
+Keyboard::Keyboard(Console& console, int fd) : console_(console), fd_(fd), stream_fd_(fd) {
   terminal_ = isatty(fd) != 0 && tcgetattr(fd, &saved_) == 0;
 }
 
-Keyboard::~Keyboard() { restore_terminal(); }
+Keyboard::~Keyboard() {
+  restore_terminal();
+  if (screen_) screen_->flush();
+  screen_.reset();
+  if (screen_fd_ >= 0) ::close(screen_fd_);
+  if (own_fd_ >= 0) ::close(own_fd_);
+}
+
+Console& Keyboard::screen() {
+  if (!terminal_ || console_.is_terminal()) return console_;
+  if (!screen_ && !screen_failed_) {
+    screen_fd_ = ::open("/dev/tty", O_WRONLY | O_CLOEXEC | O_NOCTTY);
+    if (screen_fd_ < 0) screen_failed_ = true;
+    else
+      screen_ =
+          std::make_unique<Console>(Console::Mode::terminal, screen_fd_, Console::color_from_environment(),
+                                    Console::escapes_from_environment());
+  }
+  return screen_ ? *screen_ : console_;
+}
+
+bool Keyboard::reads(dev_t dev, ino_t ino) const {
+  struct stat st {};
+  return fstat(fd_, &st) == 0 && st.st_dev == dev && st.st_ino == ino;
+}
+
+void Keyboard::leave_stream() {
+  if (terminal_) return;
+  pending_len_ = 0;
+  skip_lf_ = false;
+  run_ = 0;
+  int tty = tty_allowed_ ? ::open("/dev/tty", O_RDWR | O_CLOEXEC | O_NOCTTY) : -1;
+  if (tty >= 0 && isatty(tty) != 0 && tcgetattr(tty, &saved_) == 0) {
+    own_fd_ = fd_ = tty;
+    terminal_ = true;
+    eof_ = false;
+    return;
+  }
+  if (tty >= 0) ::close(tty);
+  eof_ = true;
+}
 
 void Keyboard::restore_terminal() {
   if (!terminal_ || mode_ == TtyMode::normal) return;
@@ -501,7 +542,8 @@ bool Keyboard::read_line(char* buf, int cap, int& len, bool* resumed) {
     cr = b == '\r';
     if (!cr && len < cap) buf[len++] = static_cast<char>(b);
   }
-  console_.end_input_line(terminal_ && ended);
+  echoed_ = terminal_ && ended;
+  console_.end_input_line(echoed_);
   return any;
 }
 

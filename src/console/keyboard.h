@@ -4,8 +4,11 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <sys/types.h>
+
 #include <array>
 #include <cstddef>
+#include <memory>
 
 #include "console/console.h"
 #include "console/key_reader.h"
@@ -114,6 +117,25 @@ class Keyboard final : public KeyReader {
   bool read_line(char* buf, int cap, int& len, bool* resumed = nullptr);
 
   bool is_terminal() const override { return terminal_; }
+  // The latest read_line ended with a line end that the terminal echoed.
+  bool line_echoed() const { return echoed_; }
+
+  // Where prompts show: the console, or, when the keys come from a terminal
+  // and the console is not one, that terminal (the controlling terminal,
+  // opened once; the console when there is none).
+  Console& screen();
+
+  // Whether the keys come from the file of this device and inode.
+  bool reads(dev_t dev, ino_t ino) const;
+  // The input file is the stream the keys come from: from now on the keys
+  // come from the controlling terminal, or, without one, the keyboard is at
+  // its end (every prompt takes its end-of-input answer). No byte of the
+  // stream is read as a key after this. A keyboard on a terminal stays.
+  void leave_stream();
+  // The descriptor the keyboard was made on (standard input in a run).
+  int stream_fd() const { return stream_fd_; }
+  // Never the controlling terminal (fuzzing): leave_stream only ends the keys.
+  void keep_off_terminal() { tty_allowed_ = false; }
   // Nothing more will come from a pipe or file: its end seen and nothing
   // kept back. (A terminal never ends for good.)
   bool at_end() const { return eof_ && pending_len_ == 0; }
@@ -185,8 +207,19 @@ class Keyboard final : public KeyReader {
   TtyMode mode_ = TtyMode::normal;
   termios saved_{};
 
+  bool echoed_ = false;
+  bool tty_allowed_ = true;
+  int stream_fd_;
+  int own_fd_ = -1;  // the controlling terminal, opened after leave_stream
+
   std::array<unsigned char, 16> pending_{};
   std::size_t pending_len_ = 0;
+
+  // The terminal the keys come from, when the console is not one: made only
+  // by a run that shows a prompt there, so no other run has its pages.
+  int screen_fd_ = -1;
+  bool screen_failed_ = false;
+  std::unique_ptr<Console> screen_;
 };
 
 }  // namespace vorn

@@ -1,9 +1,6 @@
 // The one-line editor: prompt, keys, echo on the current line.
 #include "console/line_editor.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <array>
 
@@ -30,25 +27,9 @@ bool ends_input(int key) {
 
 }  // namespace
 
-LineEditor::~LineEditor() {
-  if (tty_fd_ >= 0) {
-    if (tty_) tty_->flush();
-    tty_.reset();
-    ::close(tty_fd_);
-  }
-}
-
 // Keys from a terminal while the output goes elsewhere: the editing is shown
 // on the terminal the keys come from, and the output gets the final line.
-Console& LineEditor::echo() {
-  if (!keyboard_.is_terminal() || console_.is_terminal()) return console_;
-  if (!tty_ && !tty_failed_) {
-    tty_fd_ = ::open("/dev/tty", O_WRONLY | O_CLOEXEC | O_NOCTTY);
-    if (tty_fd_ < 0) tty_failed_ = true;
-    else tty_.emplace(Console::Mode::terminal, tty_fd_, Console::color_from_environment());
-  }
-  return tty_ ? *tty_ : console_;
-}
+Console& LineEditor::echo() { return keyboard_.screen(); }
 
 EditText LineEditor::edit_line(std::string_view prompt, int& key) {
   Keyboard::KeyMode mode(keyboard_);
@@ -273,6 +254,18 @@ void LineEditor::type(Console& out, State& s, int key) {
 int LineEditor::gather(int key, std::array<char, 4>& ch) {
   auto byte = static_cast<unsigned char>(key);
   if (byte < 0x20 || byte == 0x7f) return 0;
+  // C1 controls (U+0080..U+009F) are control keys as well.
+  if (byte == 0xC2) {
+    int k = keyboard_.poll_key(kUtf8WaitMs);
+    if (k >= 0x80 && k <= 0x9F) return 0;
+    if (k < 0x80 || k > 0xBF) {
+      if (k != keys::none) held_key_ = k;
+      return 0;
+    }
+    ch[0] = static_cast<char>(byte);
+    ch[1] = static_cast<char>(k);
+    return 2;
+  }
   int need = byte < 0x80                    ? 1
              : byte >= 0xC2 && byte <= 0xDF ? 2
              : byte >= 0xE0 && byte <= 0xEF ? 3

@@ -2,7 +2,6 @@
 #pragma once
 
 #include <array>
-#include <optional>
 #include <string_view>
 
 #include "console/console.h"
@@ -25,7 +24,6 @@ class LineEditor {
  public:
   LineEditor(Console& console, Keyboard& keyboard, CommandInterpreter& interpreter)
       : console_(console), keyboard_(keyboard), interpreter_(interpreter) {}
-  ~LineEditor();
   LineEditor(const LineEditor&) = delete;
   LineEditor& operator=(const LineEditor&) = delete;
 
@@ -36,6 +34,8 @@ class LineEditor {
   EditText edit_line(std::string_view prompt, int& key);
   // edit_line, then the cursor to the start of the next line.
   EditText prompt_line(std::string_view prompt, int& key);
+
+  Keyboard& keyboard() { return keyboard_; }
 
  private:
   struct State {
@@ -66,16 +66,10 @@ class LineEditor {
   static int columns(const State& s, int from, int to);
   static void write_from(Console& out, const State& s, int from, int to);
 
-  // The terminal the keys come from, when the output is not a terminal.
-  // It comes first: a run that never opens it touches only the flag at
-  // its end, beside the small members after it.
-  std::optional<Console> tty_;
   Console& console_;
   Keyboard& keyboard_;
   CommandInterpreter& interpreter_;
   int held_key_ = keys::none;
-  int tty_fd_ = -1;
-  bool tty_failed_ = false;
 };
 
 }  // namespace vorn

@@ -89,6 +89,8 @@ bool ValuePrompt::ask(std::string_view prompt, double shown, double& value) {
     int len = 0;
     bool resumed = false;
     keyboard_.read_line(answer.data(), kAnswerWidth, len, &resumed);
+    Console& screen = keyboard_.screen();
+    if (&screen != &console_) screen.end_input_line(keyboard_.line_echoed());
     if (resumed) {
       show = true;  // after a stop: the prompt again, on its own line
       continue;
@@ -109,8 +111,18 @@ bool ValuePrompt::ask(std::string_view prompt, double shown, double& value) {
       value = v;
       return true;
     }
-    console_.line(text(Msg::value_bad_input));
+    show_record(text(Msg::value_bad_input));
   }
+}
+
+// A record for the console and, when the prompts show apart, for the
+// terminal they show on.
+void ValuePrompt::show_record(std::string_view record, bool stay) {
+  console_.line(record, stay);
+  Console& screen = keyboard_.screen();
+  if (&screen == &console_) return;
+  screen.line(record, stay);
+  screen.flush();
 }
 
 void ValuePrompt::show_prompt(std::string_view prompt, double shown) {
@@ -121,11 +133,11 @@ void ValuePrompt::show_prompt(std::string_view prompt, double shown) {
       .add(text(Msg::value_default_head))
       .add(number.text)
       .add(text(Msg::value_default_tail));
-  console_.line(t, true);
+  show_record(t, true);
 }
 
 void ValuePrompt::show_help() {
-  for (Msg line : kHelpLines) console_.line(text(line));
+  for (Msg line : kHelpLines) show_record(text(line));
 }
 
 }  // namespace vorn

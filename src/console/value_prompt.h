@@ -15,6 +15,8 @@ class CommandInterpreter;
 // Answers are DOS lines of at most 40 characters; "?" shows help, Ctrl-E as
 // the first character escapes to a command, a blank answer (also at end of
 // input) takes the default, anything that is not a number is asked again.
+// When the keys come from a terminal and the console is not one, the
+// prompts, the help and the complaints show on that terminal as well.
 class ValuePrompt {
  public:
   ValuePrompt(Console& console, Keyboard& keyboard, CommandInterpreter& interpreter)
@@ -27,6 +29,7 @@ class ValuePrompt {
   bool ask(std::string_view prompt, double shown, double& value);
   void show_prompt(std::string_view prompt, double shown);
   void show_help();
+  void show_record(std::string_view record, bool stay = false);
 
   Console& console_;
   Keyboard& keyboard_;

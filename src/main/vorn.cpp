@@ -80,6 +80,8 @@ int Vorn::run(std::span<const std::string_view> args) {
   start_mode_ = read_command_line(args, file);
   if (start_mode_ < 0) return end_run();
   if (start_mode_ == kModeNone) {
+    // Standard input that is not a terminal is the input file.
+    if (!io_.keyboard.is_terminal()) return run_input("-");
     console_.message(Msg::commandline_only);
     console_.message(Msg::program_stopped);
     return finish(0);

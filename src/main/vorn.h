@@ -38,8 +38,12 @@ class Vorn {
   // Runs lines held in memory as the lines of an input file (fuzzing).
   int run_memory(const void* data, std::size_t size);
 
-  // Output files only in the working directory (fuzzing).
-  void confine_output_files() { output_.confine_to_working_directory(); }
+  // Output files only in the working directory, and the keys never from the
+  // controlling terminal (fuzzing).
+  void confine_output_files() {
+    output_.confine_to_working_directory();
+    io_.keyboard.keep_off_terminal();
+  }
 
   Functions& functions() { return functions_; }
   Workspace& workspace() { return system_.ws; }

@@ -126,7 +126,7 @@ const HeaderKey kHeaderKeys[] = {
        c.keys_together = v == "together";
        return c.keys_together;
      }},
-    // The process around the run (pipe cases only); see tests/cli/README.md.
+    // The process around the run; see tests/cli/README.md.
     {"stdin",
      [](Case& c, const std::string& v) {
        c.stdin_from = v;
@@ -541,8 +541,10 @@ void put_byte(int fd, char b) {
 // terminal back to the shell and is reported ('S', then '1' when stty -a is
 // as before, else '0'); 'c' continues vorn in the foreground, 'T' stops it
 // from outside. At the end 'E' and the stty mark; vorn's exit status is the
-// shell's.
-[[noreturn]] void job_shell(const std::string& binary, char** argv, int ctl, int status) {
+// shell's. With stdin_path, vorn's standard input is that file and the
+// terminal stays its controlling terminal.
+[[noreturn]] void job_shell(const std::string& binary, char** argv, int ctl, int status,
+                            const std::string& stdin_path) {
   ::signal(SIGTTOU, SIG_IGN);
   std::string before = stty_a();
   if (before.find("speed") == std::string::npos) _exit(125);  // no settings to compare
@@ -553,6 +555,12 @@ void put_byte(int fd, char b) {
     ::signal(SIGTTOU, SIG_DFL);
     ::close(ctl);
     ::close(status);
+    if (!stdin_path.empty()) {
+      int f = ::open(stdin_path.c_str(), O_RDONLY);
+      if (f < 0) _exit(126);
+      ::dup2(f, 0);
+      ::close(f);
+    }
     ::execv(binary.c_str(), argv);
     _exit(127);
   }
@@ -658,7 +666,7 @@ pid_t run_terminal(const std::string& binary, const Case& c, std::vector<char*>&
       ::close(out_pipe[0]);
       ::close(out_pipe[1]);
     }
-    job_shell(binary, argv.data(), ctl[0], status[1]);
+    job_shell(binary, argv.data(), ctl[0], status[1], c.stdin_from);
   }
   ::close(ctl[0]);
   ::close(status[1]);
@@ -733,6 +741,8 @@ Result run_case(const std::string& binary, const Case& c) {
     bool early = c.stdout_to == "close early";
     pid = ::fork();
     if (pid == 0) {
+      // Without a controlling terminal, as a job under cron or CI runs.
+      ::setsid();
       if (::chdir(res.dir.c_str()) != 0) _exit(126);
       int err = ::open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
       ::dup2(err, 2);
