@@ -3,6 +3,7 @@
 
 #include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <array>
 #include <cerrno>
@@ -39,8 +40,13 @@ struct IgnoreWhileWaiting {
   }
 };
 
-// Starts the interpreter with -c and the command; false when it cannot start.
-bool spawn(const char* shell, const char* command, pid_t& pid) {
+// Starts the interpreter with -c and the command, its standard input
+// input_fd when that is not negative; false when it cannot start.
+bool spawn(const char* shell, const char* command, int input_fd, pid_t& pid) {
+  posix_spawn_file_actions_t files;
+  posix_spawn_file_actions_init(&files);
+  if (input_fd >= 0 && input_fd != STDIN_FILENO)
+    posix_spawn_file_actions_adddup2(&files, input_fd, STDIN_FILENO);
   posix_spawnattr_t attr;
   posix_spawnattr_init(&attr);
   sigset_t defaults;
@@ -52,8 +58,9 @@ bool spawn(const char* shell, const char* command, pid_t& pid) {
   posix_spawnattr_setsigmask(&attr, &none);
   posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
   char* argv[] = {const_cast<char*>(shell), const_cast<char*>("-c"), const_cast<char*>(command), nullptr};
-  int rc = posix_spawnp(&pid, shell, nullptr, &attr, argv, environ);
+  int rc = posix_spawnp(&pid, shell, &files, &attr, argv, environ);
   posix_spawnattr_destroy(&attr);
+  posix_spawn_file_actions_destroy(&files);
   return rc == 0;
 }
 
@@ -63,7 +70,7 @@ void run_command(Console& console, Keyboard& keyboard, CommandInterpreter& inter
   console.flush();
   Keyboard::LineMode mode(keyboard);
   IgnoreWhileWaiting ignore;
-  if (!interpreter.run(command)) {
+  if (!interpreter.run(command, keyboard.command_input_fd())) {
     TextBuilder<> t;
     console.message(t.add(text(Msg::dos_cannot_start)).add(interpreter.name()));
   }
@@ -79,9 +86,9 @@ const char* UserInterpreter::name() const {
   return "/bin/sh";
 }
 
-bool UserInterpreter::run(const char* command) {
+bool UserInterpreter::run(const char* command, int input_fd) {
   pid_t pid = 0;
-  if (!spawn(name(), command, pid)) return false;
+  if (!spawn(name(), command, input_fd, pid)) return false;
   int status = 0;
   while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {}
   return true;

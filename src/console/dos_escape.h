@@ -15,8 +15,10 @@ namespace vorn {
 class CommandInterpreter {
  public:
   // Runs the command line and waits for it to finish; false when the
-  // interpreter could not be started.
-  virtual bool run(const char* command) = 0;
+  // interpreter could not be started. input_fd, when not negative, is the
+  // command's standard input (the keys' terminal when the run's standard
+  // input is the input file being read).
+  virtual bool run(const char* command, int input_fd) = 0;
   // The interpreter's name, for the message when it cannot start.
   virtual const char* name() const = 0;
 
@@ -31,7 +33,7 @@ class CommandInterpreter {
 // the line after -c; a bare name is looked up on the path.
 class UserInterpreter final : public CommandInterpreter {
  public:
-  bool run(const char* command) override;
+  bool run(const char* command, int input_fd) override;
   const char* name() const override;
 };
 
@@ -39,15 +41,17 @@ class UserInterpreter final : public CommandInterpreter {
 // and counts them. With fail_start set it reports that it could not start.
 class RecordingInterpreter final : public CommandInterpreter {
  public:
-  bool run(const char* command) override {
+  bool run(const char* command, int input_fd) override {
     ++runs;
     last = command;
+    last_input_fd = input_fd;
     return !fail_start;
   }
   const char* name() const override { return "(recorded)"; }
 
   int runs = 0;
   std::string last;
+  int last_input_fd = -1;
   bool fail_start = false;
 };
 

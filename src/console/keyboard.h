@@ -134,6 +134,10 @@ class Keyboard final : public KeyReader {
   void leave_stream();
   // The descriptor the keyboard was made on (standard input in a run).
   int stream_fd() const { return stream_fd_; }
+  // The standard input for a command run from a prompt: the controlling
+  // terminal once the keys moved there (standard input is then the input
+  // file, whose lines are not the command's), else -1: the run's own.
+  int command_input_fd() const { return own_fd_; }
   // Never the controlling terminal (fuzzing): leave_stream only ends the keys.
   void keep_off_terminal() { tty_allowed_ = false; }
   // Nothing more will come from a pipe or file: its end seen and nothing
