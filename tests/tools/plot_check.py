@@ -97,6 +97,9 @@ def main():
     for name, _, _ in PLOTS:
         if os.path.exists(os.path.join(scratch, name)):
             os.remove(os.path.join(scratch, name))
+    # A picture that exists is replaced.
+    with open(os.path.join(scratch, "P.svg"), "w") as f:
+        f.write("an old picture\n")
     lines = [line for _, made, _ in PLOTS for line in made]
     with open(os.path.join(scratch, "plots.eqn"), "w") as f:
         f.write("\n".join(lines) + "\n")
