@@ -1,8 +1,8 @@
 // Value prompts: one number from the keyboard, with a default for Enter.
 #include "console/value_prompt.h"
 
+#include <algorithm>
 #include <array>
-#include <cfloat>
 #include <charconv>
 #include <cmath>
 
@@ -23,8 +23,38 @@ using Answer = FixedText<kAnswerWidth>;
 constexpr Msg kHelpLines[] = {Msg::value_help_enter, Msg::value_help_special, Msg::value_help_formats,
                               Msg::value_help_dos, Msg::value_help_reenter};
 
-// Fixed-point, 4 decimals, right-justified in 11 columns (wider when the
-// value needs it: a number is never cut).
+// The exponent layout with 4 significant digits: 0.1000E+301, -0.2500E-09.
+std::size_t exponent_form(double v, char* out, std::size_t size) {
+  std::array<char, 32> sci{};
+  auto r = std::to_chars(sci.data(), sci.data() + sci.size(), v, std::chars_format::scientific, 3);
+  std::string_view s(sci.data(), static_cast<std::size_t>(r.ptr - sci.data()));
+  bool negative = s.front() == '-';
+  if (negative) s.remove_prefix(1);
+  std::size_t e = s.find('e');
+  int power = 0;
+  const char* from = s.data() + e + 1;
+  if (*from == '+') ++from;
+  std::from_chars(from, s.data() + s.size(), power);
+  if (v != 0) ++power;  // the mantissa below 1
+  TextBuilder<32> t;
+  if (negative) t.add('-');
+  t.add("0.");
+  for (char c : s.substr(0, e))
+    if (c != '.') t.add(c);
+  t.add(power < 0 ? "E-" : "E+");
+  int size_of = power < 0 ? -power : power;
+  if (size_of < 10) t.add('0');
+  std::array<char, 8> p{};
+  auto q = std::to_chars(p.data(), p.data() + p.size(), size_of);
+  t.add(std::string_view(p.data(), static_cast<std::size_t>(q.ptr - p.data())));
+  std::string_view done = t.view();
+  std::size_t n = std::min(done.size(), size);
+  for (std::size_t i = 0; i < n; ++i) out[i] = done[i];
+  return n;
+}
+
+// Fixed-point, 4 decimals, right-justified in 11 columns; a value that does
+// not fit them in that layout takes the exponent layout.
 struct Fixed11 {
   std::array<char, 340> buf{};
   std::string_view text;
@@ -32,6 +62,7 @@ struct Fixed11 {
     std::array<char, 330> digits{};
     auto r = std::to_chars(digits.data(), digits.data() + digits.size(), v, std::chars_format::fixed, 4);
     std::size_t n = static_cast<std::size_t>(r.ptr - digits.data());
+    if (n > 11 && std::isfinite(v)) n = exponent_form(v, digits.data(), digits.size());
     std::size_t pad = n < 11 ? 11 - n : 0;
     for (std::size_t i = 0; i < pad; ++i) buf[i] = ' ';
     for (std::size_t i = 0; i < n; ++i) buf[pad + i] = digits[i];
@@ -42,22 +73,14 @@ struct Fixed11 {
 }  // namespace
 
 double ValuePrompt::ask_value(std::string_view prompt, double def) {
-  bool fits = std::isfinite(def) && std::fabs(def) <= FLT_MAX;
-  float narrowed = fits ? static_cast<float>(def) : 0.0f;
-  float value = 0.0f;
-  if (ask(prompt, fits ? static_cast<double>(narrowed) : def, value)) return value;
-  return fits ? static_cast<double>(narrowed) : def;
-}
-
-float ValuePrompt::ask_single(std::string_view prompt, float def) {
-  float value = 0.0f;
+  double value = 0.0;
   return ask(prompt, def, value) ? value : def;
 }
 
 // The answers until one is a number (true, in value) or blank (false: the
 // default). Ctrl-E shows the prompt again after the command; help and a bad
 // answer only wait for the next answer.
-bool ValuePrompt::ask(std::string_view prompt, double shown, float& value) {
+bool ValuePrompt::ask(std::string_view prompt, double shown, double& value) {
   bool show = true;
   for (;;) {
     if (show) show_prompt(prompt, shown);
@@ -81,7 +104,7 @@ bool ValuePrompt::ask(std::string_view prompt, double shown, float& value) {
     }
     if (answer.blank()) return false;
     int err = 0;
-    float v = text_to_single(answer.data(), kAnswerWidth, err);
+    double v = text_to_double(answer.data(), kAnswerWidth, err);
     if (err == 0) {
       value = v;
       return true;

@@ -8,7 +8,8 @@
 
 namespace vorn {
 
-// Asks in single precision: a value typed keeps about 7 significant digits.
+// Asks in double precision: a value typed keeps its digits (up to the 20
+// characters the conversion reads).
 // Answers are DOS lines of at most 40 characters; "?" shows help, Ctrl-E as
 // the first character escapes to a command, a blank answer (also at end of
 // input) takes the default, anything that is not a number is asked again.
@@ -16,13 +17,11 @@ class ValuePrompt {
  public:
   ValuePrompt(Console& console, Keyboard& keyboard) : console_(console), keyboard_(keyboard) {}
 
-  // The default is narrowed to single precision and the answer widened back.
-  // A default beyond single precision's range is kept as it is when taken.
+  // The answer, or def itself for a blank answer.
   double ask_value(std::string_view prompt, double def);
-  float ask_single(std::string_view prompt, float def);
 
  private:
-  bool ask(std::string_view prompt, double shown, float& value);
+  bool ask(std::string_view prompt, double shown, double& value);
   void show_prompt(std::string_view prompt, double shown);
   void show_help();
 

@@ -40,7 +40,6 @@ int Deriver::function_derivative(int f, int u) {
   } else {
     const DerivativeRule& rule = permanent(k).derivative;
     sign = s * rule.sign;
-    int inner = rule.inner == Inner::degrees_to_radians ? call(DEGTORAD, u) : u;
     switch (rule.shape) {
       case Shape::call: tree = call(rule.g, u); break;
       case Shape::one_over_square:
@@ -48,15 +47,14 @@ int Deriver::function_derivative(int f, int u) {
         break;
       case Shape::arc_sine:
       case Shape::arc_cosine: {
-        int root =
-            call(SQRT_F, builders_.bracket(raw(MINUS, Workspace::ONE, raw(EXP, inner, Workspace::TWO))));
+        int root = call(SQRT_F, builders_.bracket(raw(MINUS, Workspace::ONE, raw(EXP, u, Workspace::TWO))));
         int one = rule.shape == Shape::arc_sine ? Workspace::ONE : Workspace::MINUS_ONE;
         tree = raw(DIV, one, builders_.bracket(root));
         break;
       }
       case Shape::arc_tangent:
         tree = raw(DIV, Workspace::ONE,
-                   builders_.bracket(raw(ADD, Workspace::ONE, raw(EXP, inner, Workspace::TWO))));
+                   builders_.bracket(raw(ADD, Workspace::ONE, raw(EXP, u, Workspace::TWO))));
         break;
       case Shape::power_of_ten: tree = raw(MULT, call(rule.g, u), log_ten()); break;
       case Shape::logarithm: tree = raw(DIV, Workspace::ONE, u); break;
@@ -66,9 +64,11 @@ int Deriver::function_derivative(int f, int u) {
       case Shape::square_root:
         tree = raw(DIV, Workspace::ONE, builders_.bracket(raw(MULT, Workspace::TWO, call(rule.g, u))));
         break;
+      case Shape::linear: tree = call(rule.g, Workspace::ONE); break;
       case Shape::undefined: errors.report(Msg::derivative_undefined); return NIL;
       case Shape::factorial: errors.report(Msg::derivative_undefined_fact); return NIL;
     }
+    if (rule.factor != NO_FUNCTION) tree = call(rule.factor, tree);
   }
   int group = ws_.make_oper(static_cast<float>(sign));
   ws_.set_rs(group, tree);

@@ -34,7 +34,7 @@ inline bool product_base(double ax) { return ax >= 1.0E-3 && ax <= 1.0E3; }
 
 class MathModule {
  public:
-  static constexpr double PI = kSinglePi;
+  static constexpr double PI = kPi;
 
   explicit MathModule(Errors& errors) : errors_(errors) {}
 

@@ -22,20 +22,17 @@ static_assert(kMore.size() == 33, "a further piece starts at column 34");
 FunctionListing::FunctionListing(Workspace& ws, Variables& variables, Functions& functions, TreeString& trees)
     : ws_(ws), variables_(variables), functions_(functions), trees_(trees) {}
 
-// Every user slot holding the named function's root is listed: the lookup
-// gives the root, so exactly the named function.
+// The named function only: other functions may share its root (two
+// derivatives of constants are both the node ZERO), and they are not listed.
 void FunctionListing::list_functions(LineOut& unit, const ListingLayout& layout, std::string_view name) {
   ws_.errors().clear();
   if (functions_.function_count() == Functions::kPermanent) {
     unit.line(text(Msg::no_user_functions));
     return;
   }
-  int root = functions_.function_root(functions_.find_function(name));
-  if (root == NIL) return;
-  int width = std::max(layout.line_width, 1);
-  for (int s = Functions::kPermanent + 1; s <= functions_.function_count(); ++s) {
-    if (functions_.function_root(s) == root) list_slot(unit, s, width, layout);
-  }
+  int slot = functions_.find_function(name);
+  if (slot <= Functions::kPermanent || functions_.function_root(slot) == NIL) return;
+  list_slot(unit, slot, std::max(layout.line_width, 1), layout);
 }
 
 // The argument prints under its own name: it is variable slot 1 while the

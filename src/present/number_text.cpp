@@ -263,6 +263,20 @@ int number_text(double x, char* text, int L, int decimals, bool exp_form) {
   return w;
 }
 
+bool fixed_loses_digits(double x, int decimals) {
+  if (!std::isfinite(x) || x == 0) return false;
+  double a = std::fabs(x);
+  if (a < kIntegerLimit && x == static_cast<double>(static_cast<std::int64_t>(x))) return false;
+  int n = clamp_decimals(decimals);
+  if (magnitude(a) + n > kMaxFixedDigits) return false;
+  // The digits shown are those of a * 10^n rounded to a whole number: fewer
+  // than t while it stays below 10^(t-1) - 0.5. The exponent layout shows
+  // max(1, n) digits, so with fewer decimals than 6 that is the mark.
+  int t = n < 1 ? 1 : (n < 6 ? n : 6);
+  double scale = n < static_cast<int>(kTen.size()) ? kTen[static_cast<std::size_t>(n)] : std::pow(10.0, n);
+  return a * scale < kTen[static_cast<std::size_t>(t - 1)] - 0.5;
+}
+
 int number_field_text(double x, char* text, int L, int decimals, bool exp_form) {
   if (L <= 0) return 0;
   int w = field_of(x, text, L, decimals, exp_form);

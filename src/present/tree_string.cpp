@@ -116,7 +116,8 @@ int TreeString::visit(int n, Walk& w) {
   }
   if (kind == Kind::Value) {
     std::array<char, kNumberBuffer> number;
-    number_text(ws_.value(n), number.data(), kNumberBuffer, w.decimals, w.exp_form);
+    double v = ws_.value(n);
+    number_text(v, number.data(), kNumberBuffer, w.decimals, w.exp_form || fixed_loses_digits(v, w.decimals));
     append_text(w.position, {number.data(), number.size()}, w.text, w.L, true);
     return NIL;
   }

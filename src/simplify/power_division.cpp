@@ -189,13 +189,13 @@ double PowerDivision::numeric_factor(int& a, int& d, int s) {
 }
 
 // x * (c/y) -> (x*c)/y and (c/y) * x -> (x*c)/y, for x and c each a number or
-// a variable; the same with a remainder in place of the quotient. The minus
-// of c or of its chain moves to x.
+// a variable. The minus of c or of its chain moves to x. A remainder takes no
+// factor: 3*(2%5) is 6, (3*2)%5 is 1.
 int PowerDivision::simp_1div(int a, int b) {
   bool ba = ws_.ismath(a);
   bool bb = ws_.ismath(b);
   if (ba == bb) return -1;
-  auto quotient = [this](int n) { return ws_.ismath2(n, DIV) || ws_.ismath2(n, MODOP); };
+  auto quotient = [this](int n) { return ws_.ismath2(n, DIV); };
   if (!quotient(a) && !quotient(b)) return -1;
   int q, x;
   if (quotient(a)) {

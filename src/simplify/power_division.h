@@ -27,8 +27,8 @@ class PowerDivision {
   // factors (a bare number becomes a new 1). A zero factor in d reports
   // " ! Divide by zero " and gives 1.
   double numeric_factor(int& a, int& d, int s);
-  // x * (c/y) becomes (x*c)/y for a number or variable x and c (also with
-  // a remainder in place of the quotient). Gives the changed quotient, 0 when
+  // x * (c/y) becomes (x*c)/y for a number or variable x and c (never with
+  // a remainder, whose value would change). Gives the changed quotient, 0 when
   // the shape fits but the factors do not, -1 when the rule does not apply.
   int simp_1div(int a, int b);
   // The son of quotient q on that side with its sign chain and its own minus

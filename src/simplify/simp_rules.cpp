@@ -160,9 +160,10 @@ int SimpRules::div_rules(int l, int r) {
 }
 
 // f(g(x)) -> (x) when g is f's inverse in the permanent function table:
-// EXP/LOG, EXP10/LOG10 and each trigonometric function with its inverse of
-// the same unit, either way round.
-// No range is tested: ARCSIND(SIND(x)) gives x for every x.
+// EXP/LOG, EXP10/LOG10 either way round, and a trigonometric function of its
+// inverse of the same unit (SINR(ARCSINR(x)), TAND(ARCTAND(x))), which is x
+// wherever it is defined. An inverse of its trigonometric function is not:
+// ARCSIND(SIND(x)) is x only in the principal range (at 100 it is 80).
 int SimpRules::inverse_pair(int f) {
   Signs::Core c = signs_.strip_signs(ws_.rs(f));
   if (!ws_.isfunc(c.node) || c.sign == -1) return 0;
@@ -171,6 +172,7 @@ int SimpRules::inverse_pair(int f) {
   if (pv <= 0 || qv <= 0 || pv > Functions::kPermanent || qv > Functions::kPermanent) return 0;
   int p = static_cast<int>(pv);
   int q = static_cast<int>(qv);
+  if (p >= ARCSIND && p <= ARCTANR) return 0;
   return permanent(p).inverse == q ? ws_.rs(c.node) : 0;
 }
 

@@ -52,7 +52,10 @@ struct Evaluation {
 };
 
 // How f'(u) is built, without the factor du. g is the function called in the
-// result; inner is u, or DEGTORAD(u) for the degree forms of the inverses.
+// result. A degree form carries its unit's factor as a call around the
+// radian-style result: DEGTORAD(COSD(u)) for SIND, RADTODEG(1/[SQRT(...)])
+// for ARCSIND, the conversions the functions themselves make, so that a
+// listing reads back exactly.
 enum class Shape : unsigned char {
   call,             // g(u)
   one_over_square,  // 1/g(u)^2
@@ -63,16 +66,16 @@ enum class Shape : unsigned char {
   logarithm,        // 1/u
   logarithm10,      // 1/[u*LOG([10])]
   square_root,      // 1/[2*g(u)]
-  undefined,        // ABS, INT, RADTODEG, DEGTORAD
+  linear,           // g(1): the conversions DEGTORAD and RADTODEG
+  undefined,        // ABS, INT
   factorial,        // FACT: undefined, with its own message
 };
-enum class Inner : unsigned char { argument, degrees_to_radians };
 
 struct DerivativeRule {
   Shape shape;
-  PermanentFunction g;  // NO_FUNCTION when the shape calls none
-  int sign;             // of the result group, before the call's own sign
-  Inner inner;
+  PermanentFunction g;       // NO_FUNCTION when the shape calls none
+  int sign;                  // of the result group, before the call's own sign
+  PermanentFunction factor;  // the unit's conversion around the result, or NO_FUNCTION
 };
 
 struct Permanent {
@@ -85,13 +88,13 @@ struct Permanent {
   DerivativeRule derivative;
 };
 
-// pi as VORN uses it everywhere: the single-precision value, widened.
-inline constexpr double kSinglePi = 3.1415927410125732;
+// pi as VORN uses it everywhere: the double nearest to it.
+inline constexpr double kPi = 3.141592653589793;
 
 // The values, from the platform functions. Degrees become radians as
 // (y / 360) * 2pi and radians degrees as (v / 2pi) * 360, in that order.
 namespace formula {
-inline constexpr double kTwoPi = 2.0 * kSinglePi;
+inline constexpr double kTwoPi = 2.0 * kPi;
 inline double radians_of(double angle) { return (angle / 360.0) * kTwoPi; }
 inline double degrees_of(double angle) { return (angle / kTwoPi) * 360; }
 inline double sine(double y) { return std::sin(y); }
@@ -128,27 +131,28 @@ constexpr AngleUnit rad = AngleUnit::radians;
 constexpr AngleUnit no_unit = AngleUnit::none;
 using D = Domain;
 using S = Shape;
-constexpr Inner u = Inner::argument;
-constexpr Inner dtr = Inner::degrees_to_radians;
+constexpr PermanentFunction u = NO_FUNCTION;
+constexpr PermanentFunction dtr = DEGTORAD;
+constexpr PermanentFunction rtd = RADTODEG;
 namespace f = formula;
 
 // clang-format off
-// The degree forms take no factor for the unit: d SIND(u) = COSD(u).
+// The degree forms carry the unit's factor: d SIND(u) = DEGTORAD(COSD(u)).
 inline constexpr std::array<Permanent, kPermanentCount> kTable = {{
-    {SIND, "SIND", "SIN", deg, ARCSIND, {D::angle, f::sine_d, false}, {S::call, COSD, 1, u}},
-    {COSD, "COSD", "COS", deg, ARCCOSD, {D::angle, f::cosine_d, false}, {S::call, SIND, -1, u}},
+    {SIND, "SIND", "SIN", deg, ARCSIND, {D::angle, f::sine_d, false}, {S::call, COSD, 1, dtr}},
+    {COSD, "COSD", "COS", deg, ARCCOSD, {D::angle, f::cosine_d, false}, {S::call, SIND, -1, dtr}},
     {TAND, "TAND", "TAN", deg, ARCTAND, {D::tangent, f::tangent_d, true},
-     {S::one_over_square, COSD, 1, u}},
+     {S::one_over_square, COSD, 1, dtr}},
     {SINR, "SINR", "SIN", rad, ARCSINR, {D::angle, f::sine, false}, {S::call, COSR, 1, u}},
     {COSR, "COSR", "COS", rad, ARCCOSR, {D::angle, f::cosine, false}, {S::call, SINR, -1, u}},
     {TANR, "TANR", "TAN", rad, ARCTANR, {D::tangent, f::tangent, true},
      {S::one_over_square, COSR, 1, u}},
     {ARCSIND, "ARCSIND", "ARCSIN", deg, SIND, {D::arcsin, f::arcsine_d, false},
-     {S::arc_sine, NO_FUNCTION, 1, dtr}},
+     {S::arc_sine, NO_FUNCTION, 1, rtd}},
     {ARCCOSD, "ARCCOSD", "ARCCOS", deg, COSD, {D::arccos, f::arccosine_d, false},
-     {S::arc_cosine, NO_FUNCTION, 1, dtr}},
+     {S::arc_cosine, NO_FUNCTION, 1, rtd}},
     {ARCTAND, "ARCTAND", "ARCTAN", deg, TAND, {D::any, f::arctangent_d, false},
-     {S::arc_tangent, NO_FUNCTION, 1, dtr}},
+     {S::arc_tangent, NO_FUNCTION, 1, rtd}},
     {ARCSINR, "ARCSINR", "ARCSIN", rad, SINR, {D::arcsin, f::arcsine, false},
      {S::arc_sine, NO_FUNCTION, 1, u}},
     {ARCCOSR, "ARCCOSR", "ARCCOS", rad, COSR, {D::arccos, f::arccosine, false},
@@ -167,9 +171,9 @@ inline constexpr std::array<Permanent, kPermanentCount> kTable = {{
     {SQRT_F, "SQRT", "", no_unit, NO_FUNCTION, {D::square_root, f::square_root, false},
      {S::square_root, SQRT_F, 1, u}},
     {RADTODEG, "RADTODEG", "", no_unit, NO_FUNCTION, {D::any, f::degrees_of, true},
-     {S::undefined, NO_FUNCTION, 1, u}},
+     {S::linear, RADTODEG, 1, u}},
     {DEGTORAD, "DEGTORAD", "", no_unit, NO_FUNCTION, {D::any, f::radians_of, false},
-     {S::undefined, NO_FUNCTION, 1, u}},
+     {S::linear, DEGTORAD, 1, u}},
     {SINH_F, "SINH", "", no_unit, NO_FUNCTION, {D::any, f::hyperbolic_sine, true}, {S::call, COSH_F, 1, u}},
     {COSH_F, "COSH", "", no_unit, NO_FUNCTION, {D::any, f::hyperbolic_cosine, true}, {S::call, SINH_F, 1, u}},
     {TANH_F, "TANH", "", no_unit, NO_FUNCTION, {D::any, f::hyperbolic_tangent, false},
@@ -266,8 +270,13 @@ constexpr bool aliases_name_one_form_per_unit() {
 constexpr bool shapes_name_their_function() {
   for (const Permanent& p : kTable) {
     bool calls = p.derivative.shape == Shape::call || p.derivative.shape == Shape::one_over_square ||
-                 p.derivative.shape == Shape::power_of_ten || p.derivative.shape == Shape::square_root;
+                 p.derivative.shape == Shape::power_of_ten || p.derivative.shape == Shape::square_root ||
+                 p.derivative.shape == Shape::linear;
     if (calls != (p.derivative.g != NO_FUNCTION)) return false;
+    // Only the angle forms in degrees carry a factor: DEGTORAD for the
+    // functions of an angle, RADTODEG for the inverses.
+    bool degrees = p.unit == AngleUnit::degrees;
+    if (degrees != (p.derivative.factor != NO_FUNCTION)) return false;
     if (p.derivative.sign != 1 && p.derivative.sign != -1) return false;
     bool power = p.evaluation.domain == Domain::power_of_ten;
     if (power != (p.evaluation.value == nullptr)) return false;

@@ -21,8 +21,8 @@ class Variables {
   static constexpr int kPiSlot = 2;  // the first slot a listing of the variables shows
   static constexpr int kESlot = 3;
   static constexpr int kFirstUser = 4;
-  static constexpr double PI = 3.1415927410125732;  // pi in single precision
-  static constexpr double E = 2.7182817459106445;   // e in single precision
+  static constexpr double PI = 3.141592653589793;  // the doubles nearest to pi and e
+  static constexpr double E = 2.718281828459045;
 
   explicit Variables(Workspace& ws);
 

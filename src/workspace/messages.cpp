@@ -159,7 +159,7 @@ constexpr std::array kEntries = {
     Entry{Msg::derivative_of_mod, " ! Can not take derivative of Mod operator"},
     Entry{Msg::deriv_unknown_operator, " ! Unrecognized operator in Deriv routine "},
     Entry{Msg::stop_deriv_continuation, " Impossible continuation in Deriv routine "},
-    Entry{Msg::derivative_undefined, " ! Derivative undefined: ABS,INT,DEGTORAD, or RADTODEG"},
+    Entry{Msg::derivative_undefined, " ! Derivative undefined: ABS or INT"},
     Entry{Msg::derivative_undefined_fact, " ! Derivative undefined: FACT "},
     Entry{Msg::undefined_derivative, " ! Referencing undefined derivative"},
     // main: commands

@@ -75,8 +75,7 @@ bool exact_decimal(std::string_view s, double& v) {
 namespace {
 
 // Builds the text that is converted: the point is always present.
-template <typename T>
-T convert(char* text, int len, int& err, int field, T pi, T e) {
+double convert(char* text, int len, int& err, int field, double pi, double e) {
   err = 0;
   upcase(text, static_cast<std::size_t>(len));
   std::string_view t = trim_right(std::string_view(text, static_cast<std::size_t>(len)));
@@ -122,10 +121,8 @@ T convert(char* text, int len, int& err, int field, T pi, T e) {
     err = 1;
     return 0;
   }
-  T v{};
-  if constexpr (std::is_same_v<T, double>) {
-    if (exact_decimal(num, v)) return v;
-  }
+  double v = 0.0;
+  if (exact_decimal(num, v)) return v;
   auto r = std::from_chars(num.data(), num.data() + num.size(), v, std::chars_format::general);
   if (r.ec != std::errc() || r.ptr != num.data() + num.size() || !std::isfinite(v)) {
     err = 1;
@@ -137,11 +134,7 @@ T convert(char* text, int len, int& err, int field, T pi, T e) {
 }  // namespace
 
 double text_to_double(char* text, int len, int& err) {
-  return convert<double>(text, len, err, 20, 3.1415927410125732, 2.718281828459045);
-}
-
-float text_to_single(char* text, int len, int& err) {
-  return convert<float>(text, len, err, 16, 3.14159274f, 2.7182817f);
+  return convert(text, len, err, 20, 3.141592653589793, 2.718281828459045);
 }
 
 }  // namespace vorn

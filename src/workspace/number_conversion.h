@@ -13,9 +13,9 @@ namespace vorn {
 // optional sign, digits with one decimal point, optional exponent E with an
 // optional sign. A text without a point gets one (before its E, or at its
 // end), so 3E5 is 3.E5 and 123 is 123. Blank gives 0. Only the first 20
-// (double) or 16 (single) characters take part: fraction digits beyond them
+// characters take part: fraction digits beyond them
 // are dropped, and a longer number that the cut would change, or one beyond
-// the range of the precision, is refused rather than read wrongly. err is 0
+// the double range, is refused rather than read wrongly. err is 0
 // when converted, 1 when not a number (the value is then 0).
 double text_to_double(char* text, int len, int& err);
 
@@ -25,7 +25,6 @@ double text_to_double(char* text, int len, int& err);
 // exact doubles, so one multiplication or division rounds correctly. False
 // for any other text, which the full conversion then reads.
 bool exact_decimal(std::string_view text, double& value);
-float text_to_single(char* text, int len, int& err);
 
 // The digits of a plain decimal from position i of s: m the significant
 // digits (leading zeros dropped) as an integer, scale the power of ten that

@@ -20,42 +20,42 @@ namespace {
 using test::Feed;
 
 struct Asked {
-  float value;
+  double value;
   std::string shown;
 };
 
-Asked ask(const std::string& answers, float def = 2.5f) {
+Asked ask(const std::string& answers, double def = 2.5) {
   Console console;
   Feed feed(answers);
   KeyboardSystem io(console, feed.fd());
   ValuePrompt& prompt = io.prompts;
-  float v = prompt.ask_single(" P", def);
+  double v = prompt.ask_value(" P", def);
   return {v, console.captured()};
 }
 
 struct Case {
   const char* name;
   std::string answers;
-  float expected;
+  double expected;
 };
 
 const Case kCases[] = {
-    {"empty answer", "\n", 2.5f},
-    {"blanks", "    \n", 2.5f},
-    {"closed input", "", 2.5f},
-    {"pi", "pi\n", 3.14159274f},
-    {"e", "e\n", 2.7182817f},
-    {"point and exponent", "1.5E3\n", 1500.0f},
-    {"point inserted before E", "15E2\n", 1500.0f},
-    {"integer", "42\n", 42.0f},
-    {"negative with leading blanks", "  -0.25\n", -0.25f},
-    {"CR LF", "7\r\n", 7.0f},
-    {"E5 is not E", "E5\n42\n", 42.0f},
-    {"bad then good", "abc\n1,5\n3\n", 3.0f},
-    {"bad then closed input", "abc\n", 2.5f},
-    {"help then answer", "?\n8\n", 8.0f},
-    {"help then closed input", "?\n", 2.5f},
-    {"only 40 characters read", std::string(40, ' ') + "9\n", 2.5f},
+    {"empty answer", "\n", 2.5},
+    {"blanks", "    \n", 2.5},
+    {"closed input", "", 2.5},
+    {"pi", "pi\n", 3.141592653589793},
+    {"e", "e\n", 2.718281828459045},
+    {"point and exponent", "1.5E3\n", 1500.0},
+    {"point inserted before E", "15E2\n", 1500.0},
+    {"integer", "42\n", 42.0},
+    {"negative with leading blanks", "  -0.25\n", -0.25},
+    {"CR LF", "7\r\n", 7.0},
+    {"E5 is not E", "E5\n42\n", 42.0},
+    {"bad then good", "abc\n1,5\n3\n", 3.0},
+    {"bad then closed input", "abc\n", 2.5},
+    {"help then answer", "?\n8\n", 8.0},
+    {"help then closed input", "?\n", 2.5},
+    {"only 40 characters read", std::string(40, ' ') + "9\n", 2.5},
 };
 
 TEST(ValuePrompt, AnswersGiveTheirValues) {
@@ -64,7 +64,7 @@ TEST(ValuePrompt, AnswersGiveTheirValues) {
 
 TEST(ValuePrompt, ShowsPromptHelpAndBadInput) {
   EXPECT_EQ(ask("\n").shown, " P(<CR>=     2.5000) ?\n");
-  EXPECT_EQ(ask("\n", -1234567.0f).shown, " P(<CR>=-1234567.0000) ?\n");
+  EXPECT_EQ(ask("\n", -1234567.0).shown, " P(<CR>=-0.1235E+07) ?\n");
   EXPECT_EQ(ask("x\n4\n").shown,
             " P(<CR>=     2.5000) ?\n"
             " %BAD INPUT -- REENTER :: \n");
@@ -77,18 +77,39 @@ TEST(ValuePrompt, ShowsPromptHelpAndBadInput) {
             " REENTER::\n");
 }
 
-TEST(ValuePrompt, AskValueWorksInSinglePrecision) {
+// The default in 4 decimals in 11 columns, or in the exponent layout when it
+// does not fit them; Enter keeps the default itself, not what is shown.
+TEST(ValuePrompt, DefaultFitsItsField) {
+  const struct {
+    double def;
+    const char* shown;
+  } cases[] = {
+      {2.5, "     2.5000"},       {-99999.5, "-99999.5000"},   {123456.25, "123456.2500"},
+      {1234567.5, " 0.1235E+07"}, {-123456.25, "-0.1235E+06"}, {1e300, "0.1000E+301"},
+      {-1e300, "-0.1000E+301"},   {1e-300, "     0.0000"},     {-2e-5, "    -0.0000"},
+  };
+  for (const auto& c : cases) {
+    Asked a = ask("\n", c.def);
+    EXPECT_EQ(a.shown, std::string(" P(<CR>=") + c.shown + ") ?\n") << c.def;
+    EXPECT_EQ(a.value, c.def);
+  }
+}
+
+// The answer is read in double precision and the default kept as it is.
+TEST(ValuePrompt, AskValueWorksInDoublePrecision) {
   struct ValueCase {
     std::string answers;
     double def;
     double expected;
   };
   const ValueCase cases[] = {
-      {"\n", 0.1, static_cast<double>(0.1f)},
+      {"\n", 0.1, 0.1},
       {"3\n", 0.1, 3.0},
-      {"0.1\n", 5.0, static_cast<double>(0.1f)},
-      {"", 1.0 / 3.0, static_cast<double>(1.0f / 3.0f)},
-      // Beyond single precision's range the default is kept, never infinite.
+      {"0.1\n", 5.0, 0.1},
+      {"123456789\n", 5.0, 123456789.0},
+      {"0.123456789012345\n", 5.0, 0.123456789012345},
+      {"-2.5E-300\n", 5.0, -2.5E-300},
+      {"", 1.0 / 3.0, 1.0 / 3.0},
       {"\n", 1e300, 1e300},
       {"\n", -1e300, -1e300},
   };

@@ -90,27 +90,51 @@ TEST(DerivativeProperty, AgreesWithCentralDifferencesAndSimplificationKeepsValue
   EXPECT_GT(t.simplify_checks, 4000);
 }
 
-// The derivative of a derivative, checked against the central difference of
-// the first one.
-TEST(DerivativeProperty, SecondDerivatives) {
-  RandomFunctions gen(77u);
-  int checks = 0;
-  for (int i = 0; i < 60; ++i) {
-    std::string body = gen.body(3);
+// The same with the degree forms and the conversions: their derivatives are
+// slopes per degree.
+TEST(DerivativeProperty, DegreeFunctionsAgreeWithCentralDifferences) {
+  RandomFunctions gen(20250317u, "H", true);
+  Tally t;
+  for (int i = 0; i < 300; ++i) {
+    std::string body = gen.body(4);
+    if (body.size() > 600) continue;
     auto s = fresh_system();
-    s->assign("A", "1.3");
+    define_helper(*s);
     s->define("F", "X", body);
-    ASSERT_EQ(s->derive("F", "F1"), 0) << body;
-    ASSERT_EQ(s->derive("F1", "G"), 0) << body;
-    for (double x : kPoints) {
-      double slope, tolerance;
-      double d = s->at("G", x);
-      if (!defined(d) || !numeric_slope(*s, "F1", x, slope, tolerance)) continue;
-      EXPECT_NEAR(d, slope, tolerance) << body << " at " << x;
-      ++checks;
-    }
+    if (::testing::Test::HasFatalFailure()) return;
+    ASSERT_EQ(s->derive("F", "G"), 0) << "F(X)=" << body << s->console.captured();
+    ++t.functions;
+    check_derivative(*s, body, t);
+    s->simplify("G", 2, "G2");
+    check_same_values(*s, "G", "G2", body, t);
   }
-  EXPECT_GT(checks, 150);
+  EXPECT_GT(t.functions, 250);
+  EXPECT_GT(t.derivative_checks, 1000);
+}
+
+// The derivative of a derivative, checked against the central difference of
+// the first one, in radians and in degrees.
+TEST(DerivativeProperty, SecondDerivatives) {
+  for (bool degrees : {false, true}) {
+    RandomFunctions gen(77u, {}, degrees);
+    int checks = 0;
+    for (int i = 0; i < 60; ++i) {
+      std::string body = gen.body(3);
+      auto s = fresh_system();
+      s->assign("A", "1.3");
+      s->define("F", "X", body);
+      ASSERT_EQ(s->derive("F", "F1"), 0) << body;
+      ASSERT_EQ(s->derive("F1", "G"), 0) << body;
+      for (double x : kPoints) {
+        double slope, tolerance;
+        double d = s->at("G", x);
+        if (!defined(d) || !numeric_slope(*s, "F1", x, slope, tolerance)) continue;
+        EXPECT_NEAR(d, slope, tolerance) << body << " at " << x;
+        ++checks;
+      }
+    }
+    EXPECT_GT(checks, 150) << (degrees ? "degrees" : "radians");
+  }
 }
 
 }  // namespace

@@ -45,7 +45,7 @@ TEST(Derivative, PrintsAsTyped) {
       {"SINR(X)", "COSR(X)"},
       {"-SINR(X)", "-(COSR(X))"},
       {"COSR(X)", "-(SINR(X))"},
-      {"SIND(X)", "COSD(X)"},
+      {"SIND(X)", "DEGTORAD(COSD(X))"},
       {"EXP(2*X)", "(EXP( 2*X))*( 2)"},
       {"LOG(X)", " 1/(X)"},
       {"X/2", "  0.500000"},
@@ -88,15 +88,20 @@ TEST(Derivative, ConstantPowerWithoutAValue) {
   EXPECT_EQ(s->functions.find_function("G"), 0);
 }
 
-// One case per row of the function table; the degree forms take no factor
-// for the unit.
+// One case per row of the function table; the degree forms carry the unit's
+// factor as the conversion the function makes, the inverses taking their
+// plain argument.
 TEST(Derivative, FunctionTable) {
   const Case cases[] = {
-      {"TAND(X)", " 1/COSD(X)^ 2"},
+      {"COSD(X)", "-(DEGTORAD(SIND(X)))"},
+      {"TAND(X)", "DEGTORAD( 1/COSD(X)^ 2)"},
       {"TANR(X)", " 1/COSR(X)^ 2"},
-      {"ARCSIND(X)", " 1/(SQRT( 1-DEGTORAD(X)^ 2))"},
-      {"ARCCOSD(X)", " -1/(SQRT( 1-DEGTORAD(X)^ 2))"},
-      {"ARCTAND(X)", " 1/( 1+DEGTORAD(X)^ 2)"},
+      {"ARCSIND(X)", "RADTODEG( 1/(SQRT( 1-(X)^ 2)))"},
+      {"ARCCOSD(X)", "RADTODEG( -1/(SQRT( 1-(X)^ 2)))"},
+      {"ARCTAND(X)", "RADTODEG( 1/( 1+(X)^ 2))"},
+      {"DEGTORAD(X)", "DEGTORAD( 1)"},
+      {"RADTODEG(X)", "RADTODEG( 1)"},
+      {"-DEGTORAD(X)", "-(DEGTORAD( 1))"},
       {"ARCSINR(X)", " 1/(SQRT( 1-(X)^ 2))"},
       {"ARCCOSR(X)", " -1/(SQRT( 1-(X)^ 2))"},
       {"ARCTANR(X)", " 1/( 1+(X)^ 2)"},
@@ -113,12 +118,22 @@ TEST(Derivative, FunctionTable) {
   expect_derivatives(cases);
 }
 
-// The radian rows against their textbook values.
+// The rows against their textbook values; a degree form's slope is per
+// degree, pi/180 times the radian slope at the same angle.
 TEST(Derivative, FunctionTableValues) {
+  constexpr double kDeg = 3.14159265358979323846 / 180;
   const struct {
     const char* body;
     double (*slope)(double);
   } cases[] = {
+      {"SIND(X)", [](double x) { return kDeg * std::cos(kDeg * x); }},
+      {"COSD(X)", [](double x) { return -kDeg * std::sin(kDeg * x); }},
+      {"TAND(X)", [](double x) { return kDeg / (std::cos(kDeg * x) * std::cos(kDeg * x)); }},
+      {"ARCSIND(X)", [](double x) { return 1 / (kDeg * std::sqrt(1 - x * x)); }},
+      {"ARCCOSD(X)", [](double x) { return -1 / (kDeg * std::sqrt(1 - x * x)); }},
+      {"ARCTAND(X)", [](double x) { return 1 / (kDeg * (1 + x * x)); }},
+      {"DEGTORAD(X)", [](double) { return kDeg; }},
+      {"RADTODEG(X)", [](double) { return 1 / kDeg; }},
       {"ARCSINR(X)", [](double x) { return 1 / std::sqrt(1 - x * x); }},
       {"ARCCOSR(X)", [](double x) { return -1 / std::sqrt(1 - x * x); }},
       {"EXP10(X)", [](double x) { return std::pow(10.0, x) * std::log(10.0); }},
@@ -171,10 +186,9 @@ struct ErrorCase {
 TEST(Derivative, ReportsWhatCannotBeDifferentiated) {
   const ErrorCase cases[] = {
       {"X%2", " ! Can not take derivative of Mod operator"},
-      {"ABS(X)", " ! Derivative undefined: ABS,INT,DEGTORAD, or RADTODEG"},
-      {"INT(X)", " ! Derivative undefined: ABS,INT,DEGTORAD, or RADTODEG"},
-      {"RADTODEG(X)", " ! Derivative undefined: ABS,INT,DEGTORAD, or RADTODEG"},
-      {"DEGTORAD(X)", " ! Derivative undefined: ABS,INT,DEGTORAD, or RADTODEG"},
+      {"ABS(X)", " ! Derivative undefined: ABS or INT"},
+      {"INT(X)", " ! Derivative undefined: ABS or INT"},
+      {"X+DEGTORAD(ABS(X))", " ! Derivative undefined: ABS or INT"},
       {"FACT(X)", " ! Derivative undefined: FACT "},
       {"2+H(X)", " ! Referencing undefined derivative"},
   };

@@ -21,13 +21,13 @@ using testing::ValueCase;
 TEST(Evaluator, PermanentFunctionsAndPowers) {
   const double pi = MathModule::PI;
   const ValueCase cases[] = {
-      {"PI", 3.1415927410125732},
-      {"E", 2.7182817459106445},
-      {"SIN(30)", 0.5000000126183913},
-      {"SIND(30)", 0.5000000126183913},
-      {"-SIND(30)", -0.5000000126183913},
-      {"ARCSIND(0.5)", 29.99999916517397},
-      {"-ARCSIND(0.5)", -29.99999916517397},
+      {"PI", 3.141592653589793},
+      {"E", 2.718281828459045},
+      {"SIN(30)", 0.49999999999999994},
+      {"SIND(30)", 0.49999999999999994},
+      {"-SIND(30)", -0.49999999999999994},
+      {"ARCSIND(0.5)", 30.000000000000004},
+      {"-ARCSIND(0.5)", -30.000000000000004},
       {"-ABS(-3)", -3},
       {"INT(-2.7)", -2},
       {"FACT(0)", 1},
@@ -35,8 +35,8 @@ TEST(Evaluator, PermanentFunctionsAndPowers) {
       {"SQRT(16)", 4},
       {"EXP10(2)", 100},
       {"LOG10(1000)", 3},
-      {"LN(E)", std::log(2.7182817459106445)},
-      {"LOG(E)", std::log(2.7182817459106445)},
+      {"LN(E)", std::log(2.718281828459045)},
+      {"LOG(E)", std::log(2.718281828459045)},
       {"RADTODEG(PI)", 180},
       {"COSR(0)", 1},
       {"0%0", 0},
@@ -71,7 +71,7 @@ TEST(Evaluator, PermanentFunctionsAndPowers) {
 
 // Every permanent function, called and negated, to the last bit: the angle
 // is converted in the order (y / 360) * 2pi, or (v / 2pi) * 360 back, with
-// the single-precision pi.
+// the double pi.
 TEST(Evaluator, EveryPermanentFunctionExactly) {
   const double two_pi = 2.0 * MathModule::PI;
   auto rad = [&](double y) { return (y / 360.0) * two_pi; };
@@ -413,10 +413,10 @@ TEST(Evaluator, AngleAliasIsSettledWhenTheEquationIsRead) {
   EXPECT_EQ(s->eval("SIN(PI/6)"), 0);
   EXPECT_DOUBLE_EQ(s->last, std::sin(MathModule::PI / 6));
   EXPECT_EQ(s->eval("F(30)"), 0);
-  EXPECT_EQ(s->last, 0.5000000126183913);
+  EXPECT_EQ(s->last, 0.49999999999999994);
   s->functions.set_angle_mode(false);
   EXPECT_EQ(s->eval("SIN(30)"), 0);
-  EXPECT_EQ(s->last, 0.5000000126183913);
+  EXPECT_EQ(s->last, 0.49999999999999994);
 }
 
 }  // namespace

@@ -17,8 +17,8 @@ namespace {
 using testing::fresh_system;
 using testing::System;
 
-constexpr double kPi = 3.1415927410125732;
-constexpr double kE = 2.7182817459106445;
+constexpr double kPi = 3.141592653589793;
+constexpr double kE = 2.718281828459045;
 
 enum class Type { number, constant, binary, call, group };
 enum Func { SQRT, ABSF, INTF, SINR_F, COSR_F, SIND_F, COS_ALIAS, EXPF, LOGF, LN_ALIAS, kFuncs };

@@ -45,6 +45,22 @@ TEST(FunctionListing, DerivativeOfACubeOnTheConsoleAndInAFile) {
   EXPECT_EQ(file.lines[0], " : F1'         (X           ) =  3*(X^ 2)");
 }
 
+// Functions that share one root (derivatives of constants are the node
+// ZERO itself) are listed by name, one at a time.
+TEST(FunctionListing, ListsTheNamedFunctionOnlyWhenRootsAreShared) {
+  System s;
+  int zero = s.num(0);
+  s.functions.add_user_function("F'", zero, "X");
+  s.functions.add_user_function("F''", zero, "T");
+  Records file;
+  list(s, file, "F''", FunctionListing::kFileWidth);
+  ASSERT_EQ(file.lines.size(), 1u);
+  EXPECT_EQ(file.lines[0], " : F''         (T           ) =  0");
+  list(s, file, "F'", FunctionListing::kFileWidth);
+  ASSERT_EQ(file.lines.size(), 2u);
+  EXPECT_EQ(file.lines[1], " : F'          (X           ) =  0");
+}
+
 struct Split {
   int terms;  // 10 characters each
   int width;

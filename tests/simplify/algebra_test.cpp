@@ -159,31 +159,51 @@ TEST(Algebra, LevelThree) {
   }
 }
 
-// Two rules hold on purpose only where they hold: they stay, and the
-// property test leaves them out.
-//  - A function of its own inverse gives the argument, with no range test:
-//    ARCSIND(SIND(X)) is X, though at X = 200 the source is -20.
-//  - A factor moves into the numerator of a remainder as into a quotient:
-//    X * (2 % Y) becomes (X*2) % Y, though at X = 3, Y = 5 that is 1, not 6.
-TEST(Algebra, StatedExceptions) {
-  auto s = with_values();
-  int source = s->parse("ARCSIND(SIND(X))");
-  int result = s->simplify("F", 3, "G");
-  EXPECT_EQ(s->text(result), "X");
-  bool ok = false;
-  EXPECT_NEAR(s->value_at(source, 200, ok), -20, 1e-4);  // pi in single precision
-  EXPECT_EQ(s->value_at(result, 200, ok), 200);
+// Rules that held only on part of the range are gone: an inverse of its
+// trigonometric function stays (ARCSIND(SIND(100)) is 80), a factor does not
+// move into a remainder (3*(2%5) is 6, (3*2)%5 is 1), while a function of
+// its inverse still gives the argument.
+TEST(Algebra, RulesThatWouldChangeTheValueDoNotApply) {
+  const struct {
+    const char* input;
+    const char* expected;
+    double x;
+  } cases[] = {
+      {"ARCSIND(SIND(X))", "ARCSIND(SIND(X))", 100},
+      {"ARCCOSD(COSD(X))", "ARCCOSD(COSD(X))", -30},
+      {"ARCTANR(TANR(X))", "ARCTANR(TANR(X))", 3},
+      {"ARCSINR(SINR(X))", "ARCSINR(SINR(X))", 2},
+      {"ARCCOSR(COSR(X))", "ARCCOSR(COSR(X))", -1},
+      {"SINR(ARCSINR(X))", "X", 0.35},
+      {"COSD(ARCCOSD(X))", "X", -0.6},
+      {"TANR(ARCTANR(X))", "X", 2.7},
+      {"EXP(LOG(X))", "X", 1.45},
+      {"LOG(EXP(X))", "X", -2.3},
+      {"EXP10(LOG10(X))", "X", 0.8},
+      {"LOG10(EXP10(X))", "X", -0.6},
+  };
+  for (const auto& c : cases) {
+    auto s = with_values();
+    int source = s->parse(c.input);
+    int result = s->simplify("F", 3, "G");
+    EXPECT_EQ(s->text(result), c.expected) << c.input;
+    bool ok_s = false, ok_r = false;
+    double v = s->value_at(source, c.x, ok_s);
+    ASSERT_TRUE(ok_s) << c.input;
+    EXPECT_NEAR(s->value_at(result, c.x, ok_r), v, 1e-9 * (1 + std::fabs(v))) << c.input;
+  }
 
   auto t = with_values();
   int root = t->parse("X*(2%Y)");
   t->ws.set_rs(root, t->ws.rs(t->ws.rs(root)));  // the remainder as a bare factor
   t->options.use_simp_1div = 1;
-  int moved = t->algebra.simp_rules(root);
-  EXPECT_EQ(t->text(moved), "X* 2%Y");
+  EXPECT_EQ(t->algebra.simp_rules(root), root);
+  EXPECT_EQ(t->text(root), "X*( 2%Y)");
   int status = -1;
   double last = 0;
   t->statements.assign_text(last, "Y", "5", status, false);
-  EXPECT_EQ(t->value_at(moved, 3, ok), 1);
+  bool ok = false;
+  EXPECT_EQ(t->value_at(root, 3, ok), 6);
 }
 
 // X^2+X^3+...+X^n: a sum whose level-3 simplification fills the workspace.

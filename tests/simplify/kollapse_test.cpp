@@ -95,10 +95,10 @@ struct FunctionCase {
 
 TEST(Kollapse, PermanentFunctionsOfNumbers) {
   const FunctionCase cases[] = {
-      {SIND, 30, false, true, 0.5000000126183913},
-      {-SIND, 30, false, true, -0.5000000126183913},
-      {SIND, 30, true, true, -0.5000000126183913},
-      {-SIND, 30, true, true, 0.5000000126183913},
+      {SIND, 30, false, true, 0.49999999999999994},
+      {-SIND, 30, false, true, -0.49999999999999994},
+      {SIND, 30, true, true, -0.49999999999999994},
+      {-SIND, 30, true, true, 0.49999999999999994},
       {SQRT_F, 16, false, true, 4},
       {SIND, 0, false, false, 0},
   };

@@ -128,7 +128,7 @@ TEST(MondoAdd, TermsAndNumbers) {
                 {"-(X+1)-Y*2", "-( 1+X+Y* 2)"},
                 // numbers that cancel but for rounding leave no number
                 {"0.1+0.2-0.3+X*Y", "X*Y"},
-                {"X*Y+0.30000001-0.3", "(X*Y+  0.000000)"}},
+                {"X*Y+0.30000001-0.3", "(X*Y+ 0.100000E-07)"}},
                sum);
 }
 

@@ -14,10 +14,13 @@ namespace vorn::testing {
 // Bodies in the argument X, built from + - * / ^, numbers, X, the user
 // variable A, PI, the radian functions and, when a called function is
 // named, calls of it. Only the raw engine output is used (never a standard
-// distribution), so the same seed gives the same bodies everywhere.
+// distribution), so the same seed gives the same bodies everywhere. With
+// degrees, the calls are of the degree forms and the angle conversions as
+// often as of the radian functions.
 class RandomFunctions {
  public:
-  explicit RandomFunctions(std::uint32_t seed, std::string_view called = {}) : rng_(seed), called_(called) {}
+  explicit RandomFunctions(std::uint32_t seed, std::string_view called = {}, bool degrees = false)
+      : rng_(seed), called_(called), degrees_(degrees) {}
 
   std::string body(int depth) { return expr(depth); }
 
@@ -51,6 +54,7 @@ class RandomFunctions {
       case 8:
       case 9:
       case 10: {
+        if (degrees_ && pick(2) == 0) return degree_call(depth);
         std::string_view f = kFunctions[pick(kFunctions.size())];
         std::string arg = expr(depth - 1);
         // LOG and SQRT mostly get arguments where they are defined.
@@ -62,8 +66,22 @@ class RandomFunctions {
     }
   }
 
+  // A degree form or a conversion; the angles are scaled so that a degree
+  // function turns over a few times across the points, and the inverses get
+  // arguments inside their range.
+  std::string degree_call(int depth) {
+    static constexpr std::array<std::string_view, 8> kDegree = {"SIND",    "COSD",    "TAND",     "ARCSIND",
+                                                                "ARCCOSD", "ARCTAND", "DEGTORAD", "RADTODEG"};
+    std::string_view f = kDegree[pick(kDegree.size())];
+    std::string arg = expr(depth - 1);
+    if (f == "SIND" || f == "COSD" || f == "TAND") arg = "40*(" + arg + ")";
+    if (f == "ARCSIND" || f == "ARCCOSD") arg = "SINR(" + arg + ")/1.5";
+    return std::string(f) + "(" + arg + ")";
+  }
+
   std::mt19937 rng_;
   std::string_view called_;
+  bool degrees_;
 };
 
 // Points where the functions are compared.

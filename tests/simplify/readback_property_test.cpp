@@ -113,7 +113,8 @@ void round_to_listing(System& s, int root) {
     if (s.ws.kind(n) == Kind::Value) {
       if (n <= Workspace::TEN) continue;  // the constants are whole numbers
       std::array<char, 30> buf;
-      number_text(s.ws.value(n), buf.data(), static_cast<int>(buf.size()), 6, false);
+      double v = s.ws.value(n);
+      number_text(v, buf.data(), static_cast<int>(buf.size()), 6, fixed_loses_digits(v, 6));
       s.ws.set_value(n, std::strtod(std::string(buf.data(), buf.size()).c_str(), nullptr));
       continue;
     }
@@ -185,6 +186,58 @@ TEST(ReadBackProperty, EveryListingReadsBackAsTheListedFunction) {
   EXPECT_EQ(t.faults.size(), 0u);
   EXPECT_GT(t.listings, 1200);
   EXPECT_GT(t.points, 4000);
+}
+
+// The numbers of a tree in the order the walk meets them, left side first.
+void numbers_of(System& s, int n, std::vector<double>& out) {
+  if (n == NIL) return;
+  if (s.ws.kind(n) == Kind::Value) {
+    out.push_back(std::fabs(s.ws.value(n)));
+    return;
+  }
+  if (s.ws.kind(n) == Kind::MathOper && s.ws.ismath(n)) numbers_of(s, s.ws.ls(n), out);
+  if (s.ws.kind(n) != Kind::Variable) numbers_of(s, s.ws.rs(n), out);
+}
+
+// A constant from 1E-300 to 1E300, with 1 to 9 significant digits.
+std::string constant(Rng& rng) {
+  std::string digits = std::to_string(1 + rng.below(9));
+  for (int i = rng.below(9); i > 0; --i) digits += static_cast<char>('0' + rng.below(10));
+  int power = rng.below(601) - 300;
+  return digits.substr(0, 1) + "." + digits.substr(1) + "E" + std::to_string(power);
+}
+
+// Every constant of a listing reads back to 6 significant digits, whatever
+// its size: a function of constants from 1E-300 to 1E300, listed and typed
+// back, has the same constants in the same places to a half unit of the
+// 6th digit.
+TEST(ReadBackProperty, ConstantsReadBackToSixSignificantDigits) {
+  Rng rng(1717u);
+  static constexpr const char* kShapes[] = {"X+(C)^X", "X/(C+X^2)", "C*X-C", "SINR(C*X)/C", "(X-C)*(C+X)/C"};
+  int constants = 0;
+  for (int i = 0; i < 400; ++i) {
+    std::string body;
+    for (const char* c = kShapes[rng.below(static_cast<int>(std::size(kShapes)))]; *c != 0; ++c)
+      body += *c == 'C' ? constant(rng) : std::string(1, *c);
+    auto s = fresh();
+    int status = -1;
+    s->statements.define_text("F", "X", body, status);
+    ASSERT_EQ(status, 0) << body;
+    bool cut = false;
+    std::string text = listed_text(*s, "F", cut);
+    ASSERT_FALSE(cut) << body;
+    s->statements.define_text("P", "X", text, status);
+    ASSERT_EQ(status, 0) << body << " lists as " << text;
+    std::vector<double> typed, read;
+    numbers_of(*s, s->functions.function_root(s->functions.find_function("F")), typed);
+    numbers_of(*s, s->functions.function_root(s->functions.find_function("P")), read);
+    ASSERT_EQ(typed.size(), read.size()) << body << " lists as " << text;
+    for (std::size_t k = 0; k < typed.size(); ++k) {
+      EXPECT_LE(std::fabs(read[k] - typed[k]), 5.0000001e-6 * typed[k]) << body << " lists as " << text;
+      ++constants;
+    }
+  }
+  EXPECT_GT(constants, 600);
 }
 
 // The slope of the tree f at x; NaN values where f has none.

@@ -81,11 +81,17 @@ TEST(SimpRules, InverseFunctionPairs) {
                 {"EXP10(LOG10(X))", "(X)"},
                 {"LOG10(EXP10(X))", "(X)"},
                 {"SINR(ARCSINR(X))", "(X)"},
-                {"ARCTANR(TANR(X))", "(X)"},
-                {"ARCSIND(SIND(X))", "(X)"},
+                {"COSR(ARCCOSR(X))", "(X)"},
+                {"TANR(ARCTANR(X))", "(X)"},
+                {"SIND(ARCSIND(X))", "(X)"},
                 {"COSD(ARCCOSD(X))", "(X)"},
                 {"TAND(ARCTAND(X))", "(X)"},
-                {"ARCCOSR(COSR(X))", "(X)"},
+                // an inverse of its trigonometric function is x only on the
+                // principal range: it stays
+                {"ARCTANR(TANR(X))", "ARCTANR(TANR(X))"},
+                {"ARCSIND(SIND(X))", "ARCSIND(SIND(X))"},
+                {"ARCCOSR(COSR(X))", "ARCCOSR(COSR(X))"},
+                {"ARCTAND(TAND(X))", "ARCTAND(TAND(X))"},
                 {"SIND(ARCCOSD(X))", "SIND(ARCCOSD(X))"},
                 {"-EXP(LOG(X))", "-EXP(LOG(X))"},
                 {"EXP(-(LOG(X)))", "EXP(-(LOG(X)))"},
@@ -175,16 +181,15 @@ int with_1div(System& s, int root) {
   return s.algebra.simp_rules(root);
 }
 
-// A plain factor moves into the numerator while the driver asks for it. The
-// remainder case is kept as the rule states it, though X*(2%Y) is not
-// (X*2)%Y in general.
+// A plain factor moves into the numerator while the driver asks for it; a
+// remainder takes none, since X*(2%Y) is not (X*2)%Y in general.
 TEST(SimpOneDiv, PlainFactorMovesIntoTheNumerator) {
   expect_cases({{"X*(2/Y)", "X* 2/Y"},
                 {"(2/Y)*X", "X* 2/Y"},
                 {"(-2/Y)*X", "-X* 2/Y"},
                 {"X*(-(2)/Y)", "-X* 2/Y"},
                 {"3*(X/Y)", " 3*X/Y"},
-                {"X*(2%Y)", "X* 2%Y"},
+                {"X*(2%Y)", "X*( 2%Y)"},  // a remainder takes no factor
                 {"(A+B)*(2/Y)", "(A+B)* 2/Y"},
                 {"X*(SINR(X)/Y)", "X*SINR(X)/Y"},
                 {"X*((A+B)/Y)", "X*(A+B)/Y"},
