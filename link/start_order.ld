@@ -123,7 +123,7 @@ SECTIONS
     *(.text._ZN4vorn9TypedLine3setESt17basic_string_viewIcSt11char_traitsIcEE .text._ZN4vorn9TypedLine3setESt17basic_string_viewIcSt11char_traitsIcEE.*)
     *(.text._ZN4vorn4Vorn12prepare_lineENS_6SourceE .text._ZN4vorn4Vorn12prepare_lineENS_6SourceE.*)
     *(.text._ZN4vorn17trim_right_blanksESt17basic_string_viewIcSt11char_traitsIcEE .text._ZN4vorn17trim_right_blanksESt17basic_string_viewIcSt11char_traitsIcEE.*)
-    *(.text._ZN4vorn18normalise_equationEPciNS_7SqueezeE .text._ZN4vorn18normalise_equationEPciNS_7SqueezeE.*)
+    *(.text._ZN4vorn18normalise_equationEPciNS_7SqueezeEi .text._ZN4vorn18normalise_equationEPciNS_7SqueezeEi.*)
     *(.text._ZN4vorn7Console17erase_to_line_endEv .text._ZN4vorn7Console17erase_to_line_endEv.*)
     *(.text._ZN4vorn7Console3putESt17basic_string_viewIcSt11char_traitsIcEE .text._ZN4vorn7Console3putESt17basic_string_viewIcSt11char_traitsIcEE.*)
     *(.text._ZN4vorn7Console9put_shownESt17basic_string_viewIcSt11char_traitsIcEE .text._ZN4vorn7Console9put_shownESt17basic_string_viewIcSt11char_traitsIcEE.*)

@@ -11,13 +11,10 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "workspace/bytes.h"
 #include "workspace/fixed_text.h"
 #include "workspace/messages.h"
 #include "workspace/text_builder.h"
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 namespace vorn {
 
@@ -357,110 +354,6 @@ void Console::terminal_shown(std::string_view text) {
   }
 }
 
-namespace {
-
-// The length of the leading run of printable ASCII (0x20..0x7E), eight
-// bytes at a time while whole words qualify.
-// The flags hold the high bit of each byte outside the range; the lowest
-// flag is exact (a borrow or carry only reaches the bytes above a byte that
-// is outside itself).
-std::uint64_t outside_plain(const char* p) {
-  constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
-  constexpr std::uint64_t kHigh = 0x8080808080808080ULL;
-  std::uint64_t w;
-  std::memcpy(&w, p, 8);
-  std::uint64_t below = (w - kOnes * 0x20) & ~w & kHigh;           // a byte < 0x20
-  std::uint64_t above = ((w + kOnes * (127 - 0x7E)) | w) & kHigh;  // a byte > 0x7E
-  return below | above;
-}
-
-// The byte of the lowest flag, counted from the first byte in memory.
-std::size_t first_flagged(std::uint64_t flags) {
-  return static_cast<std::size_t>(std::countr_zero(flags) / 8);
-}
-
-// Copies n bytes in blocks of 16: up to 15 bytes after dst + n are written
-// and after src + n read, so both sides must have that room.
-void copy_blocks(char* dst, const char* src, std::size_t n) {
-  for (std::size_t i = 0; i < n; i += 16) std::memcpy(dst + i, src + i, 16);
-}
-
-#if defined(__SSE2__)
-// Bit i: byte i of v lies outside 0x20..0x7E (a signed compare takes the
-// bytes with the high bit set as below 0x20).
-unsigned outside_plain16(__m128i v) {
-  __m128i low = _mm_cmplt_epi8(v, _mm_set1_epi8(0x20));
-  __m128i del = _mm_cmpeq_epi8(v, _mm_set1_epi8(0x7F));
-  return static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(low, del)));
-}
-#endif
-
-// As plain_prefix, and the leading bytes copied to dst on the way, in whole
-// blocks: dst must have room for bytes.size() + 16 bytes, and what it holds
-// after the run is not kept.
-[[gnu::always_inline]] inline std::size_t plain_copy(std::string_view bytes, char* dst) {
-  const std::size_t n = bytes.size();
-  const char* src = bytes.data();
-  std::size_t i = 0;
-#if defined(__SSE2__)
-  if (n >= 16) {
-    // Each block is loaded once: the stores to dst could alias src.
-    for (; i + 16 <= n; i += 16) {
-      __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), v);
-      unsigned flags = outside_plain16(v);
-      if (flags != 0) return i + static_cast<std::size_t>(std::countr_zero(flags));
-    }
-    if (i == n) return n;
-    // The last block again, ending at the end: its bytes before i are plain.
-    __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + n - 16));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + n - 16), v);
-    unsigned flags = outside_plain16(v);
-    return flags == 0 ? n : n - 16 + static_cast<std::size_t>(std::countr_zero(flags));
-  }
-#endif
-  if constexpr (std::endian::native == std::endian::little) {
-    for (; i + 8 <= n; i += 8) {
-      std::memcpy(dst + i, src + i, 8);
-      std::uint64_t flags = outside_plain(src + i);
-      if (flags != 0) return i + first_flagged(flags);
-    }
-    if (i < n && n >= 8) {
-      std::memcpy(dst + n - 8, src + n - 8, 8);
-      std::uint64_t flags = outside_plain(src + n - 8);
-      return flags == 0 ? n : n - 8 + first_flagged(flags);
-    }
-  }
-  for (; i < n; ++i) {
-    auto c = static_cast<unsigned char>(src[i]);
-    if (c < 0x20 || c >= 0x7f) break;
-    dst[i] = static_cast<char>(c);
-  }
-  return i;
-}
-
-std::size_t plain_prefix(std::string_view bytes) {
-  const std::size_t n = bytes.size();
-  std::size_t i = 0;
-  if constexpr (std::endian::native == std::endian::little) {
-    for (; i + 8 <= n; i += 8) {
-      std::uint64_t flags = outside_plain(bytes.data() + i);
-      if (flags != 0) return i + first_flagged(flags);
-    }
-    // The last word again, ending at the end: its bytes before i are plain.
-    if (i < n && n >= 8) {
-      std::uint64_t flags = outside_plain(bytes.data() + n - 8);
-      return flags == 0 ? n : n - 8 + first_flagged(flags);
-    }
-  }
-  while (i < bytes.size() && static_cast<unsigned char>(bytes[i]) >= 0x20 &&
-         static_cast<unsigned char>(bytes[i]) < 0x7f)
-    ++i;
-  return i;
-}
-
-}  // namespace
-
 void Console::put(std::string_view bytes) {
   if (mode_ == Mode::terminal) {
     terminal_put(bytes);
@@ -469,7 +362,7 @@ void Console::put(std::string_view bytes) {
   // Plain text written at the end of the kept line goes in as one block.
   while (!bytes.empty()) {
     if (esc_state_ == 0 && col_ == cur_len_ && cur_len_ + bytes.size() + 16 < kLineMax) {
-      std::size_t plain = plain_copy(bytes, cur_.data() + cur_len_);
+      std::size_t plain = bytes::copy_printable_run(cur_.data() + cur_len_, bytes.data(), bytes.size());
       if (plain > 0) {
         cur_len_ += plain;
         col_ = cur_len_;
@@ -481,7 +374,7 @@ void Console::put(std::string_view bytes) {
       bytes.remove_prefix(1);
       continue;
     }
-    std::size_t plain = plain_prefix(bytes);
+    std::size_t plain = bytes::printable_run(bytes.data(), bytes.size());
     if (plain > 0 && esc_state_ == 0 && col_ == cur_len_ && cur_len_ + plain < kLineMax) {
       std::memcpy(cur_.data() + cur_len_, bytes.data(), plain);
       cur_len_ += plain;
@@ -572,7 +465,7 @@ void Console::pipe_line_end() {
   // A line without a DOS character goes out with its line end in one copy.
   std::size_t n = cur_len_ - emitted_;
   if (!cells_ && n + 16 < out_.size() - out_len_ && cur_len_ + 16 <= kLineMax) {
-    copy_blocks(out_.data() + out_len_, cur_.data() + emitted_, n);
+    bytes::copy_in_blocks(out_.data() + out_len_, cur_.data() + emitted_, n);
     out_[out_len_ + n] = '\n';
     out_len_ += n + 1;
   } else {
@@ -611,12 +504,12 @@ bool Console::pipe_line(char control, std::string_view text, bool stay) {
   // checked while it is copied, and from a byte that is not plain on it
   // goes the general way.
   if (n <= 64) copy_64_bytes(out_.data() + out_len_, cur_.data() + emitted_);
-  else copy_blocks(out_.data() + out_len_, cur_.data() + emitted_, n);
+  else bytes::copy_in_blocks(out_.data() + out_len_, cur_.data() + emitted_, n);
   out_[out_len_ + n] = '\n';
   out_len_ += n + 1;
   emitted_ = 0;
   unended_ = false;
-  std::size_t plain = plain_copy(shown, cur_.data());
+  std::size_t plain = bytes::copy_printable_run(cur_.data(), shown.data(), shown.size());
   cur_len_ = plain;
   col_ = plain;
   at_line_start_ = plain == 0;
@@ -690,15 +583,9 @@ void Console::emit_cells(std::size_t from, std::size_t to) {
   }
   std::size_t start = from;
   for (std::size_t i = from; i < to; ++i) {
-    // Cells are bytes with the high bit set: plain ASCII goes eight at a time.
-    while (i + 8 <= to) {
-      std::uint64_t w;
-      std::memcpy(&w, cur_.data() + i, 8);
-      if ((w & 0x8080808080808080ULL) != 0) break;
-      i += 8;
-    }
+    // Cells are bytes with the high bit set: the plain ASCII before one is passed over.
+    i += bytes::find_high(cur_.data() + i, to - i);
     if (i >= to) break;
-    if ((static_cast<unsigned char>(cur_[i]) & 0x80) == 0) continue;
     std::string_view u = cell_[i] ? utf8_of_cell(cur_[i]) : std::string_view();
     if (u.empty()) continue;
     emit(std::string_view(cur_.data() + start, i - start));

@@ -13,12 +13,9 @@
 #include <cstring>
 
 #include "console/ending_signals.h"
+#include "workspace/bytes.h"
 #include "workspace/messages.h"
 #include "workspace/text_builder.h"
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 namespace vorn {
 
@@ -158,23 +155,8 @@ InputChannel::Read InputChannel::read_line(char* out, int width, bool& was_cut, 
   return read_line_over_blanks(out, width, was_cut, length);
 }
 
-namespace {
-
-constexpr char kBlanks[32] = {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ',
-                              ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
-
-#if defined(__SSE2__)
-// Bit i: byte i of v is a control byte (below 0x20).
-unsigned control_bytes(__m128i v) {
-  return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(v, _mm_set1_epi8(0x1F)), v)));
-}
-#endif
-
-}  // namespace
-
-// A line that ends within the buffer and fits is found, checked and copied
-// in one pass: the bytes go to out sixteen at a time, and only the control
-// bytes among them (line end, NUL, tab) are looked at one by one.
+// A line that ends within the buffer is taken from it in place; any other
+// is gathered across fills first. Both are given by give_line.
 InputChannel::Read InputChannel::read_line_over_blanks(char* out, int width, bool& was_cut, int* length) {
   was_cut = false;
   if (length != nullptr) *length = 0;
@@ -186,73 +168,17 @@ InputChannel::Read InputChannel::read_line_over_blanks(char* out, int width, boo
     Read r = skip_rest();
     if (r != Read::line) return r;
   }
-  // One byte more than the width: a CR before the line end is not a cut.
-  const std::size_t cap = static_cast<std::size_t>(width) + 1;
-  const auto w = static_cast<std::size_t>(width);
   if (pos_ < len_) {
     const char* at = data_ + pos_;
-    // Only a line end at most cap bytes on is looked for.
-    const std::size_t limit = std::min(len_ - pos_, cap + 1);
-    std::size_t i = 0;
-    std::size_t dirty = 0;  // out is written up to here
-    std::size_t take = limit;
-    while (true) {
-      std::size_t j;
-#if defined(__SSE2__)
-      if (i + 16 <= limit && i + 16 <= w) {
-        __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + i));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), v);
-        dirty = i + 16;
-        unsigned m = control_bytes(v);
-        if (m == 0) {
-          i += 16;
-          continue;
-        }
-        j = i + static_cast<std::size_t>(std::countr_zero(m));
-      } else
-#endif
-      {
-        if (i >= limit) break;
-        char c = at[i];
-        if (i < w) {
-          out[i] = c;
-          dirty = std::max(dirty, i + 1);
-        }
-        if (static_cast<unsigned char>(c) >= 0x20) {
-          ++i;
-          continue;
-        }
-        j = i;
-      }
-      char c = at[j];
-      if (c == '\n') {
-        take = j;
-        break;
-      }
-      if (c == '\0') {
-        if (j < cap) return Read::error;
-        break;  // just after the kept bytes: the slow road finds it
-      }
-      if (c == '\t' && j < w) out[j] = ' ';
-      i = j + 1;
+    // Only a line end within the kept bytes and the one after them is
+    // looked for: a longer line is cut.
+    const std::size_t limit = std::min(len_ - pos_, kept_bytes(width) + 1);
+    const std::size_t end = bytes::find(at, limit, '\n');
+    if (end < limit) {
+      Read r = give_line(out, width, at, end, was_cut, length);
+      if (r == Read::line) pos_ += end + 1;
+      return r;
     }
-    if (take < limit) {
-      pos_ += take + 1;
-      std::size_t n = take;
-      if (n > 0 && at[n - 1] == '\r') --n;
-      if (n > w) {
-        was_cut = true;
-        n = w;
-      }
-      // The bytes written after the line (at most 17) become blanks again.
-      if (dirty > n) {
-        if (n + 32 <= w) std::memcpy(out + n, kBlanks, 32);
-        else std::memset(out + n, ' ', dirty - n);
-      }
-      if (length != nullptr) *length = static_cast<int>(n);
-      return Read::line;
-    }
-    if (dirty > 0) std::memset(out, ' ', dirty);
   }
   return read_across(out, width, was_cut, length);
 }
@@ -260,11 +186,10 @@ InputChannel::Read InputChannel::read_line_over_blanks(char* out, int width, boo
 // A line that does not end in the buffer, or ends beyond the kept bytes:
 // gathered across fills, cut when the kept bytes are full.
 InputChannel::Read InputChannel::read_across(char* out, int width, bool& was_cut, int* length) {
-  const std::size_t cap = static_cast<std::size_t>(width) + 1;
-  char kept[651];
+  const std::size_t cap = kept_bytes(width);
+  char kept[kLineKept];
   std::size_t n = 0;
   bool any = false;
-  // Most lines end inside the buffer: they go over as one block.
   while (true) {
     if (pos_ == len_) {
       int f = fill();
@@ -274,11 +199,9 @@ InputChannel::Read InputChannel::read_across(char* out, int width, bool& was_cut
     any = true;
     const char* at = data_ + pos_;
     std::size_t avail = len_ - pos_;
-    const void* nl = std::memchr(at, '\n', avail);
-    std::size_t take = nl != nullptr ? static_cast<std::size_t>(static_cast<const char*>(nl) - at) : avail;
+    std::size_t take = bytes::find(at, avail, '\n');
     std::size_t room = cap - n;
     if (take > room) {  // the kept bytes are full: the line is given now
-      if (std::memchr(at, '\0', room) != nullptr) return Read::error;
       std::memcpy(kept + n, at, room);
       n += room;
       pos_ += room;
@@ -286,33 +209,41 @@ InputChannel::Read InputChannel::read_across(char* out, int width, bool& was_cut
       skipping_ = true;
       break;
     }
-    if (std::memchr(at, '\0', take) != nullptr) return Read::error;
     std::memcpy(kept + n, at, take);
     n += take;
     pos_ += take;
-    if (nl != nullptr) {
+    if (take < avail) {
       ++pos_;
       break;
     }
   }
   if (!any) return Read::end;
-  return give_line(out, width, kept, n, was_cut, length);
+  Read r = give_line(out, width, kept, n, was_cut, length);
+  if (r == Read::error) skipping_ = false;
+  return r;
 }
 
-// The n bytes of a line into out: a CR before the end dropped, cut to
-// width, tabs as blanks.
+// The rules of a line, for both roads: its n kept bytes (at most width + 1;
+// was_cut when the line went on after them) hold no NUL; a CR before the
+// line end is dropped; the rest is cut to width, tabs as blanks, into out.
+// On a NUL out stays blank.
 InputChannel::Read InputChannel::give_line(char* out, int width, const char* line, std::size_t n,
                                            bool& was_cut, int* length) {
-  if (!was_cut && n > 0 && line[n - 1] == '\r') --n;
-  if (n > static_cast<std::size_t>(width)) {
+  const auto w = static_cast<std::size_t>(width);
+  std::size_t given = n;
+  if (!was_cut && given > 0 && line[given - 1] == '\r') --given;
+  if (given > w) {
     was_cut = true;
-    n = static_cast<std::size_t>(width);
+    given = w;
   }
-  std::memcpy(out, line, n);
-  for (void* tab = std::memchr(out, '\t', n); tab != nullptr;
-       tab = std::memchr(tab, '\t', n - static_cast<std::size_t>(static_cast<char*>(tab) - out)))
-    *static_cast<char*>(tab) = ' ';
-  if (length != nullptr) *length = static_cast<int>(n);
+  // At most one kept byte is not given: the CR or the one after the width.
+  bool nul = given < n && line[n - 1] == '\0';
+  if (bytes::copy_line(out, line, given) || nul) {
+    std::memset(out, ' ', given);
+    was_cut = false;
+    return Read::error;
+  }
+  if (length != nullptr) *length = static_cast<int>(given);
   return Read::line;
 }
 

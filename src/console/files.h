@@ -61,7 +61,12 @@ class InputChannel {
   // At the start of the file: skips a byte-order mark there.
   [[gnu::noinline]] void skip_byte_order_mark();
   [[gnu::noinline]] Read read_across(char* out, int width, bool& was_cut, int* length);
-  Read give_line(char* out, int width, const char* line, std::size_t n, bool& was_cut, int* length);
+  [[gnu::always_inline]] inline Read give_line(char* out, int width, const char* line, std::size_t n,
+                                               bool& was_cut, int* length);
+  // A line keeps one byte more than the width: a CR before the line end is
+  // not a cut.
+  static std::size_t kept_bytes(int width) { return static_cast<std::size_t>(width) + 1; }
+  static constexpr std::size_t kLineKept = 651;
 
   static constexpr std::size_t kBuffer = 1 << 16;
   int fd_ = -1;

@@ -88,7 +88,7 @@ bool ValuePrompt::ask(std::string_view prompt, double shown, double& value) {
     Answer answer;
     int len = 0;
     bool resumed = false;
-    keyboard_.read_line(answer.data(), kAnswerWidth, len, &resumed);
+    keyboard_.read_line(answer.writable(), kAnswerWidth, len, &resumed);
     Console& screen = keyboard_.screen();
     if (&screen != &console_) screen.end_input_line(keyboard_.line_echoed());
     if (resumed) {
@@ -106,7 +106,7 @@ bool ValuePrompt::ask(std::string_view prompt, double shown, double& value) {
     }
     if (answer.blank()) return false;
     int err = 0;
-    double v = text_to_double(answer.data(), kAnswerWidth, err);
+    double v = text_to_double(answer.writable(), kAnswerWidth, err);
     if (err == 0) {
       value = v;
       return true;

@@ -37,7 +37,7 @@ std::string_view Statements::load(std::string_view text) {
   Line& buffer = lexer_.buffer();
   buffer.assign(text);
   int n = std::min(static_cast<int>(text.size()), Line::kWidth);
-  int kept = normalise_equation(buffer.data(), n, Squeeze::keep);
+  int kept = normalise_equation(buffer.writable(), n, Squeeze::keep, Line::kWidth);
   buffer.mark_blank_after(kept);
   return buffer.view().substr(0, static_cast<std::size_t>(kept));
 }

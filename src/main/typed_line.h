@@ -48,7 +48,7 @@ class TypedLine {
   bool read(int width, Read read) {
     clear();
     int got = width;
-    if (!read(typed_.data(), width, got)) return false;
+    if (!read(typed_.writable(), width, got)) return false;
     typed_.mark_blank_after(got);
     typed_.mark_blank_after(typed_.length());  // later copies and scans stop at the text
     line_.copy_from(typed_);
@@ -59,7 +59,7 @@ class TypedLine {
   // copy too.
   void normalise() {
     if (line_.get(1) == '=') {
-      std::memmove(typed_.data(), typed_.data() + 1, kWidth - 1);
+      std::memmove(typed_.writable(), typed_.view().data() + 1, kWidth - 1);
       typed_.put(kWidth, " ");
     }
     normalise_equation(line_, Squeeze::keep);

@@ -245,7 +245,7 @@ void Vorn::join_continuations(Source source, int bang) {
       console_.carriage_return_lines(1);
     } else {
       bool ended = false;
-      next_input_line(more.data(), kContinuation, ended);
+      next_input_line(more.writable(), kContinuation, ended);
       more.mark_blank_after(kContinuation);
       if (ended) {
         more.clear();

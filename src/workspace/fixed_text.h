@@ -9,59 +9,14 @@
 #include <cstring>
 #include <string_view>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
+#include "workspace/bytes.h"
 
 namespace vorn {
 
 // Trailing blanks do not count anywhere VORN compares or measures text.
-// 32, then eight blanks at a time: most texts are a short head in a long blank field.
 // Kept out of line so that the one test of trim_right goes inline at its calls.
 [[gnu::noinline]] inline std::string_view trim_right_blanks(std::string_view s) {
-  constexpr std::uint64_t kBlanks = 0x2020202020202020ULL;
-  std::size_t n = s.size();
-  const char* p = s.data();
-#if defined(__SSE2__)
-  // Sixteen bytes to a compare where the machine has it.
-  const __m128i blanks = _mm_set1_epi8(' ');
-  while (n >= 32) {
-    __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + n - 32));
-    __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + n - 16));
-    __m128i both = _mm_and_si128(_mm_cmpeq_epi8(a, blanks), _mm_cmpeq_epi8(b, blanks));
-    if (_mm_movemask_epi8(both) != 0xFFFF) break;
-    n -= 32;
-  }
-  while (n >= 16) {
-    __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + n - 16));
-    // Bit i: byte n - 16 + i is not a blank.
-    unsigned other = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(a, blanks))) ^ 0xFFFFu;
-    if (other != 0) return s.substr(0, n - 16 + static_cast<std::size_t>(32 - std::countl_zero(other)));
-    n -= 16;
-  }
-#endif
-  while (n >= 32) {
-    std::uint64_t w[4];
-    std::memcpy(w, p + n - 32, 32);
-    if (((w[0] ^ kBlanks) | (w[1] ^ kBlanks) | (w[2] ^ kBlanks) | (w[3] ^ kBlanks)) != 0) break;
-    n -= 32;
-  }
-  while (n >= 8) {
-    std::uint64_t w;
-    std::memcpy(&w, p + n - 8, 8);
-    std::uint64_t other = w ^ kBlanks;
-    if (other != 0) {
-      // The last non-blank byte is the highest non-zero byte of the word.
-      if constexpr (std::endian::native == std::endian::little) {
-        return s.substr(0, n - static_cast<std::size_t>(std::countl_zero(other) / 8));
-      } else {
-        return s.substr(0, n - static_cast<std::size_t>(std::countr_zero(other) / 8));
-      }
-    }
-    n -= 8;
-  }
-  while (n > 0 && p[n - 1] == ' ') --n;
-  return s.substr(0, n);
+  return s.substr(0, bytes::trimmed_size(s.data(), s.size()));
 }
 
 // Most texts handed on have their exact length already: one test for those.
@@ -74,22 +29,8 @@ inline int trimmed_length(std::string_view s) { return static_cast<int>(trim_rig
 
 inline bool texts_equal(std::string_view a, std::string_view b) { return trim_right(a) == trim_right(b); }
 
-// Copies 64 bytes, four moves of sixteen where the machine has them: a
-// short line whatever its length.
-inline void copy_64_bytes(char* dst, const char* src) {
-#if defined(__SSE2__)
-  const auto* from = reinterpret_cast<const __m128i*>(src);
-  auto* to = reinterpret_cast<__m128i*>(dst);
-  __m128i a = _mm_loadu_si128(from), b = _mm_loadu_si128(from + 1);
-  __m128i c = _mm_loadu_si128(from + 2), d = _mm_loadu_si128(from + 3);
-  _mm_storeu_si128(to, a);
-  _mm_storeu_si128(to + 1, b);
-  _mm_storeu_si128(to + 2, c);
-  _mm_storeu_si128(to + 3, d);
-#else
-  std::memcpy(dst, src, 64);
-#endif
-}
+// Copies 64 bytes: a short line whatever its length.
+inline void copy_64_bytes(char* dst, const char* src) { bytes::copy_64(dst, src); }
 
 // Changes a..z to A..Z in place.
 inline void upcase(char* p, std::size_t n) {
@@ -150,24 +91,15 @@ class FixedText {
     hint_ = static_cast<int>(n);
   }
   void clear() {
-#if defined(__SSE2__)
     if constexpr (N >= 64) {
-      // A short text is blanked by four fixed stores over the first 64
+      // A short text is blanked by one fixed store of the first 64
       // positions: those after the hint are blank already.
       if (hint_ <= 64) {
-        if (hint_ > 0) {
-          const __m128i blanks = _mm_set1_epi8(' ');
-          auto* to = reinterpret_cast<__m128i*>(c_.data());
-          _mm_storeu_si128(to, blanks);
-          _mm_storeu_si128(to + 1, blanks);
-          _mm_storeu_si128(to + 2, blanks);
-          _mm_storeu_si128(to + 3, blanks);
-        }
+        if (hint_ > 0) bytes::blank_64(c_.data());
         hint_ = 0;
         return;
       }
     }
-#endif
     std::fill(c_.begin(), c_.begin() + hint_, ' ');
     hint_ = 0;
   }
@@ -196,7 +128,9 @@ class FixedText {
   // The character at p, or a blank beyond the field.
   char get(int p) const { return (p >= 1 && p <= kWidth) ? c_[static_cast<std::size_t>(p - 1)] : ' '; }
 
-  char* data() {
+  // Writable access to the whole field: every position counts as text
+  // afterwards, until mark_blank_after says where the text ends.
+  char* writable() {
     hint_ = kWidth;
     return c_.data();
   }
@@ -207,35 +141,11 @@ class FixedText {
   int length() const { return static_cast<int>(trimmed().size()); }
   bool blank() const { return length() == 0; }
   // The 1-based position of the first c (not a blank) in the text, 0 when
-  // there is none. Blocks of sixteen from the start; the blanks after the
-  // hint hold no c.
+  // there is none; the blanks after the hint hold no c.
   int position_of(char c) const {
     const auto h = static_cast<std::size_t>(hint_);
-    std::size_t i = 0;
-#if defined(__SSE2__)
-    if constexpr (N >= 32) {
-      // The first 32 positions at once: most texts end within them.
-      const __m128i want = _mm_set1_epi8(c);
-      const auto* at = reinterpret_cast<const __m128i*>(c_.data());
-      auto low = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_loadu_si128(at), want)));
-      auto high = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_loadu_si128(at + 1), want)));
-      std::uint32_t m = low | (high << 16);
-      if (m != 0) return std::countr_zero(m) + 1;
-      if (h <= 32) return 0;
-      i = 32;
-    }
-    if constexpr (N >= 16) {
-      const __m128i want = _mm_set1_epi8(c);
-      for (; i < h && i + 16 <= N; i += 16) {
-        __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(c_.data() + i));
-        auto m = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, want)));
-        if (m != 0) return static_cast<int>(i) + std::countr_zero(m) + 1;
-      }
-    }
-#endif
-    for (; i < h; ++i)
-      if (c_[i] == c) return static_cast<int>(i) + 1;
-    return 0;
+    std::size_t i = bytes::find_in_field(c_.data(), h, N, c);
+    return i < h ? static_cast<int>(i) + 1 : 0;
   }
   // Characters p..q (1-based, inclusive), clipped to the field.
   std::string_view sub(int p, int q) const {

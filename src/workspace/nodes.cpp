@@ -4,6 +4,7 @@
 #include <bit>
 #include <cstring>
 
+#include "workspace/bytes.h"
 #include "workspace/messages.h"
 #include "workspace/text_builder.h"
 
@@ -139,17 +140,8 @@ void Workspace::collect_now(std::span<const int> roots) {
     if (marks == kAllMarked) continue;
     if (marks == 0) {
       std::memset(kind_.data() + g, 0, 8);
-      // Each node links the one below it, the first the old head. The links
-      // are made four to a word: every lane holds g - 1, plus its place.
-      if constexpr (std::endian::native == std::endian::little) {
-        std::uint64_t base = static_cast<std::uint64_t>(g - 1) * 0x0001000100010001ULL;
-        std::uint64_t low = base + 0x0003000200010000ULL;
-        std::uint64_t high = base + 0x0007000600050004ULL;
-        std::memcpy(next_.data() + g, &low, 8);
-        std::memcpy(next_.data() + g + 4, &high, 8);
-      } else {
-        for (std::size_t n = g; n < g + 8; ++n) next_[n] = static_cast<std::int16_t>(n - 1);
-      }
+      // Each node links the one below it, the first the old head.
+      bytes::count_up_8(next_.data() + g, static_cast<int>(g) - 1);
       next_[g] = static_cast<std::int16_t>(head);
       head = static_cast<int>(g + 7);
       count += 8;

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
+#include <string_view>
 
 namespace vorn {
 namespace {
@@ -38,7 +40,7 @@ TEST(Normalise, FollowsItsRulesInOrder) {
   }
 }
 
-// Long texts are mapped a word at a time: every byte in every position.
+// Long texts are mapped a block at a time: every byte in every position.
 TEST(Normalise, MapsEveryByteAtEveryPositionOfALongText) {
   for (int c = 1; c < 256; ++c) {
     if (c == ' ' || c == '=') continue;
@@ -54,6 +56,33 @@ TEST(Normalise, MapsEveryByteAtEveryPositionOfALongText) {
       normalise_equation(line, Squeeze::keep);
       EXPECT_EQ(std::string(line.trimmed()), expected) << "byte " << c << " at " << pos;
     }
+  }
+}
+
+// The two roads: keeping the blanks maps a block at a time, removing them
+// maps byte by byte. Over random texts (as a line and as a bare buffer of
+// its own length), the kept text without its blanks, ";" and ":" is the
+// removed one.
+TEST(Normalise, KeepingAndRemovingAgreeOnRandomTexts) {
+  static constexpr char kBytes[] =
+      "aZz[]{}^=;: \t\x80\xff"
+      "09+-*/(),.!_'";
+  std::mt19937 rng(19);
+  std::uniform_int_distribution<int> length(0, 100);
+  std::uniform_int_distribution<std::size_t> pick(0, sizeof kBytes - 2);
+  for (int run = 0; run < 3000; ++run) {
+    std::string text(static_cast<std::size_t>(length(rng)), ' ');
+    for (char& c : text) c = kBytes[pick(rng)];
+    Line kept(text), removed(text);
+    normalise_equation(kept, Squeeze::keep);
+    normalise_equation(removed, Squeeze::remove);
+    std::string squeezed;
+    for (char c : kept.trimmed())
+      if (c != ' ' && c != ';' && c != ':') squeezed += c;
+    ASSERT_EQ(squeezed, std::string(removed.trimmed())) << text;
+    std::string bare = text;
+    int n = normalise_equation(bare.data(), static_cast<int>(bare.size()), Squeeze::keep);
+    ASSERT_EQ(std::string_view(bare).substr(0, static_cast<std::size_t>(n)), kept.trimmed()) << text;
   }
 }
 
