@@ -43,7 +43,7 @@ for line in open(f"{build}/functions.txt"):
         file = m.group(1)
         continue
     f = line.split()
-    if file is None or len(f) != 10 or not f[1].isdigit():
+    if file is None or len(f) != 10 or not f[1].isdigit() or f[0] == "TOTAL":
         continue
     if file.startswith(root):
         functions.append((file, f[0], int(f[4]), int(f[5])))
@@ -85,10 +85,21 @@ if list_functions:
 
     never_run = [(file, name, lines) for file, name, lines, missed in functions
                  if name in compiled and lines == missed and lines > 0]
+    # A template instance whose lines another instance ran misses no line.
+    names = demangle([f[1] for f in functions])
+    template = re.compile(r"<[^<>]*>")
+
+    def bare(name):
+        while template.search(name):
+            name = template.sub("", name)
+        return name
+
+    ran = {(f[0], bare(n)) for f, n in zip(functions, names) if f[3] < f[2]}
     for title, rows in (("functions never reached", never_run),
                         ("functions no program compiles (run only while compiling, or called nowhere)",
                          never_built)):
         print(f"== {title}: {len(rows)}")
         rows.sort()
         for (file, _, lines), name in zip(rows, demangle([r[1] for r in rows])):
-            print(f"{file[len(root):]}: {name} ({lines} lines)")
+            other = " (another instance runs them)" if (file, bare(name)) in ran else ""
+            print(f"{file[len(root):]}: {name} ({lines} lines){other}")
