@@ -70,7 +70,8 @@ fi
 # record, even at zero, which tells it from a function compiled into none.
 "$profdata" merge "$raw"/*.profraw -o "$build/merged.profdata"
 "$profdata" show --all-functions "$build/merged.profdata" | sed -n 's/^  \(.*\):$/\1/p' >"$build/compiled.txt"
-args=(-instr-profile "$build/merged.profdata" "${objects[@]:1}" "$top/src")
+# One thread: llvm-cov 14's threaded report has been seen to crash (double free).
+args=(-num-threads=1 -instr-profile "$build/merged.profdata" "${objects[@]:1}" "$top/src")
 # An inline function a file does not compile leaves a record with hash 0
 # there; llvm-cov finds another hash for the name (from the file that
 # compiles it), warns "mismatched data" and counts the function from that
