@@ -5,6 +5,11 @@
 # end-to-end tests, and prints the table; --functions lists the functions
 # never reached.
 #
+# Lines of functions that no program compiles (constexpr code run only while
+# compiling, such as the checks behind static_assert, or inline code nothing
+# calls) cannot be reached by any input: the table leaves them out of the
+# lines and shows them in a column of their own, and --functions names them.
+#
 #   fuzz/coverage.sh [--tests] [--functions] [TARGET=DIR ...]
 #
 # TARGET is main, keys or cmdline; each TARGET=DIR adds a corpus directory.
@@ -47,6 +52,7 @@ for t in main keys cmdline; do
   dirs=()
   for d in ${corpora[$t]}; do [ -d "$d" ] && dirs+=("$d"); done
   bin=$build/fuzz/${binary[$t]}
+  [ -x "$bin" ] || continue  # an older tree without this target
   objects+=(-object "$bin")
   [ ${#dirs[@]} -gt 0 ] || continue
   echo "== replaying $t: ${dirs[*]}"
@@ -60,30 +66,18 @@ if [ $tests = 1 ]; then
   for b in "$build"/tests/*_tests; do objects+=(-object "$b"); done
 fi
 
-"$profdata" merge -sparse "$raw"/*.profraw -o "$build/merged.profdata"
-"$cov" export -summary-only -instr-profile "$build/merged.profdata" "${objects[@]:1}" "$top/src" >"$build/summary.json"
-python3 - "$build/summary.json" "$top/src/" <<'PY'
-import json, sys, collections
-data = json.load(open(sys.argv[1]))["data"][0]["files"]
-root = sys.argv[2]
-per = collections.OrderedDict()
-for f in sorted(data, key=lambda f: f["filename"]):
-    name = f["filename"]
-    if not name.startswith(root):
-        continue
-    folder = name[len(root):].split("/")[0]
-    lines = f["summary"]["lines"]
-    c = per.setdefault(folder, [0, 0])
-    c[0] += lines["covered"]
-    c[1] += lines["count"]
-total = [sum(c[0] for c in per.values()), sum(c[1] for c in per.values())]
-print(f"{'folder':<12}{'lines':>8}{'covered':>9}{'%':>8}")
-for folder, (cov, count) in list(per.items()) + [("src/", total)]:
-    print(f"{folder:<12}{count:>8}{cov:>9}{100.0 * cov / max(count, 1):>8.1f}")
-PY
-if [ $functions = 1 ]; then
-  echo "== functions never reached"
-  "$cov" report -show-functions -instr-profile "$build/merged.profdata" "${objects[@]:1}" "$top/src" |
-    awk '$1 ~ /^File/ {file=$3} NF > 8 && $1 !~ /^(Name|File|-)/ && $(NF-5) == "0.00%" && $(NF-7)+0 > 0 {print file ": " $1}' |
-    sed "s|$top/||" | c++filt || true
-fi
+# Not sparse: every function compiled into a program that ran keeps its
+# record, even at zero, which tells it from a function compiled into none.
+"$profdata" merge "$raw"/*.profraw -o "$build/merged.profdata"
+"$profdata" show --all-functions "$build/merged.profdata" | sed -n 's/^  \(.*\):$/\1/p' >"$build/compiled.txt"
+# One thread: llvm-cov 14's threaded report has been seen to crash (double free).
+args=(-num-threads=1 -instr-profile "$build/merged.profdata" "${objects[@]:1}" "$top/src")
+# An inline function a file does not compile leaves a record with hash 0
+# there; llvm-cov finds another hash for the name (from the file that
+# compiles it), warns "mismatched data" and counts the function from that
+# one. Any other mismatch would leave a function out: the table checks that.
+"$cov" report -dump "${args[@]}" >/dev/null 2>"$build/mismatch.log"
+"$cov" export -summary-only "${args[@]}" >"$build/summary.json" 2>/dev/null
+"$cov" export "${args[@]}" >"$build/export.json" 2>/dev/null
+"$cov" report -show-functions "${args[@]}" >"$build/functions.txt" 2>/dev/null
+python3 "$top/fuzz/coverage_table.py" "$build" "$top/src/" $functions
