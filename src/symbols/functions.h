@@ -22,6 +22,7 @@ class Functions {
   // SIN, COS, TAN and their inverses resolve to the degree or radian form in
   // force when an equation is read.
   void set_angle_mode(bool radians) { radians_ = radians; }
+  bool radians() const { return radians_; }
 
   // The function number of a name (aliases resolved), 0 when none.
   int find_function(std::string_view name) const { return find_function(NameKey(name)); }
