@@ -14,7 +14,7 @@ namespace vorn {
 // of them for a blank text, else only the one named by its first 12
 // characters.
 void Vorn::list_variables(LineOut& unit, std::string_view text) {
-  errors_.clear();
+  errors().clear();
   console_.message(Msg::variables_head);
   Name wanted(text.substr(0, std::min<std::size_t>(text.size(), Name::kWidth)));
   bool all = trim_right(text).empty();
@@ -52,7 +52,7 @@ void Vorn::ask_variable_values() {
 // The listing of one function on the console and, when open, in the file.
 void Vorn::list_function(std::string_view name) {
   system_.listing.list_functions(console_out_, FunctionListing::kConsole, name);
-  if (output_.is_open()) system_.listing.list_functions(output_, FunctionListing::kFile, name);
+  if (output().is_open()) system_.listing.list_functions(output(), FunctionListing::kFile, name);
 }
 
 void Vorn::deriv_command() {
@@ -63,10 +63,10 @@ void Vorn::deriv_command() {
   } else if (deriv_function_.blank()) {
     return;
   }
-  int f = functions_.find_function(deriv_function_.view());
+  int f = functions().find_function(deriv_function_.view());
   // A missing function is reported by the derivative itself; asking for its
   // argument name would only add a misleading message.
-  Name arg = f > Functions::kPermanent ? functions_.argument_name(f) : Name();
+  Name arg = f > Functions::kPermanent ? functions().argument_name(f) : Name();
   if (!named && arg.blank()) arg = "X";
   int status = 1;
   system_.deriver.derive_function(deriv_function_.view(), deriv_name_.view(), arg.view(), status);

@@ -41,13 +41,13 @@ class Vorn {
   // Output files only in the working directory, and the keys never from the
   // controlling terminal (fuzzing).
   void confine_output_files() {
-    output_.confine_to_working_directory();
+    output().confine_to_working_directory();
     io_.keyboard.keep_off_terminal();
   }
 
-  Functions& functions() { return functions_; }
+  Functions& functions() { return system_.functions; }
   Workspace& workspace() { return system_.ws; }
-  Errors& errors() { return errors_; }
+  Errors& errors() { return system_.errors; }
 
  private:
   enum class Flow { next, end_run };
@@ -81,18 +81,16 @@ class Vorn {
   static void on_stop(void* self);
   static void on_console_flush(void* self);
 
-  // The command loop's own state comes first and the subsystems, with
-  // their big buffers, after it, so that the small members share pages.
-  // The references only keep where their parts will be.
+  // The parts the command loop speaks to most.
+  Statements& statements() { return system_.statements; }
+  InputChannel& input() { return io_.input; }
+  OutputChannel& output() { return io_.output; }
+  FileActions& files() { return io_.files; }
+
+  // Each member is made from the members above it only (link/README.md
+  // says why this order).
   Console& console_;
   ConsoleOut console_out_;
-  // The parts the command loop speaks to most.
-  Errors& errors_ = system_.errors;
-  Functions& functions_ = system_.functions;
-  Statements& statements_ = system_.statements;
-  InputChannel& input_ = io_.input;
-  OutputChannel& output_ = io_.output;
-  FileActions& files_ = io_.files;
 
   int start_mode_ = kModeNone;
   // The input file the command line names is still to be opened.
