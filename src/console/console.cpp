@@ -137,6 +137,24 @@ void Console::line(std::string_view text, bool stay) {
   if (mode_ == Mode::terminal) drain();
 }
 
+void Console::whole_line(std::string_view text) {
+  if (mode_ == Mode::terminal || text.size() + 16 < kLineMax) {
+    line(text);
+    return;
+  }
+  begin_record(' ');
+  if (cur_len_ > emitted_) emit_cells(emitted_, cur_len_);  // a record that stayed on the line
+  cur_len_ = 0;
+  col_ = 0;
+  emitted_ = 0;
+  cells_ = false;
+  esc_state_ = 0;
+  emit(text.substr(1));
+  unended_ = true;
+  at_line_start_ = false;
+  stayed_ = false;
+}
+
 void Console::message(std::string_view text, bool stay) {
   begin_record(' ');
   put_shown(text);
@@ -294,7 +312,7 @@ int Console::last_row(int width) const { return tmax_ > 0 ? (tmax_ - 1) / width 
 
 void Console::end_input_line(bool echoed) {
   if (mode_ == Mode::pipe) {
-    if (cur_len_ > 0) pipe_line_end();
+    if (cur_len_ > 0 || unended_) pipe_line_end();
   } else if (!echoed && !at_line_start_) {
     emit("\n");
   }
@@ -565,6 +583,7 @@ void Console::pipe_line_end() {
   cells_ = false;
   col_ = 0;
   emitted_ = 0;
+  unended_ = false;
   at_line_start_ = true;
 }
 
@@ -596,6 +615,7 @@ bool Console::pipe_line(char control, std::string_view text, bool stay) {
   out_[out_len_ + n] = '\n';
   out_len_ += n + 1;
   emitted_ = 0;
+  unended_ = false;
   std::size_t plain = plain_copy(shown, cur_.data());
   cur_len_ = plain;
   col_ = plain;
@@ -711,7 +731,7 @@ void Console::drain() {
 
 void Console::finish() {
   if (mode_ == Mode::pipe) {
-    if (cur_len_ > 0) pipe_line_end();
+    if (cur_len_ > 0 || unended_) pipe_line_end();
   } else if (!at_line_start_) {
     emit("\n");
     at_line_start_ = true;

@@ -59,6 +59,9 @@ class Console final : public ReportSink {
   static bool escapes_from_environment();
 
   void line(std::string_view text, bool stay = false);
+  // A fixed-layout line that is never cut into pieces, however long (a line
+  // to copy whole): in a pipe it does not go through the kept line.
+  void whole_line(std::string_view text);
   void message(std::string_view text, bool stay = false) override;
   void message(Msg m) { message(vorn::text(m)); }
   void raw(std::string_view bytes);
@@ -137,6 +140,7 @@ class Console final : public ReportSink {
   bool stayed_ = false;  // the previous record stayed on the line
   bool at_line_start_ = true;
   bool esc_held_ = false;  // terminal: an ESC waiting for the byte after it
+  bool unended_ = false;   // pipe: a whole line went out without its line end
   int write_error_ = 0;
   // Terminal: where the cursor is on the current line, in columns from its
   // start (a line that wraps goes on counting), how far the line has been

@@ -20,7 +20,7 @@ struct CommandWord {
 };
 
 // Tested in this order; the first match wins (so /INIT and /OUT come before /IN).
-constexpr std::array<CommandWord, 15> kCommandWords = {{
+constexpr std::array<CommandWord, 17> kCommandWords = {{
     {"HELP", Match::first_chars, ST_HELP},
     {"/INIT", Match::first_chars, ST_INIT},
     {"/DEFINE", Match::first_chars, ST_DEFINE},
@@ -34,6 +34,8 @@ constexpr std::array<CommandWord, 15> kCommandWords = {{
     {"/SUM", Match::first_chars, ST_SUM},
     {"/REM", Match::first_chars, ST_REM},
     {"/SIMP", Match::first_chars, ST_SIMP},
+    {"/LATEX", Match::first_chars, ST_LATEX},
+    {"/PLOT", Match::first_chars, ST_PLOT},
     {"EXIT", Match::whole_line, ST_EXIT},
     {"QUIT", Match::whole_line, ST_EXIT},
 }};
@@ -135,6 +137,8 @@ bool Classifier::classify_line(const Line& line, Statement& st) {
     case ST_SUM:
     case ST_REM: rest_of_line(line, 4, st.text); return true;
     case ST_IN: rest_of_line(line, 3, st.text); return true;
+    case ST_LATEX: rest_of_line(line, 6, st.text); return true;
+    case ST_PLOT: rest_of_line(line, 5, st.text); return true;
     case ST_DERIV: deriv_words(line, st); return true;
     case ST_SIMP: simp_words(line, st); return true;
     case 0: break;

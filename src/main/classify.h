@@ -25,6 +25,8 @@ enum StatementClass : int {
   ST_SUM = 16,
   ST_REM = 17,
   ST_SIMP = 18,
+  ST_LATEX = 19,
+  ST_PLOT = 20,
 };
 
 // The operand fields. The names are blanked at every classification; the

@@ -343,6 +343,8 @@ Vorn::Flow Vorn::carry_out() {
       break;
     case ST_DERIV: deriv_command(); break;
     case ST_SIMP: simp_command(); break;
+    case ST_LATEX: latex_command(); break;
+    case ST_PLOT: plot_command(); break;
     default: break;
   }
   return Flow::next;

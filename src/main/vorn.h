@@ -76,6 +76,9 @@ class Vorn {
   void deriv_command();
   void simp_command();
   void list_function(std::string_view name);
+  int user_function(std::string_view word);
+  void latex_command();
+  void plot_command();
   std::string_view typed_case(std::string_view text);
 
   static void on_stop(void* self);

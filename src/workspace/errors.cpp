@@ -10,6 +10,10 @@
 namespace vorn {
 
 void Errors::report(std::string_view message) {
+  if (quiet_) {
+    ++count_;
+    return;
+  }
   if (message == " ") {
     if (count_ < 1) sink_.message(text(Msg::input_ignored));
   } else {

@@ -20,6 +20,9 @@ class Errors {
   int count() const { return count_; }
   bool any() const { return count_ != 0; }
   void clear() { count_ = 0; }
+  // While quiet, a report only raises the count: a caller that tries many
+  // values (the samples of a plot) tests the count and shows nothing.
+  void set_quiet(bool quiet) { quiet_ = quiet; }
 
   // A free-form line, outside the count.
   void message(std::string_view text) { sink_.message(text); }
@@ -32,6 +35,7 @@ class Errors {
  private:
   ReportSink& sink_;
   int count_ = 0;
+  bool quiet_ = false;
 };
 
 }  // namespace vorn

@@ -185,6 +185,14 @@ enum class Msg : std::uint8_t {
   trig_radians,
   trig_degrees,
   file_name_cut,
+  latex_needs_name,
+  plot_needs_name,
+  plot_bad_range,
+  plot_too_many,
+  plot_written,
+  plot_not_written,
+  plot_no_values,
+  plot_title,
 
   // Main: the run
   command_line_too_long,

@@ -1,0 +1,162 @@
+// The command words that make results for documents: /LATEX writes a user
+// function as a line of LaTeX, /PLOT draws user functions into an SVG file.
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "console/whole_file.h"
+#include "main/vorn.h"
+#include "parse/words.h"
+#include "present/latex_text.h"
+#include "present/plot_samples.h"
+#include "present/svg_plot.h"
+#include "workspace/messages.h"
+#include "workspace/number_conversion.h"
+#include "workspace/text_builder.h"
+
+namespace vorn {
+
+namespace {
+
+// The words of a statement text, cut at the separators.
+std::vector<std::string_view> words_of(std::string_view text) {
+  std::vector<std::string_view> words;
+  std::size_t i = 0;
+  while (i < text.size()) {
+    while (i < text.size() && is_separator(text[i])) ++i;
+    std::size_t start = i;
+    while (i < text.size() && !is_separator(text[i])) ++i;
+    if (i > start) words.push_back(text.substr(start, i - start));
+  }
+  return words;
+}
+
+// A word read as a number, as a value prompt reads one.
+bool number_word(std::string_view word, double& value) {
+  char buf[64];
+  if (word.size() >= sizeof buf) return false;
+  std::memcpy(buf, word.data(), word.size());
+  int err = 0;
+  value = text_to_double(buf, static_cast<int>(word.size()), err);
+  return err == 0;
+}
+
+constexpr double kRadianRange = 10;
+constexpr double kDegreeRange = 360;
+
+}  // namespace
+
+// The slot of the user function a word names; 0 after the message the
+// derivative gives for a name that is none.
+int Vorn::user_function(std::string_view word) {
+  Name name(word.substr(0, std::min<std::size_t>(word.size(), Name::kWidth)));
+  int f = functions().find_function(name.view());
+  if (f == 0 || functions().function_root(f) == NIL) {
+    if (f > Functions::kPermanent || f == 0) errors().report(Msg::no_such_function);
+    else errors().report(Msg::not_user_function);
+    return 0;
+  }
+  return f;
+}
+
+void Vorn::latex_command() {
+  std::vector<std::string_view> words = words_of(st_.text.trimmed());
+  if (words.empty()) {
+    errors().report(Msg::latex_needs_name);
+    return;
+  }
+  LatexText latex(system_.ws, system_.variables, functions());
+  for (std::string_view word : words) {
+    int f = user_function(word);
+    if (f == 0) return;
+    std::string line = " ";
+    latex.function_line(f, line);
+    if (errors().any()) return;
+    // One line, never cut, so that it can be copied whole.
+    console_.whole_line(line);
+    if (output().is_open()) output().line(line);
+  }
+}
+
+void Vorn::plot_command() {
+  std::vector<std::string_view> words = words_of(st_.text.trimmed());
+  std::vector<int> slots;
+  std::vector<double> range;
+  for (std::string_view word : words) {
+    double v = 0;
+    bool numeric = range.empty() ? functions().find_function(Name(word.substr(0, 12)).view()) == 0 &&
+                                       number_word(word, v)
+                                 : true;
+    if (numeric) {
+      if (!number_word(word, v) || range.size() == 2) {
+        errors().report(Msg::plot_bad_range);
+        return;
+      }
+      range.push_back(v);
+      continue;
+    }
+    int f = user_function(word);
+    if (f == 0) return;
+    if (slots.size() == static_cast<std::size_t>(Functions::kMax - Functions::kPermanent)) {
+      errors().report(Msg::plot_too_many);
+      return;
+    }
+    slots.push_back(f);
+  }
+  if (slots.empty()) {
+    errors().report(Msg::plot_needs_name);
+    return;
+  }
+  double half = functions().radians() ? kRadianRange : kDegreeRange;
+  Range x{-half, half};
+  if (!range.empty()) {
+    if (range.size() != 2 || !(range[0] < range[1]) || !std::isfinite(range[1] - range[0])) {
+      errors().report(Msg::plot_bad_range);
+      return;
+    }
+    x = {range[0], range[1]};
+  }
+
+  PlotSampler sampler(system_.ws, system_.variables, functions(), system_.evaluator);
+  std::vector<Curve> curves(slots.size());
+  std::vector<std::string> texts(slots.size());
+  std::vector<LegendEntry> legend;
+  std::vector<char> buffer(FunctionListing::kTextLimit);
+  for (std::size_t i = 0; i < slots.size(); ++i) {
+    sampler.sample(slots[i], x.lo, x.hi, curves[i]);
+    // The legend shows the typed-style text, as the listings do.
+    system_.variables.set_argument_name(functions().arg_of(slots[i]).view());
+    system_.ws.stack().reset();
+    system_.trees.tree_string(buffer.data(), FunctionListing::kTextLimit, functions().function_root(slots[i]),
+                              6, false, 0, 1);
+    errors().clear();
+    texts[i] = std::string(trim_right(std::string_view(buffer.data(), buffer.size())));
+  }
+  for (std::size_t i = 0; i < slots.size(); ++i)
+    legend.push_back(
+        {functions().name_of(slots[i]).trimmed(), functions().arg_of(slots[i]).trimmed(), texts[i]});
+  Range y = value_range(curves);
+  std::string picture = svg_picture(curves, legend, x, y);
+  std::string file = plot_file_name(functions().name_of(slots[0]).trimmed());
+  int error = write_whole_file(file, picture);
+  TextBuilder<> t;
+  if (error != 0) {
+    t.add(text(Msg::plot_not_written)).add(file).add(": ").add(std::strerror(error));
+    errors().report(t);
+    return;
+  }
+  t.add(text(Msg::plot_written)).add(file);
+  console_.message(t);
+  if (output().is_open()) output().line(t);
+  for (std::size_t i = 0; i < slots.size(); ++i) {
+    bool any = false;
+    for (unsigned char ok : curves[i].ok) any = any || ok != 0;
+    if (any) continue;
+    TextBuilder<> none;
+    none.add(text(Msg::plot_no_values)).add(functions().name_of(slots[i]).trimmed());
+    console_.message(none);
+    if (output().is_open()) output().line(none);
+  }
+}
+
+}  // namespace vorn

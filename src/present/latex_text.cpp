@@ -1,0 +1,435 @@
+// Equation text in LaTeX: the walk, the numbers and the names.
+#include "present/latex_text.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "symbols/permanent_functions.h"
+
+namespace vorn {
+
+namespace {
+
+constexpr std::string_view kOpen = "\\left(";
+constexpr std::string_view kClose = "\\right)";
+// What stands for a node the tree does not have (a group with no operand).
+constexpr std::string_view kNothing = "{}";
+constexpr char kFactorialSign = '!';
+
+// The signed integer code held in VALUE; 0 (which every table refuses) for a
+// value no code can have.
+int signed_code(double v) {
+  if (!(v > -1.0e6 && v < 1.0e6)) return 0;
+  return static_cast<int>(v);
+}
+
+bool is_letter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+// One character of a name inside \mathrm{...}.
+void name_char(char c, std::string& out) {
+  if (is_letter(c) || is_digit(c)) {
+    out += c;
+    return;
+  }
+  switch (c) {
+    case '\'': out += "'"; return;
+    case '_': out += "\\_"; return;
+    case '$': out += "\\$"; return;
+    case '#': out += "\\#"; return;
+    case '%': out += "\\%"; return;
+    case '&': out += "\\&"; return;
+    case '{': out += "\\{"; return;
+    case '}': out += "\\}"; return;
+    case '\\': out += "\\backslash{}"; return;
+    case '^': out += "\\wedge{}"; return;
+    case '~': out += "\\sim{}"; return;
+    case ' ': out += "\\ "; return;
+    default: break;
+  }
+  unsigned char u = static_cast<unsigned char>(c);
+  if (u > 0x20 && u < 0x7f) {
+    out += c;
+  } else {
+    out += '?';  // a byte outside ASCII or a control: no safe glyph for it
+  }
+}
+
+// The calls written name\left(u\right), by permanent function number.
+std::string_view call_head(int f) {
+  switch (f) {
+    case SIND:
+    case SINR: return "\\sin";
+    case COSD:
+    case COSR: return "\\cos";
+    case TAND:
+    case TANR: return "\\tan";
+    case ARCSIND:
+    case ARCSINR: return "\\arcsin";
+    case ARCCOSD:
+    case ARCCOSR: return "\\arccos";
+    case ARCTAND:
+    case ARCTANR: return "\\arctan";
+    case LOG_F: return "\\ln";
+    case LOG10_F: return "\\log_{10}";
+    case INT_F: return "\\operatorname{trunc}";
+    case SINH_F: return "\\sinh";
+    case COSH_F: return "\\cosh";
+    case TANH_F: return "\\tanh";
+    default: return {};
+  }
+}
+
+}  // namespace
+
+LatexText::LatexText(Workspace& ws, Variables& variables, Functions& functions)
+    : ws_(ws), variables_(variables), functions_(functions) {}
+
+void LatexText::number(double v, std::string& out) {
+  if (std::isnan(v)) {
+    out += "\\mathrm{NaN}";
+    return;
+  }
+  if (v < 0) {
+    out += '-';
+    v = -v;
+  }
+  if (std::isinf(v)) {
+    out += "\\infty";
+    return;
+  }
+  char buf[64];
+  if (v == std::trunc(v) && v < 2.0e9) {
+    std::snprintf(buf, sizeof buf, "%.0f", v);
+    out += buf;
+    return;
+  }
+  // Six significant digits; the exponent after rounding picks the layout.
+  std::snprintf(buf, sizeof buf, "%.5e", v);
+  char* e = std::strchr(buf, 'e');
+  int exponent = e != nullptr ? std::atoi(e + 1) : 0;
+  if (exponent >= -4 && exponent < 6) {
+    std::snprintf(buf, sizeof buf, "%.*f", 5 - exponent, v);
+    std::string_view t = buf;
+    if (t.find('.') != std::string_view::npos) {
+      while (t.back() == '0') t.remove_suffix(1);
+      if (t.back() == '.') t.remove_suffix(1);
+    }
+    out += t;
+    return;
+  }
+  std::string_view mantissa(buf, static_cast<std::size_t>(e - buf));
+  while (mantissa.back() == '0') mantissa.remove_suffix(1);
+  if (mantissa.back() == '.') mantissa.remove_suffix(1);
+  if (mantissa != "1") {
+    out += mantissa;
+    out += " \\cdot ";
+  }
+  std::snprintf(buf, sizeof buf, "10^{%d}", exponent);
+  out += buf;
+}
+
+void LatexText::name(std::string_view text, bool variable, std::string& out) {
+  text = trim_right(text);
+  std::size_t primes = 0;
+  while (primes < text.size() && text[text.size() - 1 - primes] == '\'') ++primes;
+  std::string_view body = text.substr(0, text.size() - primes);
+  if (body.empty()) {
+    out += kNothing;
+  } else if (body.size() == 1 && is_letter(body[0])) {
+    char c = body[0];
+    if (variable && c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    out += c;
+  } else if (body.size() == 1) {
+    name_char(body[0], out);
+  } else {
+    out += "\\mathrm{";
+    for (char c : body) name_char(c, out);
+    out += '}';
+  }
+  out.append(primes, '\'');
+}
+
+void LatexText::function_line(int slot, std::string& out) {
+  name(functions_.name_of(slot).view(), false, out);
+  out += '(';
+  name(functions_.arg_of(slot).view(), true, out);
+  out += ") = ";
+  tree_latex(functions_.function_root(slot), functions_.arg_of(slot).view(), out);
+}
+
+void LatexText::tree_latex(int root, std::string_view argument, std::string& out) {
+  argument_ = argument;
+  tasks_.clear();
+  push_node(root, Place::free);
+  while (!tasks_.empty()) {
+    Task t = tasks_.back();
+    tasks_.pop_back();
+    if (t.node < 0) {
+      out += t.text;
+    } else {
+      expand(t.node, t.place, out);
+    }
+  }
+}
+
+// A bracket group that is not negated only groups: the line brackets what
+// its place needs, whatever the tree held.
+int LatexText::unwrap(int n) const {
+  // A chain of groups is bounded by the workspace.
+  for (int steps = 0; steps <= Workspace::kNodes; ++steps) {
+    if (n == NIL || ws_.kind(n) != Kind::MathOper || signed_code(ws_.value(n)) != IOPR) return n;
+    n = ws_.rs(n);
+  }
+  return NIL;
+}
+
+LatexText::Shape LatexText::shape_of(int n) const {
+  switch (ws_.kind(n)) {
+    case Kind::Value: {
+      double v = ws_.value(n);
+      if (v < 0) return Shape::negated;
+      std::string t;
+      number(v, t);
+      if (t.find("\\cdot") != std::string::npos) return Shape::product;
+      if (t.find('^') != std::string::npos) return Shape::power;
+      return Shape::atom;
+    }
+    case Kind::Variable: return ws_.value(n) < 0 ? Shape::negated : Shape::atom;
+    case Kind::Function: {
+      int code = signed_code(ws_.value(n));
+      if (code < 0) return Shape::negated;
+      switch (code) {
+        case ABS_F:
+        case SQRT_F: return Shape::atom;
+        case EXP_F:
+        case EXP10: return Shape::power;
+        case FACT: return Shape::factorial;
+        case ARCSIND:
+        case ARCCOSD:
+        case ARCTAND:
+        case RADTODEG:
+        case DEGTORAD: return Shape::product;
+        default: return Shape::call;
+      }
+    }
+    case Kind::MathOper:
+      switch (signed_code(ws_.value(n))) {
+        case ADD:
+        case MINUS: return Shape::sum;
+        case MULT: return Shape::product;
+        case MODOP: return Shape::remainder;
+        case DIV: return Shape::quotient;
+        case EXP: return Shape::power;
+        case -IOPR: return Shape::negated;
+        default: return Shape::atom;
+      }
+    default: return Shape::atom;
+  }
+}
+
+// Whether the text of n starts with a minus sign: a negated node, or a sum
+// or product whose left operand shows one without a bracket of its own.
+bool LatexText::leads_with_minus(int n) const {
+  for (int steps = 0; steps <= Workspace::kNodes; ++steps) {
+    n = unwrap(n);
+    if (n == NIL) return false;
+    Shape s = shape_of(n);
+    if (s == Shape::negated) return true;
+    bool binary = ws_.kind(n) == Kind::MathOper;
+    if (!binary || (s != Shape::sum && s != Shape::product && s != Shape::remainder)) return false;
+    int l = unwrap(ws_.ls(n));
+    Shape left = l == NIL ? Shape::atom : shape_of(l);
+    if (s == Shape::product && (left == Shape::sum || left == Shape::remainder)) return false;
+    if (s == Shape::remainder && (left == Shape::sum || left == Shape::product || left == Shape::remainder))
+      return false;
+    n = l;
+  }
+  return false;
+}
+
+// Whether n needs a bracket in the place. Sums regroup under a plus
+// (a + (b - c) reads as a + b - c) and products under a product; a
+// remainder always shows what it takes apart; no operator is followed
+// directly by a minus sign.
+bool LatexText::needs_bracket(int n, Place p) const {
+  Shape s = shape_of(n);
+  switch (p) {
+    case Place::free:
+    case Place::times_left: return p == Place::times_left && (s == Shape::sum || s == Shape::remainder);
+    case Place::mod_left: return s == Shape::sum || s == Shape::product || s == Shape::remainder;
+    case Place::base: return s != Shape::atom && s != Shape::call;
+    case Place::plus_right: return leads_with_minus(n);
+    case Place::minus_right:
+    case Place::negated: return s == Shape::sum || leads_with_minus(n);
+    case Place::times_right: return s == Shape::sum || s == Shape::remainder || leads_with_minus(n);
+    case Place::mod_right:
+      return s == Shape::sum || s == Shape::product || s == Shape::remainder || leads_with_minus(n);
+  }
+  return false;
+}
+
+// Writes what comes before the sons of n and leaves the rest as tasks, in
+// the reverse of the order they are written in.
+void LatexText::expand(int n, Place place, std::string& out) {
+  n = unwrap(n);
+  if (n == NIL) {
+    out += kNothing;
+    return;
+  }
+  if (needs_bracket(n, place)) {
+    out += kOpen;
+    push_text(kClose);
+  }
+  switch (ws_.kind(n)) {
+    case Kind::Value: number(ws_.value(n), out); return;
+    case Kind::Variable: {
+      int code = signed_code(ws_.value(n));
+      if (code < 0) out += '-';
+      int index = code < 0 ? -code : code;
+      if (index == Variables::kArgumentSlot) {
+        name(argument_, true, out);
+      } else if (index == Variables::kPiSlot) {
+        out += "\\pi";
+      } else if (index == Variables::kESlot) {
+        out += 'e';
+      } else {
+        const Name* v = variables_.variable_name(index);
+        if (v != nullptr) name(v->view(), true, out);
+        else out += kNothing;
+      }
+      return;
+    }
+    case Kind::Function: {
+      int code = signed_code(ws_.value(n));
+      if (code < 0) out += '-';
+      call(n, code < 0 ? -code : code, out);
+      return;
+    }
+    case Kind::MathOper: break;
+    default: out += kNothing; return;
+  }
+  int l = ws_.ls(n);
+  int r = ws_.rs(n);
+  switch (signed_code(ws_.value(n))) {
+    case -IOPR:
+      out += '-';
+      push_node(r, Place::negated);
+      return;
+    case ADD:
+      push_node(r, Place::plus_right);
+      push_text(" + ");
+      push_node(l, Place::free);
+      return;
+    case MINUS:
+      push_node(r, Place::minus_right);
+      push_text(" - ");
+      push_node(l, Place::free);
+      return;
+    case MULT:
+      push_node(r, Place::times_right);
+      push_text(" \\cdot ");
+      push_node(l, Place::times_left);
+      return;
+    case MODOP:
+      push_node(r, Place::mod_right);
+      push_text(" \\bmod ");
+      push_node(l, Place::mod_left);
+      return;
+    case DIV:
+      out += "\\frac{";
+      push_text("}");
+      push_node(r, Place::free);
+      push_text("}{");
+      push_node(l, Place::free);
+      return;
+    case EXP:
+      push_text("}");
+      push_node(r, Place::free);
+      push_text("^{");
+      push_node(l, Place::base);
+      return;
+    default: out += kNothing; return;
+  }
+}
+
+// A call of function number f (its sign already written).
+void LatexText::call(int n, int f, std::string& out) {
+  int a = ws_.rs(n);
+  if (f > Functions::kPermanent) {
+    const Name* fname = functions_.function_name(f);
+    if (fname != nullptr) name(fname->view(), false, out);
+    else out += kNothing;
+    out += kOpen;
+    push_text(kClose);
+    push_node(a, Place::free);
+    return;
+  }
+  switch (f) {
+    case SIND:
+    case COSD:
+    case TAND:
+      out += call_head(f);
+      out += kOpen;
+      push_text("^{\\circ}\\right)");
+      push_node(a, Place::base);
+      return;
+    case ARCSIND:
+    case ARCCOSD:
+    case ARCTAND:
+      out += "\\frac{180}{\\pi} \\cdot ";
+      out += call_head(f);
+      out += kOpen;
+      push_text(kClose);
+      push_node(a, Place::free);
+      return;
+    case RADTODEG:
+      out += "\\frac{180}{\\pi} \\cdot ";
+      push_node(a, Place::times_right);
+      return;
+    case DEGTORAD:
+      out += "\\frac{\\pi}{180} \\cdot ";
+      push_node(a, Place::times_right);
+      return;
+    case ABS_F:
+      out += "\\left|";
+      push_text("\\right|");
+      push_node(a, Place::free);
+      return;
+    case SQRT_F:
+      out += "\\sqrt{";
+      push_text("}");
+      push_node(a, Place::free);
+      return;
+    case EXP_F:
+      out += "e^{";
+      push_text("}");
+      push_node(a, Place::free);
+      return;
+    case EXP10:
+      out += "10^{";
+      push_text("}");
+      push_node(a, Place::free);
+      return;
+    case FACT:
+      push_text(std::string_view(&kFactorialSign, 1));
+      push_node(a, Place::base);
+      return;
+    default: break;
+  }
+  std::string_view head = call_head(f);
+  if (head.empty()) {
+    const Name* fname = functions_.function_name(f);
+    if (fname != nullptr) name(fname->view(), false, out);
+    else out += kNothing;
+  } else {
+    out += head;
+  }
+  out += kOpen;
+  push_text(kClose);
+  push_node(a, Place::free);
+}
+
+}  // namespace vorn

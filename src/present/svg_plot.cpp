@@ -1,0 +1,340 @@
+// The SVG picture of a plot: ranges from the samples, pieces, ticks, text.
+#include "present/svg_plot.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdio>
+
+#include "workspace/messages.h"
+
+namespace vorn {
+
+namespace {
+
+// The picture's size and the frame of the drawing inside it, in pixels.
+constexpr double kWidth = 800;
+constexpr double kHeight = 500;
+constexpr double kLeft = 80;
+constexpr double kRight = kWidth - 24;
+constexpr double kTop = 40;
+constexpr double kBottom = kHeight - 50;
+constexpr double kLegendLine = 20;
+// A legend text longer than this is shown cut; the whole text is its title.
+constexpr std::size_t kLegendShown = 110;
+
+bool within(double v, Range r) { return v >= r.lo && v <= r.hi; }
+
+int sign(double v) { return v > 0 ? 1 : v < 0 ? -1 : 0; }
+
+}  // namespace
+
+Range value_range(std::span<const Curve> curves) {
+  std::vector<double> v;
+  for (const Curve& c : curves)
+    for (std::size_t i = 0; i < c.y.size(); ++i)
+      if (c.ok[i] && std::isfinite(c.y[i])) v.push_back(c.y[i]);
+  if (v.empty()) return {-1, 1};
+  std::sort(v.begin(), v.end());
+  double n = static_cast<double>(v.size() - 1);
+  double low = v[static_cast<std::size_t>(std::floor(0.05 * n))];
+  double high = v[static_cast<std::size_t>(std::ceil(0.95 * n))];
+  double least = v.front();
+  double most = v.back();
+  double core = high - low;
+  double bottom = least >= low - 2 * core ? least : low - core;
+  double top = most <= high + 2 * core ? most : high + core;
+  if (!(top - bottom > 1e-12 * std::max({1.0, std::fabs(top), std::fabs(bottom)}))) {
+    // A constant: a band around it.
+    double half = std::max(std::fabs(top) * 0.1, 1.0);
+    return {top - half, top + half};
+  }
+  double margin = (top - bottom) * 0.05;
+  return {bottom - margin, top + margin};
+}
+
+std::vector<std::vector<Point>> visible_pieces(const Curve& c, Range r) {
+  std::vector<std::vector<Point>> pieces;
+  std::vector<Point> piece;
+  auto end_piece = [&] {
+    if (piece.size() >= 2) pieces.push_back(piece);
+    piece.clear();
+  };
+  auto usable = [&](std::size_t i) { return i < c.y.size() && c.ok[i] && std::isfinite(c.y[i]); };
+  // Where the step from a to b crosses the edge of the range that b lies beyond.
+  auto edge = [&](std::size_t a, std::size_t b) {
+    double limit = c.y[b] > r.hi ? r.hi : r.lo;
+    double t = (limit - c.y[a]) / (c.y[b] - c.y[a]);
+    return Point{c.x[a] + t * (c.x[b] - c.x[a]), limit};
+  };
+  std::size_t n = std::min({c.x.size(), c.y.size(), c.ok.size()});
+  for (std::size_t i = 0; i + 1 < n; ++i) {
+    std::size_t j = i + 1;
+    if (!usable(i) || !usable(j)) {
+      end_piece();
+      continue;
+    }
+    bool in_i = within(c.y[i], r);
+    bool in_j = within(c.y[j], r);
+    int step = sign(c.y[j] - c.y[i]);
+    if (in_i && in_j) {
+      if (piece.empty()) piece.push_back({c.x[i], c.y[i]});
+      piece.push_back({c.x[j], c.y[j]});
+    } else if (in_i) {
+      // Leaving: drawn to the edge when the curve was already going that way.
+      bool before = i == 0 || !usable(i - 1) || sign(c.y[i] - c.y[i - 1]) == step;
+      if (before) {
+        if (piece.empty()) piece.push_back({c.x[i], c.y[i]});
+        piece.push_back(edge(i, j));
+      }
+      end_piece();
+    } else if (in_j) {
+      // Coming in: from the edge when the curve goes on that way.
+      end_piece();
+      bool after = j + 1 >= n || !usable(j + 1) || sign(c.y[j + 1] - c.y[j]) == step;
+      if (after) {
+        piece.push_back(edge(j, i));
+        piece.push_back({c.x[j], c.y[j]});
+      }
+    } else {
+      end_piece();
+    }
+  }
+  end_piece();
+  return pieces;
+}
+
+namespace {
+
+double tick_step(Range r) {
+  double raw = (r.hi - r.lo) / 8;
+  if (!(raw > 0) || !std::isfinite(raw)) return 1;
+  double magnitude = std::pow(10.0, std::floor(std::log10(raw)));
+  double f = raw / magnitude;
+  double nice = f < 1.5 ? 1 : f < 3 ? 2 : f < 7 ? 5 : 10;
+  return nice * magnitude;
+}
+
+}  // namespace
+
+std::vector<double> ticks(Range r) {
+  std::vector<double> t;
+  double step = tick_step(r);
+  double first = std::ceil(r.lo / step);
+  for (int k = 0; k < 40; ++k) {
+    double v = (first + k) * step;
+    if (v > r.hi + step * 1e-9) break;
+    if (std::fabs(v) < step * 1e-9) v = 0;
+    t.push_back(v);
+  }
+  return t;
+}
+
+std::string tick_label(double v, double step) {
+  char buf[48];
+  if (v == 0) return "0";
+  double a = std::fabs(v);
+  if (a >= 1e6 || a < 1e-4) {
+    std::snprintf(buf, sizeof buf, "%.3g", v);
+    return buf;
+  }
+  int decimals = std::max(0, static_cast<int>(-std::floor(std::log10(step) + 1e-9)));
+  std::snprintf(buf, sizeof buf, "%.*f", decimals, v);
+  return buf;
+}
+
+std::string curve_colour(std::size_t i) {
+  static constexpr std::array<std::string_view, 8> kPalette = {"#1f77b4", "#d62728", "#2ca02c", "#9467bd",
+                                                               "#ff7f0e", "#17becf", "#8c564b", "#e377c2"};
+  if (i < kPalette.size()) return std::string(kPalette[i]);
+  // Hues by the golden angle, saturated and dark enough to show on white.
+  double hue = std::fmod(static_cast<double>(i) * 137.508, 360.0);
+  char buf[48];
+  std::snprintf(buf, sizeof buf, "hsl(%.0f,70%%,40%%)", hue);
+  return buf;
+}
+
+void xml_escape(std::string_view text, std::string& out) {
+  for (char c : text) {
+    switch (c) {
+      case '&': out += "&amp;"; break;
+      case '<': out += "&lt;"; break;
+      case '>': out += "&gt;"; break;
+      case '"': out += "&quot;"; break;
+      case '\'': out += "&apos;"; break;
+      default: {
+        unsigned char u = static_cast<unsigned char>(c);
+        // Control characters and bytes outside ASCII have no place in the
+        // text of an XML file that says it is UTF-8 without being so.
+        if (u < 0x20 || u >= 0x7f) out += '?';
+        else out += c;
+      }
+    }
+  }
+}
+
+std::string plot_file_name(std::string_view function_name) {
+  std::string f;
+  for (char c : function_name) {
+    if (c == ' ') continue;
+    if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_') f += c;
+    else if (c == '\'') f += "_d";
+    else f += '_';
+  }
+  if (f.empty()) f = "plot";
+  return f + ".svg";
+}
+
+namespace {
+
+// The picture's text, element by element.
+class Svg {
+ public:
+  Svg& open(std::string_view tag) {
+    s_ += '<';
+    s_ += tag;
+    return *this;
+  }
+  Svg& attr(std::string_view name, std::string_view value) {
+    s_ += ' ';
+    s_ += name;
+    s_ += "=\"";
+    s_ += value;
+    s_ += '"';
+    return *this;
+  }
+  Svg& attr(std::string_view name, double value) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.2f", value);
+    return attr(name, std::string_view(buf));
+  }
+  Svg& empty() {
+    s_ += "/>\n";
+    return *this;
+  }
+  Svg& body() {
+    s_ += '>';
+    return *this;
+  }
+  Svg& text(std::string_view t) {
+    xml_escape(t, s_);
+    return *this;
+  }
+  Svg& raw(std::string_view t) {
+    s_ += t;
+    return *this;
+  }
+  Svg& close(std::string_view tag) {
+    s_ += "</";
+    s_ += tag;
+    s_ += ">\n";
+    return *this;
+  }
+  void line(double x1, double y1, double x2, double y2) {
+    open("line").attr("x1", x1).attr("y1", y1).attr("x2", x2).attr("y2", y2).empty();
+  }
+  void rect(double x, double y, double w, double h) {
+    open("rect").attr("x", x).attr("y", y).attr("width", w).attr("height", h);
+  }
+  void label(double x, double y, std::string_view anchor, std::string_view t) {
+    open("text").attr("x", x).attr("y", y).attr("text-anchor", anchor).body().text(t).close("text");
+  }
+  std::string& str() { return s_; }
+
+ private:
+  std::string s_;
+};
+
+}  // namespace
+
+std::string svg_picture(std::span<const Curve> curves, std::span<const LegendEntry> legend, Range x,
+                        Range y) {
+  const double width = kRight - kLeft;
+  const double height = kBottom - kTop;
+  auto px = [&](double v) { return kLeft + (v - x.lo) / (x.hi - x.lo) * width; };
+  auto py = [&](double v) { return kBottom - (v - y.lo) / (y.hi - y.lo) * height; };
+  double total = kHeight + kLegendLine * static_cast<double>(legend.size()) + 10;
+
+  Svg svg;
+  svg.open("?xml").attr("version", "1.0").attr("encoding", "UTF-8").raw("?>\n");
+  svg.open("svg").attr("xmlns", "http://www.w3.org/2000/svg").attr("width", kWidth).attr("height", total);
+  char box[64];
+  std::snprintf(box, sizeof box, "0 0 %.0f %.2f", kWidth, total);
+  svg.attr("viewBox", box).attr("font-family", "sans-serif").attr("font-size", "12").body().raw("\n");
+  svg.open("title").body().text(vorn::text(Msg::plot_title));
+  for (std::size_t i = 0; i < legend.size(); ++i) svg.text(i > 0 ? ", " : "").text(legend[i].name);
+  svg.close("title");
+  svg.open("rect").attr("width", "100%").attr("height", "100%").attr("fill", "white").empty();
+
+  // The grid, the axes where zero lies in the range, the frame and its ticks.
+  std::vector<double> xt = ticks(x);
+  std::vector<double> yt = ticks(y);
+  double xstep = xt.size() > 1 ? xt[1] - xt[0] : 1;
+  double ystep = yt.size() > 1 ? yt[1] - yt[0] : 1;
+  svg.open("g").attr("stroke", "#dddddd").attr("stroke-width", "1").body().raw("\n");
+  for (double v : xt) svg.line(px(v), kTop, px(v), kBottom);
+  for (double v : yt) svg.line(kLeft, py(v), kRight, py(v));
+  svg.close("g");
+  svg.open("g").attr("stroke", "#444444").attr("stroke-width", "1.2").body().raw("\n");
+  if (within(0, x)) svg.line(px(0), kTop, px(0), kBottom);
+  if (within(0, y)) svg.line(kLeft, py(0), kRight, py(0));
+  svg.close("g");
+  svg.rect(kLeft, kTop, width, height);
+  svg.attr("fill", "none").attr("stroke", "black").empty();
+  svg.open("g").attr("stroke", "black").body().raw("\n");
+  for (double v : xt) svg.line(px(v), kBottom, px(v), kBottom + 5);
+  for (double v : yt) svg.line(kLeft - 5, py(v), kLeft, py(v));
+  svg.close("g");
+  svg.open("g").attr("fill", "black").body().raw("\n");
+  for (double v : xt) svg.label(px(v), kBottom + 18, "middle", tick_label(v, xstep));
+  for (double v : yt) svg.label(kLeft - 8, py(v) + 4, "end", tick_label(v, ystep));
+  // Both ranges in words above the frame.
+  char caption[160];
+  std::snprintf(caption, sizeof caption, "x from %.6g to %.6g, y from %.4g to %.4g", x.lo, x.hi, y.lo, y.hi);
+  svg.label(kLeft, 24, "start", caption);
+  svg.close("g");
+
+  // The curves, clipped to the frame.
+  svg.open("clipPath").attr("id", "frame").body();
+  svg.rect(kLeft, kTop, width, height);
+  svg.empty().close("clipPath");
+  svg.open("g").attr("clip-path", "url(#frame)").attr("fill", "none").attr("stroke-width", "1.8");
+  svg.attr("stroke-linejoin", "round").body().raw("\n");
+  for (std::size_t i = 0; i < curves.size(); ++i) {
+    for (const std::vector<Point>& piece : visible_pieces(curves[i], y)) {
+      std::string points;
+      char buf[64];
+      for (const Point& p : piece) {
+        std::snprintf(buf, sizeof buf, "%.2f,%.2f ", px(p.x), py(p.y));
+        points += buf;
+      }
+      points.pop_back();
+      svg.open("polyline").attr("stroke", curve_colour(i)).attr("points", points).empty();
+    }
+  }
+  svg.close("g");
+
+  // The legend: a line in the curve's colour and the function's text.
+  for (std::size_t i = 0; i < legend.size(); ++i) {
+    double ly = kHeight + kLegendLine * static_cast<double>(i);
+    svg.open("line").attr("x1", kLeft).attr("y1", ly - 4).attr("x2", kLeft + 30).attr("y2", ly - 4);
+    svg.attr("stroke", curve_colour(i)).attr("stroke-width", "3").empty();
+    std::string line(legend[i].name);
+    line += '(';
+    line += legend[i].argument;
+    line += ") = ";
+    line += legend[i].text;
+    svg.open("text").attr("x", kLeft + 40).attr("y", ly).attr("xml:space", "preserve").body();
+    if (line.size() > kLegendShown) {
+      svg.open("title").body().text(line).raw("</title>");
+      svg.text(std::string_view(line).substr(0, kLegendShown)).raw("...");
+    } else {
+      svg.text(line);
+    }
+    svg.close("text");
+  }
+  svg.close("svg");
+  return std::move(svg.str());
+}
+
+}  // namespace vorn

@@ -1,0 +1,75 @@
+// A drawing of sampled curves as an SVG picture: the ranges, the visible
+// pieces of each curve, the ticks and the picture's text.
+#pragma once
+
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vorn {
+
+// The samples of one function: y[i] at x[i]; ok[i] false where no value
+// could be computed.
+struct Curve {
+  std::vector<double> x;
+  std::vector<double> y;
+  std::vector<unsigned char> ok;
+};
+
+struct Range {
+  double lo;
+  double hi;
+};
+
+struct Point {
+  double x;
+  double y;
+};
+
+// The vertical range from the values of all curves: the values between the
+// 5th and the 95th percentile set the core; the smallest and the largest
+// value are kept when they lie within twice the core's height of it, and
+// otherwise (a pole: TANR(X), 1/X) the range stops one core's height beyond
+// it. A margin of 5% is added on each side. Without any value: -1 to 1.
+Range value_range(std::span<const Curve> curves);
+
+// The pieces of the curve that the drawing shows, each a line of at least
+// two points. A piece ends where a value cannot be computed and where the
+// curve leaves the range; a step between two samples that leaves the range
+// is drawn up to its edge only when the curve goes on the same way on the
+// inside (a step across a pole, from one side to the other, is a gap).
+std::vector<std::vector<Point>> visible_pieces(const Curve& c, Range r);
+
+// Tick positions for the range: steps of 1, 2 or 5 times a power of ten,
+// about eight of them.
+std::vector<double> ticks(Range r);
+
+// The text of a tick at the step of its axis: no more digits than the step
+// needs, and 0 for a tick at zero.
+std::string tick_label(double v, double step);
+
+// What the picture shows of each function: its name and typed-style text.
+struct LegendEntry {
+  std::string_view name;
+  std::string_view argument;
+  std::string_view text;
+};
+
+// The whole SVG picture: a frame with the grid, ticks and numbers of both
+// ranges, the axes where zero lies inside, one colour per curve and a
+// legend below with each function's line (escaped for XML).
+std::string svg_picture(std::span<const Curve> curves, std::span<const LegendEntry> legend, Range x, Range y);
+
+// The colour of curve i: a fixed palette, then hues spread around the circle.
+std::string curve_colour(std::size_t i);
+
+// Text for XML character data and attribute values.
+void xml_escape(std::string_view text, std::string& out);
+
+// The file name a plot of the function gets: letters, digits and "_" kept,
+// each prime "_d", any other character "_", and ".svg" after it
+// (F' -> F_d.svg).
+std::string plot_file_name(std::string_view function_name);
+
+}  // namespace vorn
