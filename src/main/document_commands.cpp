@@ -59,26 +59,27 @@ int Vorn::user_function(std::string_view word) {
   return f;
 }
 
-void Vorn::latex_command() {
+Vorn::Flow Vorn::latex_command() {
   std::vector<std::string_view> words = words_of(st_.text.trimmed());
   if (words.empty()) {
     errors().report(Msg::latex_needs_name);
-    return;
+    return Flow::next;
   }
   LatexText latex(system_.ws, system_.variables, functions());
   for (std::string_view word : words) {
     int f = user_function(word);
-    if (f == 0) return;
+    if (f == 0) return Flow::next;
     std::string line = " ";
     latex.function_line(f, line);
-    if (errors().any()) return;
+    if (errors().any()) return Flow::next;
     // One line, never cut, so that it can be copied whole.
     console_.whole_line(line);
     if (output().is_open()) output().line(line);
   }
+  return Flow::next;
 }
 
-void Vorn::plot_command() {
+Vorn::Flow Vorn::plot_command() {
   std::vector<std::string_view> words = words_of(st_.text.trimmed());
   std::vector<int> slots;
   std::vector<double> range;
@@ -90,29 +91,29 @@ void Vorn::plot_command() {
     if (numeric) {
       if (!number_word(word, v) || range.size() == 2) {
         errors().report(Msg::plot_bad_range);
-        return;
+        return Flow::next;
       }
       range.push_back(v);
       continue;
     }
     int f = user_function(word);
-    if (f == 0) return;
+    if (f == 0) return Flow::next;
     if (slots.size() == static_cast<std::size_t>(Functions::kMax - Functions::kPermanent)) {
       errors().report(Msg::plot_too_many);
-      return;
+      return Flow::next;
     }
     slots.push_back(f);
   }
   if (slots.empty()) {
     errors().report(Msg::plot_needs_name);
-    return;
+    return Flow::next;
   }
   double half = functions().radians() ? kRadianRange : kDegreeRange;
   Range x{-half, half};
   if (!range.empty()) {
     if (range.size() != 2 || !(range[0] < range[1]) || !std::isfinite(range[1] - range[0])) {
       errors().report(Msg::plot_bad_range);
-      return;
+      return Flow::next;
     }
     x = {range[0], range[1]};
   }
@@ -143,7 +144,7 @@ void Vorn::plot_command() {
   if (error != 0) {
     t.add(text(Msg::plot_not_written)).add(file).add(": ").add(std::strerror(error));
     errors().report(t);
-    return;
+    return Flow::next;
   }
   t.add(text(Msg::plot_written)).add(file);
   console_.message(t);
@@ -157,6 +158,7 @@ void Vorn::plot_command() {
     console_.message(none);
     if (output().is_open()) output().line(none);
   }
+  return Flow::next;
 }
 
 }  // namespace vorn

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "console/ending_signals.h"
+#include "main/command_words.h"
 #include "main/help.h"
 #include "parse/normalise.h"
 #include "present/number_text.h"
@@ -277,75 +278,86 @@ void Vorn::join_continuations(Source source, int bang) {
 // The text of the statement with the case as typed.
 std::string_view Vorn::typed_case(std::string_view text) { return line_.typed_tail(text); }
 
+// Equations, assignments and definitions, or the action of the statement's
+// command word.
 Vorn::Flow Vorn::carry_out() {
   switch (st_.klass) {
-    case ST_EXIT: return Flow::end_run;
-    case ST_EQUATION: equation(); break;
-    case ST_ASSIGN: assignment(); break;
-    case ST_DEFINE_FUNCTION: definition(); break;
-    case ST_HELP:
-      write_description(console_out_);
-      if (output().is_open()) write_description(output());
-      break;
-    case ST_INIT:
-    case ST_FUN: break;
-    case ST_DEFINE: ask_variable_values(); break;
-    case ST_RADIANS:
-      functions().set_angle_mode(true);
-      console_.message(Msg::trig_radians);
-      break;
-    case ST_DEGREES:
-      functions().set_angle_mode(false);
-      console_.message(Msg::trig_degrees);
-      break;
-    case ST_VAR:
-      list_variables(console_out_, st_.text.view());
-      if (output().is_open()) list_variables(output(), st_.text.view());
-      break;
-    case ST_OUT:
-      if (name_cut()) break;
-      files().out_action(typed_case(st_.text.view()));
-      break;
-    case ST_IN: {
-      if (name_cut()) break;
-      std::string_view name = line_.blank() ? line_.typed_trimmed() : typed_case(st_.text.view());
-      // The file the command line names: a run that cannot read it fails.
-      const bool named_at_start = (start_input_ || start_mode_ == kModeLine) && !trim_right(name).empty();
-      start_input_ = false;
-      files().in_action(name, source_);
-      if (named_at_start && source_ != Source::input_file) status_ = 2;
-      // A command line that opened an input file goes on with its lines.
-      if (start_mode_ == kModeLine && source_ == Source::input_file) start_mode_ = kModeNone;
-      break;
-    }
-    case ST_SUM:
-      sum_to_expression(st_.text);
-      // Back to the start of the line only where nothing is shown on it yet:
-      // in a file run it would overwrite the answer before.
-      if (source_ == Source::keyboard) {
-        console_.carriage_return_lines(0);
-        console_.erase_to_line_end();
-      }
-      if (st_.text.blank()) {
-        errors().report(Msg::sum_needs_terms);
-      } else {
-        st_.klass = ST_EQUATION;
-        equation();
-      }
-      break;
-    case ST_REM:
-      console_.carriage_return_lines(1);
-      if (output().is_open()) {
-        FixedText<651> rem;
-        rem.put(2, st_.text.view());
-        output().line(rem.view());
-      }
-      break;
-    case ST_DERIV: deriv_command(); break;
-    case ST_SIMP: simp_command(); break;
-    case ST_LATEX: latex_command(); break;
-    case ST_PLOT: plot_command(); break;
+    case ST_EQUATION: equation(); return Flow::next;
+    case ST_ASSIGN: assignment(); return Flow::next;
+    case ST_DEFINE_FUNCTION: definition(); return Flow::next;
     default: break;
+  }
+  const CommandWord* w = command_word_of_class(st_.klass);
+  return w != nullptr && w->action != nullptr ? (this->*w->action)() : Flow::next;
+}
+
+Vorn::Flow Vorn::exit_command() { return Flow::end_run; }
+
+Vorn::Flow Vorn::help_command() {
+  write_description(console_out_);
+  if (output().is_open()) write_description(output());
+  return Flow::next;
+}
+
+Vorn::Flow Vorn::radians_command() {
+  functions().set_angle_mode(true);
+  console_.message(Msg::trig_radians);
+  return Flow::next;
+}
+
+Vorn::Flow Vorn::degrees_command() {
+  functions().set_angle_mode(false);
+  console_.message(Msg::trig_degrees);
+  return Flow::next;
+}
+
+Vorn::Flow Vorn::var_command() {
+  list_variables(console_out_, st_.text.view());
+  if (output().is_open()) list_variables(output(), st_.text.view());
+  return Flow::next;
+}
+
+Vorn::Flow Vorn::out_command() {
+  if (!name_cut()) files().out_action(typed_case(st_.text.view()));
+  return Flow::next;
+}
+
+Vorn::Flow Vorn::in_command() {
+  if (name_cut()) return Flow::next;
+  std::string_view name = line_.blank() ? line_.typed_trimmed() : typed_case(st_.text.view());
+  // The file the command line names: a run that cannot read it fails.
+  const bool named_at_start = (start_input_ || start_mode_ == kModeLine) && !trim_right(name).empty();
+  start_input_ = false;
+  files().in_action(name, source_);
+  if (named_at_start && source_ != Source::input_file) status_ = 2;
+  // A command line that opened an input file goes on with its lines.
+  if (start_mode_ == kModeLine && source_ == Source::input_file) start_mode_ = kModeNone;
+  return Flow::next;
+}
+
+Vorn::Flow Vorn::sum_command() {
+  sum_to_expression(st_.text);
+  // Back to the start of the line only where nothing is shown on it yet:
+  // in a file run it would overwrite the answer before.
+  if (source_ == Source::keyboard) {
+    console_.carriage_return_lines(0);
+    console_.erase_to_line_end();
+  }
+  if (st_.text.blank()) {
+    errors().report(Msg::sum_needs_terms);
+  } else {
+    st_.klass = ST_EQUATION;
+    equation();
+  }
+  return Flow::next;
+}
+
+Vorn::Flow Vorn::rem_command() {
+  console_.carriage_return_lines(1);
+  if (output().is_open()) {
+    FixedText<651> rem;
+    rem.put(2, st_.text.view());
+    output().line(rem.view());
   }
   return Flow::next;
 }

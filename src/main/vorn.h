@@ -49,8 +49,11 @@ class Vorn {
   Workspace& workspace() { return system_.ws; }
   Errors& errors() { return system_.errors; }
 
- private:
+  // After a statement: on with the next line, or the end of the run.
   enum class Flow { next, end_run };
+
+ private:
+  friend struct CommandWords;  // the command words' actions
   static constexpr int kModeNone = 0, kModeLine = 1, kModeFile = 4;
 
   int read_command_line(std::span<const std::string_view> args, PathText& text);
@@ -72,13 +75,24 @@ class Vorn {
   void answer(std::string_view record);
   void number_field(TextBuilder<1024>& t);
   void list_variables(LineOut& unit, std::string_view text);
-  void ask_variable_values();
-  void deriv_command();
-  void simp_command();
   void list_function(std::string_view name);
   int user_function(std::string_view word);
-  void latex_command();
-  void plot_command();
+
+  // The actions of the command words (main/command_words.h).
+  Flow exit_command();
+  Flow help_command();
+  Flow ask_variable_values();
+  Flow radians_command();
+  Flow degrees_command();
+  Flow var_command();
+  Flow out_command();
+  Flow in_command();
+  Flow sum_command();
+  Flow rem_command();
+  Flow deriv_command();
+  Flow simp_command();
+  Flow latex_command();
+  Flow plot_command();
   std::string_view typed_case(std::string_view text);
 
   static void on_stop(void* self);
