@@ -2,7 +2,6 @@
 #include "main/classify.h"
 
 #include <algorithm>
-#include <array>
 
 #include "main/command_words.h"
 #include "parse/words.h"
