@@ -9,14 +9,23 @@ start_order.ld.
           /tmp/order/vorn 2+3
     link/start_order.py /tmp/order/vorn.map /tmp/order/trace
 
+The static build writes its map as vorn.map beside vorn, so the first step is
+the release build itself when the layout of a release link is what you want.
 Prints one block per output section (.text, .rodata, .data.rel.ro, .bss),
 each pattern once, in the order the run first touches it. The run under
 valgrind has no vDSO, so the C library's vDSO set-up (dl-object.o,
 dl-setup_hash.o, dl-lookup.o, dl-misc.o) is missing from the list and is
 kept in the script by hand; `perf record -e page-faults -d` on the real
 binary shows what is left out.
+
+    link/start_order.py --check link/start_order.ld build/release/vorn.map
+
+names every pattern of the script that matches no input section of the
+link (a function that was renamed, inlined away or deleted) and fails if
+there is one (.ci/check_start_order).
 """
 import bisect
+import fnmatch
 import re
 import sys
 
@@ -91,7 +100,47 @@ def main(map_path, trace_path):
             print("    " + p)
 
 
+RULE = re.compile(r"^\s*(?:KEEP\s*\()?\s*(\S+?)\s*\((.*)\)\s*$")
+
+
+def script_rules(script_path):
+    """(line number, file pattern, section patterns) of every input-section
+    rule in a linker script, comments left out."""
+    text = open(script_path, encoding="utf-8").read()
+    text = re.sub(r"/\*.*?\*/", lambda m: "\n" * m.group(0).count("\n"), text, flags=re.S)
+    rules = []
+    for number, line in enumerate(text.split("\n"), 1):
+        m = RULE.match(line)
+        if not m or m.group(1).startswith("."):
+            continue  # output section headers: ".text.start :"
+        sections = re.sub(r"\b(?:SORT_NONE|SORT|KEEP)\s*\(|\)", " ", m.group(2)).split()
+        rules.append((number, m.group(1), sections))
+    return rules
+
+
+def file_names(file):
+    """The names an ld file pattern is matched against: archive:member for
+    a member of an archive, else the path."""
+    m = re.match(r"^(.*\.a)\((.*)\)$", file)
+    return [m.group(1) + ":" + m.group(2), m.group(2)] if m else [file]
+
+
+def check(script_path, map_path):
+    placed = [(section, file_names(file)) for _, _, section, file, _ in input_sections(map_path)]
+    stale = 0
+    for number, file_pattern, section_patterns in script_rules(script_path):
+        if not any(any(fnmatch.fnmatchcase(name, file_pattern) for name in names) and
+                   any(fnmatch.fnmatchcase(section, p) for p in section_patterns)
+                   for section, names in placed):
+            print("%s:%d: %s(%s) matches nothing in %s" %
+                  (script_path, number, file_pattern, " ".join(section_patterns), map_path))
+            stale += 1
+    return 1 if stale else 0
+
+
 if __name__ == "__main__":
+    if len(sys.argv) == 4 and sys.argv[1] == "--check":
+        sys.exit(check(sys.argv[2], sys.argv[3]))
     if len(sys.argv) != 3:
-        sys.exit("usage: start_order.py MAP TRACE")
+        sys.exit("usage: start_order.py MAP TRACE | start_order.py --check SCRIPT MAP")
     main(sys.argv[1], sys.argv[2])

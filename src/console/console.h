@@ -129,10 +129,7 @@ class Console final : public ReportSink {
   void emit(std::string_view bytes);
   void drain();
 
-  // The output buffer comes first and the small members after it, with the
-  // line buffer last: a console made on the stack then touches the page of
-  // the frames below it, where the buffer starts, and the pages above it,
-  // where the small members are.
+  // Member order: link/README.md.
   std::array<char, 1 << 16> out_;  // read only below out_len_
   Mode mode_;
   int fd_;

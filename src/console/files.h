@@ -131,8 +131,7 @@ class OutputChannel final : public LineOut {
   // whole record among them moves on.
   void written(std::size_t from, std::size_t to);
 
-  // The small members first and the buffer last: making the channel
-  // touches only the page of its first bytes.
+  // Member order: link/README.md.
   Console& console_;
   int fd_ = -1;
   std::size_t len_ = 0;   // bytes in buf_

@@ -57,7 +57,8 @@ Evaluator::Evaluator(Workspace& ws, Variables& variables, Functions& functions, 
 // bracket over a leaf. Each shortcut is taken only where the entry it saves
 // would fit, so the stack overflows exactly where the full walk would.
 //
-// The top of the stack is kept in a register and given back on the way out.
+// The walk holds the top entry of the stack (WorkStack::top) and gives it
+// back on the way out.
 // The error count is tested after the steps that can report: the math
 // module's, a call's start, and a push.
 double Evaluator::evaluate_tree(int root, int argument_head) {

@@ -38,8 +38,9 @@ class Evaluator {
   void leave_user_function();
 
  private:
-  // enter_user_function with the top of the stack in a register: the new
-  // top, or nullptr after a message (the stack then holds the depth).
+  // enter_user_function for a walk that holds the top entry of the stack
+  // (WorkStack::top): the new top, or nullptr after a message (the stack
+  // then holds the depth).
   WorkStack::Entry* enter_call(WorkStack::Entry* top, double code, double argument, int& body_root);
 
   Workspace& ws_;

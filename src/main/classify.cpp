@@ -2,61 +2,14 @@
 #include "main/classify.h"
 
 #include <algorithm>
-#include <array>
 
+#include "main/command_words.h"
 #include "parse/words.h"
 #include "symbols/result_names.h"
 
 namespace vorn {
 
 namespace {
-
-enum class Match { first_chars, whole_line };
-
-struct CommandWord {
-  std::string_view word;
-  Match match;
-  int klass;
-};
-
-// Tested in this order; the first match wins (so /INIT and /OUT come before /IN).
-constexpr std::array<CommandWord, 17> kCommandWords = {{
-    {"HELP", Match::first_chars, ST_HELP},
-    {"/INIT", Match::first_chars, ST_INIT},
-    {"/DEFINE", Match::first_chars, ST_DEFINE},
-    {"/DERIV", Match::first_chars, ST_DERIV},
-    {"/RADIANS", Match::whole_line, ST_RADIANS},
-    {"/DEGREES", Match::whole_line, ST_DEGREES},
-    {"/OUT", Match::first_chars, ST_OUT},
-    {"/IN", Match::first_chars, ST_IN},
-    {"/VAR", Match::first_chars, ST_VAR},
-    {"/FUN", Match::first_chars, ST_FUN},
-    {"/SUM", Match::first_chars, ST_SUM},
-    {"/REM", Match::first_chars, ST_REM},
-    {"/SIMP", Match::first_chars, ST_SIMP},
-    {"/LATEX", Match::first_chars, ST_LATEX},
-    {"/PLOT", Match::first_chars, ST_PLOT},
-    {"EXIT", Match::whole_line, ST_EXIT},
-    {"QUIT", Match::whole_line, ST_EXIT},
-}};
-
-// t: the trimmed line.
-int command_class(std::string_view t) {
-  // Every command word starts with "/", "H", "E" or "Q".
-  if (t.empty()) return 0;
-  switch (t[0]) {
-    case '/':
-    case 'H':
-    case 'E':
-    case 'Q': break;
-    default: return 0;
-  }
-  for (const CommandWord& w : kCommandWords) {
-    if (w.word[0] != t[0]) continue;  // EXP(...) is compared with EXIT only
-    if (w.match == Match::whole_line ? t == w.word : t.substr(0, w.word.size()) == w.word) return w.klass;
-  }
-  return 0;
-}
 
 // The text after the command word and its separators, blank when the word is
 // glued to its argument (/OUTX.LST).
@@ -130,19 +83,15 @@ bool Classifier::classify_line(const Line& line, Statement& st) {
       }
     }
   }
-  st.klass = command_class(t);
-  switch (st.klass) {
-    case ST_VAR:
-    case ST_OUT:
-    case ST_SUM:
-    case ST_REM: rest_of_line(line, 4, st.text); return true;
-    case ST_IN: rest_of_line(line, 3, st.text); return true;
-    case ST_LATEX: rest_of_line(line, 6, st.text); return true;
-    case ST_PLOT: rest_of_line(line, 5, st.text); return true;
-    case ST_DERIV: deriv_words(line, st); return true;
-    case ST_SIMP: simp_words(line, st); return true;
-    case 0: break;
-    default: return true;
+  if (const CommandWord* w = command_word(t)) {
+    st.klass = w->klass;
+    switch (w->operands) {
+      case Operands::none: break;
+      case Operands::rest_of_line: rest_of_line(line, static_cast<int>(w->word.size()), st.text); break;
+      case Operands::deriv_words: deriv_words(line, st); break;
+      case Operands::simp_words: simp_words(line, st); break;
+    }
+    return true;
   }
   if (q == 0) {
     st.klass = ST_EQUATION;

@@ -14,7 +14,7 @@ namespace vorn {
 // of them for a blank text, else only the one named by its first 12
 // characters.
 void Vorn::list_variables(LineOut& unit, std::string_view text) {
-  errors_.clear();
+  errors().clear();
   console_.message(Msg::variables_head);
   Name wanted(text.substr(0, std::min<std::size_t>(text.size(), Name::kWidth)));
   bool all = trim_right(text).empty();
@@ -31,15 +31,15 @@ void Vorn::list_variables(LineOut& unit, std::string_view text) {
 }
 
 // /DEFINE: a value prompt for each user variable, its value the default.
-void Vorn::ask_variable_values() {
+Vorn::Flow Vorn::ask_variable_values() {
   if (system_.variables.user_variable_count() <= 0) {
     console_.message(Msg::no_user_variables);
-    return;
+    return Flow::next;
   }
   console_.message(Msg::assign_values);
   for (int i = Variables::kFirstUser; i <= system_.variables.variable_count(); ++i) {
     const Name* name = system_.variables.variable_name(i);
-    if (name == nullptr) return;
+    if (name == nullptr) return Flow::next;
     Name keep = *name;
     double v = system_.variables.variable_value(i);
     TextBuilder<> prompt;
@@ -47,30 +47,31 @@ void Vorn::ask_variable_values() {
     v = io_.prompts.ask_value(prompt, v);
     system_.variables.set_variable(i, keep.view(), v);
   }
+  return Flow::next;
 }
 
 // The listing of one function on the console and, when open, in the file.
 void Vorn::list_function(std::string_view name) {
   system_.listing.list_functions(console_out_, FunctionListing::kConsole, name);
-  if (output_.is_open()) system_.listing.list_functions(output_, FunctionListing::kFile, name);
+  if (output().is_open()) system_.listing.list_functions(output(), FunctionListing::kFile, name);
 }
 
-void Vorn::deriv_command() {
+Vorn::Flow Vorn::deriv_command() {
   bool named = st_.flag;
   if (named) {
     deriv_function_ = st_.first;
     deriv_name_ = st_.second.sub(1, Name::kWidth);
   } else if (deriv_function_.blank()) {
-    return;
+    return Flow::next;
   }
-  int f = functions_.find_function(deriv_function_.view());
+  int f = functions().find_function(deriv_function_.view());
   // A missing function is reported by the derivative itself; asking for its
   // argument name would only add a misleading message.
-  Name arg = f > Functions::kPermanent ? functions_.argument_name(f) : Name();
+  Name arg = f > Functions::kPermanent ? functions().argument_name(f) : Name();
   if (!named && arg.blank()) arg = "X";
   int status = 1;
   system_.deriver.derive_function(deriv_function_.view(), deriv_name_.view(), arg.view(), status);
-  if (status != 0) return;
+  if (status != 0) return Flow::next;
   TextBuilder<> t;
   if (named) {
     t.add(" d")
@@ -86,9 +87,10 @@ void Vorn::deriv_command() {
     t.add(text(Msg::new_function)).add(deriv_name_.view()).add(text(Msg::now_defined));
     console_.message(t);
   }
+  return Flow::next;
 }
 
-void Vorn::simp_command() {
+Vorn::Flow Vorn::simp_command() {
   if (st_.first.blank()) {
     st_.first.upcase();
     if (simp_result_.blank()) simp_result_ = simplified_name(st_.first);
@@ -101,6 +103,7 @@ void Vorn::simp_command() {
   system_.simplifier.simplify(st_.first.view(), st_.level, simp_result_.view());
   if (simp_result_.blank()) simp_result_ = simplified_name(st_.first);
   list_function(simp_result_.view());
+  return Flow::next;
 }
 
 }  // namespace vorn

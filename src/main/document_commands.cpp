@@ -50,74 +50,75 @@ constexpr double kDegreeRange = 360;
 // derivative gives for a name that is none.
 int Vorn::user_function(std::string_view word) {
   Name name(word.substr(0, std::min<std::size_t>(word.size(), Name::kWidth)));
-  int f = functions_.find_function(name.view());
-  if (f == 0 || functions_.function_root(f) == NIL) {
-    if (f > Functions::kPermanent || f == 0) errors_.report(Msg::no_such_function);
-    else errors_.report(Msg::not_user_function);
+  int f = functions().find_function(name.view());
+  if (f == 0 || functions().function_root(f) == NIL) {
+    if (f > Functions::kPermanent || f == 0) errors().report(Msg::no_such_function);
+    else errors().report(Msg::not_user_function);
     return 0;
   }
   return f;
 }
 
-void Vorn::latex_command() {
+Vorn::Flow Vorn::latex_command() {
   std::vector<std::string_view> words = words_of(st_.text.trimmed());
   if (words.empty()) {
-    errors_.report(Msg::latex_needs_name);
-    return;
+    errors().report(Msg::latex_needs_name);
+    return Flow::next;
   }
-  LatexText latex(system_.ws, system_.variables, functions_);
+  LatexText latex(system_.ws, system_.variables, functions());
   for (std::string_view word : words) {
     int f = user_function(word);
-    if (f == 0) return;
+    if (f == 0) return Flow::next;
     std::string line = " ";
     latex.function_line(f, line);
-    if (errors_.any()) return;
+    if (errors().any()) return Flow::next;
     // One line, never cut, so that it can be copied whole.
     console_.whole_line(line);
-    if (output_.is_open()) output_.line(line);
+    if (output().is_open()) output().line(line);
   }
+  return Flow::next;
 }
 
-void Vorn::plot_command() {
+Vorn::Flow Vorn::plot_command() {
   std::vector<std::string_view> words = words_of(st_.text.trimmed());
   std::vector<int> slots;
   std::vector<double> range;
   for (std::string_view word : words) {
     double v = 0;
-    bool numeric =
-        range.empty() ? functions_.find_function(Name(word.substr(0, 12)).view()) == 0 && number_word(word, v)
-                      : true;
+    bool numeric = range.empty() ? functions().find_function(Name(word.substr(0, 12)).view()) == 0 &&
+                                       number_word(word, v)
+                                 : true;
     if (numeric) {
       if (!number_word(word, v) || range.size() == 2) {
-        errors_.report(Msg::plot_bad_range);
-        return;
+        errors().report(Msg::plot_bad_range);
+        return Flow::next;
       }
       range.push_back(v);
       continue;
     }
     int f = user_function(word);
-    if (f == 0) return;
+    if (f == 0) return Flow::next;
     if (slots.size() == static_cast<std::size_t>(Functions::kMax - Functions::kPermanent)) {
-      errors_.report(Msg::plot_too_many);
-      return;
+      errors().report(Msg::plot_too_many);
+      return Flow::next;
     }
     slots.push_back(f);
   }
   if (slots.empty()) {
-    errors_.report(Msg::plot_needs_name);
-    return;
+    errors().report(Msg::plot_needs_name);
+    return Flow::next;
   }
-  double half = functions_.radians() ? kRadianRange : kDegreeRange;
+  double half = functions().radians() ? kRadianRange : kDegreeRange;
   Range x{-half, half};
   if (!range.empty()) {
     if (range.size() != 2 || !(range[0] < range[1]) || !std::isfinite(range[1] - range[0])) {
-      errors_.report(Msg::plot_bad_range);
-      return;
+      errors().report(Msg::plot_bad_range);
+      return Flow::next;
     }
     x = {range[0], range[1]};
   }
 
-  PlotSampler sampler(system_.ws, system_.variables, functions_, system_.evaluator);
+  PlotSampler sampler(system_.ws, system_.variables, functions(), system_.evaluator);
   std::vector<Curve> curves(slots.size());
   std::vector<std::string> texts(slots.size());
   std::vector<LegendEntry> legend;
@@ -125,38 +126,39 @@ void Vorn::plot_command() {
   for (std::size_t i = 0; i < slots.size(); ++i) {
     sampler.sample(slots[i], x.lo, x.hi, curves[i]);
     // The legend shows the typed-style text, as the listings do.
-    system_.variables.set_argument_name(functions_.arg_of(slots[i]).view());
+    system_.variables.set_argument_name(functions().arg_of(slots[i]).view());
     system_.ws.stack().reset();
-    system_.trees.tree_string(buffer.data(), FunctionListing::kTextLimit, functions_.function_root(slots[i]),
+    system_.trees.tree_string(buffer.data(), FunctionListing::kTextLimit, functions().function_root(slots[i]),
                               6, false, 0, 1);
-    errors_.clear();
+    errors().clear();
     texts[i] = std::string(trim_right(std::string_view(buffer.data(), buffer.size())));
   }
   for (std::size_t i = 0; i < slots.size(); ++i)
     legend.push_back(
-        {functions_.name_of(slots[i]).trimmed(), functions_.arg_of(slots[i]).trimmed(), texts[i]});
+        {functions().name_of(slots[i]).trimmed(), functions().arg_of(slots[i]).trimmed(), texts[i]});
   Range y = value_range(curves);
   std::string picture = svg_picture(curves, legend, x, y);
-  std::string file = plot_file_name(functions_.name_of(slots[0]).trimmed());
+  std::string file = plot_file_name(functions().name_of(slots[0]).trimmed());
   int error = write_whole_file(file, picture);
   TextBuilder<> t;
   if (error != 0) {
     t.add(text(Msg::plot_not_written)).add(file).add(": ").add(std::strerror(error));
-    errors_.report(t);
-    return;
+    errors().report(t);
+    return Flow::next;
   }
   t.add(text(Msg::plot_written)).add(file);
   console_.message(t);
-  if (output_.is_open()) output_.line(t);
+  if (output().is_open()) output().line(t);
   for (std::size_t i = 0; i < slots.size(); ++i) {
     bool any = false;
     for (unsigned char ok : curves[i].ok) any = any || ok != 0;
     if (any) continue;
     TextBuilder<> none;
-    none.add(text(Msg::plot_no_values)).add(functions_.name_of(slots[i]).trimmed());
+    none.add(text(Msg::plot_no_values)).add(functions().name_of(slots[i]).trimmed());
     console_.message(none);
-    if (output_.is_open()) output_.line(none);
+    if (output().is_open()) output().line(none);
   }
+  return Flow::next;
 }
 
 }  // namespace vorn

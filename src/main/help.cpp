@@ -3,11 +3,49 @@
 #include "main/help.h"
 
 #include <array>
+#include <cstddef>
 #include <string_view>
+
+#include "symbols/functions.h"
+#include "symbols/variables.h"
 
 namespace vorn {
 
 namespace {
+
+// A line of the description that tells a size of one of the tables: the
+// text before it, the number in decimal and the text after it, joined when
+// the program is built.
+template <std::size_t Before, std::size_t After>
+class CountLine {
+ public:
+  constexpr CountLine(const char (&before)[Before], int count, const char (&after)[After]) {
+    append({before, Before - 1});
+    char digits[12] = {};
+    int n = 0;
+    do {
+      digits[n++] = static_cast<char>('0' + count % 10);
+      count /= 10;
+    } while (count > 0);
+    while (n > 0) text_[size_++] = digits[--n];
+    append({after, After - 1});
+  }
+  constexpr std::string_view view() const { return {text_.data(), size_}; }
+
+ private:
+  constexpr void append(std::string_view s) {
+    for (char c : s) text_[size_++] = c;
+  }
+  std::array<char, Before + After + 10> text_{};
+  std::size_t size_ = 0;
+};
+
+constexpr CountLine kVariablesLine("         Up to ", Variables::kSlots, " variables may be saved.");
+constexpr CountLine kPermanentLine("         ", Functions::kPermanent,
+                                   " intrinsic functions, such as SIN and LOG.");
+constexpr CountLine kUserLine("         Up to ", Functions::kUserSlots, " User Definable functions allowed.");
+constexpr CountLine kUserSlotsLine("      Up to ", Functions::kUserSlots,
+                                   " user functions can be created and saved.");
 
 // Eighty fixed lines; every line's first character is its line control.
 constexpr std::array<std::string_view, 80> kDescription = {
@@ -16,10 +54,10 @@ constexpr std::array<std::string_view, 80> kDescription = {
     " ---------------- VORN Description -------- ",
     "",
     "  Features:",
-    "         Up to 100 variables may be saved.",
+    kVariablesLine.view(),
     "         Variables can be freely inserted into equations.",
-    "         25 intrinsic functions, such as SIN and LOG.",
-    "         Up to 34 User Definable functions allowed.",
+    kPermanentLine.view(),
+    kUserLine.view(),
     "         Free Style input of numbers, with PI and E built in.",
     "         Output can be used by WP 5.1 Equation Editor ",
     "         Compute derivative of a user function, and simplify.",
@@ -55,7 +93,7 @@ constexpr std::array<std::string_view, 80> kDescription = {
     "          Initial default is DEGREES (this can be changed, see below).",
     "",
     "  User Function Assignation:",
-    "      Up to 34 user functions can be created and saved.",
+    kUserSlotsLine.view(),
     "      The user function name and the argument name follow the same rules as",
     "      variable names (see above).",
     "      FUNCTIONNAME(ARGUMENTNAME)=EQUATION  eg: F1(X)=ABS(X*33-100)+2",

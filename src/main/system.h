@@ -1,6 +1,9 @@
 // The one wiring of the subsystems. Each layer adds a floor's subsystems to
 // the one below it, in dependency order; the program uses the whole of it,
-// and a test that needs only the lower floors takes a lower layer.
+// and a test that needs only the lower floors takes a lower layer. Within a
+// layer too, each member is made from the members above it only, so no
+// constructor meets a part not yet made whatever it does with it; where the
+// order also places what a run touches, link/README.md says how.
 #pragma once
 
 #include "console/console.h"
@@ -35,12 +38,8 @@
 namespace vorn {
 
 // The keyboard on a descriptor and what reads through it: the line editor,
-// the value prompts (both escape to the given command interpreter) and the
-// file channels. The order keeps what a run
-// touches close together: each big buffer (the table of files read, the
-// output buffer, the editor's console) lies between the small parts of
-// two members, and the input channel's buffer comes last. The file actions
-// only keep the references to the editor and the channels made after them.
+// the value prompts (both escape to the given command interpreter), the
+// file channels and the /IN and /OUT actions on them.
 struct KeyboardSystem {
   KeyboardSystem(Console& c, int fd, CommandInterpreter& shell)
       : console(c), interpreter(shell), keyboard(c, fd) {}
@@ -51,16 +50,14 @@ struct KeyboardSystem {
   CommandInterpreter& interpreter;
   Keyboard keyboard;
   ValuePrompt prompts{console, keyboard, interpreter};
-  FileActions files{console, editor, input, output};
   OutputChannel output{console};
   LineEditor editor{console, keyboard, interpreter};
   InputChannel input;
+  FileActions files{console, editor, input, output};
 };
 
 // The workspace, its error count and work stack, the symbols and the math
-// module; errors are reported on the console. The workspace comes before
-// the work stack (it only keeps the reference): its first bytes then share
-// a page with the small members before it.
+// module; errors are reported on the console.
 struct CoreSystem {
   explicit CoreSystem(Console& c) : console(c) {}
   CoreSystem(const CoreSystem&) = delete;
@@ -68,8 +65,8 @@ struct CoreSystem {
 
   Console& console;
   Errors errors{console};
-  Workspace ws{errors, stack};
   WorkStack stack{errors};
+  Workspace ws{errors, stack};
   Variables variables{ws};
   Functions functions{ws};
   MathModule math{errors};

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "console/ending_signals.h"
+#include "main/command_words.h"
 #include "main/help.h"
 #include "parse/normalise.h"
 #include "present/number_text.h"
@@ -42,12 +43,12 @@ Vorn::~Vorn() {
 }
 
 // A stop still keeps everything already written to the output file.
-void Vorn::on_stop(void* self) { static_cast<Vorn*>(self)->output_.close(); }
+void Vorn::on_stop(void* self) { static_cast<Vorn*>(self)->output().close(); }
 
 // Whenever the console is written out (before a prompt waits, before a
 // command runs), the output file is too: what the user has seen so far is
 // in it.
-void Vorn::on_console_flush(void* self) { static_cast<Vorn*>(self)->output_.flush(); }
+void Vorn::on_console_flush(void* self) { static_cast<Vorn*>(self)->output().flush(); }
 
 // The arguments are joined, each directly after the last non-blank character
 // so far, and upper-cased; "/IN=" anywhere selects the input-file run. The
@@ -108,12 +109,12 @@ int Vorn::run_input(std::string_view file_name) {
 void Vorn::carry_out_line(std::string_view text) {
   line_.set(text);
   prepare_line(Source::keyboard);
-  errors_.clear();
+  errors().clear();
   if (classifier_.classify_line(line_.line(), st_)) carry_out();
 }
 
 int Vorn::run_memory(const void* data, std::size_t size) {
-  if (!input_.open_memory(data, size)) return 0;
+  if (!input().open_memory(data, size)) return 0;
   source_ = Source::input_file;
   start_mode_ = kModeNone;
   line_.clear();
@@ -125,7 +126,7 @@ int Vorn::run_memory(const void* data, std::size_t size) {
 int Vorn::loop(bool classify_first) {
   bool classify = classify_first;
   while (true) {
-    errors_.clear();
+    errors().clear();
     if (!classify || classifier_.classify_line(line_.line(), st_)) {
       // The common statement straight away, the others through their switch.
       if (st_.klass == ST_EQUATION) equation();
@@ -134,7 +135,7 @@ int Vorn::loop(bool classify_first) {
     classify = true;
     // An output file that is not written in blocks gets the records of a
     // statement with it; a failing console ends the run.
-    output_.flush_statement();
+    output().flush_statement();
     if (console_.write_error() != 0) return finish(0);
     if (start_mode_ == kModeLine) return end_run();
     do {
@@ -162,7 +163,7 @@ int Vorn::end_run() {
 // file is closed first, since its last records may still fail.
 int Vorn::end_of_input() {
   source_ = Source::keyboard;
-  output_.close();
+  output().close();
   TextBuilder<> t;
   t.add(text(Msg::return_code)).add_int_width(exit_code(0), 1);
   console_.message(t);
@@ -173,14 +174,14 @@ int Vorn::end_of_input() {
 // lost, make the exit code 1; an input file named on the command line that
 // could not be opened 2.
 int Vorn::exit_code(int code) const {
-  if (output_.lost() || console_.write_error() != 0) return 1;
+  if (io_.output.lost() || console_.write_error() != 0) return 1;
   return status_ != 0 ? status_ : code;
 }
 
 // Every end of a run: the files are closed and the console written out; a
 // closed pipe ends quietly with its own status.
 int Vorn::finish(int code) {
-  output_.close();
+  output().close();
   console_.finish();
   return exit_code(code);
 }
@@ -189,7 +190,7 @@ int Vorn::finish(int code) {
 // ended at the end of the file or on a read error (which says so).
 bool Vorn::next_input_line(char* out, int width, bool& ended, int* length) {
   bool cut = false;
-  InputChannel::Read r = input_.read_line_over_blanks(out, width, cut, length);
+  InputChannel::Read r = input().read_line_over_blanks(out, width, cut, length);
   if (r == InputChannel::Read::line && !cut) {
     ended = false;
     return true;
@@ -211,7 +212,7 @@ bool Vorn::input_line_news(InputChannel::Read r, int width, bool& ended) {
   if (r == InputChannel::Read::error) {
     PathText scratch;
     TextBuilder<800> t;
-    t.add(text(Msg::cannot_read_input)).add(field60(files_.input_name(), scratch));
+    t.add(text(Msg::cannot_read_input)).add(field60(files().input_name(), scratch));
     console_.message(t);
   }
   source_ = Source::keyboard;
@@ -277,75 +278,86 @@ void Vorn::join_continuations(Source source, int bang) {
 // The text of the statement with the case as typed.
 std::string_view Vorn::typed_case(std::string_view text) { return line_.typed_tail(text); }
 
+// Equations, assignments and definitions, or the action of the statement's
+// command word.
 Vorn::Flow Vorn::carry_out() {
   switch (st_.klass) {
-    case ST_EXIT: return Flow::end_run;
-    case ST_EQUATION: equation(); break;
-    case ST_ASSIGN: assignment(); break;
-    case ST_DEFINE_FUNCTION: definition(); break;
-    case ST_HELP:
-      write_description(console_out_);
-      if (output_.is_open()) write_description(output_);
-      break;
-    case ST_INIT:
-    case ST_FUN: break;
-    case ST_DEFINE: ask_variable_values(); break;
-    case ST_RADIANS:
-      functions_.set_angle_mode(true);
-      console_.message(Msg::trig_radians);
-      break;
-    case ST_DEGREES:
-      functions_.set_angle_mode(false);
-      console_.message(Msg::trig_degrees);
-      break;
-    case ST_VAR:
-      list_variables(console_out_, st_.text.view());
-      if (output_.is_open()) list_variables(output_, st_.text.view());
-      break;
-    case ST_OUT:
-      if (name_cut()) break;
-      files_.out_action(typed_case(st_.text.view()));
-      break;
-    case ST_IN: {
-      if (name_cut()) break;
-      std::string_view name = line_.blank() ? line_.typed_trimmed() : typed_case(st_.text.view());
-      // The file the command line names: a run that cannot read it fails.
-      const bool named_at_start = (start_input_ || start_mode_ == kModeLine) && !trim_right(name).empty();
-      start_input_ = false;
-      files_.in_action(name, source_);
-      if (named_at_start && source_ != Source::input_file) status_ = 2;
-      // A command line that opened an input file goes on with its lines.
-      if (start_mode_ == kModeLine && source_ == Source::input_file) start_mode_ = kModeNone;
-      break;
-    }
-    case ST_SUM:
-      sum_to_expression(st_.text);
-      // Back to the start of the line only where nothing is shown on it yet:
-      // in a file run it would overwrite the answer before.
-      if (source_ == Source::keyboard) {
-        console_.carriage_return_lines(0);
-        console_.erase_to_line_end();
-      }
-      if (st_.text.blank()) {
-        errors_.report(Msg::sum_needs_terms);
-      } else {
-        st_.klass = ST_EQUATION;
-        equation();
-      }
-      break;
-    case ST_REM:
-      console_.carriage_return_lines(1);
-      if (output_.is_open()) {
-        FixedText<651> rem;
-        rem.put(2, st_.text.view());
-        output_.line(rem.view());
-      }
-      break;
-    case ST_DERIV: deriv_command(); break;
-    case ST_SIMP: simp_command(); break;
-    case ST_LATEX: latex_command(); break;
-    case ST_PLOT: plot_command(); break;
+    case ST_EQUATION: equation(); return Flow::next;
+    case ST_ASSIGN: assignment(); return Flow::next;
+    case ST_DEFINE_FUNCTION: definition(); return Flow::next;
     default: break;
+  }
+  const CommandWord* w = command_word_of_class(st_.klass);
+  return w != nullptr && w->action != nullptr ? (this->*w->action)() : Flow::next;
+}
+
+Vorn::Flow Vorn::exit_command() { return Flow::end_run; }
+
+Vorn::Flow Vorn::help_command() {
+  write_description(console_out_);
+  if (output().is_open()) write_description(output());
+  return Flow::next;
+}
+
+Vorn::Flow Vorn::radians_command() {
+  functions().set_angle_mode(true);
+  console_.message(Msg::trig_radians);
+  return Flow::next;
+}
+
+Vorn::Flow Vorn::degrees_command() {
+  functions().set_angle_mode(false);
+  console_.message(Msg::trig_degrees);
+  return Flow::next;
+}
+
+Vorn::Flow Vorn::var_command() {
+  list_variables(console_out_, st_.text.view());
+  if (output().is_open()) list_variables(output(), st_.text.view());
+  return Flow::next;
+}
+
+Vorn::Flow Vorn::out_command() {
+  if (!name_cut()) files().out_action(typed_case(st_.text.view()));
+  return Flow::next;
+}
+
+Vorn::Flow Vorn::in_command() {
+  if (name_cut()) return Flow::next;
+  std::string_view name = line_.blank() ? line_.typed_trimmed() : typed_case(st_.text.view());
+  // The file the command line names: a run that cannot read it fails.
+  const bool named_at_start = (start_input_ || start_mode_ == kModeLine) && !trim_right(name).empty();
+  start_input_ = false;
+  files().in_action(name, source_);
+  if (named_at_start && source_ != Source::input_file) status_ = 2;
+  // A command line that opened an input file goes on with its lines.
+  if (start_mode_ == kModeLine && source_ == Source::input_file) start_mode_ = kModeNone;
+  return Flow::next;
+}
+
+Vorn::Flow Vorn::sum_command() {
+  sum_to_expression(st_.text);
+  // Back to the start of the line only where nothing is shown on it yet:
+  // in a file run it would overwrite the answer before.
+  if (source_ == Source::keyboard) {
+    console_.carriage_return_lines(0);
+    console_.erase_to_line_end();
+  }
+  if (st_.text.blank()) {
+    errors().report(Msg::sum_needs_terms);
+  } else {
+    st_.klass = ST_EQUATION;
+    equation();
+  }
+  return Flow::next;
+}
+
+Vorn::Flow Vorn::rem_command() {
+  console_.carriage_return_lines(1);
+  if (output().is_open()) {
+    FixedText<651> rem;
+    rem.put(2, st_.text.view());
+    output().line(rem.view());
   }
   return Flow::next;
 }
@@ -371,12 +383,12 @@ void Vorn::number_field(TextBuilder<1024>& t) {
 
 void Vorn::answer(std::string_view record) {
   console_.line(record);
-  if (output_.is_open()) output_.line(record);
+  if (output().is_open()) output().line(record);
 }
 
 void Vorn::equation() {
   int status = 1;
-  statements_.evaluate_text(last_result_, st_.text.trimmed(), status);
+  statements().evaluate_text(last_result_, st_.text.trimmed(), status);
   if (status != 0) return;
   TextBuilder<1024> t;
   t.add(' ').add_text(st_.text).add(" == ");
@@ -390,7 +402,7 @@ void Vorn::equation() {
 
 void Vorn::assignment() {
   int status = 1;
-  statements_.assign_text(last_result_, st_.first.trimmed(), st_.text.trimmed(), status, st_.flag);
+  statements().assign_text(last_result_, st_.first.trimmed(), st_.text.trimmed(), status, st_.flag);
   if (status != 0) return;
   TextBuilder<1024> t;
   t.add(' ').add(st_.first.trimmed()).add(" :== ");
@@ -400,11 +412,11 @@ void Vorn::assignment() {
 
 void Vorn::definition() {
   int status = 1;
-  statements_.define_text(st_.first.view(), st_.second.sub(1, Name::kWidth), st_.text.trimmed(), status);
+  statements().define_text(st_.first.view(), st_.second.sub(1, Name::kWidth), st_.text.trimmed(), status);
   if (status != 0) return;
   TextBuilder<1024> t;
   t.add(text(Msg::function_echo)).add(line_.line().trimmed());
-  if (output_.is_open()) output_.line(t);
+  if (output().is_open()) output().line(t);
   console_.line(t);
 }
 

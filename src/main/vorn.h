@@ -41,16 +41,19 @@ class Vorn {
   // Output files only in the working directory, and the keys never from the
   // controlling terminal (fuzzing).
   void confine_output_files() {
-    output_.confine_to_working_directory();
+    output().confine_to_working_directory();
     io_.keyboard.keep_off_terminal();
   }
 
-  Functions& functions() { return functions_; }
+  Functions& functions() { return system_.functions; }
   Workspace& workspace() { return system_.ws; }
-  Errors& errors() { return errors_; }
+  Errors& errors() { return system_.errors; }
+
+  // After a statement: on with the next line, or the end of the run.
+  enum class Flow { next, end_run };
 
  private:
-  enum class Flow { next, end_run };
+  friend struct CommandWords;  // the command words' actions
   static constexpr int kModeNone = 0, kModeLine = 1, kModeFile = 4;
 
   int read_command_line(std::span<const std::string_view> args, PathText& text);
@@ -72,30 +75,39 @@ class Vorn {
   void answer(std::string_view record);
   void number_field(TextBuilder<1024>& t);
   void list_variables(LineOut& unit, std::string_view text);
-  void ask_variable_values();
-  void deriv_command();
-  void simp_command();
   void list_function(std::string_view name);
   int user_function(std::string_view word);
-  void latex_command();
-  void plot_command();
+
+  // The actions of the command words (main/command_words.h).
+  Flow exit_command();
+  Flow help_command();
+  Flow ask_variable_values();
+  Flow radians_command();
+  Flow degrees_command();
+  Flow var_command();
+  Flow out_command();
+  Flow in_command();
+  Flow sum_command();
+  Flow rem_command();
+  Flow deriv_command();
+  Flow simp_command();
+  Flow latex_command();
+  Flow plot_command();
   std::string_view typed_case(std::string_view text);
 
   static void on_stop(void* self);
   static void on_console_flush(void* self);
 
-  // The command loop's own state comes first and the subsystems, with
-  // their big buffers, after it, so that the small members share pages.
-  // The references only keep where their parts will be.
+  // The parts the command loop speaks to most.
+  Statements& statements() { return system_.statements; }
+  InputChannel& input() { return io_.input; }
+  OutputChannel& output() { return io_.output; }
+  FileActions& files() { return io_.files; }
+
+  // Each member is made from the members above it only (link/README.md
+  // says why this order).
   Console& console_;
   ConsoleOut console_out_;
-  // The parts the command loop speaks to most.
-  Errors& errors_ = system_.errors;
-  Functions& functions_ = system_.functions;
-  Statements& statements_ = system_.statements;
-  InputChannel& input_ = io_.input;
-  OutputChannel& output_ = io_.output;
-  FileActions& files_ = io_.files;
 
   int start_mode_ = kModeNone;
   // The input file the command line names is still to be opened.

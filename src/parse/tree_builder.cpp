@@ -54,9 +54,10 @@ int TreeBuilder::make_binary(int code, int left, int right) {
 // The collector runs first, so every tree that hangs from no user function
 // can be reused. The bottom bracket node marks the end of the stack.
 //
-// The steps of the grammar are labels of one loop, so that the current token
-// and the last operand stay in registers; each step is taken in the same
-// order, with the same pushes, pops and node takes, as a step function would.
+// The steps of the grammar are labels of one loop over the current token
+// and the last operand, not functions that hand them on; each step is taken
+// in the same order, with the same pushes, pops and node takes, as a
+// function per step would take it.
 // An opening bracket is read as an operator token of code IOPR carrying the
 // bracket's sign; the value of a token is read as its signed code only for a
 // call or a bracket, never for a number.

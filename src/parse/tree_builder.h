@@ -36,7 +36,6 @@ class TreeBuilder {
   static int precedes(int stacked, int incoming);
   // A MathOper node code over left and right.
   int make_binary(int code, int left, int right);
-  // A signed code as a code: |x|, or 0 above 1.0E9.
 
  private:
   Workspace& ws_;

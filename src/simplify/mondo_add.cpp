@@ -96,18 +96,6 @@ int MondoAdd::single_term(int number) {
   return build_.build_binary(ADD, t, number);
 }
 
-// x without its sign chain and its own minus, both moved into s.
-int MondoAdd::signed_core(int x, int& s) {
-  Signs::Core c = signs_.strip_signs(x);
-  int node = c.node;
-  s *= c.sign;
-  if (signs_.is_negative(node)) {
-    signs_.negate_in_place(node, Negate::may_create);
-    s = -s;
-  }
-  return node;
-}
-
 // Each term becomes (signed first factor, second factor), or (signed term,
 // 0) when it is not a product.
 void MondoAdd::prepare() {
@@ -122,8 +110,8 @@ void MondoAdd::prepare() {
       terms_.set(i, s * t, 0);
       continue;
     }
-    int a = signed_core(ws_.ls(t), s);
-    int b = signed_core(ws_.rs(t), s);
+    int a = signs_.signed_core(ws_.ls(t), s);
+    int b = signs_.signed_core(ws_.rs(t), s);
     terms_.set(i, s * a, b);
   }
 }

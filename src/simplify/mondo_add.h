@@ -44,7 +44,6 @@ class MondoAdd {
   void gather();
   void gather_one(int i);
   int rebuild(int number);
-  int signed_core(int x, int& s);
 
   Workspace& ws_;
   Signs& signs_;

@@ -83,20 +83,9 @@ int PowerDivision::power_power(int c, int e) {
 //   a / (p/q)           -> (a*q) / p
 //   (p1/q1) / (p2/q2)   -> (p1*q2) / (q1*p2)
 int PowerDivision::division_rules(int a, int d) {
-  Signs::Core ca = signs_.strip_signs(a);
-  int na = ca.node;
-  int s = ca.sign;
-  if (signs_.is_negative(na)) {
-    signs_.negate_in_place(na, Negate::may_create);
-    s = -s;
-  }
-  Signs::Core cd = signs_.strip_signs(d);
-  int nd = cd.node;
-  s *= cd.sign;
-  if (signs_.is_negative(nd)) {
-    signs_.negate_in_place(nd, Negate::may_create);
-    s = -s;
-  }
+  int s = 1;
+  int na = signs_.signed_core(a, s);
+  int nd = signs_.signed_core(d, s);
   bool qa = ws_.ismath2(na, DIV);
   bool qd = ws_.ismath2(nd, DIV);
   if (!qa && !qd) return plain_quotient(na, nd, s);
@@ -208,14 +197,10 @@ int PowerDivision::simp_1div(int a, int b) {
     ws_.errors().stop(Msg::stop_simp_1div);
   }
   if (!ws_.isvari(x) && !ws_.isvalu(x)) return 0;
-  Signs::Core c = signs_.strip_signs(ws_.ls(q));
-  int num = c.node;
-  int s = c.sign;
-  if (!ws_.isvalu(num) && !ws_.isvari(num)) return 0;
-  if (signs_.is_negative(num)) {
-    signs_.negate_in_place(num, Negate::may_create);
-    s = -s;
-  }
+  int core = signs_.strip_signs(ws_.ls(q)).node;
+  if (!ws_.isvalu(core) && !ws_.isvari(core)) return 0;
+  int s = 1;
+  int num = signs_.signed_core(ws_.ls(q), s);
   if (s < 0) signs_.negate_in_place(x, Negate::may_create);
   ws_.set_ls(q, build_.build_binary_bare(MULT, x, num));
   return q;
@@ -229,14 +214,7 @@ int PowerDivision::ferret(int q, int& s, Side side) {
     ws_.errors().stop(t);
   }
   if (s == 0) s = 1;
-  Signs::Core c = signs_.strip_signs(y);
-  s *= c.sign;
-  int n = c.node;
-  if (signs_.is_negative(n)) {
-    signs_.negate_in_place(n, Negate::may_create);
-    s = -s;
-  }
-  return n;
+  return signs_.signed_core(y, s);
 }
 
 }  // namespace vorn

@@ -18,6 +18,17 @@ Signs::Core Signs::strip_signs(int x) {
   return {core, sign};
 }
 
+int Signs::signed_core(int x, int& s) {
+  Core c = strip_signs(x);
+  int node = c.node;
+  s *= c.sign;
+  if (is_negative(node)) {
+    negate_in_place(node, Negate::may_create);
+    s = -s;
+  }
+  return node;
+}
+
 bool Signs::is_positive_group(int x) { return ws_.isiopr(x) && !ws_.isneg(x); }
 
 // A bracket group answers through its chain, so -(2*X) is negative and

@@ -22,6 +22,9 @@ class Signs {
     int sign;  // +1 or -1: the product of the chain's signs
   };
   Core strip_signs(int x);
+  // The core of x made to show no minus: the chain's sign and the minus
+  // taken off the core (negated in place, may_create) are multiplied into s.
+  int signed_core(int x, int& s);
   bool is_positive_group(int x);
   // Whether the expression shows a leading minus: a negative number, a
   // negated variable or call, a chain whose net sign (with its core's own

@@ -1,4 +1,5 @@
-// The function tables: 25 permanent functions and 34 user function slots.
+// The function tables: the permanent functions, numbered 1 to kPermanent,
+// then the user function slots, kPermanent + 1 to kMax.
 #pragma once
 
 #include <array>
@@ -15,7 +16,8 @@ namespace vorn {
 class Functions {
  public:
   static constexpr int kPermanent = kPermanentCount;
-  static constexpr int kMax = 59;
+  static constexpr int kUserSlots = 34;
+  static constexpr int kMax = kPermanent + kUserSlots;
 
   explicit Functions(Workspace& ws);
 
@@ -30,7 +32,7 @@ class Functions {
   // FROOT of a user function slot, NIL for any other number.
   int function_root(int number) const;
   // Stores a new user function in the first free slot; reports " ! Too many
-  // functions defined " and stores nothing when all 34 are used. Gives the
+  // functions defined " and stores nothing when every slot is used. Gives the
   // slot, or 0.
   int add_user_function(std::string_view name, int root, std::string_view argument);
   void store_function(int number, std::string_view name, std::string_view argument, int root);

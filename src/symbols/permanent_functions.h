@@ -1,4 +1,4 @@
-// The 25 permanent functions: one table, keyed by the function number, that
+// The permanent functions: one table, keyed by the function number, that
 // holds all the system knows of each of them: the name and alias the lexer
 // reads, the unit of its angle, the inverse the simplifier cancels, what the
 // math module tests and computes, and how the derivative is built. The
@@ -186,7 +186,7 @@ inline constexpr std::array<Permanent, kPermanentCount> kTable = {{
 
 inline constexpr const std::array<Permanent, kPermanentCount>& kPermanentFunctions = permanent_rows::kTable;
 
-// The row of permanent function number (1 to 25).
+// The row of permanent function number (1 to kPermanentCount).
 constexpr const Permanent& permanent(int number) {
   return kPermanentFunctions[static_cast<std::size_t>(number - 1)];
 }

@@ -182,14 +182,10 @@ class Workspace {
   int head_ = NIL;
   int fresh_ = 1;  // nodes fresh_..kNodes were never taken
   int free_count_ = kNodes;
-  // Every node reads as unused until it is taken. Its other fields are
+  // Every node reads as unused until it is taken; its other fields are
   // written when it is taken (slot 0, read for NIL, in the constructor), so
-  // they are left unset here: a short run touches only the pages of the
-  // nodes it takes. The values follow the kinds on their last page; the
-  // two sons of a node are one word, written in one store. The free-list
-  // links and the marks come last: only freeing and collecting reach them
-  // (the links are an array of their own, so a sweep writes eight of them
-  // in two stores).
+  // they are left unset here. The two sons of a node are one word, set
+  // together. Member order: link/README.md.
   std::array<Kind, kNodes + 1> kind_{};
   std::array<double, kNodes + 1> value_;
   std::array<Sons, kNodes + 1> sons_;

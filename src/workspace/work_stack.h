@@ -90,8 +90,10 @@ class WorkStack {
     std::int16_t a;
     std::int16_t b;
   };
-  // A walk may keep the top in a register: top() is the entry at the depth
-  // (entry 0 when the stack is empty), a push is refused when the top is
+  // A walk may hold the top entry itself in place of the depth, so that its
+  // steps never read the depth back from the stack (the evaluator and the
+  // tree builder do, for speed): top() is the entry at the depth (entry 0
+  // when the stack is empty), a push is refused when the top is
   // last_usable() (with overflow(), as push refuses it) and a pop when it is
   // bottom(); set_top() gives the depth back. Only the fields the walk reads
   // again need be written.

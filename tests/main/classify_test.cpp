@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
+#include "main/command_words.h"
 #include "support/systems.h"
 
 namespace vorn {
@@ -114,6 +117,21 @@ TEST(Classify, CutsTheWordsOfDerivAndSimp) {
     EXPECT_EQ(st.first.trimmed(), w.first) << w.line;
     EXPECT_EQ(st.second.trimmed(), w.second) << w.line;
   }
+}
+
+// The first matching row wins: a word that an earlier row's word starts
+// would never be reached (/IN before /INIT), and a word glued to more text
+// is that word only where it matches by its first characters.
+TEST(CommandWords, EveryWordReachesItsOwnRow) {
+  for (const CommandWord& w : CommandWords::kRows) {
+    EXPECT_EQ(command_word(w.word), &w) << w.word;
+    std::string longer = std::string(w.word) + "X";
+    const CommandWord* glued = command_word(longer);
+    if (w.match == Match::first_chars) EXPECT_EQ(glued, &w) << longer;
+    else EXPECT_EQ(glued, nullptr) << longer;
+  }
+  EXPECT_EQ(command_word(""), nullptr);
+  EXPECT_EQ(command_word("EXP(1)"), nullptr);
 }
 
 TEST(SumToExpression, JoinsTermsWithPlus) {

@@ -182,6 +182,8 @@ const SectionKind kSections[] = {
      [](Case& c, const std::string&, const std::string& t) {
        (c.stdout_pipe ? c.pipe_text : c.stdout_text) = t;
      }},
+    {"stdout-contains", false, false, false,
+     [](Case& c, const std::string&, const std::string& t) { c.stdout_parts.push_back(t); }},
     // Kept as written too: its job-control marks (\Z, \T, \W[...]) act while the keys are typed.
     {"keys", false, false, false,
      [](Case& c, const std::string&, const std::string& t) {
@@ -226,11 +228,15 @@ class CaseReader {
     header(text);
   }
 
-  void finish() { close_section(); }
+  void finish() {
+    close_section();
+    end_case();
+  }
 
  private:
   void start(const std::string& title) {
     close_section();
+    end_case();
     title_ = title;
     in_case_ = true;
     Case& c = cases_.emplace_back();
@@ -283,6 +289,17 @@ class CaseReader {
     section_ = nullptr;
   }
 
+  // What only the whole case shows wrong.
+  void end_case() {
+    if (!in_case_) return;
+    const Case& c = cases_.back();
+    if (c.stdout_parts.empty()) return;
+    if (c.terminal) fail("section 'stdout-contains' is for pipe cases");
+    else if (!c.stdout_text.empty()) fail("sections 'stdout' and 'stdout-contains' exclude each other");
+    else if (!c.stdout_to.empty() || !c.signal_name.empty())
+      fail("section 'stdout-contains' does not go with header keys 'stdout' and 'signal'");
+  }
+
   void fail_before_first_case(const std::string& text) {
     start("before the first case");
     fail("line '" + text + "' before the first '=== TITLE'");
@@ -304,6 +321,17 @@ class CaseReader {
 };
 
 }  // namespace
+
+const std::string* missing_part(const std::string& text, const std::vector<std::string>& parts) {
+  std::size_t from = 0;
+  for (const std::string& part : parts) {
+    std::size_t at = text.find(part, from);
+    while (at != std::string::npos && at > 0 && text[at - 1] != '\n') at = text.find(part, at + 1);
+    if (at == std::string::npos) return &part;
+    from = at + part.size();
+  }
+  return nullptr;
+}
 
 // C-style escapes for the bytes of terminal cases: \e \r \n \b \t \\ \xHH.
 std::string unescape(const std::string& s) {

@@ -18,6 +18,7 @@ struct Case {
   std::vector<std::pair<std::string, std::string>> files;
   std::string stdin_text;
   std::string stdout_text;
+  std::vector<std::string> stdout_parts;  // stdout-contains: what stdout holds, in order
   std::vector<std::pair<std::string, std::string>> expect_files;
   std::optional<std::string> stderr_text;  // compared when the case gives it
   std::vector<std::string> absent;         // files that must not exist after the run
@@ -52,6 +53,9 @@ struct Result {
 std::vector<Case> load_cases(const std::string& dir);
 Result run_case(const std::string& binary, const Case& c);
 std::string unescape(const std::string& s);
+// The first of parts that text does not hold, each at the start of a line
+// and after the one before it; nullptr when it holds them all.
+const std::string* missing_part(const std::string& text, const std::vector<std::string>& parts);
 std::string escape(const std::string& s);
 
 }  // namespace cli

@@ -22,6 +22,11 @@ TEST_P(Cli, Runs) {
     if (c.stdout_pipe) {
       EXPECT_EQ(r.pipe_text, c.pipe_text);
     }
+  } else if (!c.stdout_parts.empty()) {
+    const std::string* missing = cli::missing_part(r.stdout_text, c.stdout_parts);
+    EXPECT_EQ(missing, nullptr) << "stdout lacks, at a line start after the parts before it:\n"
+                                << (missing ? *missing : "") << "stdout was:\n"
+                                << r.stdout_text;
   } else {
     EXPECT_EQ(r.stdout_text, c.stdout_text);
   }
@@ -59,7 +64,13 @@ TEST(CliCaseFormat, NamesWhatIsWrong) {
       {"=== bad exit\nexit: 2x\n", "bad value '2x' for header key 'exit'"},
       {"=== odd section\n--- stdrr\n",
        "case 'odd section': unknown section 'stdrr' (known: file, expect-file, "
-       "stdin, stdout, keys, terminal, stderr, bytes)"},
+       "stdin, stdout, stdout-contains, keys, terminal, stderr, bytes)"},
+      {"=== both\n--- stdout\nx\n--- stdout-contains\nx\n",
+       "case 'both': sections 'stdout' and 'stdout-contains' exclude each other"},
+      {"=== on a terminal\nmode: terminal\n--- stdout-contains\nx\n",
+       "case 'on a terminal': section 'stdout-contains' is for pipe cases"},
+      {"=== cut short\nstdout: close early\n--- stdout-contains\nx\n", "does not go with header keys"},
+      {"=== parts\n--- stdout-contains\nx\n--- stdout-contains\ny\n", ""},
       {"=== bad signal\nsignal: KILL\n", "bad value 'KILL' for header key 'signal'"},
       {"=== nameless\n--- file\nx\n", "section 'file' needs a file name"},
       {"stray\n=== later\n", "case 'before the first case': line 'stray' before the first '=== TITLE'"},
@@ -97,6 +108,31 @@ TEST(CliCaseFormat, ReadsHeaderAndSections) {
   ASSERT_EQ(c.files.size(), 1u);
   EXPECT_EQ(c.files[0], (std::pair<std::string, std::string>{"a.eqn", "1+1"}));
   EXPECT_EQ(c.stdout_text, "ok\n");
+}
+
+// A part of stdout counts only at the start of a line and after the parts
+// before it.
+TEST(CliCaseFormat, StdoutContainsFindsPartsInOrderAtLineStarts) {
+  const std::string out = "one\ntwo three\nfour\n";
+  struct PartsCase {
+    std::vector<std::string> parts;
+    int missing;  // index of the part reported, -1 for none
+  };
+  const PartsCase table[] = {
+      {{}, -1},
+      {{"one\n"}, -1},
+      {{"one\ntwo", "four\n"}, -1},
+      {{"two three\nfour\n"}, -1},
+      {{"three\n"}, 0},          // inside a line
+      {{"four\n", "one\n"}, 1},  // out of order
+      {{"two", "two"}, 1},       // a part is used once
+      {{"four\n\n"}, 0},
+  };
+  for (const PartsCase& p : table) {
+    const std::string* missing = cli::missing_part(out, p.parts);
+    if (p.missing < 0) EXPECT_EQ(missing, nullptr) << testing::PrintToString(p.parts);
+    else EXPECT_EQ(missing, &p.parts[static_cast<std::size_t>(p.missing)]) << testing::PrintToString(p.parts);
+  }
 }
 
 }  // namespace

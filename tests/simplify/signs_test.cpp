@@ -143,6 +143,34 @@ TEST(Signs, StripSignsAndGroups) {
   EXPECT_FALSE(s->signs.is_positive_group(x));
 }
 
+// The core that shows no minus, with every sign taken off it in s: the
+// signed value stays s times the core's, whatever s started at.
+TEST(Signs, SignedCoreTakesEverySignIntoS) {
+  struct Case {
+    const char* body;
+    int start;
+    int sign;  // s afterwards
+  };
+  const Case cases[] = {
+      {"A", 1, 1},         {"A", -1, -1},     {"-A", 1, -1},         {"-(A)", -1, 1}, {"-(-(A))", 1, 1},
+      {"((-A))", 1, -1},   {"-(2*A)", 1, -1}, {"-(-2*A)", 1, 1},     {"-2.5", 1, -1}, {"-(A+B)", -1, 1},
+      {"(-(A+B))", 1, -1}, {"-2/A", 1, -1},   {"-(SINR(A))", 1, -1}, {"A-B", 1, 1},
+  };
+  for (const Case& c : cases) {
+    auto s = fresh_system();
+    set_variables(*s);
+    s->define("F", "X", c.body);
+    int root = s->root_of("F");
+    double before = s->evaluator.evaluate_tree(root, NIL);
+    int sign = c.start;
+    int core = s->signs.signed_core(root, sign);
+    EXPECT_EQ(sign, c.sign) << c.body;
+    EXPECT_FALSE(s->signs.is_negative(core)) << c.body;
+    EXPECT_FALSE(s->ws.isiopr(core)) << c.body;
+    EXPECT_DOUBLE_EQ(sign * s->evaluator.evaluate_tree(core, NIL), c.start * before) << c.body;
+  }
+}
+
 TEST(Signs, Readers) {
   auto s = fresh_system();
   EXPECT_EQ(s->signs.unit_sign(s->num(1)), 1);
