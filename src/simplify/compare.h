@@ -1,4 +1,4 @@
-// Structural comparison of trees and nodes, and the guarded link readers.
+// Structural comparison of trees and nodes.
 #pragma once
 
 #include "workspace/nodes.h"
@@ -6,7 +6,7 @@
 namespace vorn {
 
 // Purely structural: A + B and B + A differ, 1.0 and 1.0000000001 differ.
-// Numbers outside 0..6000 and impossible walk states stop the program.
+// Node numbers outside 0..6000 stop the program.
 class Compare {
  public:
   explicit Compare(Workspace& ws) : ws_(ws) {}

@@ -1,4 +1,4 @@
-// Structural comparison of trees and nodes, and the link readers.
+// Structural comparison of trees and nodes.
 #include "simplify/compare.h"
 
 #include <gtest/gtest.h>
