@@ -3,7 +3,9 @@
 #pragma once
 
 #include <cmath>
+#include <cstdint>
 #include <limits>
+#include <optional>
 
 #include "symbols/permanent_functions.h"
 #include "workspace/errors.h"
@@ -32,6 +34,63 @@ inline bool exponent_too_large(double y) { return y >= 750; }
 inline bool product_base(double ax) { return ax >= 1.0E-3 && ax <= 1.0E3; }
 }  // namespace limits
 
+// The rules of the steps, each in one place: the module applies them with
+// their messages, and its common roads, which the walk also calls directly,
+// take from them only what gives a value without a message.
+namespace rules {
+
+// The truncating remainder, with the sign of its first operand.
+inline double amod(double x, double y) { return x - y * std::trunc(x / y); }
+
+// x^k as |k| products, inverted for a negative k, so that a negative base
+// keeps the sign of (-1)^k.
+inline double repeated_product(double x, std::int32_t k) {
+  const std::int32_t n = k < 0 ? -k : k;
+  if (n == 0) return 1.0;
+  double p = x;  // 1 * x, exactly
+  for (std::int32_t i = 1; i < n; ++i) p *= x;
+  return k < 0 ? 1.0 / p : p;
+}
+
+// A whole exponent up to 100 on a product base: v receives the power, which
+// the product alone gives. false for any other exponent or base.
+inline bool product_power(double x, double y, double& v) {
+  if (!(std::fabs(y) <= 100 && limits::product_base(std::fabs(x)) &&
+        y == static_cast<double>(static_cast<std::int32_t>(y))))
+    return false;
+  v = repeated_product(x, static_cast<std::int32_t>(y));
+  return true;
+}
+
+// The permanent function a call's code names, its sign and any fraction
+// dropped; 0 for a code that names none.
+inline int permanent_number(double code) {
+  double a = std::fabs(code);
+  return a >= 1 && a < kPermanentCount + 1 ? static_cast<int>(a) : 0;
+}
+
+// The message that refuses the argument y of function p, or none when p
+// takes y. Each test is written so that a NaN is refused where the test
+// of its domain refuses it. The domains of the tangent, the arcsine, the
+// arccosine and the factorial are tested in uncommon_refusal, out of line,
+// so that this stays small where the walk inlines it.
+std::optional<Msg> uncommon_refusal(const Permanent& p, double y);
+inline std::optional<Msg> refusal(const Permanent& p, double y) {
+  auto refused_when = [](bool refused, Msg m) { return refused ? std::optional<Msg>(m) : std::nullopt; };
+  switch (p.evaluation.domain) {
+    case Domain::any:
+    case Domain::power_of_ten: return std::nullopt;
+    case Domain::angle: return refused_when(limits::angle_too_large(y), Msg::trig_large);
+    case Domain::exponent: return refused_when(limits::exponent_too_large(y), Msg::exponent_large);
+    case Domain::logarithm: return refused_when(y <= 0, Msg::log_refused);
+    case Domain::logarithm10: return refused_when(y <= 0, Msg::log10_refused);
+    case Domain::square_root: return refused_when(y < 0, Msg::sqrt_negative);
+    default: return uncommon_refusal(p, y);
+  }
+}
+
+}  // namespace rules
+
 class MathModule {
  public:
   static constexpr double PI = kPi;
@@ -43,8 +102,10 @@ class MathModule {
   // must be positive). On a message the result is 0 and the error count up.
   // A result that is not finite is refused with its own message.
   double apply_operator(Kind kind, double code, double x, double y);
-  // The common binary operators where apply_operator gives a value without a
-  // message: r receives it. false leaves the step to apply_operator.
+  // The common road of apply_operator, and its guard: the sum, difference,
+  // product and quotient, and the powers the product alone gives, where the
+  // result is finite; r receives it. false leaves the step to the rest of
+  // apply_operator, which then has a message or the general power to give.
   static bool common_operator(double code, double x, double y, double& r) {
     auto is = [code](Oper oper) { return code == static_cast<double>(oper); };
     double v = 0.0;
@@ -56,34 +117,24 @@ class MathModule {
       v = x - y;
     } else if (is(DIV) && y != 0) {
       v = x / y;
-    } else if (is(EXP) && (y == 2 || y == 3) && limits::product_base(std::fabs(x))) {
-      v = y == 2 ? x * x : x * x * x;  // the repeated product of power()
-    } else {
+    } else if (!(is(EXP) && rules::product_power(x, y, v))) {
       return false;
     }
     if (!std::isfinite(v)) return false;
     r = v;
     return true;
   }
-  // The permanent functions of an argument that passes their test, where
-  // permanent_function gives a value without a message: r receives it.
-  // false leaves the call to permanent_function.
+  // The common road of permanent_function, and its guard: a function that
+  // takes its argument and gives a finite value; r receives it. false
+  // leaves the call to the rest of permanent_function, which then has a
+  // message, the power of ten or no function to give.
   static bool common_function(double code, double y, double& r) {
-    double a = std::fabs(code);
-    if (!(a >= 1 && a < kPermanentCount + 1)) return false;
-    const Evaluation& e = permanent(static_cast<int>(a)).evaluation;
-    bool takes = false;
-    switch (e.domain) {
-      case Domain::any: takes = true; break;
-      // The tests of the module's refusals, so that a NaN goes the same way.
-      case Domain::angle: takes = !limits::angle_too_large(y); break;
-      case Domain::exponent: takes = !limits::exponent_too_large(y); break;
-      case Domain::logarithm:
-      case Domain::logarithm10: takes = !(y <= 0); break;
-      case Domain::square_root: takes = !(y < 0); break;
-      default: break;
-    }
-    if (!takes || e.value == nullptr) return false;
+    int f = rules::permanent_number(code);
+    if (f == 0) return false;
+    const Permanent& p = permanent(f);
+    const Evaluation& e = p.evaluation;
+    if (e.value == nullptr) return false;
+    if (e.domain != Domain::any && rules::refusal(p, y)) return false;
     double v = (code < 0 ? -1.0 : 1.0) * e.value(y);
     if (e.may_overflow && !std::isfinite(v)) return false;
     r = v;
@@ -98,7 +149,5 @@ class MathModule {
 
   Errors& errors_;
 };
-
-// The message for a result that overflows the double range.
 
 }  // namespace vorn

@@ -2,7 +2,6 @@
 #include "parse/lexer.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstddef>
 #include <cstdint>
 
@@ -15,12 +14,10 @@ namespace {
 
 // Operator characters by code (the enum Oper); IOPR has none.
 constexpr std::array<char, MODOP + 1> kOperChars = {' ', ' ', '+', '-', '*', '/', '^', '%'};
-static_assert(kOperChars.size() == MODOP + 1 && MODOP <= 0x07);
 
-// What each byte can be in a token, as one table: the operator code (2..7)
-// in the low bits, and whether it continues a name or a number.
+// What each byte can be in a token, as one table: whether it continues a
+// name or a number.
 enum CharClass : std::uint8_t {
-  kOperBits = 0x07,
   kDigit = 0x10,
   kNameStart = 0x20,
   kNumberChar = 0x40,    // digit, "." or ","
@@ -29,9 +26,6 @@ enum CharClass : std::uint8_t {
 struct CharTable {
   std::uint8_t of[256];
   constexpr CharTable() : of{} {
-    for (int code = ADD; code <= MODOP; ++code)
-      of[static_cast<unsigned char>(kOperChars[static_cast<std::size_t>(code)])] =
-          static_cast<std::uint8_t>(code);
     for (int c = '0'; c <= '9'; ++c) of[c] |= kDigit | kNumberChar | kLongerNumber;
     for (int c = 'A'; c <= 'Z'; ++c) of[c] |= kNameStart;
     of[static_cast<unsigned char>('\'')] |= kNameStart;
@@ -95,32 +89,25 @@ constexpr std::array<double, MODOP + 1> kOperCodes = {0, 0, ADD, MINUS, MULT, DI
 bool is_digit(char c) { return (kChar[c] & kDigit) != 0; }
 bool is_name_char(char c) { return (kChar[c] & (kNameStart | kDigit)) != 0; }
 
-// The character at 1-based position p; a blank beyond len.
-char at(std::string_view text, int p, int len) {
-  int end = std::min(len, static_cast<int>(text.size()));
-  if (static_cast<unsigned>(p - 1) >= static_cast<unsigned>(end)) return ' ';
-  return text[static_cast<std::size_t>(p - 1)];
-}
-
-// Where the number that starts at p ends. An "E" opens an exponent when a
-// digit or a sign follows it and it is not the last character; a second "E"
+// Where the number that starts at p ends, in a text that ends at end. An
+// "E" opens an exponent when a digit or a sign follows it; a second "E"
 // ends the number, so 1E5E2 is 1E5 followed by the name E2.
-int number_end(std::string_view text, int p, int len) {
+const char* number_end(const char* p, const char* end) {
   bool exponent = false;
-  for (int j = p + 1;; ++j) {
-    char ch = at(text, j, len);
+  for (const char* q = p + 1;; ++q) {
+    char ch = q < end ? *q : ' ';
     if (ch == 'E') {
       exponent = !exponent;
-      if (!exponent || j == len) return j - 1;
-      char after = at(text, j + 1, len);
+      if (!exponent || q + 1 >= end) return q;
+      char after = q[1];
       if (after == '+' || after == '-') {
-        ++j;
+        ++q;
         continue;
       }
       if (is_digit(after)) continue;
-      return j - 1;
+      return q;
     }
-    if ((kChar[ch] & kNumberChar) == 0) return j - 1;
+    if ((kChar[ch] & kNumberChar) == 0) return q;
   }
 }
 
@@ -204,7 +191,6 @@ void Lexer::scan_equation(std::string_view text, std::string_view argname) {
 // is counted against the limit.
 void Lexer::lex_equation(std::string_view text) {
   count_ = 0;
-  cursor_ = 0;
   text = trim_right(text);
   const char* const s = text.data();
   const char* const end = s + text.size();
@@ -246,9 +232,7 @@ void Lexer::lex_equation(std::string_view text) {
         double v = 0.0;
         const char* after = plain_number(p, end, v);
         if (after == nullptr) {
-          int pos = static_cast<int>(p - s) + 1;
-          v = general_number(text, pos, static_cast<int>(text.size()));
-          after = s + pos;
+          after = general_number(p, end, v);
           if (errors.any()) cap = 0;
         }
         p = after;
@@ -337,37 +321,13 @@ void Lexer::lex_equation(std::string_view text) {
   }
 }
 
-// An operand or "(" after a blank or directly after an operand multiplies:
-// 3 PI, 3PI, (PI)3, (2)(3). A character that starts no token also counts,
-// and the next pass refuses it.
-bool Lexer::implied_product(std::string_view text, int pos) const {
-  if (pos >= trimmed_length(text)) return false;
-  char c = next_nonseparator(text, pos).c;
-  return !(c == ' ' || c == ')' || oper_code(c) != 0);
-}
-
-double Lexer::read_number(std::string_view text, int& pos, int len) {
-  const int end = std::min(len, static_cast<int>(text.size()));
-  // The plain road reads only a text that starts with a digit or a point.
-  if (double v = 0.0;
-      pos >= 1 && pos <= end &&
-      kOperandNext.of[static_cast<unsigned char>(text[static_cast<std::size_t>(pos - 1)])] == kNumber) {
-    if (const char* after = plain_number(text.data() + (pos - 1), text.data() + end, v)) {
-      pos = static_cast<int>(after - text.data());  // the last character, 1-based
-      return v;
-    }
-  }
-  return general_number(text, pos, len);
-}
-
 // Any number text: where it ends, then the conversion of its first
 // characters.
-double Lexer::general_number(std::string_view text, int& pos, int len) {
-  int end = number_end(text, pos, len);
-  std::string_view number =
-      text.substr(static_cast<std::size_t>(pos - 1), static_cast<std::size_t>(end - pos + 1));
+const char* Lexer::general_number(const char* p, const char* end, double& v) {
+  const char* const after = number_end(p, end);
+  std::string_view number(p, static_cast<std::size_t>(after - p));
   bool bad = false;
-  double v = 0.0;
+  v = 0.0;
   if (number.size() > kNumberChars &&
       !cut_only_rounds(number.substr(0, kNumberChars), number.substr(kNumberChars))) {
     bad = true;
@@ -375,8 +335,7 @@ double Lexer::general_number(std::string_view text, int& pos, int len) {
     v = number_value(number.substr(0, kNumberChars), bad);
   }
   if (bad) ws_.errors().report(Msg::bad_number);
-  pos = end;
-  return v;
+  return after;
 }
 
 // Commas may stand anywhere: 9,000.00 is 9000.
@@ -400,21 +359,6 @@ double Lexer::number_value(std::string_view number_text, bool& bad) const {
   return bad ? 0.0 : v;
 }
 
-// Only the first 12 characters name; the rest are read and dropped. A name
-// directly followed by "(" is a call and takes the bracket with it.
-int Lexer::read_name(std::string_view text, int& pos, int len, Kind& kind) {
-  // The name runs inside the text's first len characters; past them all is blank.
-  const int end = std::min(len, static_cast<int>(text.size()));
-  const char* name = text.data() + (pos - 1);
-  const char* after = name;
-  NameKey key = scan_name(name, text.data() + end, after);
-  int q = static_cast<int>(after - text.data()) + 1;
-  const bool call = at(text, q, len) == '(';
-  kind = call ? Kind::Function : Kind::Variable;
-  pos = call ? q : q - 1;
-  return look_up(name, after, key, call);
-}
-
 int Lexer::missing_name(const char* name, const char* after, bool call) {
   if (call) {
     ws_.errors().report(Msg::unspecified_function);
@@ -426,28 +370,6 @@ int Lexer::missing_name(const char* name, const char* after, bool call) {
   }
   const auto scanned = std::min(after - name, std::ptrdiff_t{Name::kWidth});
   return variables_.find_or_add_variable(std::string_view(name, static_cast<std::size_t>(scanned)));
-}
-
-int Lexer::oper_code(char c) { return kChar[c] & kOperBits; }
-
-void Lexer::oper_char(double code, char& c) {
-  bool known =
-      code >= static_cast<double>(ADD) && code <= static_cast<double>(MODOP) && code == std::trunc(code);
-  if (known) c = kOperChars[static_cast<std::size_t>(code)];
-}
-
-// Both fields are read before either is written: the outputs may be any
-// memory, so writing one first would make the slot be looked up again.
-void Lexer::take_token(Kind& kind, double& value) {
-  if (cursor_ <= kTokens) ++cursor_;
-  Kind k = Kind::unused;
-  double v = 0.0;
-  if (in_list(cursor_)) {
-    k = kind_[static_cast<std::size_t>(cursor_)];
-    v = value_[static_cast<std::size_t>(cursor_)];
-  }
-  kind = k;
-  value = v;
 }
 
 }  // namespace vorn

@@ -15,8 +15,7 @@ namespace vorn {
 // Tokens carry the node kind codes: Value (the number, sign folded in),
 // MathOper (2..7, always positive), Paren (1 open, -1 open after a unary
 // minus, 2 close), Function (number, negative after a unary minus), Variable
-// (index, negative after a unary minus) and a final Eqend. Positions in the
-// text are 1-based; a position beyond the text's length reads as a blank.
+// (index, negative after a unary minus) and a final Eqend.
 class Lexer {
  public:
   static constexpr int kTokens = 600;
@@ -39,31 +38,14 @@ class Lexer {
   // count.
   void lex_equation(std::string_view text);
 
-  // Whether an operand or "(" follows pos, so that a multiplication is meant.
-  bool implied_product(std::string_view text, int pos) const;
-  // The number starting at pos (a digit or "."); pos ends on its last
-  // character. Reports " ! BAD NUMBER SPECIFIED " when it cannot be read.
-  double read_number(std::string_view text, int& pos, int len);
   // Commas removed, then converted; bad is set (value 0) on failure.
   double number_value(std::string_view number_text, bool& bad) const;
-  // The name starting at pos: a Function (pos ends on the "(" that follows
-  // it) or a Variable (pos ends on its last character). Gives the function
-  // number or variable index, 0 after an error.
-  int read_name(std::string_view text, int& pos, int len, Kind& kind);
-
-  // "+" "-" "*" "/" "^" "%" to 2..7, 0 for any other character.
-  static int oper_code(char c);
-  // The character of code 2..7; c is left unchanged for any other code.
-  static void oper_char(double code, char& c);
 
   void set_auto_create(bool flag) { auto_create_ = flag; }
   bool auto_create() const { return auto_create_; }
 
-  // The next token; beyond the list, an unused kind and 0.
-  void take_token(Kind& kind, double& value);
-
+  // Tokens 1 to token_count(); beyond the list, an unused kind and 0.
   int token_count() const { return count_; }
-  int token_cursor() const { return cursor_; }
   Kind token_kind(int i) const { return in_list(i) ? kind_[static_cast<std::size_t>(i)] : Kind::unused; }
   double token_value(int i) const { return in_list(i) ? value_[static_cast<std::size_t>(i)] : 0.0; }
 
@@ -79,8 +61,9 @@ class Lexer {
   // A name that is no function or variable: its message, or the variable
   // made for it.
   int missing_name(const char* name, const char* after, bool call);
-  // read_number for any number text (the plain road not tried).
-  double general_number(std::string_view text, int& pos, int len);
+  // Any number text that starts at p, in a text that ends at end: its value
+  // in v (0 after " ! BAD NUMBER SPECIFIED "); gives where the number ends.
+  const char* general_number(const char* p, const char* end, double& v);
 
   Workspace& ws_;
   Variables& variables_;
@@ -91,7 +74,6 @@ class Lexer {
   // The token list; only the first count_ slots hold this run's tokens,
   // and no slot is read before a run has written it.
   int count_ = 0;
-  int cursor_ = 0;
   std::array<Kind, kTokens + 1> kind_;
   std::array<double, kTokens + 1> value_;
 };

@@ -69,10 +69,10 @@ void TreeBuilder::build_tree(int& root) {
   double value = 0.0;
   int code = 0;
   int last = NIL;  // the most recently completed operand
-  // The token list is read in place from where the lexer's cursor stands,
-  // as its take_token reads it: beyond the list, an unused kind and 0.
+  // The token list is read in place from its first token; beyond the list
+  // the lexer gives an unused kind and 0.
   const Lexer& tokens = lexer_;
-  int cursor = tokens.token_cursor();
+  int cursor = 0;
   auto read = [&] {
     ++cursor;  // at most one read beyond the list, which ends the build
     Kind k = tokens.token_kind(cursor);

@@ -1,4 +1,4 @@
-// Structural comparison of trees and nodes, and the guarded link readers.
+// Structural comparison of trees and nodes.
 #pragma once
 
 #include "workspace/nodes.h"
@@ -6,24 +6,34 @@
 namespace vorn {
 
 // Purely structural: A + B and B + A differ, 1.0 and 1.0000000001 differ.
-// Numbers outside 0..6000 and impossible walk states stop the program.
+// Node numbers outside 0..6000 stop the program.
 class Compare {
  public:
   explicit Compare(Workspace& ws) : ws_(ws) {}
 
   // 1 when both are NIL, or both nodes have equal KIND and exactly equal VALUE.
-  int kompare_nodes(int a, int b);
+  int kompare_nodes(int a, int b) {
+    if (!in_range(a) || !in_range(b)) bad(a, b);
+    if (a == NIL || b == NIL) return a == b ? 1 : 0;
+    return ws_.kind(a) == ws_.kind(b) && ws_.value(a) == ws_.value(b) ? 1 : 0;
+  }
   // 1 when the trees at a and b are the same expression. The LS of a call or
-  // a bracket group is never compared.
+  // a bracket group is never compared. The walk takes the work stack's
+  // entries for its path: on trees deeper than the room left it reports the
+  // overflow and gives 0, with the stack as it found it.
   int kompare_trees(int a, int b);
-  int get_ls(int n);
-  int get_rs(int n);
 
  private:
-  static constexpr int kLocalDepth = 256;
-  int kompare_local(int a, int b, int depth);
-  int kompare_on_stack(int a, int b);
-  [[noreturn]] void bad(int a, int b, bool two);
+  static bool in_range(int n) { return n >= 0 && n <= Workspace::kNodes; }
+  // Roots of which one is a number or a variable compare without the work
+  // stack: their result, or -1 when neither is.
+  int leaf_roots(int a, int b);
+  // The roots on a stack without room for the walk's bottom entry.
+  [[gnu::cold]] int on_full_stack(int a, int b);
+  // A node number outside the workspace met at the given depth of the path:
+  // roots that compare as leaves give their result, anything else stops.
+  [[gnu::cold]] int outside(int x, int y, int depth);
+  [[noreturn]] void bad(int a, int b);
   Workspace& ws_;
 };
 

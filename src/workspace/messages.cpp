@@ -117,7 +117,6 @@ constexpr std::array kEntries = {
     Entry{Msg::divide_by_zero_in_simplification, " ! Divide by zero in simplification "},
     Entry{Msg::non_value, " ! Unexpected non-value in get_val8 "},
     Entry{Msg::stop_compare_node, " Bad Node #  kompare_nodes:"},
-    Entry{Msg::stop_compare_location, " Impossible location in kompare_trees "},
     // simplify: rules
     Entry{Msg::bracket_after_function, " ! ( does not follow function. "},
     Entry{Msg::function_memory, " ! Out of memory on Function simplifcation"},

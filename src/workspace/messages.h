@@ -121,7 +121,6 @@ enum class Msg : std::uint8_t {
   divide_by_zero_in_simplification,
   non_value,
   stop_compare_node,
-  stop_compare_location,
 
   // Simplify: rules
   bracket_after_function,

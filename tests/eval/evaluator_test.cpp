@@ -201,72 +201,127 @@ TEST(Evaluator, MessagesForHandBuiltTrees) {
   }
 }
 
-// The operators the walk applies inline give exactly the math module's
-// value, and leave to the module every case that has a message or takes
-// another road: overflow, division by zero, powers outside the product's
-// range.
-TEST(Evaluator, InlineOperatorsAgreeWithTheMathModule) {
+// The common road of the operators, which the walk applies inline and the
+// module tries first, takes every sum, difference, product and quotient
+// that has a value, and every power the product alone gives: what it
+// leaves, the rest of the module refuses (or hands to the general power).
+// Each step's result and message are those of the operation on doubles.
+TEST(Evaluator, InlineOperatorsTakeEveryStepWithoutAMessage) {
   const double big = std::numeric_limits<double>::max();
   const double values[] = {0.0,    -0.0,   1.0,     -2.5,         3.0,
                            0.1,    1.0E-3, -1.0E-3, 9.99E-4,      1.0E3,
                            -1.0E3, 1000.5, 2.0,     1E300,        -1E300,
-                           big,    -big,   1E-310,  std::nan(""), std::numeric_limits<double>::infinity()};
+                           big,    -big,   1E-310,  std::nan(""), std::numeric_limits<double>::infinity(),
+                           -1.0,   100.0,  -100.0,  101.0,        -7.0,
+                           0.5};
   const double codes[] = {ADD, MINUS, MULT, DIV, EXP, MODOP, IOPR, -IOPR, 0, 2.5, 9};
   auto s = fresh_system();
   for (double code : codes) {
     for (double x : values) {
       for (double y : values) {
+        const std::string where = std::to_string(code) + " " + std::to_string(x) + " " + std::to_string(y);
         s->errors.clear();
         double inline_value = 0.0;
-        bool inline_step = MathModule::common_operator(code, x, y, inline_value);
-        double module_value = s->math.apply_operator(Kind::MathOper, code, x, y);
-        if (!inline_step) continue;
-        EXPECT_FALSE(s->errors.any()) << code << " " << x << " " << y;
-        EXPECT_EQ(std::signbit(inline_value), std::signbit(module_value)) << code << " " << x << " " << y;
-        EXPECT_EQ(inline_value, module_value) << code << " " << x << " " << y;
+        const bool inline_step = MathModule::common_operator(code, x, y, inline_value);
+        const double module_value = s->math.apply_operator(Kind::MathOper, code, x, y);
+        const bool reported = s->errors.any();
+        if (inline_step) {
+          EXPECT_FALSE(reported) << where;
+          EXPECT_EQ(std::signbit(inline_value), std::signbit(module_value)) << where;
+          EXPECT_EQ(inline_value, module_value) << where;
+        }
+        auto is = [code](Oper oper) { return code == static_cast<double>(oper); };
+        double plain = 0.0;
+        if (is(ADD)) plain = x + y;
+        if (is(MINUS)) plain = x - y;
+        if (is(MULT)) plain = x * y;
+        if (is(DIV)) plain = x / y;
+        if (is(ADD) || is(MINUS) || is(MULT) || is(DIV)) {
+          const bool refused = !std::isfinite(plain) || (is(DIV) && y == 0);
+          EXPECT_EQ(inline_step, !refused) << where;
+          EXPECT_EQ(reported, refused) << where;
+          if (!refused) {
+            EXPECT_EQ(module_value, plain) << where;
+          }
+        } else if (is(EXP)) {
+          const bool by_product =
+              std::fabs(y) <= 100 && y == std::trunc(y) && std::fabs(x) >= 1.0E-3 && std::fabs(x) <= 1.0E3;
+          EXPECT_EQ(inline_step, by_product) << where;
+        } else {
+          EXPECT_FALSE(inline_step) << where;
+        }
       }
     }
   }
   for (double x : {2.0, -3.0, 1.0E-3, 1.0E3}) {  // squares and cubes of the product's range
     double v = 0.0;
     EXPECT_TRUE(MathModule::common_operator(EXP, x, 2, v));
+    EXPECT_EQ(v, x * x);
     EXPECT_TRUE(MathModule::common_operator(EXP, x, 3, v));
+    EXPECT_EQ(v, x * x * x);
   }
   double v = 0.0;
+  EXPECT_TRUE(MathModule::common_operator(EXP, -2, -3, v));
+  EXPECT_EQ(v, -0.125);
   EXPECT_FALSE(MathModule::common_operator(ADD, big, big, v));
   EXPECT_FALSE(MathModule::common_operator(DIV, 1, 0, v));
   EXPECT_FALSE(MathModule::common_operator(EXP, 1.0E200, 2, v));
+  EXPECT_FALSE(MathModule::common_operator(EXP, 2, 0.5, v));
 }
 
-// The same for the permanent functions the walk calls without the module:
-// every function and sign over arguments inside and outside their domains.
-TEST(Evaluator, InlineFunctionsAgreeWithTheMathModule) {
+// The same for the permanent functions: the common road takes every call
+// of a function whose argument its domain takes and whose value is in
+// range, so that what it leaves is refused with the domain's message or
+// the overflow, or is the power of ten; every function and sign over
+// arguments inside and outside their domains.
+TEST(Evaluator, InlineFunctionsTakeEveryCallWithoutAMessage) {
   const double args[] = {0.0,   -0.0, 0.5,      -0.5,         1.0,
                          -1.0,  2.0,  30.0,     90.0,         749.9,
                          750.0, 800,  -800.0,   1.0E9,        -1.0E12,
-                         170,   4.5,  1.0E-300, std::nan(""), std::numeric_limits<double>::infinity()};
+                         170,   4.5,  1.0E-300, std::nan(""), std::numeric_limits<double>::infinity(),
+                         270.0, 180,  -90.0,    171,          1.5707963267948966};
   auto s = fresh_system();
   for (int f = 0; f <= kPermanentCount + 1; ++f) {
     for (double code : {static_cast<double>(f), -static_cast<double>(f), f + 0.5}) {
       for (double y : args) {
+        const std::string where = std::to_string(code) + " " + std::to_string(y);
         s->errors.clear();
         double inline_value = 0.0;
-        bool inline_step = MathModule::common_function(code, y, inline_value);
-        double module_value = s->math.permanent_function(code, y);
-        if (!inline_step) continue;
-        EXPECT_FALSE(s->errors.any()) << code << " " << y;
-        if (std::isnan(module_value)) {
-          EXPECT_TRUE(std::isnan(inline_value)) << code << " " << y;
-        } else {
-          EXPECT_EQ(inline_value, module_value) << code << " " << y;
-          EXPECT_EQ(std::signbit(inline_value), std::signbit(module_value)) << code << " " << y;
+        const bool inline_step = MathModule::common_function(code, y, inline_value);
+        const double module_value = s->math.permanent_function(code, y);
+        const bool reported = s->errors.any();
+        if (inline_step) {
+          EXPECT_FALSE(reported) << where;
+          if (std::isnan(module_value)) {
+            EXPECT_TRUE(std::isnan(inline_value)) << where;
+          } else {
+            EXPECT_EQ(inline_value, module_value) << where;
+            EXPECT_EQ(std::signbit(inline_value), std::signbit(module_value)) << where;
+          }
         }
+        if (f < 1 || f > kPermanentCount) {
+          EXPECT_FALSE(inline_step) << where;
+          EXPECT_FALSE(reported) << where;
+          continue;
+        }
+        const Permanent& p = permanent(f);
+        if (p.evaluation.value == nullptr) {
+          EXPECT_FALSE(inline_step) << where;  // the power of ten
+          continue;
+        }
+        // Left by the common road: a refused argument, or a value out of range.
+        const bool refused = rules::refusal(p, y).has_value();
+        const bool out_of_range = p.evaluation.may_overflow && !std::isfinite(p.evaluation.value(y));
+        EXPECT_EQ(inline_step, !refused && !out_of_range) << where;
+        EXPECT_EQ(reported, refused || out_of_range) << where;
       }
     }
   }
   double v = 0.0;
   EXPECT_TRUE(MathModule::common_function(SQRT_F, 4, v));
   EXPECT_EQ(v, 2.0);
+  EXPECT_TRUE(MathModule::common_function(-SQRT_F, 4, v));
+  EXPECT_EQ(v, -2.0);
   EXPECT_FALSE(MathModule::common_function(SQRT_F, -4, v));
   EXPECT_FALSE(MathModule::common_function(LOG_F, 0, v));
   EXPECT_FALSE(MathModule::common_function(EXP_F, 750, v));

@@ -101,6 +101,31 @@ TEST(Lexer, TokenLists) {
       {"", "Q"},
       {"   ", "Q"},
       {"1.000000000000000000000001234", "V1 Q"},  // only fraction digits are cut
+      {"1+2-3*4/5^6%7", "V1 O2 V2 O3 V3 O4 V4 O5 V5 O6 V6 O7 V7 Q"},
+      // Where a number or a name ends: the next token starts right after it.
+      {"12.5+1", "V12.5 O2 V1 Q"},
+      {"1,000*2", "V1000 O4 V2 Q"},
+      {"5.)", "V5 P2 Q"},
+      {"1E-5;2", "V1e-05 O4 V2 Q"},
+      {".25 ", "V0.25 Q"},
+      {"0000000000000000001", "V1 Q"},
+      {"1E5+E", "V100000 O2 X3 Q"},
+      {"X+1", "X4 O2 V1 Q"},
+      {"3*EX", "V3 O4 X5 Q"},
+      {"ABCDEFGHIJKLMNOP*2", "X8 O4 V2 Q"},
+      {"LN(2)", "F16 V2 P2 Q"},
+      {"E3 (1)", "X7 O4 P1 V1 P2 Q"},
+      // A product is implied after an operand before an operand, "(" or a
+      // character that starts no token; never before ")" or an operator.
+      {"3 X", "V3 O4 X4 Q"},
+      {"3 (1)", "V3 O4 P1 V1 P2 Q"},
+      {"3 .5", "V3 O4 V0.5 Q"},
+      {"X 2", "X4 O4 V2 Q"},
+      {"(1) X", "P1 V1 P2 O4 X4 Q"},
+      {"3 )", "V3 P2 Q"},
+      {"3 ^2", "V3 O6 V2 Q"},
+      {"3 -2", "V3 O3 V2 Q"},
+      {"3   ", "V3 Q"},
   };
   for (const Case& c : cases) {
     auto s = system_with_names();
@@ -133,6 +158,9 @@ TEST(Lexer, Messages) {
       {"PI3", " ! REFERENCING UNDEFINED VARIABLE "},
       {"SIN (30)", " ! REFERENCING UNDEFINED VARIABLE "},
       {"'A", " ! REFERENCING UNDEFINED VARIABLE "},
+      {"3;'A", " ! REFERENCING UNDEFINED VARIABLE "},
+      {"3 #", " ! BAD EQUATION SPECIFICATION "},  // the implied "*", then the refusal
+      {"2E+-1", " ! BAD NUMBER SPECIFIED "},
   };
   for (const Case& c : cases) {
     auto s = system_with_names();
@@ -193,47 +221,6 @@ TEST(Lexer, ErrorsNearTheTokenLimit) {
   }
 }
 
-// The readers the token loop shares, called on their own: where each leaves
-// the position (1-based, on the last character taken; a call takes its "(").
-TEST(Lexer, ReadersLeaveThePositionOnTheLastCharacter) {
-  const struct {
-    const char* text;
-    double value;
-    int end;
-  } numbers[] = {
-      {"12.5+1", 12.5, 4}, {"1,000*2", 1000, 5}, {"2E3X", 2000, 3}, {"7", 7, 1},
-      {"5.)", 5, 2},       {"1E-5;", 1e-5, 4},   {".25 ", 0.25, 3}, {"0000000000000000001", 1, 19},
-  };
-  auto s = system_with_names();
-  for (const auto& c : numbers) {
-    int pos = 1;
-    EXPECT_EQ(s->lexer.read_number(c.text, pos, static_cast<int>(std::string_view(c.text).size())), c.value)
-        << c.text;
-    EXPECT_EQ(pos, c.end) << c.text;
-  }
-  const struct {
-    const char* text;
-    int from;
-    Kind kind;
-    int index;
-    int end;
-  } names[] = {
-      {"X+1", 1, Kind::Variable, 4, 1},       {"3*EX", 3, Kind::Variable, 5, 4},
-      {"SIN(30)", 1, Kind::Function, 1, 4},   {"ABCDEFGHIJKLMNOP*2", 1, Kind::Variable, 8, 16},
-      {"LN(2)", 1, Kind::Function, LOG_F, 3}, {"E3 (1)", 1, Kind::Variable, 7, 2},
-  };
-  for (const auto& c : names) {
-    int pos = c.from;
-    Kind kind = Kind::unused;
-    EXPECT_EQ(s->lexer.read_name(c.text, pos, static_cast<int>(std::string_view(c.text).size()), kind),
-              c.index)
-        << c.text;
-    EXPECT_EQ(kind, c.kind) << c.text;
-    EXPECT_EQ(pos, c.end) << c.text;
-  }
-  EXPECT_EQ(s->output(), "");
-}
-
 TEST(Lexer, ArgumentNameIsVariableOne) {
   auto s = system_with_names();
   s->variables.find_or_add_variable("Y");
@@ -265,50 +252,16 @@ TEST(Lexer, AngleAliasesFollowTheModeInForce) {
             "F4 V1 P2 O2 F5 V1 P2 O2 F6 V1 P2 O2 F10 V1 P2 O2 F11 V1 P2 O2 F12 V1 P2 O2 F16 V1 P2 Q");
 }
 
-TEST(Lexer, TakeTokenStopsAtTheEndOfTheList) {
+// Only this run's tokens are read: slots an earlier, longer list filled
+// read as unused.
+TEST(Lexer, SlotsBeyondTheListAreUnused) {
   auto s = fresh_system();
-  s->lexer.scan_equation("7", " ");
-  Kind k;
-  double v;
-  s->lexer.take_token(k, v);
-  EXPECT_EQ(k, Kind::Value);
-  EXPECT_EQ(v, 7.0);
-  s->lexer.take_token(k, v);
-  EXPECT_EQ(k, Kind::Eqend);
-  s->lexer.take_token(k, v);
-  EXPECT_EQ(k, Kind::unused);  // a long earlier list is not read
   s->lexer.scan_equation("1+2+3", " ");
-  EXPECT_EQ(s->lexer.token_cursor(), 0);
-}
-
-TEST(Lexer, OperatorCharactersBothWays) {
-  const char chars[] = "+-*/^%";
-  for (int code = ADD; code <= MODOP; ++code) {
-    EXPECT_EQ(Lexer::oper_code(chars[code - ADD]), code);
-    char c = ' ';
-    Lexer::oper_char(code, c);
-    EXPECT_EQ(c, chars[code - ADD]);
-  }
-  EXPECT_EQ(Lexer::oper_code('('), 0);
-  EXPECT_EQ(Lexer::oper_code('x'), 0);
-  char c = '?';
-  Lexer::oper_char(1, c);
-  Lexer::oper_char(8, c);
-  Lexer::oper_char(2.5, c);
-  EXPECT_EQ(c, '?');
-}
-
-TEST(Lexer, ImpliedProduct) {
-  const struct {
-    const char* text;
-    int pos;
-    bool expected;
-  } cases[] = {
-      {"3 X", 1, true},  {"3 (", 1, true},  {"3 .5", 1, true}, {"3 #", 1, true},   {"3;'A", 1, true},
-      {"3 )", 1, false}, {"3 +", 1, false}, {"3 ^", 1, false}, {"3   ", 1, false}, {"3", 1, false},
-  };
-  auto s = fresh_system();
-  for (const auto& c : cases) EXPECT_EQ(s->lexer.implied_product(c.text, c.pos), c.expected) << c.text;
+  s->lexer.scan_equation("7", " ");
+  EXPECT_EQ(s->lexer.token_count(), 2);
+  EXPECT_EQ(s->lexer.token_kind(3), Kind::unused);
+  EXPECT_EQ(s->lexer.token_value(3), 0.0);
+  EXPECT_EQ(s->lexer.token_kind(0), Kind::unused);
 }
 
 TEST(Lexer, NumberValue) {

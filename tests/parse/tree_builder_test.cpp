@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <string_view>
 
 #include "parse/system_support.h"
 
@@ -31,8 +32,10 @@ std::string shape(const Workspace& ws, int n) {
       if (std::fabs(v) == 1.0)
         return std::string(v < 0 ? "[- " : "[+ ") + shape(ws, ws.rs(n)) + "]" +
                (ws.ls(n) == NIL ? "" : "!LS");
-      char c = '?';
-      Lexer::oper_char(v, c);
+      const std::string_view chars = "??+-*/^%";
+      const bool known =
+          v >= static_cast<double>(ADD) && v <= static_cast<double>(MODOP) && v == std::trunc(v);
+      const char c = known ? chars[static_cast<std::size_t>(v)] : '?';
       return std::string("(") + c + " " + shape(ws, ws.ls(n)) + " " + shape(ws, ws.rs(n)) + ")";
     }
     default: return "?";

@@ -1,10 +1,14 @@
-// Structural comparison of trees and nodes, and the link readers.
+// Structural comparison of trees and nodes.
 #include "simplify/compare.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <random>
 #include <string>
+#include <vector>
 
 #include "simplify/system_support.h"
 
@@ -59,11 +63,6 @@ TEST(Compare, NilAndNodes) {
   // Operator nodes compare by code only.
   EXPECT_EQ(s->compare.kompare_nodes(s->op(ADD, x, x), s->op(ADD, NIL, NIL)), 1);
   EXPECT_EQ(s->compare.kompare_nodes(s->group(x), s->group(x, true)), 0);
-  EXPECT_EQ(s->compare.get_ls(NIL), NIL);
-  EXPECT_EQ(s->compare.get_rs(NIL), NIL);
-  int sum = s->op(ADD, x, Workspace::TWO);
-  EXPECT_EQ(s->compare.get_ls(sum), x);
-  EXPECT_EQ(s->compare.get_rs(sum), Workspace::TWO);
 }
 
 // The LS of a call or a group is never followed.
@@ -161,6 +160,145 @@ TEST(Compare, LeavesCompareOnAFullStack) {
   EXPECT_EQ(s->compare.kompare_trees(sum, sum), 0);
   EXPECT_TRUE(s->errors.any());
   EXPECT_EQ(s->stack.depth(), WorkStack::kUsable);
+}
+
+// The meaning of the comparison, written as the recursion it stands for:
+// both trees in step, left sons first, and the first event decides: a
+// difference, or a pair that needs an entry where the path already holds
+// `room`.
+enum class Outcome { same, differ, overflow };
+
+Outcome meaning(const Workspace& ws, int x, int y, int path, int room) {
+  if (x == NIL && y == NIL) return Outcome::same;
+  if (x == NIL || y == NIL) return Outcome::differ;
+  if (ws.kind(x) != ws.kind(y) || !(ws.value(x) == ws.value(y))) return Outcome::differ;
+  if (ws.kind(x) == Kind::Value || ws.kind(x) == Kind::Variable) return Outcome::same;
+  if (path == room) return Outcome::overflow;
+  bool binary = ws.kind(x) == Kind::MathOper && ws.oper_of(x) != IOPR;
+  if (binary) {
+    Outcome left = meaning(ws, ws.ls(x), ws.ls(y), path + 1, room);
+    if (left != Outcome::same) return left;
+  }
+  return meaning(ws, ws.rs(x), ws.rs(y), path + 1, room);
+}
+
+// Random pairs of trees, shallow and as deep as the work stack, on a stack
+// filled to leave about the room their path needs: the second tree is the
+// first, a copy of its top over the same lower nodes, or a full copy, each
+// with at most one change (a number, a variable, an operator, a sign, a
+// function, a NaN, or a stray link the walk must not follow). The result,
+// the overflow message and the caller's entries follow the meaning.
+TEST(Compare, RandomTreesFollowTheMeaning) {
+  std::mt19937 rng(19);
+  auto pick = [&rng](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
+  for (int round = 0; round < 400; ++round) {
+    auto s = fresh_system();
+    Workspace& ws = s->ws;
+    // A small random subtree: a leaf, or an operator, group or call over
+    // smaller ones.
+    auto small = [&](auto&& self, int depth) -> int {
+      int choice = depth == 0 ? pick(3) : pick(7);
+      switch (choice) {
+        case 0: return s->num(1 + pick(2));
+        case 1: return s->var(1 + pick(2));
+        case 2: return pick(600) == 0 ? s->num(std::nan("")) : s->num(3);
+        case 3:
+        case 4: return s->op(pick(2) ? ADD : MULT, self(self, depth - 1), self(self, depth - 1));
+        case 5: return s->group(self(self, depth - 1), pick(2) == 0);
+        default: return s->call(pick(2) ? SINR : COSR, self(self, depth - 1));
+      }
+    };
+    // A spine of operators, groups and calls down to a small subtree, with
+    // small subtrees beside it.
+    const int spines[] = {0, 1 + pick(8), 200 + pick(100), 1600 + pick(150)};
+    const int spine = spines[pick(4)];
+    int a = small(small, 2);
+    for (int i = 0; i < spine; ++i) {
+      int side = spine > 1000 ? s->var(1) : small(small, 1);
+      switch (pick(4)) {
+        case 0: a = s->op(ADD, a, side); break;
+        case 1: a = s->op(MULT, side, a); break;
+        case 2: a = s->group(a, pick(2) == 0); break;
+        default: a = s->call(SINR, a); break;
+      }
+    }
+    // A copy of tree t down to `levels` levels, sharing what lies below.
+    auto copy = [&](auto&& self, int t, int levels) -> int {
+      if (t == NIL || levels == 0) return t;
+      int n = ws.new_node();
+      ws.change_node(n, ws.kind(t), ws.value(t), self(self, ws.ls(t), levels - 1),
+                     self(self, ws.rs(t), levels - 1));
+      return n;
+    };
+    int b = a;
+    int form = pick(3);
+    if (form == 1) b = copy(copy, a, 1 + pick(std::min(spine + 4, 1000)));  // within the workspace
+    if (form == 2 && spine < 1000) b = copy(copy, a, 1 << 20);
+    if (b != a && pick(4) != 0) {
+      // One change, at a node of b that is its own (not shared with a).
+      std::vector<int> own;
+      auto collect = [&](auto&& self, int t) -> void {
+        if (t == NIL) return;
+        own.push_back(t);
+        self(self, ws.ls(t));
+        self(self, ws.rs(t));
+      };
+      if (form == 1) {
+        // Only the copied top is b's own: the nodes outside a.
+        std::vector<char> in_a(Workspace::kNodes + 1, 0);
+        auto mark = [&](auto&& self, int t) -> void {
+          while (t != NIL && !in_a[static_cast<std::size_t>(t)]) {
+            in_a[static_cast<std::size_t>(t)] = 1;
+            self(self, ws.ls(t));
+            t = ws.rs(t);
+          }
+        };
+        mark(mark, a);
+        for (int t = b; t != NIL && !in_a[static_cast<std::size_t>(t)];) {
+          own.push_back(t);
+          int l = ws.ls(t), r = ws.rs(t);
+          if (l != NIL && !in_a[static_cast<std::size_t>(l)] && pick(2) == 0) t = l;
+          else t = r;
+        }
+      } else {
+        collect(collect, b);
+      }
+      if (!own.empty()) {
+        int n = own[static_cast<std::size_t>(pick(static_cast<int>(own.size())))];
+        switch (pick(4)) {
+          case 0: ws.set_value(n, ws.value(n) + 1); break;
+          case 1: ws.set_value(n, std::nan("")); break;
+          case 2: ws.set_ls(n, s->num(9)); break;  // followed only under a binary operator
+          default: ws.set_kind(n, ws.kind(n) == Kind::Value ? Kind::Variable : ws.kind(n)); break;
+        }
+      }
+    }
+    // The stack filled to leave the walk about the room the spine needs.
+    int fill = WorkStack::kUsable - (spine + 3) - (pick(8) - 4);
+    if (pick(4) == 0) fill = pick(WorkStack::kUsable + 1);
+    fill = std::clamp(fill, 0, WorkStack::kUsable);
+    for (int i = 1; i <= fill; ++i) ASSERT_TRUE(s->stack.push_i(i, 2, 3, 4));
+    const int room = WorkStack::kUsable - fill - 1;
+    Outcome expected = Outcome::same;
+    bool leaves = a == NIL || b == NIL || ws.kind(a) == Kind::Value || ws.kind(a) == Kind::Variable ||
+                  ws.kind(b) == Kind::Value || ws.kind(b) == Kind::Variable;
+    if (leaves || room >= 0) {
+      expected = meaning(ws, a, b, 0, std::max(room, 0));
+    } else {
+      expected = Outcome::overflow;
+    }
+    std::string where = "round " + std::to_string(round) + " spine " + std::to_string(spine) + " form " +
+                        std::to_string(form) + " fill " + std::to_string(fill);
+    EXPECT_EQ(s->compare.kompare_trees(a, b), expected == Outcome::same ? 1 : 0) << where;
+    EXPECT_EQ(s->errors.any(), expected == Outcome::overflow) << where;
+    ASSERT_EQ(s->stack.depth(), fill) << where;
+    if (fill > 0) {
+      int x = 0, state = 0;
+      ASSERT_TRUE(s->stack.pop_i(x, state));
+      EXPECT_EQ(x, fill) << where;
+      EXPECT_EQ(state, 2) << where;
+    }
+  }
 }
 
 }  // namespace
