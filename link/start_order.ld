@@ -134,7 +134,6 @@ SECTIONS
     *(.text._ZN4vorn9TypedLine3setESt17basic_string_viewIcSt11char_traitsIcEE .text._ZN4vorn9TypedLine3setESt17basic_string_viewIcSt11char_traitsIcEE.*)
     *(.text._ZN4vorn17trim_right_blanksESt17basic_string_viewIcSt11char_traitsIcEE .text._ZN4vorn17trim_right_blanksESt17basic_string_viewIcSt11char_traitsIcEE.*)
     *(.text._ZN4vorn18normalise_equationEPciNS_7SqueezeEi .text._ZN4vorn18normalise_equationEPciNS_7SqueezeEi.*)
-    *(.text._ZNK4vorn9FixedTextILm650EE11position_ofEc .text._ZNK4vorn9FixedTextILm650EE11position_ofEc.*)
     *(.text._ZN4vorn7Console17erase_to_line_endEv .text._ZN4vorn7Console17erase_to_line_endEv.*)
     *(.text._ZN4vorn7Console3putESt17basic_string_viewIcSt11char_traitsIcEE .text._ZN4vorn7Console3putESt17basic_string_viewIcSt11char_traitsIcEE.*)
     *(.text._ZN4vorn7Console9put_shownESt17basic_string_viewIcSt11char_traitsIcEE .text._ZN4vorn7Console9put_shownESt17basic_string_viewIcSt11char_traitsIcEE.*)
