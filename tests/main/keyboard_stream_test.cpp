@@ -33,9 +33,9 @@ struct Scratch {
 };
 
 // Runs the command line with the keys (and standard input) on a file of the
-// lines, so that a second opening of it starts from its beginning again; FD
-// in arg stands for the keys' descriptor. The controlling terminal is kept
-// out.
+// lines, so that a second opening of it starts from its beginning again; {fd}
+// in arg stands for the keys' descriptor (a placeholder no scratch name holds). The controlling terminal is
+// kept out.
 std::string run_on(const std::string& lines, const std::string& arg) {
   Scratch s;
   int fd = open(s.write("keys", lines).c_str(), O_RDONLY);
@@ -44,7 +44,7 @@ std::string run_on(const std::string& lines, const std::string& arg) {
     auto p = std::make_unique<Program>(fd);
     p->vorn.confine_output_files();
     std::string a = arg;
-    for (std::size_t at; (at = a.find("FD")) != std::string::npos;) a.replace(at, 2, std::to_string(fd));
+    for (std::size_t at; (at = a.find("{fd}")) != std::string::npos;) a.replace(at, 4, std::to_string(fd));
     std::vector<std::string_view> args;
     if (!a.empty()) args.emplace_back(a);
     p->vorn.run(args);
@@ -56,7 +56,7 @@ std::string run_on(const std::string& lines, const std::string& arg) {
 
 TEST(KeyboardStream, NoLineOfTheKeysOwnStreamAnswersAPrompt) {
   const std::string lines = "X=1\n/DEFINE\n5\n/OUT\nr.lst\nX\n";
-  for (const char* arg : {"/IN=-", "/IN=/proc/self/fd/FD", "/IN=/dev/fd/FD", ""}) {
+  for (const char* arg : {"/IN=-", "/IN=/proc/self/fd/{fd}", "/IN=/dev/fd/{fd}", ""}) {
     std::string out = run_on(lines, arg);
     EXPECT_NE(out.find("(<CR>=     1.0000) ?\n5 ==  5\n"), std::string::npos) << arg << "\n" << out;
     EXPECT_NE(out.find(" Results will NOT be saved to output file\n"), std::string::npos) << arg;
