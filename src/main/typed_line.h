@@ -62,7 +62,7 @@ class TypedLine {
       std::memmove(typed_.writable(), typed_.view().data() + 1, kWidth - 1);
       typed_.put(kWidth, " ");
     }
-    normalise_equation(line_, Squeeze::keep);
+    normalise_equation(line_, Squeeze::kKeep);
   }
 
   // The continuation (normalised and as typed) in place of the "!" at

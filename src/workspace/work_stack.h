@@ -10,10 +10,10 @@ namespace vorn {
 
 // Walk states kept in field A.
 enum WalkState : int {
-  LEFT_PENDING = 10,
-  RIGHT_PENDING = 20,
-  UNARY_PENDING = 30,
-  CALL_PENDING = 40,
+  kLeftPending = 10,
+  kRightPending = 20,
+  kUnaryPending = 30,
+  kCallPending = 40,
 };
 
 // 1750 entries of (VALUE double, A int16, B int16, D float); a push that would

@@ -13,7 +13,7 @@ namespace vorn {
 // just copied, so overwriting a node in place never reaches a stored tree.
 class Collapse {
  public:
-  // Modes of Kollapse_iopr.
+  // Modes of merge_sign_chain.
   static constexpr int kSons = 0;    // the sons of a processed node
   static constexpr int kRoot = 1;    // the final root of a pass
   static constexpr int kAlways = 2;  // act whatever the flags
@@ -23,10 +23,10 @@ class Collapse {
 
   // n itself (possibly overwritten by its folded value) or a new group that
   // replaces a whole sign chain.
-  int kollapse(int n);
+  int fold_constants(int n);
   // n (possibly NIL), its fields possibly overwritten so that a chain of
   // groups becomes one group, or the operand itself.
-  int Kollapse_iopr(int n, int mode);
+  int merge_sign_chain(int n, int mode);
 
  private:
   int collapse_chain(int n);
