@@ -23,7 +23,6 @@ class TypedLine {
   bool is(std::string_view text) const {
     return line_.get(1) == (text.empty() ? ' ' : text[0]) && line_ == text;
   }
-  int length() const { return line_.length(); }
 
   // The text as typed, not yet normalised.
   void set(std::string_view text) {

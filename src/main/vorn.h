@@ -46,7 +46,6 @@ class Vorn {
   }
 
   Functions& functions() { return system_.functions; }
-  Workspace& workspace() { return system_.ws; }
   Errors& errors() { return system_.errors; }
 
   // After a statement: on with the next line, or the end of the run.

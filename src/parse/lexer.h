@@ -42,7 +42,6 @@ class Lexer {
   double number_value(std::string_view number_text, bool& bad) const;
 
   void set_auto_create(bool flag) { auto_create_ = flag; }
-  bool auto_create() const { return auto_create_; }
 
   // Tokens 1 to token_count(); beyond the list, an unused kind and 0.
   int token_count() const { return count_; }

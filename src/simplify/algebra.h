@@ -40,7 +40,6 @@ class Algebra final : public AlgebraStage {
   // products and quotients to collect_product. n itself when nothing applies.
   int algebra(int n) override;
 
-  SimpRules& rules() { return rules_; }
   PowerDivision& power_division() { return power_division_; }
   SumCollector& sums() { return sums_; }
   ProductCollector& products() { return products_; }

@@ -40,11 +40,6 @@ void RuleTrace::after(std::string_view rule, int out) {
                static_cast<int>(a.size()), a.data(), static_cast<int>(b.size()), b.data());
 }
 
-std::string_view RuleTrace::text_of(int n) {
-  write_tree(n, out_);
-  return {out_.c.data(), out_.len};
-}
-
 // Groups show as (..) and -(..), binary operators below the top as [..], so
 // the structure is exact; deeper than kDepth shows "..". The walk keeps its
 // own small stack: its depth is bounded by kDepth.

@@ -68,13 +68,6 @@ class WorkStack {
     a = e.a;
     return true;
   }
-  // X only, of an entry whose X was pushed in the integer form: it comes
-  // back as it went in.
-  bool pop_node(int& x) {
-    if (depth_ < 1) return underflow();
-    x = static_cast<int>(e_[static_cast<std::size_t>(depth_--)].value);
-    return true;
-  }
   bool pop_i(int& x, int& a, int& b, int& d) {
     double xv = 0.0;
     float dv = 0.0f;
