@@ -56,13 +56,7 @@ int Collapse::fold_function(int n) {
   int before = ws_.errors().count();
   double v = math_.apply_operator(Kind::kFunction, ws_.value(n), 0.0, s * ws_.value(b));
   if (ws_.errors().count() != before) return n;
-  int leaf = ws_.make_leaf(v, Kind::kValue);
-  if (leaf == NIL) {
-    ws_.errors().report(Msg::kFunctionMemory);
-    return n;
-  }
-  ws_.copy_node(leaf, n);
-  return n;
+  return become_value(n, v, Msg::kFunctionMemory);
 }
 
 // Only plain numbers fold: a number inside a group waits for the chain rules
@@ -77,9 +71,15 @@ int Collapse::fold_operator(int n) {
   if (ws_.errors().count() != before) return n;
   if (op == kOpAdd || op == kOpMinus)
     v = collected_sum(v, std::max(std::fabs(ws_.value(l)), std::fabs(ws_.value(r))));
+  return become_value(n, v, Msg::kMathMemory);
+}
+
+// n, overwritten by a number leaf of value v; unchanged, with the message
+// full, when the workspace has no node for the leaf.
+int Collapse::become_value(int n, double v, Msg full) {
   int leaf = ws_.make_leaf(v, Kind::kValue);
   if (leaf == NIL) {
-    ws_.errors().report(Msg::kMathMemory);
+    ws_.errors().report(full);
     return n;
   }
   ws_.copy_node(leaf, n);

@@ -33,6 +33,7 @@ class Collapse {
   int fold_function(int n);
   int fold_operator(int n);
   int keep_positive(int n, int top);
+  int become_value(int n, double v, Msg full);
 
   Workspace& ws_;
   Signs& signs_;
