@@ -33,7 +33,7 @@ int null_fd() {
 
 struct System {
   std::unique_ptr<vorn::Program> program =
-      std::make_unique<vorn::Program>(vorn::Console::Mode::pipe, null_fd(), false, null_fd());
+      std::make_unique<vorn::Program>(vorn::Console::Mode::kPipe, null_fd(), false, null_fd());
   vorn::Vorn* v = &program->vorn;
   System() {
     v->carry_out_line("A=2.5");

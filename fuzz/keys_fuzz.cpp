@@ -100,7 +100,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     type(master, data, size);
     fcntl(master, F_SETFL, fcntl(master, F_GETFL) | O_NONBLOCK);
     Drain drain(master);
-    auto console = std::make_unique<vorn::Console>(vorn::Console::Mode::terminal, slave, color);
+    auto console = std::make_unique<vorn::Console>(vorn::Console::Mode::kTerminal, slave, color);
     vorn::RecordingInterpreter commands;
     commands.fail_start = start_fails;
     auto io = std::make_unique<vorn::KeyboardSystem>(*console, slave, commands);

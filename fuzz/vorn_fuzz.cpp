@@ -73,7 +73,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     start_fails = (rest[0] & 2) != 0;
     if (in_fd == fd) in_fd = answers = answers_fd(rest + 1, rest_size - 1);
   }
-  auto program = std::make_unique<vorn::Program>(vorn::Console::Mode::pipe, out_fd, false, in_fd);
+  auto program = std::make_unique<vorn::Program>(vorn::Console::Mode::kPipe, out_fd, false, in_fd);
   program->commands.fail_start = start_fails;
   vorn::Vorn* v = &program->vorn;
   v->confine_output_files();

@@ -25,9 +25,9 @@ constexpr char kEsc = '\x1b';
 // UTF-8 forms of the DOS block, vertical bar and double angle characters.
 std::string_view utf8_of(DosChar c) {
   switch (c) {
-    case DosChar::block: return "\xE2\x96\x88";  // U+2588
-    case DosChar::bar: return "\xE2\x94\x82";    // U+2502
-    case DosChar::angle: return "\xC2\xBB";      // U+00BB
+    case DosChar::kBlock: return "\xE2\x96\x88";  // U+2588
+    case DosChar::kBar: return "\xE2\x94\x82";    // U+2502
+    case DosChar::kAngle: return "\xC2\xBB";      // U+00BB
   }
   return "?";
 }
@@ -43,9 +43,9 @@ constexpr char kCellAngle = '\xFA';
 
 char cell_of(DosChar c) {
   switch (c) {
-    case DosChar::block: return kCellBlock;
-    case DosChar::bar: return kCellBar;
-    case DosChar::angle: return kCellAngle;
+    case DosChar::kBlock: return kCellBlock;
+    case DosChar::kBar: return kCellBar;
+    case DosChar::kAngle: return kCellAngle;
   }
   return '?';
 }
@@ -53,9 +53,9 @@ char cell_of(DosChar c) {
 // The UTF-8 text of a kept cell, or empty for an ordinary byte.
 std::string_view utf8_of_cell(char c) {
   switch (c) {
-    case kCellBlock: return utf8_of(DosChar::block);
-    case kCellBar: return utf8_of(DosChar::bar);
-    case kCellAngle: return utf8_of(DosChar::angle);
+    case kCellBlock: return utf8_of(DosChar::kBlock);
+    case kCellBar: return utf8_of(DosChar::kBar);
+    case kCellAngle: return utf8_of(DosChar::kAngle);
     default: return {};
   }
 }
@@ -89,17 +89,17 @@ bool control_at(std::string_view text, std::size_t i) {
 Console::Console(Mode mode, int fd, bool color, bool escapes)
     : mode_(mode),
       fd_(fd),
-      color_(color && escapes && mode == Mode::terminal),
-      escapes_(escapes || mode != Mode::terminal),
+      color_(color && escapes && mode == Mode::kTerminal),
+      escapes_(escapes || mode != Mode::kTerminal),
       capture_(false) {}
 
-Console::Console() : mode_(Mode::pipe), fd_(-1), color_(false), escapes_(true), capture_(true) {}
+Console::Console() : mode_(Mode::kPipe), fd_(-1), color_(false), escapes_(true), capture_(true) {}
 
 Console::~Console() { flush(); }
 
 Console Console::for_stdout() {
   bool tty = isatty(STDOUT_FILENO) != 0;
-  return Console(tty ? Mode::terminal : Mode::pipe, STDOUT_FILENO, color_wanted(), escapes_wanted());
+  return Console(tty ? Mode::kTerminal : Mode::kPipe, STDOUT_FILENO, color_wanted(), escapes_wanted());
 }
 
 bool Console::color_from_environment() { return color_wanted(); }
@@ -112,7 +112,7 @@ void Console::begin_record(char control) {
   } else if (!first_ && !stayed_) {
     // In a pipe the line end goes straight to the end of the kept line,
     // unless it falls inside an ESC [ sequence, which does not show it.
-    if (mode_ == Mode::pipe && esc_state_ != 2) {
+    if (mode_ == Mode::kPipe && esc_state_ != 2) {
       esc_state_ = 0;
       pipe_line_end();
     } else {
@@ -127,15 +127,15 @@ void Console::begin_record(char control) {
 // A terminal shows each record as it is made; a pipe gets whole blocks.
 void Console::line(std::string_view text, bool stay) {
   char control = text.empty() ? ' ' : text[0];
-  if (mode_ == Mode::pipe && pipe_line(control, text, stay)) return;
+  if (mode_ == Mode::kPipe && pipe_line(control, text, stay)) return;
   begin_record(control);
   if (!text.empty()) put_shown(text.substr(1));
   stayed_ = stay;
-  if (mode_ == Mode::terminal) drain();
+  if (mode_ == Mode::kTerminal) drain();
 }
 
 void Console::whole_line(std::string_view text) {
-  if (mode_ == Mode::terminal || text.size() + 16 < kLineMax) {
+  if (mode_ == Mode::kTerminal || text.size() + 16 < kLineMax) {
     line(text);
     return;
   }
@@ -156,7 +156,7 @@ void Console::message(std::string_view text, bool stay) {
   begin_record(' ');
   put_shown(text);
   stayed_ = stay;
-  if (mode_ == Mode::terminal) drain();
+  if (mode_ == Mode::kTerminal) drain();
 }
 
 void Console::raw(std::string_view bytes) {
@@ -168,14 +168,14 @@ void Console::raw(std::string_view bytes) {
 void Console::attr(Attr a) {
   if (!color_) return;
   switch (a) {
-    case Attr::bold: raw("\x1b[1m"); break;
-    case Attr::normal: raw("\x1b[0m"); break;
-    case Attr::blink: raw("\x1b[5m"); break;
+    case Attr::kBold: raw("\x1b[1m"); break;
+    case Attr::kNormal: raw("\x1b[0m"); break;
+    case Attr::kBlink: raw("\x1b[5m"); break;
   }
 }
 
 void Console::dos_char(DosChar c) {
-  if (mode_ == Mode::pipe) {
+  if (mode_ == Mode::kPipe) {
     char cell = cell_of(c);
     raw(std::string_view(&cell, 1));
     if (col_ > 0 && cur_[col_ - 1] == cell) {
@@ -190,7 +190,7 @@ void Console::dos_char(DosChar c) {
 // On a terminal, a line that goes on in rows below the cursor is erased to
 // the end of the screen, so no stale row stays.
 void Console::erase_to_line_end() {
-  if (mode_ != Mode::terminal) {
+  if (mode_ != Mode::kTerminal) {
     raw("\x1b[K");
     return;
   }
@@ -220,7 +220,7 @@ void Console::erase_to_line_end() {
 // On a terminal the carriage return alone goes to the start of the line,
 // also from a lower row of a line that wraps; the line feeds go below it.
 void Console::carriage_return_lines(int n) {
-  if (mode_ == Mode::terminal && n == 0 && escapes_) {
+  if (mode_ == Mode::kTerminal && n == 0 && escapes_) {
     int up = cursor_row(columns());
     if (up > 0) {
       TextBuilder<16> t;
@@ -239,11 +239,11 @@ void Console::carriage_return_lines(int n) {
 void Console::cursor_back(int n) {
   if (n <= 0) return;
   static constexpr std::string_view kBackspaces = "\b\b\b\b\b\b\b\b\b\b\b\b\b\b\b\b";
-  if (mode_ == Mode::terminal && !escapes_) {
+  if (mode_ == Mode::kTerminal && !escapes_) {
     plain_back(n);
     return;
   }
-  if (mode_ == Mode::terminal) {
+  if (mode_ == Mode::kTerminal) {
     int w = columns();
     int target = std::max(tpos_ - n, 0);
     int row = cursor_row(w);
@@ -276,7 +276,7 @@ void Console::plain_back(int n) {
 }
 
 void Console::resumed() {
-  if (mode_ != Mode::terminal) return;
+  if (mode_ != Mode::kTerminal) return;
   if (escapes_) {
     raw("\r\x1b[K");
   } else {
@@ -308,7 +308,7 @@ int Console::cursor_row(int width) const { return held(width) ? tpos_ / width - 
 int Console::last_row(int width) const { return tmax_ > 0 ? (tmax_ - 1) / width : 0; }
 
 void Console::end_input_line(bool echoed) {
-  if (mode_ == Mode::pipe) {
+  if (mode_ == Mode::kPipe) {
     if (cur_len_ > 0 || unended_) pipe_line_end();
   } else if (!echoed && !at_line_start_) {
     emit("\n");
@@ -320,7 +320,7 @@ void Console::end_input_line(bool echoed) {
 // Text of a record: shown as it is, except for control characters on a
 // terminal.
 void Console::put_shown(std::string_view text) {
-  if (mode_ == Mode::terminal) terminal_shown(text);
+  if (mode_ == Mode::kTerminal) terminal_shown(text);
   else put(text);
 }
 
@@ -355,7 +355,7 @@ void Console::terminal_shown(std::string_view text) {
 }
 
 void Console::put(std::string_view bytes) {
-  if (mode_ == Mode::terminal) {
+  if (mode_ == Mode::kTerminal) {
     terminal_put(bytes);
     return;
   }
@@ -567,7 +567,7 @@ void Console::emit(std::string_view bytes) {
 // input; later changes to those columns can no longer be shown in a pipe.
 void Console::flush() {
   if (flush_hook_ != nullptr) flush_hook_(flush_hook_context_);
-  if (mode_ == Mode::pipe && cur_len_ > emitted_) {
+  if (mode_ == Mode::kPipe && cur_len_ > emitted_) {
     emit_cells(emitted_, cur_len_);
     emitted_ = cur_len_;
   }
@@ -617,7 +617,7 @@ void Console::drain() {
 }
 
 void Console::finish() {
-  if (mode_ == Mode::pipe) {
+  if (mode_ == Mode::kPipe) {
     if (cur_len_ > 0 || unended_) pipe_line_end();
   } else if (!at_line_start_) {
     emit("\n");
@@ -639,7 +639,7 @@ std::string Console::captured() {
 
 void Console::stop(std::string_view text) {
   message(text);
-  message(Msg::program_stopped);
+  message(Msg::kProgramStopped);
   finish();
   if (hook_ != nullptr) hook_(hook_context_);
   std::_Exit(2);

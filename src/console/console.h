@@ -14,8 +14,8 @@
 namespace vorn {
 
 // Characters of the DOS character set that VORN shows.
-enum class DosChar : std::uint8_t { block = 219, bar = 179, angle = 175 };
-enum class Attr { bold, normal, blink };
+enum class DosChar : std::uint8_t { kBlock = 219, kBar = 179, kAngle = 175 };
+enum class Attr { kBold, kNormal, kBlink };
 
 // Records:
 //  - line(): a fixed-layout line. Its first character is line control
@@ -38,7 +38,7 @@ enum class Attr { bold, normal, blink };
 // the line ends, so an in-place rewrite leaves only its final text.
 class Console final : public ReportSink {
  public:
-  enum class Mode { terminal, pipe };
+  enum class Mode { kTerminal, kPipe };
   using StopHook = void (*)(void* context);
 
   // Output to fd. Attributes are left out when color is false; on a
@@ -97,7 +97,7 @@ class Console final : public ReportSink {
     flush_hook_context_ = context;
   }
 
-  bool is_terminal() const { return mode_ == Mode::terminal; }
+  bool is_terminal() const { return mode_ == Mode::kTerminal; }
   // The error of the first write that failed (0: none). From then on the
   // output is dropped. fail() marks an output that cannot be written at all.
   int write_error() const { return write_error_; }

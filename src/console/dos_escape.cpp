@@ -20,7 +20,7 @@ namespace vorn {
 namespace {
 
 constexpr std::string_view kBlankLine = " ";
-constexpr Msg kHintLines[] = {Msg::dos_enter_command, Msg::dos_hint_command};
+constexpr Msg kHintLines[] = {Msg::kDosEnterCommand, Msg::kDosHintCommand};
 constexpr int kCommandMax = 128;
 
 // Ctrl-C and Ctrl-\ belong to the command while it runs; VORN only waits.
@@ -72,7 +72,7 @@ void run_command(Console& console, Keyboard& keyboard, CommandInterpreter& inter
   IgnoreWhileWaiting ignore;
   if (!interpreter.run(command, keyboard.command_input_fd())) {
     TextBuilder<> t;
-    console.message(t.add(text(Msg::dos_cannot_start)).add(interpreter.name()));
+    console.message(t.add(text(Msg::kDosCannotStart)).add(interpreter.name()));
   }
 }
 
@@ -107,14 +107,14 @@ void dos_escape(Console& console, Keyboard& keyboard, CommandInterpreter& interp
   show(kBlankLine);
   for (Msg line : kHintLines) show(text(line));
   TextBuilder<> hint;
-  show(hint.add(text(Msg::dos_hint_return)).add(name).add(")"));
-  show(text(Msg::dos_command_prompt), true);
+  show(hint.add(text(Msg::kDosHintReturn)).add(name).add(")"));
+  show(text(Msg::kDosCommandPrompt), true);
 
   std::array<char, kCommandMax + 1> command{};
   int len = 0;
   bool resumed = false;
   while (keyboard.read_line(command.data(), kCommandMax, len, &resumed) && resumed)
-    show(text(Msg::dos_command_prompt), true);  // after a stop: the prompt again
+    show(text(Msg::kDosCommandPrompt), true);  // after a stop: the prompt again
   if (&screen != &console) screen.end_input_line(keyboard.line_echoed());
   auto at = [&](int i) { return command[static_cast<std::size_t>(i)]; };
   while (len > 0 && (at(len - 1) == ' ' || at(len - 1) == '\t')) --len;

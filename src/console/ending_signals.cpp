@@ -16,7 +16,7 @@ constexpr std::size_t kCount = sizeof kSignals / sizeof kSignals[0];
 struct sigaction g_former[kCount];
 bool g_installed[kCount];
 bool g_done = false;
-Action volatile g_hooks[static_cast<std::size_t>(Hook::count)];
+Action volatile g_hooks[static_cast<std::size_t>(Hook::kCount)];
 volatile std::sig_atomic_t g_held = 0;
 volatile std::sig_atomic_t g_pending = 0;
 

@@ -8,7 +8,7 @@ namespace vorn::ending_signals {
 // its buffered lines. One handler serves them all; each part of the console
 // that holds something to put right sets its hook while it holds it. Hooks
 // run inside the handler, so they may only do what is async-signal-safe.
-enum class Hook { terminal, output_file, count };
+enum class Hook { kTerminal, kOutputFile, kCount };
 using Action = void (*)();
 
 // Installs the handler for each signal that is not ignored (nohup and

@@ -25,66 +25,66 @@ FileActions::Opened FileActions::open_input(const PathText& name) {
   // "-" is standard input, as for most tools: the stream the keys come from.
   Keyboard& keys = editor_.keyboard();
   bool ok = name.trimmed() == "-" ? in_.open_descriptor(keys.stream_fd()) : in_.open(name.trimmed());
-  if (!ok) return Opened::failed;
+  if (!ok) return Opened::kFailed;
   FileId id;
-  if (!in_.id(id)) return Opened::ok;
+  if (!in_.id(id)) return Opened::kOk;
   for (int i = 0; i < read_count_; ++i) {
     if (read_[i] == id) {
       in_.close();
-      return Opened::read_before;
+      return Opened::kReadBefore;
     }
   }
   if (read_count_ == kMaxInputFiles) {
     in_.close();
-    return Opened::too_many;
+    return Opened::kTooMany;
   }
   read_[read_count_++] = id;
   // The input file is the stream the keys come from (/dev/stdin, a FIFO
   // that is standard input as well): no line of it may answer a prompt.
   if (keys.reads(id.dev, id.ino)) keys.leave_stream();
-  return Opened::ok;
+  return Opened::kOk;
 }
 
 void FileActions::say_not_opened(Opened why, const PathText& name) {
-  if (why == Opened::read_before) say(Msg::input_already_read, name);
-  else if (why == Opened::too_many) say(Msg::too_many_input_files, name);
+  if (why == Opened::kReadBefore) say(Msg::kInputAlreadyRead, name);
+  else if (why == Opened::kTooMany) say(Msg::kTooManyInputFiles, name);
 }
 
 OutputChannel::Open FileActions::open_output(const PathText& name) {
   console_.flush();
   FileId reading;
   OutputChannel::Open r = out_.open(name.trimmed(), in_.id(reading) ? &reading : nullptr);
-  if (r == OutputChannel::Open::is_input) say(Msg::output_is_input, name);
-  else if (r == OutputChannel::Open::locked) say(Msg::output_locked, name);
+  if (r == OutputChannel::Open::kIsInput) say(Msg::kOutputIsInput, name);
+  else if (r == OutputChannel::Open::kLocked) say(Msg::kOutputLocked, name);
   return r;
 }
 
 void FileActions::in_action(std::string_view text, Source& source) {
   if (trim_right(text).empty()) {
-    if (source == Source::input_file) {
-      console_.message(Msg::user_input);
-      source = Source::keyboard;
+    if (source == Source::kInputFile) {
+      console_.message(Msg::kUserInput);
+      source = Source::kKeyboard;
       return;
     }
-    source = Source::input_file;
+    source = Source::kInputFile;
     in_.close();
-    int status = prompt_input_file(Msg::ask_input_file, in_name_);
+    int status = prompt_input_file(Msg::kAskInputFile, in_name_);
     if (status != 0) {
-      source = Source::keyboard;
-      console_.message(Msg::not_reading_input);
+      source = Source::kKeyboard;
+      console_.message(Msg::kNotReadingInput);
     }
     return;
   }
   in_.close();
   in_name_ = text;
   Opened r = open_input(in_name_);
-  if (r == Opened::ok) {
-    source = Source::input_file;
-    say(Msg::input_from, in_name_);
+  if (r == Opened::kOk) {
+    source = Source::kInputFile;
+    say(Msg::kInputFrom, in_name_);
   } else {
-    if (r == Opened::failed) say(Msg::cannot_open_input, in_name_);
+    if (r == Opened::kFailed) say(Msg::kCannotOpenInput, in_name_);
     else say_not_opened(r, in_name_);
-    source = Source::keyboard;
+    source = Source::kKeyboard;
   }
 }
 
@@ -93,22 +93,22 @@ void FileActions::out_action(std::string_view text) {
     if (out_.is_open()) {
       PathText old = out_.name();
       out_.close();
-      say(Msg::closing_output_prompted, old);
+      say(Msg::kClosingOutputPrompted, old);
       return;
     }
     PathText name;
-    if (prompt_output_file(Msg::ask_output_file, ".LST", name) != 0) console_.message(Msg::not_saving_output);
+    if (prompt_output_file(Msg::kAskOutputFile, ".LST", name) != 0) console_.message(Msg::kNotSavingOutput);
     return;
   }
   if (out_.is_open()) {
     PathText old = out_.name();
     out_.close();
-    say(Msg::closing_output, old);
+    say(Msg::kClosingOutput, old);
   }
   PathText name(text);
   OutputChannel::Open r = open_output(name);
-  if (r == OutputChannel::Open::ok) say(Msg::saving_to, name);
-  else if (r == OutputChannel::Open::failed) say(Msg::cannot_open_output, name);
+  if (r == OutputChannel::Open::kOk) say(Msg::kSavingTo, name);
+  else if (r == OutputChannel::Open::kFailed) say(Msg::kCannotOpenOutput, name);
 }
 
 bool FileActions::ask(std::string_view prompt, PathText& name) {
@@ -128,8 +128,8 @@ int FileActions::prompt_input_file(Msg prompt, PathText& name) {
   while (true) {
     if (!ask(text(prompt), name)) return 1;
     Opened r = open_input(name);
-    if (r == Opened::ok) return 0;
-    if (r == Opened::failed) console_.message(Msg::no_such_file);
+    if (r == Opened::kOk) return 0;
+    if (r == Opened::kFailed) console_.message(Msg::kNoSuchFile);
     else say_not_opened(r, name);
   }
 }
@@ -137,7 +137,7 @@ int FileActions::prompt_input_file(Msg prompt, PathText& name) {
 int FileActions::prompt_output_file(Msg prompt, std::string_view extension, PathText& name) {
   if (!ask(text(prompt), name)) return 1;
   default_extension(name, extension);
-  if (open_output(name) != OutputChannel::Open::ok) {
+  if (open_output(name) != OutputChannel::Open::kOk) {
     name.clear();
     return 1;
   }

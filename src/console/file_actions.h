@@ -9,7 +9,7 @@
 
 namespace vorn {
 
-enum class Source { keyboard, input_file };
+enum class Source { kKeyboard, kInputFile };
 
 class FileActions {
  public:
@@ -31,7 +31,7 @@ class FileActions {
   const PathText& input_name() const { return in_name_; }
 
  private:
-  enum class Opened { ok, failed, read_before, too_many };
+  enum class Opened { kOk, kFailed, kReadBefore, kTooMany };
 
   void say(Msg m, const PathText& name);
   // Opens an input file that this run has not read yet, and remembers it.

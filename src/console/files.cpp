@@ -130,22 +130,22 @@ InputChannel::Read InputChannel::skip_rest() {
   while (true) {
     if (pos_ == len_) {
       int f = fill();
-      if (f < 0) return Read::error;
+      if (f < 0) return Read::kError;
       if (f == 0) {
         skipping_ = false;
-        return Read::end;
+        return Read::kEnd;
       }
     }
     const char* at = data_ + pos_;
     std::size_t avail = len_ - pos_;
     const void* nl = std::memchr(at, '\n', avail);
     std::size_t take = nl != nullptr ? static_cast<std::size_t>(static_cast<const char*>(nl) - at) : avail;
-    if (std::memchr(at, '\0', take) != nullptr) return Read::error;
+    if (std::memchr(at, '\0', take) != nullptr) return Read::kError;
     pos_ += take;
     if (nl != nullptr) {
       ++pos_;
       skipping_ = false;
-      return Read::line;
+      return Read::kLine;
     }
   }
 }
@@ -161,12 +161,12 @@ InputChannel::Read InputChannel::read_line_over_blanks(char* out, int width, boo
   was_cut = false;
   if (length != nullptr) *length = 0;
   width = std::clamp(width, 0, 650);
-  if (!is_open()) return Read::end;
+  if (!is_open()) return Read::kEnd;
   if (at_start_) [[unlikely]]
     skip_byte_order_mark();
   if (skipping_) {
     Read r = skip_rest();
-    if (r != Read::line) return r;
+    if (r != Read::kLine) return r;
   }
   if (pos_ < len_) {
     const char* at = data_ + pos_;
@@ -176,7 +176,7 @@ InputChannel::Read InputChannel::read_line_over_blanks(char* out, int width, boo
     const std::size_t end = bytes::find(at, limit, '\n');
     if (end < limit) {
       Read r = give_line(out, width, at, end, was_cut, length);
-      if (r == Read::line) pos_ += end + 1;
+      if (r == Read::kLine) pos_ += end + 1;
       return r;
     }
   }
@@ -193,7 +193,7 @@ InputChannel::Read InputChannel::read_across(char* out, int width, bool& was_cut
   while (true) {
     if (pos_ == len_) {
       int f = fill();
-      if (f < 0) return Read::error;
+      if (f < 0) return Read::kError;
       if (f == 0) break;
     }
     any = true;
@@ -217,9 +217,9 @@ InputChannel::Read InputChannel::read_across(char* out, int width, bool& was_cut
       break;
     }
   }
-  if (!any) return Read::end;
+  if (!any) return Read::kEnd;
   Read r = give_line(out, width, kept, n, was_cut, length);
-  if (r == Read::error) skipping_ = false;
+  if (r == Read::kError) skipping_ = false;
   return r;
 }
 
@@ -241,10 +241,10 @@ InputChannel::Read InputChannel::give_line(char* out, int width, const char* lin
   if (bytes::copy_line(out, line, given) || nul) {
     std::memset(out, ' ', given);
     was_cut = false;
-    return Read::error;
+    return Read::kError;
   }
   if (length != nullptr) *length = static_cast<int>(given);
-  return Read::line;
+  return Read::kLine;
 }
 
 namespace {
@@ -305,42 +305,42 @@ OutputChannel::Open OutputChannel::open(std::string_view name, const FileId* rea
   len_ = done_ = 0;
   size_ = whole_ = 0;
   char path[700];
-  if (!c_name(name, path, sizeof path)) return Open::failed;
-  if (confined_ && std::strchr(path, '/') != nullptr) return Open::failed;
+  if (!c_name(name, path, sizeof path)) return Open::kFailed;
+  if (confined_ && std::strchr(path, '/') != nullptr) return Open::kFailed;
   // Not truncated at the open: the file may be the one being read, or one
   // that another run writes.
   int fd = ::open(path, O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
-  if (fd < 0) return Open::failed;
+  if (fd < 0) return Open::kFailed;
   struct stat st {};
   bool regular = false;
   if (fstat(fd, &st) == 0) {
     if (reading != nullptr && FileId{st.st_dev, st.st_ino} == *reading) {
       ::close(fd);
-      return Open::is_input;
+      return Open::kIsInput;
     }
     regular = S_ISREG(st.st_mode);
     // A file system without locks still takes the file; only a lock that
     // another run holds refuses it.
     if (regular && flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
       ::close(fd);
-      return Open::locked;
+      return Open::kLocked;
     }
     if (regular && ftruncate(fd, 0) != 0) {
       ::close(fd);
-      return Open::failed;
+      return Open::kFailed;
     }
   }
   fd_ = fd;
   blocks_ = regular;
   g_open_output = this;
-  ending_signals::set(ending_signals::Hook::output_file, write_output_on_signal);
-  return Open::ok;
+  ending_signals::set(ending_signals::Hook::kOutputFile, write_output_on_signal);
+  return Open::kOk;
 }
 
 void OutputChannel::close() {
   if (fd_ < 0) return;
   write_out();
-  ending_signals::set(ending_signals::Hook::output_file, nullptr);
+  ending_signals::set(ending_signals::Hook::kOutputFile, nullptr);
   g_open_output = nullptr;
   std::atomic_signal_fence(std::memory_order_seq_cst);
   if (::close(fd_) != 0) failed();
@@ -411,7 +411,7 @@ void OutputChannel::failed() {
   if (reported_) return;
   reported_ = true;
   TextBuilder<800> t;
-  t.add(text(Msg::cannot_write_output)).add(name_.trimmed());
+  t.add(text(Msg::kCannotWriteOutput)).add(name_.trimmed());
   console_.message(t);
 }
 

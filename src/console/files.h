@@ -29,7 +29,7 @@ struct FileId {
 // by the next read, so no read waits for a line end before the line is given.
 class InputChannel {
  public:
-  enum class Read { line, end, error };
+  enum class Read { kLine, kEnd, kError };
 
   InputChannel() = default;
   ~InputChannel() { close(); }
@@ -96,7 +96,7 @@ class InputChannel {
 // one file.
 class OutputChannel final : public LineOut {
  public:
-  enum class Open { ok, failed, is_input, locked };
+  enum class Open { kOk, kFailed, kIsInput, kLocked };
 
   explicit OutputChannel(Console& console) : console_(console) {}
   ~OutputChannel() override { close(); }

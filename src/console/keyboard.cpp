@@ -196,12 +196,12 @@ void arm(int fd, const termios& saved) {
   g_restore.active = saved;
   g_restore.fd = fd;
   g_restore.armed = 1;
-  ending_signals::set(ending_signals::Hook::terminal, restore_terminal_on_signal);
+  ending_signals::set(ending_signals::Hook::kTerminal, restore_terminal_on_signal);
   arm_job_control();
 }
 
 void disarm() {
-  ending_signals::set(ending_signals::Hook::terminal, nullptr);
+  ending_signals::set(ending_signals::Hook::kTerminal, nullptr);
   for (std::size_t i = 0; i < kJobSignalCount; ++i) {
     if (!g_job.installed[i]) continue;
     sigaction(kJobSignals[i], &g_job.old[i], nullptr);
@@ -265,7 +265,7 @@ Console& Keyboard::screen() {
     if (screen_fd_ < 0) screen_failed_ = true;
     else
       screen_ =
-          std::make_unique<Console>(Console::Mode::terminal, screen_fd_, Console::color_from_environment(),
+          std::make_unique<Console>(Console::Mode::kTerminal, screen_fd_, Console::color_from_environment(),
                                     Console::escapes_from_environment());
   }
   return screen_ ? *screen_ : console_;
@@ -293,10 +293,10 @@ void Keyboard::leave_stream() {
 }
 
 void Keyboard::restore_terminal() {
-  if (!terminal_ || mode_ == TtyMode::normal) return;
+  if (!terminal_ || mode_ == TtyMode::kNormal) return;
   tcsetattr(fd_, TCSANOW, &saved_);
   disarm();
-  mode_ = TtyMode::normal;
+  mode_ = TtyMode::kNormal;
 }
 
 void Keyboard::enter_keys() {
@@ -320,14 +320,14 @@ void Keyboard::leave_line() {
 // caller gets the normal mode, and the key mode comes back after it.
 void Keyboard::apply_mode() {
   if (!terminal_) return;
-  TtyMode want = line_depth_ > 0 ? TtyMode::line : key_depth_ > 0 ? TtyMode::keys : TtyMode::normal;
+  TtyMode want = line_depth_ > 0 ? TtyMode::kLine : key_depth_ > 0 ? TtyMode::kKeys : TtyMode::kNormal;
   if (want == mode_) return;
-  if (want == TtyMode::normal) {
+  if (want == TtyMode::kNormal) {
     restore_terminal();
     return;
   }
-  if (mode_ == TtyMode::normal) arm(fd_, saved_);
-  termios t = want == TtyMode::keys ? key_termios(saved_) : line_termios(saved_);
+  if (mode_ == TtyMode::kNormal) arm(fd_, saved_);
+  termios t = want == TtyMode::kKeys ? key_termios(saved_) : line_termios(saved_);
   set_mode(fd_, t);
   mode_ = want;
 }
@@ -427,7 +427,7 @@ int Keyboard::poll_key(int timeout_ms) {
 // Ctrl-Z read from a terminal in key mode: the stop as the terminal would
 // have signalled it (the stop handler restores the terminal around it).
 int Keyboard::suspend() {
-  if (!terminal_ || mode_ != TtyMode::keys || !g_job.installed[0]) return keys::none;
+  if (!terminal_ || mode_ != TtyMode::kKeys || !g_job.installed[0]) return keys::none;
   raise(SIGTSTP);
   return take_resume() ? keys::resumed : keys::none;
 }

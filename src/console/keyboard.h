@@ -179,7 +179,7 @@ class Keyboard final : public KeyReader {
   };
 
  private:
-  enum class TtyMode { normal, keys, line };
+  enum class TtyMode { kNormal, kKeys, kLine };
 
   void enter_keys();
   void leave_keys();
@@ -208,7 +208,7 @@ class Keyboard final : public KeyReader {
   bool resumed_ = false;  // the latest wait ended with a continue after a stop
   int key_depth_ = 0;
   int line_depth_ = 0;
-  TtyMode mode_ = TtyMode::normal;
+  TtyMode mode_ = TtyMode::kNormal;
   termios saved_{};
 
   bool echoed_ = false;

@@ -46,8 +46,8 @@ EditText LineEditor::edit_line(std::string_view prompt, int& key) {
     if (key == keys::ctrl_left) key = '(';
     if (key == keys::ctrl_right) key = ')';
     Step step = act(out, s, key);
-    if (step == Step::finish) break;
-    if (step == Step::redraw) show_prompt(out, prompt, s, key);
+    if (step == Step::kFinish) break;
+    if (step == Step::kRedraw) show_prompt(out, prompt, s, key);
   }
   out.raw("\r");
   if (&out != &console_) {
@@ -96,10 +96,10 @@ void LineEditor::redraw_after_stop(Console& out, std::string_view prompt, State&
 // non-zero key puts the cursor back at the start of the text.
 void LineEditor::show_prompt(Console& out, std::string_view prompt, State& s, int key) {
   out.line(" ", true);
-  out.attr(Attr::bold);
+  out.attr(Attr::kBold);
   out.raw(prompt);
   out.raw("?");
-  out.attr(Attr::normal);
+  out.attr(Attr::kNormal);
   out.raw(" ");
   out.erase_to_line_end();
   write_from(out, s, 1, s.len);
@@ -115,26 +115,26 @@ void LineEditor::show_prompt(Console& out, std::string_view prompt, State& s, in
 // then (not on a full line, except Backspace, Left and Home) the editing
 // keys; any other extended key ends the input, a character is typed.
 LineEditor::Step LineEditor::act(Console& out, State& s, int key) {
-  if (ends_input(key)) return Step::finish;
+  if (ends_input(key)) return Step::kFinish;
   if (key == keys::esc) {
     out.raw(kEscEcho);
     s.len = 0;
-    return Step::finish;
+    return Step::kFinish;
   }
   if (key == keys::ctrl_e) {
     dos_escape(console_, keyboard_, interpreter_, kProgramName);
-    return Step::redraw;
+    return Step::kRedraw;
   }
   if (key == keys::ins) {
     toggle_insert(out, s);
-    return Step::more;
+    return Step::kMore;
   }
   bool full = s.len == EditText::kWidth;
-  if (full && key != keys::backspace && key != keys::left && key != keys::home) return Step::more;
-  if (act_on_move(out, s, key)) return Step::more;
-  if (key > 255) return Step::finish;
+  if (full && key != keys::backspace && key != keys::left && key != keys::home) return Step::kMore;
+  if (act_on_move(out, s, key)) return Step::kMore;
+  if (key > 255) return Step::kFinish;
   type(out, s, key);
-  return Step::more;
+  return Step::kMore;
 }
 
 // The editing keys; false when the key is none of them.
@@ -175,7 +175,7 @@ bool LineEditor::act_on_move(Console& out, State& s, int key) {
 // nobody sees it and the next byte is the next key, so it is not waited on.
 void LineEditor::toggle_insert(Console& out, State& s) {
   s.insert = !s.insert;
-  out.dos_char(s.insert ? DosChar::block : DosChar::bar);
+  out.dos_char(s.insert ? DosChar::kBlock : DosChar::kBar);
   if (keyboard_.is_terminal()) {
     out.flush();
     for (int i = 0; i < kIndicatorPolls; ++i) {

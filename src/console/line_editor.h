@@ -44,7 +44,7 @@ class LineEditor {
     int len = 0;  // 0..80
     bool insert = false;
   };
-  enum class Step { more, finish, redraw };
+  enum class Step { kMore, kFinish, kRedraw };
 
   Console& echo();
   int next_key();

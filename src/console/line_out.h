@@ -40,10 +40,10 @@ class ConsoleOut final : public LineOut {
   // stands for the one the next record would write before itself.
   void line_with_cut_mark(std::string_view record) override {
     c_.line(record, true);
-    c_.attr(Attr::blink);
+    c_.attr(Attr::kBlink);
     c_.raw(" ");
-    c_.dos_char(DosChar::angle);
-    c_.attr(Attr::normal);
+    c_.dos_char(DosChar::kAngle);
+    c_.attr(Attr::kNormal);
     c_.raw("\n");
   }
 

@@ -20,8 +20,8 @@ constexpr std::string_view kProgramName = "VORN";
 constexpr int kAnswerWidth = 40;
 using Answer = FixedText<kAnswerWidth>;
 
-constexpr Msg kHelpLines[] = {Msg::value_help_enter, Msg::value_help_special, Msg::value_help_formats,
-                              Msg::value_help_dos, Msg::value_help_reenter};
+constexpr Msg kHelpLines[] = {Msg::kValueHelpEnter, Msg::kValueHelpSpecial, Msg::kValueHelpFormats,
+                              Msg::kValueHelpDos, Msg::kValueHelpReenter};
 
 // The exponent layout with 4 significant digits: 0.1000E+301, -0.2500E-09.
 std::size_t exponent_form(double v, char* out, std::size_t size) {
@@ -111,7 +111,7 @@ bool ValuePrompt::ask(std::string_view prompt, double shown, double& value) {
       value = v;
       return true;
     }
-    show_record(text(Msg::value_bad_input));
+    show_record(text(Msg::kValueBadInput));
   }
 }
 
@@ -128,11 +128,7 @@ void ValuePrompt::show_record(std::string_view record, bool stay) {
 void ValuePrompt::show_prompt(std::string_view prompt, double shown) {
   Fixed11 number(shown);
   TextBuilder<1024> t;
-  t.add(' ')
-      .add(prompt)
-      .add(text(Msg::value_default_head))
-      .add(number.text)
-      .add(text(Msg::value_default_tail));
+  t.add(' ').add(prompt).add(text(Msg::kValueDefaultHead)).add(number.text).add(text(Msg::kValueDefaultTail));
   show_record(t, true);
 }
 

@@ -39,15 +39,15 @@ void Deriver::derive_function(std::string_view f, std::string_view g, std::strin
   Errors& errors = ws_.errors();
   errors.clear();
   Name fname(f), gname(g), arg(argname);
-  normalise_equation(fname, Squeeze::keep);
-  normalise_equation(gname, Squeeze::keep);
-  normalise_equation(arg, Squeeze::keep);
+  normalise_equation(fname, Squeeze::kKeep);
+  normalise_equation(gname, Squeeze::kKeep);
+  normalise_equation(arg, Squeeze::kKeep);
   status = 1;
   int gi = functions_.find_function(gname.view());
   int fi = functions_.find_function(fname.view());
-  if (gi >= 1 && gi <= Functions::kPermanent) return errors.report(Msg::redefine_permanent_function);
-  if (fi == 0) return errors.report(Msg::no_such_function);
-  if (fi <= Functions::kPermanent) return errors.report(Msg::not_user_function);
+  if (gi >= 1 && gi <= Functions::kPermanent) return errors.report(Msg::kRedefinePermanentFunction);
+  if (fi == 0) return errors.report(Msg::kNoSuchFunction);
+  if (fi <= Functions::kPermanent) return errors.report(Msg::kNotUserFunction);
   ws_.collect_garbage(functions_.roots());
   int copy = simplifier_.simplify_node(functions_.function_root(fi));
   if (errors.any()) return;
@@ -93,7 +93,7 @@ int Deriver::derivative(int root) {
     resume(w, n, saved, code);
   }
   int r = w.result;
-  if (ws_.kind(r) == Kind::MathOper && ws_.value(r) == 1.0) return ws_.rs(r);
+  if (ws_.kind(r) == Kind::kMathOper && ws_.value(r) == 1.0) return ws_.rs(r);
   return r;
 }
 
@@ -116,27 +116,27 @@ void Deriver::enter(Step& w) {
   int n = w.node;
   Kind k = ws_.kind(n);
   double v = ws_.value(n);
-  if (k == Kind::Value || (k == Kind::Variable && !is_argument(v))) return done(w, Workspace::ZERO);
-  if (k == Kind::Variable) return done(w, v > 0 ? Workspace::ONE : Workspace::MINUS_ONE);
-  if (k == Kind::Function) return descend(w, n, NIL, kCall, ws_.rs(n));
-  if (k != Kind::MathOper) return ws_.errors().report(Msg::deriv_unknown_operator);
+  if (k == Kind::kValue || (k == Kind::kVariable && !is_argument(v))) return done(w, Workspace::ZERO);
+  if (k == Kind::kVariable) return done(w, v > 0 ? Workspace::ONE : Workspace::MINUS_ONE);
+  if (k == Kind::kFunction) return descend(w, n, NIL, kCall, ws_.rs(n));
+  if (k != Kind::kMathOper) return ws_.errors().report(Msg::kDerivUnknownOperator);
   switch (ws_.oper_of(n)) {
-    case IOPR: return descend(w, n, NIL, kGroup, ws_.rs(n));
-    case ADD:
-    case MINUS: return descend(w, n, NIL, kSumLeft, ws_.ls(n));
-    case MULT: return descend(w, n, NIL, kProductRight, ws_.rs(n));
-    case DIV: return descend(w, n, NIL, kQuotientLeft, ws_.ls(n));
-    case EXP: {
+    case kOpGroup: return descend(w, n, NIL, kGroup, ws_.rs(n));
+    case kOpAdd:
+    case kOpMinus: return descend(w, n, NIL, kSumLeft, ws_.ls(n));
+    case kOpMult: return descend(w, n, NIL, kProductRight, ws_.rs(n));
+    case kOpDiv: return descend(w, n, NIL, kQuotientLeft, ws_.ls(n));
+    case kOpPower: {
       // An exponent is constant when it is a number or a variable other than
       // the argument, also behind brackets and signs: -(2), ((A)).
       int b = ws_.rs(n);
       while (ws_.isiopr(b)) b = ws_.rs(b);
       Kind bk = ws_.kind(b);
-      bool constant = bk == Kind::Value || (bk == Kind::Variable && !is_argument(ws_.value(b)));
+      bool constant = bk == Kind::kValue || (bk == Kind::kVariable && !is_argument(ws_.value(b)));
       return descend(w, n, NIL, constant ? kPowerConst : kPowerLeft, ws_.ls(n));
     }
-    case MODOP: return ws_.errors().report(Msg::derivative_of_mod);
-    default: return ws_.errors().report(Msg::deriv_unknown_operator);
+    case kOpMod: return ws_.errors().report(Msg::kDerivativeOfMod);
+    default: return ws_.errors().report(Msg::kDerivUnknownOperator);
   }
 }
 
@@ -154,20 +154,20 @@ void Deriver::resume(Step& w, int n, int saved, int code) {
       if (builders_.is_zero(r)) return done(w, Workspace::ZERO);
       int fd = function_derivative(static_cast<int>(ws_.value(n)), b);
       if (ws_.errors().any()) return;
-      return done(w, build(MULT, fd, r));
+      return done(w, build(kOpMult, fd, r));
     }
     case kSumLeft: return descend(w, n, r, kSumRight, b);
     case kSumRight:  // d(a +- b) = d(a) +- d(b)
       return done(w, build(ws_.oper_of(n), saved, r));
-    case kProductRight: return descend(w, n, build(MULT, a, r), kProductLeft, a);
+    case kProductRight: return descend(w, n, build(kOpMult, a, r), kProductLeft, a);
     case kProductLeft:  // d(a*b) = a*d(b) + d(a)*b
-      return done(w, build(ADD, saved, build(MULT, r, b)));
-    case kQuotientLeft: return descend(w, n, build(MULT, r, b), kQuotientRight, b);
+      return done(w, build(kOpAdd, saved, build(kOpMult, r, b)));
+    case kQuotientLeft: return descend(w, n, build(kOpMult, r, b), kQuotientRight, b);
     case kQuotientRight: return done(w, finish_quotient(n, saved, r));
     case kPowerConst: return done(w, constant_power(n, r));
     case kPowerLeft: return descend(w, n, r, kPowerRight, b);
     case kPowerRight: return done(w, finish_power(n, saved, r));
-    default: return ws_.errors().stop(Msg::stop_deriv_continuation);
+    default: return ws_.errors().stop(Msg::kStopDerivContinuation);
   }
 }
 
@@ -175,10 +175,10 @@ void Deriver::resume(Step& w, int n, int saved, int code) {
 int Deriver::finish_quotient(int n, int t1, int db) {
   int a = ws_.ls(n);
   int b = ws_.rs(n);
-  int t2 = build(MULT, a, db);
-  int numerator = build(MINUS, t1, t2);
-  int denominator = build(EXP, ws_.ismath(b) ? builders_.bracket(b) : b, Workspace::TWO);
-  return build(DIV, numerator, denominator);
+  int t2 = build(kOpMult, a, db);
+  int numerator = build(kOpMinus, t1, t2);
+  int denominator = build(kOpPower, ws_.ismath(b) ? builders_.bracket(b) : b, Workspace::TWO);
+  return build(kOpDiv, numerator, denominator);
 }
 
 // d(a^c) = d(a)*(c*a^(c-1)). A power of two numbers is a constant: it is
@@ -189,12 +189,12 @@ int Deriver::constant_power(int n, int da) {
   int a = ws_.ls(n);
   int b = ws_.rs(n);
   if (builders_.is_number(a) && builders_.is_number(b)) {
-    math_.apply_operator(Kind::MathOper, EXP, builders_.number_of(a), builders_.number_of(b));
+    math_.apply_operator(Kind::kMathOper, kOpPower, builders_.number_of(a), builders_.number_of(b));
     return Workspace::ZERO;
   }
   if (builders_.is_zero(da)) return Workspace::ZERO;
-  int p = build(EXP, a, build(MINUS, b, Workspace::ONE));
-  return build(MULT, da, build(MULT, b, p));
+  int p = build(kOpPower, a, build(kOpMinus, b, Workspace::ONE));
+  return build(kOpMult, da, build(kOpMult, b, p));
 }
 
 // d(a^b) = (LOG([a])*d(b) + (b/a)*d(a)) * a^b; an exponent whose derivative
@@ -203,12 +203,12 @@ int Deriver::finish_power(int n, int da, int db) {
   if (builders_.is_zero(db)) return constant_power(n, da);
   int a = ws_.ls(n);
   int b = ws_.rs(n);
-  int p = build(EXP, a, b);
-  int t1 = build(MULT, builders_.log_of(a), db);
-  int t2 = build(DIV, b, a);
-  int t3 = build(MULT, t2, da);
-  int s = build(ADD, t1, t3);
-  return build(MULT, s, p);
+  int p = build(kOpPower, a, b);
+  int t1 = build(kOpMult, builders_.log_of(a), db);
+  int t2 = build(kOpDiv, b, a);
+  int t3 = build(kOpMult, t2, da);
+  int s = build(kOpAdd, t1, t3);
+  return build(kOpMult, s, p);
 }
 
 // After an error the walk leaves the stack as it found it.

@@ -22,7 +22,7 @@ int Deriver::raw(int op, int a, int b) {
   return n;
 }
 
-int Deriver::log_ten() { return call(LOG_F, builders_.bracket(Workspace::TEN)); }
+int Deriver::log_ten() { return call(kLog, builders_.bracket(Workspace::TEN)); }
 
 int Deriver::function_derivative(int f, int u) {
   int k = f < 0 ? -f : f;
@@ -33,7 +33,7 @@ int Deriver::function_derivative(int f, int u) {
   if (k > Functions::kPermanent) {
     tree = derivative_function(k);
     if (tree == NIL) {
-      errors.report(Msg::undefined_derivative);
+      errors.report(Msg::kUndefinedDerivative);
       return NIL;
     }
     ws_.set_rs(tree, u);
@@ -41,34 +41,35 @@ int Deriver::function_derivative(int f, int u) {
     const DerivativeRule& rule = permanent(k).derivative;
     sign = s * rule.sign;
     switch (rule.shape) {
-      case Shape::call: tree = call(rule.g, u); break;
-      case Shape::one_over_square:
-        tree = raw(DIV, Workspace::ONE, raw(EXP, call(rule.g, u), Workspace::TWO));
+      case Shape::kCall: tree = call(rule.g, u); break;
+      case Shape::kOneOverSquare:
+        tree = raw(kOpDiv, Workspace::ONE, raw(kOpPower, call(rule.g, u), Workspace::TWO));
         break;
-      case Shape::arc_sine:
-      case Shape::arc_cosine: {
-        int root = call(SQRT_F, builders_.bracket(raw(MINUS, Workspace::ONE, raw(EXP, u, Workspace::TWO))));
-        int one = rule.shape == Shape::arc_sine ? Workspace::ONE : Workspace::MINUS_ONE;
-        tree = raw(DIV, one, builders_.bracket(root));
+      case Shape::kArcSine:
+      case Shape::kArcCosine: {
+        int root =
+            call(kSqrt, builders_.bracket(raw(kOpMinus, Workspace::ONE, raw(kOpPower, u, Workspace::TWO))));
+        int one = rule.shape == Shape::kArcSine ? Workspace::ONE : Workspace::MINUS_ONE;
+        tree = raw(kOpDiv, one, builders_.bracket(root));
         break;
       }
-      case Shape::arc_tangent:
-        tree = raw(DIV, Workspace::ONE,
-                   builders_.bracket(raw(ADD, Workspace::ONE, raw(EXP, u, Workspace::TWO))));
+      case Shape::kArcTangent:
+        tree = raw(kOpDiv, Workspace::ONE,
+                   builders_.bracket(raw(kOpAdd, Workspace::ONE, raw(kOpPower, u, Workspace::TWO))));
         break;
-      case Shape::power_of_ten: tree = raw(MULT, call(rule.g, u), log_ten()); break;
-      case Shape::logarithm: tree = raw(DIV, Workspace::ONE, u); break;
-      case Shape::logarithm10:
-        tree = raw(DIV, Workspace::ONE, builders_.bracket(raw(MULT, u, log_ten())));
+      case Shape::kPowerOfTen: tree = raw(kOpMult, call(rule.g, u), log_ten()); break;
+      case Shape::kLogarithm: tree = raw(kOpDiv, Workspace::ONE, u); break;
+      case Shape::kLogarithm10:
+        tree = raw(kOpDiv, Workspace::ONE, builders_.bracket(raw(kOpMult, u, log_ten())));
         break;
-      case Shape::square_root:
-        tree = raw(DIV, Workspace::ONE, builders_.bracket(raw(MULT, Workspace::TWO, call(rule.g, u))));
+      case Shape::kSquareRoot:
+        tree = raw(kOpDiv, Workspace::ONE, builders_.bracket(raw(kOpMult, Workspace::TWO, call(rule.g, u))));
         break;
-      case Shape::linear: tree = call(rule.g, Workspace::ONE); break;
-      case Shape::undefined: errors.report(Msg::derivative_undefined); return NIL;
-      case Shape::factorial: errors.report(Msg::derivative_undefined_fact); return NIL;
+      case Shape::kLinear: tree = call(rule.g, Workspace::ONE); break;
+      case Shape::kUndefined: errors.report(Msg::kDerivativeUndefined); return NIL;
+      case Shape::kFactorial: errors.report(Msg::kDerivativeUndefinedFact); return NIL;
     }
-    if (rule.factor != NO_FUNCTION) tree = call(rule.factor, tree);
+    if (rule.factor != kNoFunction) tree = call(rule.factor, tree);
   }
   int group = ws_.make_oper(static_cast<float>(sign));
   ws_.set_rs(group, tree);

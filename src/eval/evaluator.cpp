@@ -23,7 +23,7 @@ enum Pending : std::int16_t {
 };
 
 bool is_user_call(Kind kind, double code) {
-  return kind == Kind::Function && std::fabs(code) > Functions::kPermanent;
+  return kind == Kind::kFunction && std::fabs(code) > Functions::kPermanent;
 }
 
 // A function code as a table number; codes beyond the table name no slot.
@@ -80,11 +80,11 @@ double Evaluator::evaluate_tree(int root, int argument_head) {
   // Whether node n is a number or a variable, and then its value in v.
   auto leaf_value = [&ws, &variables](int n, double& v) {
     Kind k = ws.kind(n);
-    if (k == Kind::Value) {
+    if (k == Kind::kValue) {
       v = ws.value(n);
       return true;
     }
-    if (k == Kind::Variable) {
+    if (k == Kind::kVariable) {
       v = variables.variable_value(ws.value(n));
       return true;
     }
@@ -93,7 +93,7 @@ double Evaluator::evaluate_tree(int root, int argument_head) {
   // Whether node n is a bracket group over a number or a variable, and then
   // its value in v.
   auto bracketed_leaf = [&ws, &leaf_value](int n, double& v) {
-    if (ws.kind(n) != Kind::MathOper) return false;
+    if (ws.kind(n) != Kind::kMathOper) return false;
     double sign = ws.value(n);
     if (sign != 1.0 && sign != -1.0) return false;
     double y = 0.0;
@@ -103,7 +103,7 @@ double Evaluator::evaluate_tree(int root, int argument_head) {
   };
   // A completed step: false when the math module reported.
   auto binary = [&](Kind kind, double code, double x, double y, double& r) {
-    if (kind == Kind::MathOper && MathModule::common_operator(code, x, y, r)) return true;
+    if (kind == Kind::kMathOper && MathModule::common_operator(code, x, y, r)) return true;
     r = math_.apply_operator(kind, code, x, y);
     return !errors_.any();
   };
@@ -123,14 +123,14 @@ double Evaluator::evaluate_tree(int root, int argument_head) {
       // Operators first: a leaf is walked only at the root or where no
       // shortcut took it.
       bool unary = false;
-      if (node.kind == Kind::MathOper) {
+      if (node.kind == Kind::kMathOper) {
         unary = std::fabs(code) == 1.0;
-      } else if (node.kind == Kind::Function) {
+      } else if (node.kind == Kind::kFunction) {
         unary = true;
-      } else if (node.kind == Kind::Value) {
+      } else if (node.kind == Kind::kValue) {
         r = code;
         break;
-      } else if (node.kind == Kind::Variable) {
+      } else if (node.kind == Kind::kVariable) {
         r = variables.variable_value(code);
         break;
       }
@@ -144,8 +144,8 @@ double Evaluator::evaluate_tree(int root, int argument_head) {
         // A call's argument is a bracket group: over a leaf, it is read at
         // once where its entry would fit too.
         if (double v = 0.0; leaf_value(node.rs, v) ||
-                            (node.kind == Kind::Function && last - top >= 2 && bracketed_leaf(node.rs, v))) {
-          if (node.kind == Kind::MathOper) {
+                            (node.kind == Kind::kFunction && last - top >= 2 && bracketed_leaf(node.rs, v))) {
+          if (node.kind == Kind::kMathOper) {
             r = code < 0 ? -v : v;  // a bracket group, negated by -1
             break;
           }
@@ -160,7 +160,7 @@ double Evaluator::evaluate_tree(int root, int argument_head) {
           break;
         }
         ++top;
-        if (node.kind == Kind::MathOper) {
+        if (node.kind == Kind::kMathOper) {
           top->a = code < 0 ? kNegatedBracket : kBracket;
         } else {
           top->a = is_user_call(node.kind, code) ? kUserArgument : kFunction;
@@ -235,7 +235,7 @@ double Evaluator::evaluate_tree(int root, int argument_head) {
           --top;
           leave_user_function();
           break;
-        default: errors_.stop(Msg::stop_walk_state);
+        default: errors_.stop(Msg::kStopWalkState);
       }
     }
   }
@@ -251,7 +251,7 @@ bool Evaluator::enter_user_function(double code, double argument, int& body_root
 WorkStack::Entry* Evaluator::enter_call(WorkStack::Entry* top, double code, double argument, int& body_root) {
   body_root = functions_.function_root(function_number(code));
   if (body_root == NIL) {
-    errors_.report(Msg::deleted_function);
+    errors_.report(Msg::kDeletedFunction);
     stack_.set_top(top);
     return nullptr;
   }
@@ -261,7 +261,7 @@ WorkStack::Entry* Evaluator::enter_call(WorkStack::Entry* top, double code, doub
     ++top;
     top->a = code < 0 ? kNegatedBody : kBody;
   }
-  int a = ws_.make_leaf(argument, Kind::Value);
+  int a = ws_.make_leaf(argument, Kind::kValue);
   if (errors_.any() || a == NIL) {
     errors_.report(" ");
     stack_.set_top(top);

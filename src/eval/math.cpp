@@ -11,25 +11,25 @@ namespace vorn {
 
 std::optional<Msg> rules::uncommon_refusal(const Permanent& p, double y) {
   constexpr double kTangentEps = static_cast<double>(1.0E-4f);
-  bool degrees = p.unit == AngleUnit::degrees;
+  bool degrees = p.unit == AngleUnit::kDegrees;
   switch (p.evaluation.domain) {
-    case Domain::tangent:
-      if (limits::angle_too_large(y)) return Msg::trig_large;
+    case Domain::kTangent:
+      if (limits::angle_too_large(y)) return Msg::kTrigLarge;
       if (degrees) {
-        if (std::fabs(amod(y - 90, 180)) < kTangentEps) return Msg::tangent_degrees;
+        if (std::fabs(amod(y - 90, 180)) < kTangentEps) return Msg::kTangentDegrees;
       } else if (std::fabs(amod(y - kPi / 2, kPi)) < kTangentEps) {
-        return Msg::tangent_radians;
+        return Msg::kTangentRadians;
       }
       return std::nullopt;
-    case Domain::arcsin:
+    case Domain::kArcsin:
       if (std::fabs(y) <= 1) return std::nullopt;
-      return degrees ? Msg::arcsin_degrees : Msg::arcsin_radians;
-    case Domain::arccos:
+      return degrees ? Msg::kArcsinDegrees : Msg::kArcsinRadians;
+    case Domain::kArccos:
       if (std::fabs(y) <= 1) return std::nullopt;
-      return degrees ? Msg::arccos_degrees : Msg::arccos_radians;
-    case Domain::factorial:
-      if (y > 170 || y < 0) return Msg::factorial_range;
-      if (y != std::trunc(y)) return Msg::factorial_fraction;
+      return degrees ? Msg::kArccosDegrees : Msg::kArccosRadians;
+    case Domain::kFactorial:
+      if (y > 170 || y < 0) return Msg::kFactorialRange;
+      if (y != std::trunc(y)) return Msg::kFactorialFraction;
       return std::nullopt;
     default: return std::nullopt;  // the common domains: refusal tests them
   }
@@ -42,35 +42,35 @@ double MathModule::fail(Msg message) {
 
 double MathModule::finite(double v) {
   if (std::isfinite(v)) return v;
-  return fail(Msg::overflow);
+  return fail(Msg::kOverflow);
 }
 
 double MathModule::apply_operator(Kind kind, double code, double x, double y) {
-  if (kind != Kind::MathOper)
-    return kind == Kind::Function ? permanent_function(code, y) : fail(Msg::math_failure);
+  if (kind != Kind::kMathOper)
+    return kind == Kind::kFunction ? permanent_function(code, y) : fail(Msg::kMathFailure);
   if (double r = 0.0; common_operator(code, x, y, r)) return r;
   // What the common road leaves: a result out of range, a division by zero,
   // the general power, the bracket group and the remainder. The code is
   // compared as a double: one that is no whole number from 1 to 7 (or -1)
   // matches none.
   auto is = [code](int oper) { return code == static_cast<double>(oper); };
-  if (is(ADD) || is(MULT) || is(MINUS)) return fail(Msg::overflow);
-  if (is(DIV)) return fail(y != 0 ? Msg::overflow : x == 0 ? Msg::zero_over_zero : Msg::divide_by_0);
-  if (is(EXP)) return power(x, y);
-  if (is(IOPR)) return y;
-  if (is(-IOPR)) return -y;
-  if (is(MODOP)) {
-    if (y == 0) return x == 0 ? 0.0 : fail(Msg::divide_by_0);
+  if (is(kOpAdd) || is(kOpMult) || is(kOpMinus)) return fail(Msg::kOverflow);
+  if (is(kOpDiv)) return fail(y != 0 ? Msg::kOverflow : x == 0 ? Msg::kZeroOverZero : Msg::kDivideBy0);
+  if (is(kOpPower)) return power(x, y);
+  if (is(kOpGroup)) return y;
+  if (is(-kOpGroup)) return -y;
+  if (is(kOpMod)) {
+    if (y == 0) return x == 0 ? 0.0 : fail(Msg::kDivideBy0);
     return finite(rules::amod(x, y));
   }
-  return fail(Msg::unknown_math_operator);
+  return fail(Msg::kUnknownMathOperator);
 }
 
 // Whole exponents up to 100 on a product base are repeated products; the
 // rest go to the platform's power.
 double MathModule::power(double x, double y) {
   if (x == 0) {
-    if (y < 0) return fail(Msg::zero_power);
+    if (y < 0) return fail(Msg::kZeroPower);
     return y == 0 ? 1.0 : 0.0;
   }
   if (y == 0) return 1.0;
@@ -81,8 +81,8 @@ double MathModule::power(double x, double y) {
   double t = y * std::log(ax);
   // Only a result too large is refused; one that underflows is a value, the
   // subnormal or 0, as the product of the same factors would be.
-  if (t > 700) return fail(Msg::power_too_large);
-  if (x < 0 && y != std::trunc(y)) return fail(Msg::power_negative);
+  if (t > 700) return fail(Msg::kPowerTooLarge);
+  if (x < 0 && y != std::trunc(y)) return fail(Msg::kPowerNegative);
   // A NaN exponent has no whole part to convert: the platform's power.
   if (std::fabs(y) > 100 || std::isnan(y)) return finite(std::pow(x, y));
   auto k = static_cast<std::int32_t>(std::trunc(y));
@@ -102,7 +102,7 @@ double MathModule::permanent_function(double code, double y) {
   const Permanent& p = permanent(f);
   if (std::optional<Msg> message = rules::refusal(p, y)) return fail(*message);
   if (p.evaluation.value == nullptr) return (code < 0 ? -1.0 : 1.0) * power(10, y);  // with the power's tests
-  return fail(Msg::overflow);
+  return fail(Msg::kOverflow);
 }
 
 }  // namespace vorn

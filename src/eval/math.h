@@ -78,13 +78,13 @@ std::optional<Msg> uncommon_refusal(const Permanent& p, double y);
 inline std::optional<Msg> refusal(const Permanent& p, double y) {
   auto refused_when = [](bool refused, Msg m) { return refused ? std::optional<Msg>(m) : std::nullopt; };
   switch (p.evaluation.domain) {
-    case Domain::any:
-    case Domain::power_of_ten: return std::nullopt;
-    case Domain::angle: return refused_when(limits::angle_too_large(y), Msg::trig_large);
-    case Domain::exponent: return refused_when(limits::exponent_too_large(y), Msg::exponent_large);
-    case Domain::logarithm: return refused_when(y <= 0, Msg::log_refused);
-    case Domain::logarithm10: return refused_when(y <= 0, Msg::log10_refused);
-    case Domain::square_root: return refused_when(y < 0, Msg::sqrt_negative);
+    case Domain::kAny:
+    case Domain::kPowerOfTen: return std::nullopt;
+    case Domain::kAngle: return refused_when(limits::angle_too_large(y), Msg::kTrigLarge);
+    case Domain::kExponent: return refused_when(limits::exponent_too_large(y), Msg::kExponentLarge);
+    case Domain::kLogarithm: return refused_when(y <= 0, Msg::kLogRefused);
+    case Domain::kLogarithm10: return refused_when(y <= 0, Msg::kLog10Refused);
+    case Domain::kSquareRoot: return refused_when(y < 0, Msg::kSqrtNegative);
     default: return uncommon_refusal(p, y);
   }
 }
@@ -109,15 +109,15 @@ class MathModule {
   static bool common_operator(double code, double x, double y, double& r) {
     auto is = [code](Oper oper) { return code == static_cast<double>(oper); };
     double v = 0.0;
-    if (is(ADD)) {
+    if (is(kOpAdd)) {
       v = x + y;
-    } else if (is(MULT)) {
+    } else if (is(kOpMult)) {
       v = x * y;
-    } else if (is(MINUS)) {
+    } else if (is(kOpMinus)) {
       v = x - y;
-    } else if (is(DIV) && y != 0) {
+    } else if (is(kOpDiv) && y != 0) {
       v = x / y;
-    } else if (!(is(EXP) && rules::product_power(x, y, v))) {
+    } else if (!(is(kOpPower) && rules::product_power(x, y, v))) {
       return false;
     }
     if (!std::isfinite(v)) return false;
@@ -134,7 +134,7 @@ class MathModule {
     const Permanent& p = permanent(f);
     const Evaluation& e = p.evaluation;
     if (e.value == nullptr) return false;
-    if (e.domain != Domain::any && rules::refusal(p, y)) return false;
+    if (e.domain != Domain::kAny && rules::refusal(p, y)) return false;
     double v = (code < 0 ? -1.0 : 1.0) * e.value(y);
     if (e.may_overflow && !std::isfinite(v)) return false;
     r = v;

@@ -15,7 +15,7 @@ bool permanent_name(const Name& name) { return name.blank() || name == "E" || na
 
 Name normalised_name(std::string_view text) {
   Name name(text);
-  normalise_equation(name, Squeeze::remove);
+  normalise_equation(name, Squeeze::kRemove);
   return name;
 }
 
@@ -37,7 +37,7 @@ std::string_view Statements::load(std::string_view text) {
   Line& buffer = lexer_.buffer();
   buffer.assign(text);
   int n = std::min(static_cast<int>(text.size()), Line::kWidth);
-  int kept = normalise_equation(buffer.writable(), n, Squeeze::keep, Line::kWidth);
+  int kept = normalise_equation(buffer.writable(), n, Squeeze::kKeep, Line::kWidth);
   buffer.mark_blank_after(kept);
   return buffer.view().substr(0, static_cast<std::size_t>(kept));
 }
@@ -75,7 +75,7 @@ void Statements::assign_text(double& result, std::string_view name, std::string_
   errors_.clear();
   status = 1;
   if (permanent_name(target)) {
-    errors_.report(Msg::redefine_permanent_variable);
+    errors_.report(Msg::kRedefinePermanentVariable);
     return;
   }
   double value = result;
@@ -99,12 +99,12 @@ void Statements::define_text(std::string_view fname, std::string_view argname, s
   errors_.clear();
   status = 1;
   if (permanent_name(argument)) {
-    errors_.report(Msg::permanent_argument);
+    errors_.report(Msg::kPermanentArgument);
     return;
   }
   int number = functions_.find_function(function);
   if (number >= 1 && number <= Functions::kPermanent) {
-    errors_.report(Msg::redefine_permanent_function);
+    errors_.report(Msg::kRedefinePermanentFunction);
     return;
   }
   if (!read_tree(equation, argument)) return;

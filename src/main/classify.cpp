@@ -78,31 +78,31 @@ bool Classifier::classify_line(const Line& line, Statement& st) {
       close = line.position_of(')');
       if (close > q) close = 0;
       if (!(open + 1 < close)) {
-        errors_.report(Msg::bad_function_definition);
+        errors_.report(Msg::kBadFunctionDefinition);
         return false;
       }
     }
   }
   if (const CommandWord* w = command_word(t)) {
-    st.klass = w->klass;
+    st.kind = w->kind;
     switch (w->operands) {
-      case Operands::none: break;
-      case Operands::rest_of_line: rest_of_line(line, static_cast<int>(w->word.size()), st.text); break;
-      case Operands::deriv_words: deriv_words(line, st); break;
-      case Operands::simp_words: simp_words(line, st); break;
+      case Operands::kNone: break;
+      case Operands::kRestOfLine: rest_of_line(line, static_cast<int>(w->word.size()), st.text); break;
+      case Operands::kDerivWords: deriv_words(line, st); break;
+      case Operands::kSimpWords: simp_words(line, st); break;
     }
     return true;
   }
   if (q == 0) {
-    st.klass = ST_EQUATION;
+    st.kind = StatementKind::kEquation;
     st.text.copy_from(line);
   } else if (open > 0) {
-    st.klass = ST_DEFINE_FUNCTION;
+    st.kind = StatementKind::kDefineFunction;
     st.first = line.sub(1, open - 1);
     st.second = line.sub(open + 1, close - 1);
     st.text = line.sub(q + 1, last);
   } else {
-    st.klass = ST_ASSIGN;
+    st.kind = StatementKind::kAssign;
     st.first = line.sub(1, q - 1);
     st.text = line.sub(q + 1, last);
     st.flag = line.sub(q + 1, q + 2) == std::string_view("/S");

@@ -6,33 +6,34 @@
 
 namespace vorn {
 
-// Statement classes; the values are fixed and compared as numbers.
-enum StatementClass : int {
-  ST_EXIT = 1,
-  ST_ASSIGN = 2,
-  ST_DEFINE_FUNCTION = 3,
-  ST_VAR = 4,
-  ST_FUN = 5,
-  ST_HELP = 6,
-  ST_EQUATION = 7,
-  ST_OUT = 9,
-  ST_INIT = 10,
-  ST_DEFINE = 11,
-  ST_RADIANS = 12,
-  ST_DEGREES = 13,
-  ST_DERIV = 14,
-  ST_IN = 15,
-  ST_SUM = 16,
-  ST_REM = 17,
-  ST_SIMP = 18,
-  ST_LATEX = 19,
-  ST_PLOT = 20,
+// What a statement asks for; the values are fixed and compared as numbers.
+enum class StatementKind : int {
+  kNone = 0,
+  kExit = 1,
+  kAssign = 2,
+  kDefineFunction = 3,
+  kVar = 4,
+  kFun = 5,
+  kHelp = 6,
+  kEquation = 7,
+  kOut = 9,
+  kInit = 10,
+  kDefine = 11,
+  kRadians = 12,
+  kDegrees = 13,
+  kDeriv = 14,
+  kIn = 15,
+  kSum = 16,
+  kRem = 17,
+  kSimp = 18,
+  kLatex = 19,
+  kPlot = 20,
 };
 
 // The operand fields. The names are blanked at every classification; the
 // text, the flag and the level are set only by the classes that use them.
 struct Statement {
-  int klass = 0;
+  StatementKind kind = StatementKind::kNone;
   Line text;
   Name first;
   FixedText<62> second;

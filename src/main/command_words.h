@@ -13,23 +13,23 @@ namespace vorn {
 
 // How a line (trimmed) matches a command word.
 enum class Match {
-  first_chars,  // the line starts with the word: /OUTPUT is /OUT
-  whole_line,   // the line is the word: /RADIANS X is an equation
+  kFirstChars,  // the line starts with the word: /OUTPUT is /OUT
+  kWholeLine,   // the line is the word: /RADIANS X is an equation
 };
 
 // What the statement takes from the line after the word.
 enum class Operands {
-  none,
-  rest_of_line,  // the text after the word and its separators, blank when glued (/OUTX.LST)
-  deriv_words,   // the function and the derivative's name
-  simp_words,    // a level digit, the function and the result's name, each optional
+  kNone,
+  kRestOfLine,  // the text after the word and its separators, blank when glued (/OUTX.LST)
+  kDerivWords,  // the function and the derivative's name
+  kSimpWords,   // a level digit, the function and the result's name, each optional
 };
 
 struct CommandWord {
   std::string_view word;
   Match match;
   Operands operands;
-  StatementClass klass;
+  StatementKind kind;
   Vorn::Flow (Vorn::*action)();  // nullptr: the word is read and does nothing
 };
 
@@ -38,23 +38,23 @@ struct CommandWords {
   // Tested in this order; the first match wins (so /INIT and /OUT come
   // before /IN).
   static constexpr CommandWord kRows[] = {
-      {"HELP", Match::first_chars, Operands::none, ST_HELP, &Vorn::help_command},
-      {"/INIT", Match::first_chars, Operands::none, ST_INIT, nullptr},
-      {"/DEFINE", Match::first_chars, Operands::none, ST_DEFINE, &Vorn::ask_variable_values},
-      {"/DERIV", Match::first_chars, Operands::deriv_words, ST_DERIV, &Vorn::deriv_command},
-      {"/RADIANS", Match::whole_line, Operands::none, ST_RADIANS, &Vorn::radians_command},
-      {"/DEGREES", Match::whole_line, Operands::none, ST_DEGREES, &Vorn::degrees_command},
-      {"/OUT", Match::first_chars, Operands::rest_of_line, ST_OUT, &Vorn::out_command},
-      {"/IN", Match::first_chars, Operands::rest_of_line, ST_IN, &Vorn::in_command},
-      {"/VAR", Match::first_chars, Operands::rest_of_line, ST_VAR, &Vorn::var_command},
-      {"/FUN", Match::first_chars, Operands::none, ST_FUN, nullptr},
-      {"/SUM", Match::first_chars, Operands::rest_of_line, ST_SUM, &Vorn::sum_command},
-      {"/REM", Match::first_chars, Operands::rest_of_line, ST_REM, &Vorn::rem_command},
-      {"/SIMP", Match::first_chars, Operands::simp_words, ST_SIMP, &Vorn::simp_command},
-      {"/LATEX", Match::first_chars, Operands::rest_of_line, ST_LATEX, &Vorn::latex_command},
-      {"/PLOT", Match::first_chars, Operands::rest_of_line, ST_PLOT, &Vorn::plot_command},
-      {"EXIT", Match::whole_line, Operands::none, ST_EXIT, &Vorn::exit_command},
-      {"QUIT", Match::whole_line, Operands::none, ST_EXIT, &Vorn::exit_command},
+      {"HELP", Match::kFirstChars, Operands::kNone, StatementKind::kHelp, &Vorn::help_command},
+      {"/INIT", Match::kFirstChars, Operands::kNone, StatementKind::kInit, nullptr},
+      {"/DEFINE", Match::kFirstChars, Operands::kNone, StatementKind::kDefine, &Vorn::ask_variable_values},
+      {"/DERIV", Match::kFirstChars, Operands::kDerivWords, StatementKind::kDeriv, &Vorn::deriv_command},
+      {"/RADIANS", Match::kWholeLine, Operands::kNone, StatementKind::kRadians, &Vorn::radians_command},
+      {"/DEGREES", Match::kWholeLine, Operands::kNone, StatementKind::kDegrees, &Vorn::degrees_command},
+      {"/OUT", Match::kFirstChars, Operands::kRestOfLine, StatementKind::kOut, &Vorn::out_command},
+      {"/IN", Match::kFirstChars, Operands::kRestOfLine, StatementKind::kIn, &Vorn::in_command},
+      {"/VAR", Match::kFirstChars, Operands::kRestOfLine, StatementKind::kVar, &Vorn::var_command},
+      {"/FUN", Match::kFirstChars, Operands::kNone, StatementKind::kFun, nullptr},
+      {"/SUM", Match::kFirstChars, Operands::kRestOfLine, StatementKind::kSum, &Vorn::sum_command},
+      {"/REM", Match::kFirstChars, Operands::kRestOfLine, StatementKind::kRem, &Vorn::rem_command},
+      {"/SIMP", Match::kFirstChars, Operands::kSimpWords, StatementKind::kSimp, &Vorn::simp_command},
+      {"/LATEX", Match::kFirstChars, Operands::kRestOfLine, StatementKind::kLatex, &Vorn::latex_command},
+      {"/PLOT", Match::kFirstChars, Operands::kRestOfLine, StatementKind::kPlot, &Vorn::plot_command},
+      {"EXIT", Match::kWholeLine, Operands::kNone, StatementKind::kExit, &Vorn::exit_command},
+      {"QUIT", Match::kWholeLine, Operands::kNone, StatementKind::kExit, &Vorn::exit_command},
   };
 };
 
@@ -71,15 +71,15 @@ constexpr const CommandWord* command_word(std::string_view t) {
   if (t.empty() || !kCommandStarts[static_cast<unsigned char>(t[0])]) return nullptr;
   for (const CommandWord& w : CommandWords::kRows) {
     if (w.word[0] != t[0]) continue;  // EXP(...) is compared with EXIT only
-    if (w.match == Match::whole_line ? t == w.word : t.substr(0, w.word.size()) == w.word) return &w;
+    if (w.match == Match::kWholeLine ? t == w.word : t.substr(0, w.word.size()) == w.word) return &w;
   }
   return nullptr;
 }
 
-// The first row of statement class klass, or nullptr.
-constexpr const CommandWord* command_word_of_class(int klass) {
+// The first row of statement kind, or nullptr.
+constexpr const CommandWord* command_word_of_kind(StatementKind kind) {
   for (const CommandWord& w : CommandWords::kRows)
-    if (w.klass == klass) return &w;
+    if (w.kind == kind) return &w;
   return nullptr;
 }
 

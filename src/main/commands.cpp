@@ -15,7 +15,7 @@ namespace vorn {
 // characters.
 void Vorn::list_variables(LineOut& unit, std::string_view text) {
   errors().clear();
-  console_.message(Msg::variables_head);
+  console_.message(Msg::kVariablesHead);
   Name wanted(text.substr(0, std::min<std::size_t>(text.size(), Name::kWidth)));
   bool all = trim_right(text).empty();
   for (int i = Variables::kPiSlot; i <= system_.variables.variable_count(); ++i) {
@@ -33,21 +33,21 @@ void Vorn::list_variables(LineOut& unit, std::string_view text) {
 // /DEFINE: a value prompt for each user variable, its value the default.
 Vorn::Flow Vorn::ask_variable_values() {
   if (system_.variables.user_variable_count() <= 0) {
-    console_.message(Msg::no_user_variables);
-    return Flow::next;
+    console_.message(Msg::kNoUserVariables);
+    return Flow::kNext;
   }
-  console_.message(Msg::assign_values);
+  console_.message(Msg::kAssignValues);
   for (int i = Variables::kFirstUser; i <= system_.variables.variable_count(); ++i) {
     const Name* name = system_.variables.variable_name(i);
-    if (name == nullptr) return Flow::next;
+    if (name == nullptr) return Flow::kNext;
     Name keep = *name;
     double v = system_.variables.variable_value(i);
     TextBuilder<> prompt;
-    prompt.add(text(Msg::variable_prompt)).add(keep.view());
+    prompt.add(text(Msg::kVariablePrompt)).add(keep.view());
     v = io_.prompts.ask_value(prompt, v);
     system_.variables.set_variable(i, keep.view(), v);
   }
-  return Flow::next;
+  return Flow::kNext;
 }
 
 // The listing of one function on the console and, when open, in the file.
@@ -62,7 +62,7 @@ Vorn::Flow Vorn::deriv_command() {
     deriv_function_ = st_.first;
     deriv_name_ = st_.second.sub(1, Name::kWidth);
   } else if (deriv_function_.blank()) {
-    return Flow::next;
+    return Flow::kNext;
   }
   int f = functions().find_function(deriv_function_.view());
   // A missing function is reported by the derivative itself; asking for its
@@ -71,7 +71,7 @@ Vorn::Flow Vorn::deriv_command() {
   if (!named && arg.blank()) arg = "X";
   int status = 1;
   system_.deriver.derive_function(deriv_function_.view(), deriv_name_.view(), arg.view(), status);
-  if (status != 0) return Flow::next;
+  if (status != 0) return Flow::kNext;
   TextBuilder<> t;
   if (named) {
     t.add(" d")
@@ -84,10 +84,10 @@ Vorn::Flow Vorn::deriv_command() {
     console_.message(t);
     list_function(deriv_name_.view());
   } else {
-    t.add(text(Msg::new_function)).add(deriv_name_.view()).add(text(Msg::now_defined));
+    t.add(text(Msg::kNewFunction)).add(deriv_name_.view()).add(text(Msg::kNowDefined));
     console_.message(t);
   }
-  return Flow::next;
+  return Flow::kNext;
 }
 
 Vorn::Flow Vorn::simp_command() {
@@ -95,7 +95,7 @@ Vorn::Flow Vorn::simp_command() {
     st_.first.upcase();
     if (simp_result_.blank()) simp_result_ = simplified_name(st_.first);
     simp_result_.upcase();
-    console_.message(Msg::simp_options_note);
+    console_.message(Msg::kSimpOptionsNote);
     st_.level = 0;
   } else {
     simp_result_ = st_.second.sub(1, Name::kWidth);
@@ -103,7 +103,7 @@ Vorn::Flow Vorn::simp_command() {
   system_.simplifier.simplify(st_.first.view(), st_.level, simp_result_.view());
   if (simp_result_.blank()) simp_result_ = simplified_name(st_.first);
   list_function(simp_result_.view());
-  return Flow::next;
+  return Flow::kNext;
 }
 
 }  // namespace vorn

@@ -52,8 +52,8 @@ int Vorn::user_function(std::string_view word) {
   Name name(word.substr(0, std::min<std::size_t>(word.size(), Name::kWidth)));
   int f = functions().find_function(name.view());
   if (f == 0 || functions().function_root(f) == NIL) {
-    if (f > Functions::kPermanent || f == 0) errors().report(Msg::no_such_function);
-    else errors().report(Msg::not_user_function);
+    if (f > Functions::kPermanent || f == 0) errors().report(Msg::kNoSuchFunction);
+    else errors().report(Msg::kNotUserFunction);
     return 0;
   }
   return f;
@@ -62,21 +62,21 @@ int Vorn::user_function(std::string_view word) {
 Vorn::Flow Vorn::latex_command() {
   std::vector<std::string_view> words = words_of(st_.text.trimmed());
   if (words.empty()) {
-    errors().report(Msg::latex_needs_name);
-    return Flow::next;
+    errors().report(Msg::kLatexNeedsName);
+    return Flow::kNext;
   }
   LatexText latex(system_.ws, system_.variables, functions());
   for (std::string_view word : words) {
     int f = user_function(word);
-    if (f == 0) return Flow::next;
+    if (f == 0) return Flow::kNext;
     std::string line = " ";
     latex.function_line(f, line);
-    if (errors().any()) return Flow::next;
+    if (errors().any()) return Flow::kNext;
     // One line, never cut, so that it can be copied whole.
     console_.whole_line(line);
     if (output().is_open()) output().line(line);
   }
-  return Flow::next;
+  return Flow::kNext;
 }
 
 Vorn::Flow Vorn::plot_command() {
@@ -90,30 +90,30 @@ Vorn::Flow Vorn::plot_command() {
                                  : true;
     if (numeric) {
       if (!number_word(word, v) || range.size() == 2) {
-        errors().report(Msg::plot_bad_range);
-        return Flow::next;
+        errors().report(Msg::kPlotBadRange);
+        return Flow::kNext;
       }
       range.push_back(v);
       continue;
     }
     int f = user_function(word);
-    if (f == 0) return Flow::next;
+    if (f == 0) return Flow::kNext;
     if (slots.size() == static_cast<std::size_t>(Functions::kMax - Functions::kPermanent)) {
-      errors().report(Msg::plot_too_many);
-      return Flow::next;
+      errors().report(Msg::kPlotTooMany);
+      return Flow::kNext;
     }
     slots.push_back(f);
   }
   if (slots.empty()) {
-    errors().report(Msg::plot_needs_name);
-    return Flow::next;
+    errors().report(Msg::kPlotNeedsName);
+    return Flow::kNext;
   }
   double half = functions().radians() ? kRadianRange : kDegreeRange;
   Range x{-half, half};
   if (!range.empty()) {
     if (range.size() != 2 || !(range[0] < range[1]) || !std::isfinite(range[1] - range[0])) {
-      errors().report(Msg::plot_bad_range);
-      return Flow::next;
+      errors().report(Msg::kPlotBadRange);
+      return Flow::kNext;
     }
     x = {range[0], range[1]};
   }
@@ -142,11 +142,11 @@ Vorn::Flow Vorn::plot_command() {
   int error = write_whole_file(file, picture);
   TextBuilder<> t;
   if (error != 0) {
-    t.add(text(Msg::plot_not_written)).add(file).add(": ").add(std::strerror(error));
+    t.add(text(Msg::kPlotNotWritten)).add(file).add(": ").add(std::strerror(error));
     errors().report(t);
-    return Flow::next;
+    return Flow::kNext;
   }
-  t.add(text(Msg::plot_written)).add(file);
+  t.add(text(Msg::kPlotWritten)).add(file);
   console_.message(t);
   if (output().is_open()) output().line(t);
   for (std::size_t i = 0; i < slots.size(); ++i) {
@@ -154,11 +154,11 @@ Vorn::Flow Vorn::plot_command() {
     for (unsigned char ok : curves[i].ok) any = any || ok != 0;
     if (any) continue;
     TextBuilder<> none;
-    none.add(text(Msg::plot_no_values)).add(functions().name_of(slots[i]).trimmed());
+    none.add(text(Msg::kPlotNoValues)).add(functions().name_of(slots[i]).trimmed());
     console_.message(none);
     if (output().is_open()) output().line(none);
   }
-  return Flow::next;
+  return Flow::kNext;
 }
 
 }  // namespace vorn

@@ -23,7 +23,6 @@ class TypedLine {
   bool is(std::string_view text) const {
     return line_.get(1) == (text.empty() ? ' ' : text[0]) && line_ == text;
   }
-  int length() const { return line_.length(); }
 
   // The text as typed, not yet normalised.
   void set(std::string_view text) {
@@ -62,7 +61,7 @@ class TypedLine {
       std::memmove(typed_.writable(), typed_.view().data() + 1, kWidth - 1);
       typed_.put(kWidth, " ");
     }
-    normalise_equation(line_, Squeeze::keep);
+    normalise_equation(line_, Squeeze::kKeep);
   }
 
   // The continuation (normalised and as typed) in place of the "!" at

@@ -59,7 +59,7 @@ int Vorn::read_command_line(std::span<const std::string_view> args, PathText& te
   int end = 0;
   for (std::string_view a : args) {
     if (end + static_cast<int>(a.size()) > Line::kWidth) {
-      console_.message(Msg::command_line_too_long);
+      console_.message(Msg::kCommandLineTooLong);
       return -1;
     }
     joined.put(end + 1, a);
@@ -83,12 +83,12 @@ int Vorn::run(std::span<const std::string_view> args) {
   if (start_mode_ == kModeNone) {
     // Standard input that is not a terminal is the input file.
     if (!io_.keyboard.is_terminal()) return run_input("-");
-    console_.message(Msg::commandline_only);
-    console_.message(Msg::program_stopped);
+    console_.message(Msg::kCommandlineOnly);
+    console_.message(Msg::kProgramStopped);
     return finish(0);
   }
   if (start_mode_ == kModeFile) return run_input(file.trimmed());
-  prepare_line(Source::keyboard);
+  prepare_line(Source::kKeyboard);
   if (line_.is("?")) line_.set("HELP");
   if (line_.blank()) return end_run();
   return loop(true);
@@ -96,11 +96,11 @@ int Vorn::run(std::span<const std::string_view> args) {
 
 int Vorn::run_input(std::string_view file_name) {
   TextBuilder<800> t;
-  t.add(text(Msg::using_input)).add(trim_right(file_name));
+  t.add(text(Msg::kUsingInput)).add(trim_right(file_name));
   console_.message(t);
   st_.text = file_name;
   line_.hold_name(file_name);
-  st_.klass = ST_IN;
+  st_.kind = StatementKind::kIn;
   start_mode_ = kModeNone;
   start_input_ = true;
   return loop(false);
@@ -108,17 +108,17 @@ int Vorn::run_input(std::string_view file_name) {
 
 void Vorn::carry_out_line(std::string_view text) {
   line_.set(text);
-  prepare_line(Source::keyboard);
+  prepare_line(Source::kKeyboard);
   errors().clear();
   if (classifier_.classify_line(line_.line(), st_)) carry_out();
 }
 
 int Vorn::run_memory(const void* data, std::size_t size) {
   if (!input().open_memory(data, size)) return 0;
-  source_ = Source::input_file;
+  source_ = Source::kInputFile;
   start_mode_ = kModeNone;
   line_.clear();
-  st_.klass = ST_INIT;  // the first pass only starts the reading
+  st_.kind = StatementKind::kInit;  // the first pass only starts the reading
   return loop(false);
 }
 
@@ -129,8 +129,8 @@ int Vorn::loop(bool classify_first) {
     errors().clear();
     if (!classify || classifier_.classify_line(line_.line(), st_)) {
       // The common statement straight away, the others through their switch.
-      if (st_.klass == ST_EQUATION) equation();
-      else if (carry_out() == Flow::end_run) return end_run();
+      if (st_.kind == StatementKind::kEquation) equation();
+      else if (carry_out() == Flow::kEndRun) return end_run();
     }
     classify = true;
     // An output file that is not written in blocks gets the records of a
@@ -141,13 +141,13 @@ int Vorn::loop(bool classify_first) {
     do {
       line_.clear();
       line_cut_ = false;
-      if (source_ == Source::keyboard) return end_of_input();
+      if (source_ == Source::kKeyboard) return end_of_input();
       auto read = [this](char* out, int width, int& got) {
         bool ended = false;
         return next_input_line(out, width, ended, &got) && !ended;
       };
       if (!line_.read(kFileLine, read)) return end_of_input();
-      prepare_line(Source::input_file);
+      prepare_line(Source::kInputFile);
     } while (line_.blank());
     if (line_.is("?")) line_.set("HELP");
   }
@@ -162,10 +162,10 @@ int Vorn::end_run() {
 // The Return code line shows the status the run exits with: the output
 // file is closed first, since its last records may still fail.
 int Vorn::end_of_input() {
-  source_ = Source::keyboard;
+  source_ = Source::kKeyboard;
   output().close();
   TextBuilder<> t;
-  t.add(text(Msg::return_code)).add_int_width(exit_code(0), 1);
+  t.add(text(Msg::kReturnCode)).add_int_width(exit_code(0), 1);
   console_.message(t);
   return finish(0);
 }
@@ -191,7 +191,7 @@ int Vorn::finish(int code) {
 bool Vorn::next_input_line(char* out, int width, bool& ended, int* length) {
   bool cut = false;
   InputChannel::Read r = input().read_line_over_blanks(out, width, cut, length);
-  if (r == InputChannel::Read::line && !cut) {
+  if (r == InputChannel::Read::kLine && !cut) {
     ended = false;
     return true;
   }
@@ -201,21 +201,21 @@ bool Vorn::next_input_line(char* out, int width, bool& ended, int* length) {
 // What the common read does not meet, apart from it: a line that was cut
 // (which is still given), the end of the file and a read error.
 bool Vorn::input_line_news(InputChannel::Read r, int width, bool& ended) {
-  if (r == InputChannel::Read::line) {
+  if (r == InputChannel::Read::kLine) {
     line_cut_ = true;
     TextBuilder<> t;
-    t.add(text(Msg::input_line_cut)).add_int(width).add(text(Msg::input_line_cut_tail));
+    t.add(text(Msg::kInputLineCut)).add_int(width).add(text(Msg::kInputLineCutTail));
     console_.message(t);
     ended = false;
     return true;
   }
-  if (r == InputChannel::Read::error) {
+  if (r == InputChannel::Read::kError) {
     PathText scratch;
     TextBuilder<800> t;
-    t.add(text(Msg::cannot_read_input)).add(field60(files().input_name(), scratch));
+    t.add(text(Msg::kCannotReadInput)).add(field60(files().input_name(), scratch));
     console_.message(t);
   }
-  source_ = Source::keyboard;
+  source_ = Source::kKeyboard;
   ended = true;
   return false;
 }
@@ -228,7 +228,7 @@ void Vorn::prepare_line(Source source) {
   int bang = line_.line().position_of('!');
   if (bang != 0) {
     join_continuations(source, bang);
-  } else if (source == Source::keyboard) {
+  } else if (source == Source::kKeyboard) {
     console_.erase_to_line_end();
   }
 }
@@ -238,11 +238,11 @@ void Vorn::prepare_line(Source source) {
 void Vorn::join_continuations(Source source, int bang) {
   // The erase belongs to a line typed at the keyboard; a file that ends
   // while a continuation waits has shown nothing on the line to erase.
-  const bool typed = source == Source::keyboard;
+  const bool typed = source == Source::kKeyboard;
   bool too_long = false;
   while (true) {
     FixedText<kContinuation> more;
-    if (source == Source::keyboard) {
+    if (source == Source::kKeyboard) {
       console_.carriage_return_lines(1);
     } else {
       bool ended = false;
@@ -250,11 +250,11 @@ void Vorn::join_continuations(Source source, int bang) {
       more.mark_blank_after(kContinuation);
       if (ended) {
         more.clear();
-        source = Source::keyboard;
+        source = Source::kKeyboard;
       }
     }
     FixedText<kContinuation> raw_more = more;
-    normalise_equation(more, Squeeze::keep);
+    normalise_equation(more, Squeeze::kKeep);
     if (raw_more.get(1) == '=') raw_more = raw_more.sub(2, kContinuation);
     if (too_long || bang - 1 + more.length() > Line::kWidth) {
       // Only the continuation is kept, to see whether another one follows.
@@ -266,7 +266,7 @@ void Vorn::join_continuations(Source source, int bang) {
     bang = line_.line().position_of('!');
     if (bang == 0) {
       if (too_long) {
-        console_.message(Msg::joined_line_too_long);
+        console_.message(Msg::kJoinedLineTooLong);
         line_.clear();
       }
       if (typed) console_.erase_to_line_end();
@@ -281,75 +281,75 @@ std::string_view Vorn::typed_case(std::string_view text) { return line_.typed_ta
 // Equations, assignments and definitions, or the action of the statement's
 // command word.
 Vorn::Flow Vorn::carry_out() {
-  switch (st_.klass) {
-    case ST_EQUATION: equation(); return Flow::next;
-    case ST_ASSIGN: assignment(); return Flow::next;
-    case ST_DEFINE_FUNCTION: definition(); return Flow::next;
+  switch (st_.kind) {
+    case StatementKind::kEquation: equation(); return Flow::kNext;
+    case StatementKind::kAssign: assignment(); return Flow::kNext;
+    case StatementKind::kDefineFunction: definition(); return Flow::kNext;
     default: break;
   }
-  const CommandWord* w = command_word_of_class(st_.klass);
-  return w != nullptr && w->action != nullptr ? (this->*w->action)() : Flow::next;
+  const CommandWord* w = command_word_of_kind(st_.kind);
+  return w != nullptr && w->action != nullptr ? (this->*w->action)() : Flow::kNext;
 }
 
-Vorn::Flow Vorn::exit_command() { return Flow::end_run; }
+Vorn::Flow Vorn::exit_command() { return Flow::kEndRun; }
 
 Vorn::Flow Vorn::help_command() {
   write_description(console_out_);
   if (output().is_open()) write_description(output());
-  return Flow::next;
+  return Flow::kNext;
 }
 
 Vorn::Flow Vorn::radians_command() {
   functions().set_angle_mode(true);
-  console_.message(Msg::trig_radians);
-  return Flow::next;
+  console_.message(Msg::kTrigRadians);
+  return Flow::kNext;
 }
 
 Vorn::Flow Vorn::degrees_command() {
   functions().set_angle_mode(false);
-  console_.message(Msg::trig_degrees);
-  return Flow::next;
+  console_.message(Msg::kTrigDegrees);
+  return Flow::kNext;
 }
 
 Vorn::Flow Vorn::var_command() {
   list_variables(console_out_, st_.text.view());
   if (output().is_open()) list_variables(output(), st_.text.view());
-  return Flow::next;
+  return Flow::kNext;
 }
 
 Vorn::Flow Vorn::out_command() {
   if (!name_cut()) files().out_action(typed_case(st_.text.view()));
-  return Flow::next;
+  return Flow::kNext;
 }
 
 Vorn::Flow Vorn::in_command() {
-  if (name_cut()) return Flow::next;
+  if (name_cut()) return Flow::kNext;
   std::string_view name = line_.blank() ? line_.typed_trimmed() : typed_case(st_.text.view());
   // The file the command line names: a run that cannot read it fails.
   const bool named_at_start = (start_input_ || start_mode_ == kModeLine) && !trim_right(name).empty();
   start_input_ = false;
   files().in_action(name, source_);
-  if (named_at_start && source_ != Source::input_file) status_ = 2;
+  if (named_at_start && source_ != Source::kInputFile) status_ = 2;
   // A command line that opened an input file goes on with its lines.
-  if (start_mode_ == kModeLine && source_ == Source::input_file) start_mode_ = kModeNone;
-  return Flow::next;
+  if (start_mode_ == kModeLine && source_ == Source::kInputFile) start_mode_ = kModeNone;
+  return Flow::kNext;
 }
 
 Vorn::Flow Vorn::sum_command() {
   sum_to_expression(st_.text);
   // Back to the start of the line only where nothing is shown on it yet:
   // in a file run it would overwrite the answer before.
-  if (source_ == Source::keyboard) {
+  if (source_ == Source::kKeyboard) {
     console_.carriage_return_lines(0);
     console_.erase_to_line_end();
   }
   if (st_.text.blank()) {
-    errors().report(Msg::sum_needs_terms);
+    errors().report(Msg::kSumNeedsTerms);
   } else {
-    st_.klass = ST_EQUATION;
+    st_.kind = StatementKind::kEquation;
     equation();
   }
-  return Flow::next;
+  return Flow::kNext;
 }
 
 Vorn::Flow Vorn::rem_command() {
@@ -359,14 +359,14 @@ Vorn::Flow Vorn::rem_command() {
     rem.put(2, st_.text.view());
     output().line(rem.view());
   }
-  return Flow::next;
+  return Flow::kNext;
 }
 
 // A file name on a line that the line limit cut may be cut itself: such a
 // command is refused rather than open a file of another name.
 bool Vorn::name_cut() {
   if (!line_cut_ || st_.text.blank()) return false;
-  console_.message(Msg::file_name_cut);
+  console_.message(Msg::kFileNameCut);
   return true;
 }
 
@@ -376,7 +376,7 @@ void Vorn::number_field(TextBuilder<1024>& t) {
   char buf[kField];
   char* at = t.room(kField);
   int w = number_field_text(last_result_, at != nullptr ? at : buf, kField, 6, false);
-  if (w == 0) t.add(text(Msg::cannot_print_number));
+  if (w == 0) t.add(text(Msg::kCannotPrintNumber));
   else if (at != nullptr) t.grow(static_cast<std::size_t>(w));
   else t.add(std::string_view(buf, static_cast<std::size_t>(w)));
 }
@@ -415,7 +415,7 @@ void Vorn::definition() {
   statements().define_text(st_.first.view(), st_.second.sub(1, Name::kWidth), st_.text.trimmed(), status);
   if (status != 0) return;
   TextBuilder<1024> t;
-  t.add(text(Msg::function_echo)).add(line_.line().trimmed());
+  t.add(text(Msg::kFunctionEcho)).add(line_.line().trimmed());
   if (output().is_open()) output().line(t);
   console_.line(t);
 }
@@ -426,7 +426,7 @@ namespace {
 bool linux_option(std::string_view a, Console& console) {
   if (a == "--version") {
     TextBuilder<> t;
-    console.message(t.add(text(Msg::version_head)).add(VORN_VERSION));
+    console.message(t.add(text(Msg::kVersionHead)).add(VORN_VERSION));
   } else if (a == "--help" || a == "-h") {
     ConsoleOut out(console);
     write_description(out);
@@ -467,7 +467,7 @@ int exit_status(const Console& console, int code) {
   if (err == 0) return code;
   if (err == EPIPE) return 128 + SIGPIPE;
   TextBuilder<> t;
-  t.add(text(Msg::write_error)).add(std::strerror(err)).add('\n');
+  t.add(text(Msg::kWriteError)).add(std::strerror(err)).add('\n');
   std::string_view v = t;
   if (::write(STDERR_FILENO, v.data(), v.size()) < 0) return 1;
   return 1;

@@ -46,11 +46,10 @@ class Vorn {
   }
 
   Functions& functions() { return system_.functions; }
-  Workspace& workspace() { return system_.ws; }
   Errors& errors() { return system_.errors; }
 
   // After a statement: on with the next line, or the end of the run.
-  enum class Flow { next, end_run };
+  enum class Flow { kNext, kEndRun };
 
  private:
   friend struct CommandWords;  // the command words' actions
@@ -115,7 +114,7 @@ class Vorn {
   // The exit status when nothing else goes wrong: 2 once the input file the
   // command line names could not be opened.
   int status_ = 0;
-  Source source_ = Source::keyboard;
+  Source source_ = Source::kKeyboard;
   TypedLine line_;
   bool line_cut_ = false;  // the line limit cut a file line of this line
   Statement st_;

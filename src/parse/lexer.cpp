@@ -12,8 +12,8 @@ namespace vorn {
 
 namespace {
 
-// Operator characters by code (the enum Oper); IOPR has none.
-constexpr std::array<char, MODOP + 1> kOperChars = {' ', ' ', '+', '-', '*', '/', '^', '%'};
+// Operator characters by code (the enum Oper); kOpGroup has none.
+constexpr std::array<char, kOpMod + 1> kOperChars = {' ', ' ', '+', '-', '*', '/', '^', '%'};
 
 // What each byte can be in a token, as one table: whether it continues a
 // name or a number.
@@ -46,7 +46,7 @@ constexpr CharTable kChar;
 enum Starts : std::uint8_t {
   kNoToken = 0,  // refused
   kSeparator = 1,
-  // ADD .. MODOP: 2 .. 7, the operator of that code
+  // kOpAdd .. kOpMod: 2 .. 7, the operator of that code
   kClose = 8,
   kOpen = 9,
   kName = 10,
@@ -55,12 +55,12 @@ enum Starts : std::uint8_t {
   kProduct = 13,  // after an operand
   kEnd = 14,      // no byte: the text is exhausted
 };
-static_assert(static_cast<int>(MODOP) < static_cast<int>(kClose));
+static_assert(static_cast<int>(kOpMod) < static_cast<int>(kClose));
 
 struct StartTable {
   std::uint8_t of[256];
   constexpr explicit StartTable(bool after_operand) : of{} {
-    for (int code = ADD; code <= MODOP; ++code)
+    for (int code = kOpAdd; code <= kOpMod; ++code)
       of[static_cast<unsigned char>(kOperChars[static_cast<std::size_t>(code)])] =
           static_cast<std::uint8_t>(code);
     for (int c = 'A'; c <= 'Z'; ++c) of[c] = kName;
@@ -84,7 +84,8 @@ constexpr StartTable kOperandNext(false);
 constexpr StartTable kAfterOperand(true);
 
 // The operator codes as the token values that hold them.
-constexpr std::array<double, MODOP + 1> kOperCodes = {0, 0, ADD, MINUS, MULT, DIV, EXP, MODOP};
+constexpr std::array<double, kOpMod + 1> kOperCodes = {0,       0,      kOpAdd,   kOpMinus,
+                                                       kOpMult, kOpDiv, kOpPower, kOpMod};
 
 bool is_digit(char c) { return (kChar[c] & kDigit) != 0; }
 bool is_name_char(char c) { return (kChar[c] & (kNameStart | kDigit)) != 0; }
@@ -179,7 +180,7 @@ void Lexer::scan_equation(std::string_view text, std::string_view argname) {
   variables_.set_argument_name(argname);
   lex_equation(text);
   ++count_;
-  kind_[static_cast<std::size_t>(count_)] = Kind::Eqend;
+  kind_[static_cast<std::size_t>(count_)] = Kind::kEqend;
   value_[static_cast<std::size_t>(count_)] = 0.0;
 }
 
@@ -219,7 +220,7 @@ void Lexer::lex_equation(std::string_view text) {
     int starts = next_starts();
     if (n > cap) {
       // An inserted "*" is counted against the limit with the token after it.
-      if (n + (starts == kProduct ? 1 : 0) > kTokenLimit) errors.report(Msg::bad_specification);
+      if (n + (starts == kProduct ? 1 : 0) > kTokenLimit) errors.report(Msg::kBadSpecification);
       return;
     }
     // The sign waiting for its operand: none, "+" or "-".
@@ -236,28 +237,28 @@ void Lexer::lex_equation(std::string_view text) {
           if (errors.any()) cap = 0;
         }
         p = after;
-        put(n, Kind::Value, signed_value(v));
+        put(n, Kind::kValue, signed_value(v));
         starts_of = kAfterOperand.of;
         break;
       }
-      if (starts >= ADD && starts <= MODOP) {
+      if (starts >= kOpAdd && starts <= kOpMod) {
         if (sign != kNone) {
-          errors.report(Msg::bad_specification);
+          errors.report(Msg::kBadSpecification);
           return;
         }
         int code = starts;
-        if (code == MULT) {
+        if (code == kOpMult) {
           // "**" is the power.
           if (p + 1 == end) {
-            errors.report(Msg::bad_equation_short);
+            errors.report(Msg::kBadEquationShort);
             return;
           }
           if (p[1] == '*') {
             ++p;
-            code = EXP;
+            code = kOpPower;
           }
         }
-        put(n, Kind::MathOper, kOperCodes[static_cast<std::size_t>(code)]);
+        put(n, Kind::kMathOper, kOperCodes[static_cast<std::size_t>(code)]);
         starts_of = kOperandNext.of;
         ++p;
         break;
@@ -269,23 +270,23 @@ void Lexer::lex_equation(std::string_view text) {
         const bool call = p < end && *p == '(';
         int index = look_up(start, p, key, call);
         if (index == 0) cap = 0;
-        put(n, call ? Kind::Function : Kind::Variable, signed_value(index));
+        put(n, call ? Kind::kFunction : Kind::kVariable, signed_value(index));
         starts_of = call ? kOperandNext.of : kAfterOperand.of;
         p += call ? 1 : 0;
         break;
       }
       if (starts == kClose) {
         if (sign != kNone) {
-          errors.report(Msg::bad_specification);
+          errors.report(Msg::kBadSpecification);
           return;
         }
-        put(n, Kind::Paren, 2.0);
+        put(n, Kind::kParen, 2.0);
         starts_of = kAfterOperand.of;
         ++p;
         break;
       }
       if (starts == kOpen) {
-        put(n, Kind::Paren, signed_value(1.0));
+        put(n, Kind::kParen, signed_value(1.0));
         starts_of = kOperandNext.of;
         ++p;
         break;
@@ -295,9 +296,9 @@ void Lexer::lex_equation(std::string_view text) {
         return;
       }
       if (starts == kProduct) {
-        put(n, Kind::MathOper, MULT);
+        put(n, Kind::kMathOper, kOpMult);
         if (++n > cap) {
-          errors.report(Msg::bad_specification);
+          errors.report(Msg::kBadSpecification);
           return;
         }
         starts_of = kOperandNext.of;
@@ -307,7 +308,7 @@ void Lexer::lex_equation(std::string_view text) {
       if (starts == kSign) {
         // Only one sign may wait.
         if (sign != kNone) {
-          errors.report(Msg::bad_specification);
+          errors.report(Msg::kBadSpecification);
           return;
         }
         sign = *p == '-' ? kMinus : kPlus;
@@ -315,7 +316,7 @@ void Lexer::lex_equation(std::string_view text) {
         starts = next_starts();
         continue;
       }
-      errors.report(Msg::bad_specification);
+      errors.report(Msg::kBadSpecification);
       return;
     }
   }
@@ -334,7 +335,7 @@ const char* Lexer::general_number(const char* p, const char* end, double& v) {
   } else {
     v = number_value(number.substr(0, kNumberChars), bad);
   }
-  if (bad) ws_.errors().report(Msg::bad_number);
+  if (bad) ws_.errors().report(Msg::kBadNumber);
   return after;
 }
 
@@ -361,11 +362,11 @@ double Lexer::number_value(std::string_view number_text, bool& bad) const {
 
 int Lexer::missing_name(const char* name, const char* after, bool call) {
   if (call) {
-    ws_.errors().report(Msg::unspecified_function);
+    ws_.errors().report(Msg::kUnspecifiedFunction);
     return 0;
   }
   if (!auto_create_) {
-    ws_.errors().report(Msg::undefined_variable);
+    ws_.errors().report(Msg::kUndefinedVariable);
     return 0;
   }
   const auto scanned = std::min(after - name, std::ptrdiff_t{Name::kWidth});

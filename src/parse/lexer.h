@@ -42,11 +42,10 @@ class Lexer {
   double number_value(std::string_view number_text, bool& bad) const;
 
   void set_auto_create(bool flag) { auto_create_ = flag; }
-  bool auto_create() const { return auto_create_; }
 
   // Tokens 1 to token_count(); beyond the list, an unused kind and 0.
   int token_count() const { return count_; }
-  Kind token_kind(int i) const { return in_list(i) ? kind_[static_cast<std::size_t>(i)] : Kind::unused; }
+  Kind token_kind(int i) const { return in_list(i) ? kind_[static_cast<std::size_t>(i)] : Kind::kUnused; }
   double token_value(int i) const { return in_list(i) ? value_[static_cast<std::size_t>(i)] : 0.0; }
 
  private:

@@ -31,7 +31,7 @@ int normalise_equation(char* text, int len, Squeeze squeeze, int field) {
     text[len - 1] = ' ';
   }
   int kept_in = trimmed_length(std::string_view(text, static_cast<std::size_t>(len)));
-  if (squeeze == Squeeze::keep) {
+  if (squeeze == Squeeze::kKeep) {
     // Nothing is dropped: the text maps in place, a block at a time.
     bytes::map_case_and_brackets(text, static_cast<std::size_t>(kept_in),
                                  static_cast<std::size_t>(std::max(len, field)));

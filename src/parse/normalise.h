@@ -7,10 +7,10 @@ namespace vorn {
 
 // Whether normalising removes blanks, ";" and ":" (names) or keeps them
 // (equations, whose positions the typed copy of a line follows).
-enum class Squeeze { keep, remove };
+enum class Squeeze { kKeep, kRemove };
 
 // In place, over len characters: one leading "=" is dropped; with
-// Squeeze::remove blanks, ";" and ":" are removed; a..z become A..Z; "[" and "{" become "(",
+// Squeeze::kRemove blanks, ";" and ":" are removed; a..z become A..Z; "[" and "{" become "(",
 // "]" and "}" become ")"; the rest of the text is blank-filled.
 // Gives the number of characters kept. The positions from len to field
 // (when field is larger) are blank, and may be looked at on the way.

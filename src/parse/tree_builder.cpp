@@ -12,16 +12,16 @@ namespace {
 // and calls are level 0, so a reduction always stops at them.
 constexpr std::array<int, TreeBuilder::FUNC_MARK + 1> kLevel = {
     0,  // unused code 0
-    0,  // IOPR
-    1,  // ADD
-    1,  // MINUS
-    2,  // MULT
-    2,  // DIV
-    3,  // EXP
-    2,  // MODOP
+    0,  // kOpGroup
+    1,  // kOpAdd
+    1,  // kOpMinus
+    2,  // kOpMult
+    2,  // kOpDiv
+    3,  // kOpPower
+    2,  // kOpMod
     0,  // FUNC_MARK
 };
-static_assert(kLevel.size() == MODOP + 2 && TreeBuilder::FUNC_MARK == MODOP + 1);
+static_assert(kLevel.size() == kOpMod + 2 && TreeBuilder::FUNC_MARK == kOpMod + 1);
 
 int level(int code) {
   int a = code < 0 ? -code : code;
@@ -34,9 +34,9 @@ bool binds_tighter(int stacked, int incoming) {
   return kLevel[static_cast<std::size_t>(stacked)] < kLevel[static_cast<std::size_t>(incoming)];
 }
 
-bool is_operator(Kind kind, int code) { return kind == Kind::MathOper && code >= ADD && code <= MODOP; }
-bool is_open(Kind kind, int code) { return kind == Kind::MathOper && code == IOPR; }
-bool is_close(Kind kind, int code) { return kind == Kind::Paren && code == 2; }
+bool is_operator(Kind kind, int code) { return kind == Kind::kMathOper && code >= kOpAdd && code <= kOpMod; }
+bool is_open(Kind kind, int code) { return kind == Kind::kMathOper && code == kOpGroup; }
+bool is_close(Kind kind, int code) { return kind == Kind::kParen && code == 2; }
 
 }  // namespace
 
@@ -58,14 +58,14 @@ int TreeBuilder::make_binary(int code, int left, int right) {
 // and the last operand, not functions that hand them on; each step is taken
 // in the same order, with the same pushes, pops and node takes, as a
 // function per step would take it.
-// An opening bracket is read as an operator token of code IOPR carrying the
+// An opening bracket is read as an operator token of code kOpGroup carrying the
 // bracket's sign; the value of a token is read as its signed code only for a
 // call or a bracket, never for a number.
 void TreeBuilder::build_tree(int& root) {
   WorkStack& stack = stack_;
   Errors& errors = errors_;
   Workspace& ws = ws_;
-  Kind kind = Kind::unused;
+  Kind kind = Kind::kUnused;
   double value = 0.0;
   int code = 0;
   int last = NIL;  // the most recently completed operand
@@ -80,14 +80,14 @@ void TreeBuilder::build_tree(int& root) {
     kind = k;
     value = v;
     // Only operators and brackets are told apart by their code.
-    if (k == Kind::MathOper) {
+    if (k == Kind::kMathOper) {
       code = static_cast<int>(code_of(v));
-    } else if (k == Kind::Paren) {
+    } else if (k == Kind::kParen) {
       code = static_cast<int>(code_of(v));
       if (code == 1) {
-        kind = Kind::MathOper;
+        kind = Kind::kMathOper;
         value = v < 0 ? -1.0 : 1.0;
-        code = IOPR;
+        code = kOpGroup;
       }
     } else {
       code = 0;
@@ -125,26 +125,26 @@ void TreeBuilder::build_tree(int& root) {
   };
 
   const int bottom = ws.make_oper(1.0f);
-  push(bottom, IOPR);
+  push(bottom, kOpGroup);
   bool ok = false;
   while (true) {
     // operand := number | variable | "(" expression ")" | function "(" expression ")"
     // A call waits under its own argument bracket; the lexer took the "(".
     if (errors.any()) break;
     read();
-    if (kind == Kind::Function) {
+    if (kind == Kind::kFunction) {
       push(ws.make_func(static_cast<float>(value)), FUNC_MARK);
-      push(ws.make_oper(1.0f), IOPR);
+      push(ws.make_oper(1.0f), kOpGroup);
       continue;
     }
     if (is_open(kind, code)) {
-      push(ws.make_oper(static_cast<float>(value)), IOPR);
+      push(ws.make_oper(static_cast<float>(value)), kOpGroup);
       continue;
     }
-    if (kind != Kind::Value && kind != Kind::Variable) break;  // the end, ")" or an operator
+    if (kind != Kind::kValue && kind != Kind::kVariable) break;  // the end, ")" or an operator
     last = ws.make_leaf(value, kind);
     read();
-    if (kind == Kind::Value || kind == Kind::Variable) break;
+    if (kind == Kind::kValue || kind == Kind::kVariable) break;
 
     // After an operand or a ")": any number of ")", then an operator or the
     // end. "(" expression ")": the pending operators down to the bracket are
@@ -160,7 +160,7 @@ void TreeBuilder::build_tree(int& root) {
           bad = true;
           break;
         }
-        if (a == IOPR) break;
+        if (a == kOpGroup) break;
         last = ws.make_oper(static_cast<float>(a), x, last);
       }
       if (bad) break;
@@ -186,7 +186,7 @@ void TreeBuilder::build_tree(int& root) {
     }
     if (bad) break;
 
-    if (kind == Kind::Eqend) {
+    if (kind == Kind::kEqend) {
       // The end: every pending operator is applied; the bracket met then
       // must be the bottom one, else a "(" was never closed.
       while (true) {
@@ -194,7 +194,7 @@ void TreeBuilder::build_tree(int& root) {
         int x = NIL;
         int a = 0;
         if (!pop(x, a)) break;
-        if (a == IOPR) {
+        if (a == kOpGroup) {
           if (x != bottom) break;
           root = last;
           ok = true;
@@ -229,7 +229,7 @@ void TreeBuilder::build_tree(int& root) {
     if (bad) break;
   }
   stack.set_top(top);
-  if (!ok) errors.report(Msg::bad_equation);
+  if (!ok) errors.report(Msg::kBadEquation);
 }
 
 }  // namespace vorn

@@ -27,7 +27,7 @@ FunctionListing::FunctionListing(Workspace& ws, Variables& variables, Functions&
 void FunctionListing::list_functions(LineOut& unit, const ListingLayout& layout, std::string_view name) {
   ws_.errors().clear();
   if (functions_.function_count() == Functions::kPermanent) {
-    unit.line(text(Msg::no_user_functions));
+    unit.line(text(Msg::kNoUserFunctions));
     return;
   }
   int slot = functions_.find_function(name);

@@ -60,24 +60,24 @@ void name_char(char c, std::string& out) {
 // The calls written name\left(u\right), by permanent function number.
 std::string_view call_head(int f) {
   switch (f) {
-    case SIND:
-    case SINR: return "\\sin";
-    case COSD:
-    case COSR: return "\\cos";
-    case TAND:
-    case TANR: return "\\tan";
-    case ARCSIND:
-    case ARCSINR: return "\\arcsin";
-    case ARCCOSD:
-    case ARCCOSR: return "\\arccos";
-    case ARCTAND:
-    case ARCTANR: return "\\arctan";
-    case LOG_F: return "\\ln";
-    case LOG10_F: return "\\log_{10}";
-    case INT_F: return "\\operatorname{trunc}";
-    case SINH_F: return "\\sinh";
-    case COSH_F: return "\\cosh";
-    case TANH_F: return "\\tanh";
+    case kSind:
+    case kSinr: return "\\sin";
+    case kCosd:
+    case kCosr: return "\\cos";
+    case kTand:
+    case kTanr: return "\\tan";
+    case kArcsind:
+    case kArcsinr: return "\\arcsin";
+    case kArccosd:
+    case kArccosr: return "\\arccos";
+    case kArctand:
+    case kArctanr: return "\\arctan";
+    case kLog: return "\\ln";
+    case kLog10: return "\\log_{10}";
+    case kInt: return "\\operatorname{trunc}";
+    case kSinh: return "\\sinh";
+    case kCosh: return "\\cosh";
+    case kTanh: return "\\tanh";
     default: return {};
   }
 }
@@ -163,7 +163,7 @@ void LatexText::function_line(int slot, std::string& out) {
 void LatexText::tree_latex(int root, std::string_view argument, std::string& out) {
   argument_ = argument;
   tasks_.clear();
-  push_node(root, Place::free);
+  push_node(root, Place::kFree);
   while (!tasks_.empty()) {
     Task t = tasks_.back();
     tasks_.pop_back();
@@ -180,7 +180,7 @@ void LatexText::tree_latex(int root, std::string_view argument, std::string& out
 int LatexText::unwrap(int n) const {
   // A chain of groups is bounded by the workspace.
   for (int steps = 0; steps <= Workspace::kNodes; ++steps) {
-    if (n == NIL || ws_.kind(n) != Kind::MathOper || signed_code(ws_.value(n)) != IOPR) return n;
+    if (n == NIL || ws_.kind(n) != Kind::kMathOper || signed_code(ws_.value(n)) != kOpGroup) return n;
     n = ws_.rs(n);
   }
   return NIL;
@@ -188,45 +188,45 @@ int LatexText::unwrap(int n) const {
 
 LatexText::Shape LatexText::shape_of(int n) const {
   switch (ws_.kind(n)) {
-    case Kind::Value: {
+    case Kind::kValue: {
       double v = ws_.value(n);
-      if (v < 0) return Shape::negated;
+      if (v < 0) return Shape::kNegated;
       std::string t;
       number(v, t);
-      if (t.find("\\cdot") != std::string::npos) return Shape::product;
-      if (t.find('^') != std::string::npos) return Shape::power;
-      return Shape::atom;
+      if (t.find("\\cdot") != std::string::npos) return Shape::kProduct;
+      if (t.find('^') != std::string::npos) return Shape::kPower;
+      return Shape::kAtom;
     }
-    case Kind::Variable: return ws_.value(n) < 0 ? Shape::negated : Shape::atom;
-    case Kind::Function: {
+    case Kind::kVariable: return ws_.value(n) < 0 ? Shape::kNegated : Shape::kAtom;
+    case Kind::kFunction: {
       int code = signed_code(ws_.value(n));
-      if (code < 0) return Shape::negated;
+      if (code < 0) return Shape::kNegated;
       switch (code) {
-        case ABS_F:
-        case SQRT_F: return Shape::atom;
-        case EXP_F:
-        case EXP10: return Shape::power;
-        case FACT: return Shape::factorial;
-        case ARCSIND:
-        case ARCCOSD:
-        case ARCTAND:
-        case RADTODEG:
-        case DEGTORAD: return Shape::product;
-        default: return Shape::call;
+        case kAbs:
+        case kSqrt: return Shape::kAtom;
+        case kExp:
+        case kExp10: return Shape::kPower;
+        case kFact: return Shape::kFactorial;
+        case kArcsind:
+        case kArccosd:
+        case kArctand:
+        case kRadToDeg:
+        case kDegToRad: return Shape::kProduct;
+        default: return Shape::kCall;
       }
     }
-    case Kind::MathOper:
+    case Kind::kMathOper:
       switch (signed_code(ws_.value(n))) {
-        case ADD:
-        case MINUS: return Shape::sum;
-        case MULT: return Shape::product;
-        case MODOP: return Shape::remainder;
-        case DIV: return Shape::quotient;
-        case EXP: return Shape::power;
-        case -IOPR: return Shape::negated;
-        default: return Shape::atom;
+        case kOpAdd:
+        case kOpMinus: return Shape::kSum;
+        case kOpMult: return Shape::kProduct;
+        case kOpMod: return Shape::kRemainder;
+        case kOpDiv: return Shape::kQuotient;
+        case kOpPower: return Shape::kPower;
+        case -kOpGroup: return Shape::kNegated;
+        default: return Shape::kAtom;
       }
-    default: return Shape::atom;
+    default: return Shape::kAtom;
   }
 }
 
@@ -237,13 +237,14 @@ bool LatexText::leads_with_minus(int n) const {
     n = unwrap(n);
     if (n == NIL) return false;
     Shape s = shape_of(n);
-    if (s == Shape::negated) return true;
-    bool binary = ws_.kind(n) == Kind::MathOper;
-    if (!binary || (s != Shape::sum && s != Shape::product && s != Shape::remainder)) return false;
+    if (s == Shape::kNegated) return true;
+    bool binary = ws_.kind(n) == Kind::kMathOper;
+    if (!binary || (s != Shape::kSum && s != Shape::kProduct && s != Shape::kRemainder)) return false;
     int l = unwrap(ws_.ls(n));
-    Shape left = l == NIL ? Shape::atom : shape_of(l);
-    if (s == Shape::product && (left == Shape::sum || left == Shape::remainder)) return false;
-    if (s == Shape::remainder && (left == Shape::sum || left == Shape::product || left == Shape::remainder))
+    Shape left = l == NIL ? Shape::kAtom : shape_of(l);
+    if (s == Shape::kProduct && (left == Shape::kSum || left == Shape::kRemainder)) return false;
+    if (s == Shape::kRemainder &&
+        (left == Shape::kSum || left == Shape::kProduct || left == Shape::kRemainder))
       return false;
     n = l;
   }
@@ -257,16 +258,16 @@ bool LatexText::leads_with_minus(int n) const {
 bool LatexText::needs_bracket(int n, Place p) const {
   Shape s = shape_of(n);
   switch (p) {
-    case Place::free:
-    case Place::times_left: return p == Place::times_left && (s == Shape::sum || s == Shape::remainder);
-    case Place::mod_left: return s == Shape::sum || s == Shape::product || s == Shape::remainder;
-    case Place::base: return s != Shape::atom && s != Shape::call;
-    case Place::plus_right: return leads_with_minus(n);
-    case Place::minus_right:
-    case Place::negated: return s == Shape::sum || leads_with_minus(n);
-    case Place::times_right: return s == Shape::sum || s == Shape::remainder || leads_with_minus(n);
-    case Place::mod_right:
-      return s == Shape::sum || s == Shape::product || s == Shape::remainder || leads_with_minus(n);
+    case Place::kFree:
+    case Place::kTimesLeft: return p == Place::kTimesLeft && (s == Shape::kSum || s == Shape::kRemainder);
+    case Place::kModLeft: return s == Shape::kSum || s == Shape::kProduct || s == Shape::kRemainder;
+    case Place::kBase: return s != Shape::kAtom && s != Shape::kCall;
+    case Place::kPlusRight: return leads_with_minus(n);
+    case Place::kMinusRight:
+    case Place::kNegated: return s == Shape::kSum || leads_with_minus(n);
+    case Place::kTimesRight: return s == Shape::kSum || s == Shape::kRemainder || leads_with_minus(n);
+    case Place::kModRight:
+      return s == Shape::kSum || s == Shape::kProduct || s == Shape::kRemainder || leads_with_minus(n);
   }
   return false;
 }
@@ -284,8 +285,8 @@ void LatexText::expand(int n, Place place, std::string& out) {
     push_text(kClose);
   }
   switch (ws_.kind(n)) {
-    case Kind::Value: number(ws_.value(n), out); return;
-    case Kind::Variable: {
+    case Kind::kValue: number(ws_.value(n), out); return;
+    case Kind::kVariable: {
       int code = signed_code(ws_.value(n));
       if (code < 0) out += '-';
       int index = code < 0 ? -code : code;
@@ -302,54 +303,54 @@ void LatexText::expand(int n, Place place, std::string& out) {
       }
       return;
     }
-    case Kind::Function: {
+    case Kind::kFunction: {
       int code = signed_code(ws_.value(n));
       if (code < 0) out += '-';
       call(n, code < 0 ? -code : code, out);
       return;
     }
-    case Kind::MathOper: break;
+    case Kind::kMathOper: break;
     default: out += kNothing; return;
   }
   int l = ws_.ls(n);
   int r = ws_.rs(n);
   switch (signed_code(ws_.value(n))) {
-    case -IOPR:
+    case -kOpGroup:
       out += '-';
-      push_node(r, Place::negated);
+      push_node(r, Place::kNegated);
       return;
-    case ADD:
-      push_node(r, Place::plus_right);
+    case kOpAdd:
+      push_node(r, Place::kPlusRight);
       push_text(" + ");
-      push_node(l, Place::free);
+      push_node(l, Place::kFree);
       return;
-    case MINUS:
-      push_node(r, Place::minus_right);
+    case kOpMinus:
+      push_node(r, Place::kMinusRight);
       push_text(" - ");
-      push_node(l, Place::free);
+      push_node(l, Place::kFree);
       return;
-    case MULT:
-      push_node(r, Place::times_right);
+    case kOpMult:
+      push_node(r, Place::kTimesRight);
       push_text(" \\cdot ");
-      push_node(l, Place::times_left);
+      push_node(l, Place::kTimesLeft);
       return;
-    case MODOP:
-      push_node(r, Place::mod_right);
+    case kOpMod:
+      push_node(r, Place::kModRight);
       push_text(" \\bmod ");
-      push_node(l, Place::mod_left);
+      push_node(l, Place::kModLeft);
       return;
-    case DIV:
+    case kOpDiv:
       out += "\\frac{";
       push_text("}");
-      push_node(r, Place::free);
+      push_node(r, Place::kFree);
       push_text("}{");
-      push_node(l, Place::free);
+      push_node(l, Place::kFree);
       return;
-    case EXP:
+    case kOpPower:
       push_text("}");
-      push_node(r, Place::free);
+      push_node(r, Place::kFree);
       push_text("^{");
-      push_node(l, Place::base);
+      push_node(l, Place::kBase);
       return;
     default: out += kNothing; return;
   }
@@ -364,58 +365,58 @@ void LatexText::call(int n, int f, std::string& out) {
     else out += kNothing;
     out += kOpen;
     push_text(kClose);
-    push_node(a, Place::free);
+    push_node(a, Place::kFree);
     return;
   }
   switch (f) {
-    case SIND:
-    case COSD:
-    case TAND:
+    case kSind:
+    case kCosd:
+    case kTand:
       out += call_head(f);
       out += kOpen;
       push_text("^{\\circ}\\right)");
-      push_node(a, Place::base);
+      push_node(a, Place::kBase);
       return;
-    case ARCSIND:
-    case ARCCOSD:
-    case ARCTAND:
+    case kArcsind:
+    case kArccosd:
+    case kArctand:
       out += "\\frac{180}{\\pi} \\cdot ";
       out += call_head(f);
       out += kOpen;
       push_text(kClose);
-      push_node(a, Place::free);
+      push_node(a, Place::kFree);
       return;
-    case RADTODEG:
+    case kRadToDeg:
       out += "\\frac{180}{\\pi} \\cdot ";
-      push_node(a, Place::times_right);
+      push_node(a, Place::kTimesRight);
       return;
-    case DEGTORAD:
+    case kDegToRad:
       out += "\\frac{\\pi}{180} \\cdot ";
-      push_node(a, Place::times_right);
+      push_node(a, Place::kTimesRight);
       return;
-    case ABS_F:
+    case kAbs:
       out += "\\left|";
       push_text("\\right|");
-      push_node(a, Place::free);
+      push_node(a, Place::kFree);
       return;
-    case SQRT_F:
+    case kSqrt:
       out += "\\sqrt{";
       push_text("}");
-      push_node(a, Place::free);
+      push_node(a, Place::kFree);
       return;
-    case EXP_F:
+    case kExp:
       out += "e^{";
       push_text("}");
-      push_node(a, Place::free);
+      push_node(a, Place::kFree);
       return;
-    case EXP10:
+    case kExp10:
       out += "10^{";
       push_text("}");
-      push_node(a, Place::free);
+      push_node(a, Place::kFree);
       return;
-    case FACT:
+    case kFact:
       push_text(std::string_view(&kFactorialSign, 1));
-      push_node(a, Place::base);
+      push_node(a, Place::kBase);
       return;
     default: break;
   }
@@ -429,7 +430,7 @@ void LatexText::call(int n, int f, std::string& out) {
   }
   out += kOpen;
   push_text(kClose);
-  push_node(a, Place::free);
+  push_node(a, Place::kFree);
 }
 
 }  // namespace vorn

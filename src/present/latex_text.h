@@ -46,29 +46,29 @@ class LatexText {
 
   // Where a node stands; it decides which shapes need a bracket there.
   enum class Place : unsigned char {
-    free,         // alone, inside a group of its own, an exponent, a fraction
-    plus_right,   // right of +
-    minus_right,  // right of -
-    times_left,
-    times_right,
-    mod_left,
-    mod_right,
-    base,  // base of a power, of the degree sign, of the factorial
-    negated,
+    kFree,        // alone, inside a group of its own, an exponent, a fraction
+    kPlusRight,   // right of +
+    kMinusRight,  // right of -
+    kTimesLeft,
+    kTimesRight,
+    kModLeft,
+    kModRight,
+    kBase,  // base of a power, of the degree sign, of the factorial
+    kNegated,
   };
 
  private:
   // The shape of a node as the line shows it at its top.
   enum class Shape : unsigned char {
-    atom,
-    call,
-    negated,
-    sum,
-    product,
-    remainder,
-    quotient,
-    power,
-    factorial
+    kAtom,
+    kCall,
+    kNegated,
+    kSum,
+    kProduct,
+    kRemainder,
+    kQuotient,
+    kPower,
+    kFactorial
   };
   struct Task {
     int node;  // -1: a piece of text
@@ -82,7 +82,7 @@ class LatexText {
   bool needs_bracket(int n, Place place) const;
   void expand(int n, Place place, std::string& out);
   void call(int n, int number, std::string& out);
-  void push_text(std::string_view text) { tasks_.push_back({-1, Place::free, text}); }
+  void push_text(std::string_view text) { tasks_.push_back({-1, Place::kFree, text}); }
   void push_node(int n, Place place) { tasks_.push_back({n, place, {}}); }
 
   Workspace& ws_;

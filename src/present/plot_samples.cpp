@@ -26,7 +26,7 @@ void PlotSampler::sample(int slot, double from, double to, Curve& curve) {
     errors.clear();
     ws_.collect_garbage(functions_.roots());
     errors.clear();
-    int argument = ws_.make_leaf(x, Kind::Value);
+    int argument = ws_.make_leaf(x, Kind::kValue);
     if (argument == NIL || errors.any()) continue;
     double y = evaluator_.evaluate_tree(root, argument);
     if (!errors.any() && std::isfinite(y)) {

@@ -261,7 +261,7 @@ std::string svg_picture(std::span<const Curve> curves, std::span<const LegendEnt
   char box[64];
   std::snprintf(box, sizeof box, "0 0 %.0f %.2f", kWidth, total);
   svg.attr("viewBox", box).attr("font-family", "sans-serif").attr("font-size", "12").body().raw("\n");
-  svg.open("title").body().text(vorn::text(Msg::plot_title));
+  svg.open("title").body().text(vorn::text(Msg::kPlotTitle));
   for (std::size_t i = 0; i < legend.size(); ++i) svg.text(i > 0 ? ", " : "").text(legend[i].name);
   svg.close("title");
   svg.open("rect").attr("width", "100%").attr("height", "100%").attr("fill", "white").empty();

@@ -10,9 +10,9 @@ namespace vorn {
 
 namespace {
 
-// Symbols of the binary operators, by code ADD..MODOP.
+// Symbols of the binary operators, by code kOpAdd..kOpMod.
 constexpr std::array<std::string_view, 6> kOperatorSymbols = {"+", "-", "*", "/", "^", "%"};
-static_assert(kOperatorSymbols.size() == MODOP - ADD + 1, "one symbol per binary operator");
+static_assert(kOperatorSymbols.size() == kOpMod - kOpAdd + 1, "one symbol per binary operator");
 
 // A bracket group with no operand, an unknown operator code: shown as a blank.
 constexpr std::string_view kUnknownSymbol = " ";
@@ -25,13 +25,13 @@ int signed_code(double v) {
 }
 
 // How tightly each binary operator binds as the parser reads it, by code
-// ADD..MODOP; all of them group from the left.
+// kOpAdd..kOpMod; all of them group from the left.
 constexpr std::array<int, 6> kBinding = {1, 1, 2, 2, 3, 2};
 static_assert(kBinding.size() == kOperatorSymbols.size(), "one binding per binary operator");
 
 std::string_view operator_symbol(int code) {
-  if (code < ADD || code > MODOP) return kUnknownSymbol;
-  return kOperatorSymbols[static_cast<std::size_t>(code - ADD)];
+  if (code < kOpAdd || code > kOpMod) return kUnknownSymbol;
+  return kOperatorSymbols[static_cast<std::size_t>(code - kOpAdd)];
 }
 
 }  // namespace
@@ -52,22 +52,23 @@ struct TreeString::Walk {
 // reads as a+b-c and a*(b/c) as a*b/c, but a-(b-c), a/(b*c), a*(b%c) and
 // a^(b^c) need theirs. A son that carries its own group needs none.
 bool TreeString::needs_bracket(int parent, int son, bool right) const {
-  if (son == NIL || ws_.kind(son) != Kind::MathOper) return false;
+  if (son == NIL || ws_.kind(son) != Kind::kMathOper) return false;
   int s = ws_.oper_of(son);
   int p = ws_.oper_of(parent);
-  if (s < ADD || s > MODOP || p < ADD || p > MODOP) return false;
-  int bs = kBinding[static_cast<std::size_t>(s - ADD)];
-  int bp = kBinding[static_cast<std::size_t>(p - ADD)];
+  if (s < kOpAdd || s > kOpMod || p < kOpAdd || p > kOpMod) return false;
+  int bs = kBinding[static_cast<std::size_t>(s - kOpAdd)];
+  int bp = kBinding[static_cast<std::size_t>(p - kOpAdd)];
   if (bs != bp) return bs < bp;
   if (!right) return false;
-  bool regroups = (p == ADD && (s == ADD || s == MINUS)) || (p == MULT && (s == MULT || s == DIV));
+  bool regroups =
+      (p == kOpAdd && (s == kOpAdd || s == kOpMinus)) || (p == kOpMult && (s == kOpMult || s == kOpDiv));
   return !regroups;
 }
 
 // A bracket the tree has no node for: "(" now, ")" when the walk comes back
 // up past the entry.
 bool TreeString::open_bracket(int son, Walk& w) {
-  if (!ws_.stack().push_i(son, UNARY_PENDING, NIL, 0)) return false;
+  if (!ws_.stack().push_i(son, kUnaryPending, NIL, 0)) return false;
   append_text(w.position, "(", w.text, w.L, false);
   return true;
 }
@@ -95,10 +96,10 @@ void TreeString::append_text(int& position, std::string_view piece, char* buffer
 // overflow). A node of no tree kind (a link to nothing) adds nothing.
 int TreeString::visit(int n, Walk& w) {
   Kind kind = ws_.kind(n);
-  int code = kind == Kind::Value ? 0 : signed_code(ws_.value(n));
-  bool group = kind == Kind::MathOper && (code == IOPR || code == -IOPR);
-  if (kind == Kind::Function || group) {
-    WalkState state = group ? UNARY_PENDING : CALL_PENDING;
+  int code = kind == Kind::kValue ? 0 : signed_code(ws_.value(n));
+  bool group = kind == Kind::kMathOper && (code == kOpGroup || code == -kOpGroup);
+  if (kind == Kind::kFunction || group) {
+    WalkState state = group ? kUnaryPending : kCallPending;
     if (!ws_.stack().push_i(n, state, ws_.rs(n), 0)) return NIL;
     if (code < 0) append_text(w.position, "-", w.text, w.L, false);
     if (group) {
@@ -109,26 +110,26 @@ int TreeString::visit(int n, Walk& w) {
       append_text(w.position, name->view(), w.text, w.L, true);
       // A call reads its argument only from a bracket group of its own.
       int a = ws_.rs(n);
-      bool own_group = a != NIL && ws_.kind(a) == Kind::MathOper && ws_.value(a) == 1.0;
+      bool own_group = a != NIL && ws_.kind(a) == Kind::kMathOper && ws_.value(a) == 1.0;
       if (a != NIL && !own_group && !open_bracket(a, w)) return NIL;
     }
     return ws_.rs(n);
   }
-  if (kind == Kind::Value) {
+  if (kind == Kind::kValue) {
     std::array<char, kNumberBuffer> number;
     double v = ws_.value(n);
     number_text(v, number.data(), kNumberBuffer, w.decimals, w.exp_form || fixed_loses_digits(v, w.decimals));
     append_text(w.position, {number.data(), number.size()}, w.text, w.L, true);
     return NIL;
   }
-  if (kind == Kind::Variable) {
+  if (kind == Kind::kVariable) {
     if (code < 0) append_text(w.position, "-", w.text, w.L, false);
     const Name* name = variables_.variable_name(code);
     if (name != nullptr) append_text(w.position, name->view(), w.text, w.L, true);
     return NIL;
   }
-  if (kind != Kind::MathOper) return NIL;
-  if (!ws_.stack().push_i(n, LEFT_PENDING, ws_.rs(n), 0)) return NIL;
+  if (kind != Kind::kMathOper) return NIL;
+  if (!ws_.stack().push_i(n, kLeftPending, ws_.rs(n), 0)) return NIL;
   if (needs_bracket(n, ws_.ls(n), false) && !open_bracket(ws_.ls(n), w)) return NIL;
   return ws_.ls(n);
 }
@@ -143,14 +144,14 @@ bool TreeString::unwind(int& next, Walk& w) {
     int node, state, right, d;
     if (!stack.pop_i(node, state, right, d)) return false;
     if (node == NIL) return false;  // the bottom entry
-    if (state == LEFT_PENDING) {
+    if (state == kLeftPending) {
       append_text(w.position, operator_symbol(signed_code(ws_.value(node))), w.text, w.L, false);
-      if (!stack.push_i(node, RIGHT_PENDING, right, 0)) return false;
+      if (!stack.push_i(node, kRightPending, right, 0)) return false;
       if (needs_bracket(node, right, true) && !open_bracket(right, w)) return false;
       next = right;
       return true;
     }
-    if (state == UNARY_PENDING) append_text(w.position, ")", w.text, w.L, false);
+    if (state == kUnaryPending) append_text(w.position, ")", w.text, w.L, false);
   }
 }
 
@@ -166,7 +167,7 @@ void TreeString::tree_string(char* text, int L, int root, int decimals, bool exp
   WorkStack& stack = ws_.stack();
   int base = stack.depth();
   Walk w{text, L, 1, decimals, exp_form};
-  if (!stack.push_i(NIL, UNARY_PENDING, NIL, 0)) return;
+  if (!stack.push_i(NIL, kUnaryPending, NIL, 0)) return;
   int n = root;
   while (!ws_.errors().any()) {
     n = visit(n, w);

@@ -23,31 +23,32 @@ Algebra::Algebra(Workspace& ws, Signs& signs, Compare& compare, Builders& build,
 // A bare operator as A gets a group, so that the result reads as it counts.
 int Algebra::equal_operands(int n, int l, int ratio) {
   int op = ws_.oper_of(n);
-  if (op == DIV) return ws_.make_leaf(ratio, Kind::Value);
-  if (op == MULT && ratio == 1) {
-    if (signs_.is_negative(l)) signs_.negate_in_place(l, Negate::may_create);
+  if (op == kOpDiv) return ws_.make_leaf(ratio, Kind::kValue);
+  if (op == kOpMult && ratio == 1) {
+    if (signs_.is_negative(l)) signs_.negate_in_place(l, Negate::kMayCreate);
     if (ws_.ismath(l)) l = build_.bracket(l);
-    return build_.build_binary_value(EXP, l, 2.0f);
+    return build_.build_binary_value(kOpPower, l, 2.0f);
   }
-  if ((op == MINUS && ratio == 1) || (op == ADD && ratio == -1)) return ws_.make_leaf(0.0, Kind::Value);
-  if ((op == ADD && ratio == 1) || (op == MINUS && ratio == -1)) {
-    if (ws_.ismath2(l, ADD) || ws_.ismath2(l, MINUS)) l = build_.bracket(l);
-    int twice = build_.build_binary_value(MULT, l, 2.0f);
+  if ((op == kOpMinus && ratio == 1) || (op == kOpAdd && ratio == -1))
+    return ws_.make_leaf(0.0, Kind::kValue);
+  if ((op == kOpAdd && ratio == 1) || (op == kOpMinus && ratio == -1)) {
+    if (ws_.ismath2(l, kOpAdd) || ws_.ismath2(l, kOpMinus)) l = build_.bracket(l);
+    int twice = build_.build_binary_value(kOpMult, l, 2.0f);
     ws_.swap_sons(twice);
     return twice;
   }
   return 0;
 }
 
-// Sums and differences to mondo_add, products to mondo_mult in product mode,
+// Sums and differences to collect_sum, products to collect_product in product mode,
 // quotients in quotient mode; n itself when the collector leaves it.
 int Algebra::collect(int n) {
   int r = 0;
   switch (ws_.oper_of(n)) {
-    case ADD:
-    case MINUS: r = sums_.mondo_add(n); break;
-    case MULT: r = products_.mondo_mult(n, MondoMult::Mode::product); break;
-    case DIV: r = products_.mondo_mult(n, MondoMult::Mode::quotient); break;
+    case kOpAdd:
+    case kOpMinus: r = sums_.collect_sum(n); break;
+    case kOpMult: r = products_.collect_product(n, ProductCollector::Mode::kProduct); break;
+    case kOpDiv: r = products_.collect_product(n, ProductCollector::Mode::kQuotient); break;
     default: return n;
   }
   return r > 0 ? r : n;
@@ -72,7 +73,7 @@ bool Algebra::Snapshot::take(Workspace& ws, Signs& signs, int x) {
   };
   auto product = [&ws](int n) {
     int c = ws.oper_of(n);
-    return c == MULT || c == DIV || c == MODOP;
+    return c == kOpMult || c == kOpDiv || c == kOpMod;
   };
   keep(x);
   int t = signs.strip_signs(x).node;
@@ -81,7 +82,7 @@ bool Algebra::Snapshot::take(Workspace& ws, Signs& signs, int x) {
     t = ws.ls(t);
     keep(t);
   }
-  if (ws.oper_of(t) == MINUS) {
+  if (ws.oper_of(t) == kOpMinus) {
     int a = ws.ls(t);
     keep(a);
     if (product(a)) keep(ws.ls(a));
@@ -99,19 +100,19 @@ void Algebra::Snapshot::restore(Workspace& ws) const {
 int Algebra::algebra(int n) {
   Builders::SimplifierUse use(build_);
   // After a reported error (a full workspace) nothing more is built.
-  if (ws_.errors().any() || !options_.on(SIMP_ALGEBRA) || !ws_.ismath(n)) return n;
+  if (ws_.errors().any() || !options_.on(kAlgebra) || !ws_.ismath(n)) return n;
   int l = ws_.ls(n);
   int r = ws_.rs(n);
   int ratio = 0;
-  if (compare_.kompare_trees(l, r) != 0) {
+  if (compare_.same_tree(l, r) != 0) {
     ratio = 1;
   } else {
     // A op -A: compare with the right side negated, then put back the nodes
     // the negation changed. Negating once more would give an equal but
     // different form (-(A+B) coming back as +(-(A+B))), which the next
     // cheap pass collapses and this test rebuilds, so passes never agree.
-    if (snapshot_.take(ws_, signs_, r) && signs_.negate_in_place(r, Negate::absorb)) {
-      if (compare_.kompare_trees(l, r) != 0) ratio = -1;
+    if (snapshot_.take(ws_, signs_, r) && signs_.negate_in_place(r, Negate::kAbsorb)) {
+      if (compare_.same_tree(l, r) != 0) ratio = -1;
       snapshot_.restore(ws_);
     }
   }

@@ -5,24 +5,25 @@
 
 #include "simplify/builders.h"
 #include "simplify/compare.h"
-#include "simplify/mondo_add.h"
-#include "simplify/mondo_mult.h"
 #include "simplify/options.h"
 #include "simplify/power_division.h"
+#include "simplify/product_collector.h"
 #include "simplify/signs.h"
 #include "simplify/simp_rules.h"
+#include "simplify/sum_collector.h"
 
 namespace vorn {
 
 // The rules of the algebra stage, in the order the driver applies them to a
 // processed node:
 //   simp_rules  neutral and absorbing operands, signs, inverse pairs
-//     power_rules, division_rules, simp_1div  powers and quotients
+//     power_rules, division_rules, factor_into_quotient: powers and quotients
 //   algebra     A op A and A op -A (1, -1, 0, 2*A, A^2), then
-//     mondo_add   sums and differences collected term by term
-//     mondo_mult  products and quotients collected factor by factor
+//     collect_sum      sums and differences collected term by term
+//     collect_product  products and quotients collected factor by factor
 // Flags 6 (the sign and division rules) and 7 (identities and collection)
-// switch them; the driver's use_simp_1div switches simp_1div.
+// switch them; the driver's use_factor_into_quotient switches
+// factor_into_quotient.
 class Algebra final : public AlgebraStage {
  public:
   // The stage builds as the simplifier does (its sums of exponents, its
@@ -35,14 +36,13 @@ class Algebra final : public AlgebraStage {
     return rules_.simp_rules(n);
   }
   // A binary node whose operands are equal, or one the negation of the
-  // other, becomes 1, -1, 0, 2*A or A^2; otherwise sums go to mondo_add and
-  // products and quotients to mondo_mult. n itself when nothing applies.
+  // other, becomes 1, -1, 0, 2*A or A^2; otherwise sums go to collect_sum and
+  // products and quotients to collect_product. n itself when nothing applies.
   int algebra(int n) override;
 
-  SimpRules& rules() { return rules_; }
   PowerDivision& power_division() { return power_division_; }
-  MondoAdd& sums() { return sums_; }
-  MondoMult& products() { return products_; }
+  SumCollector& sums() { return sums_; }
+  ProductCollector& products() { return products_; }
 
  private:
   int equal_operands(int n, int l, int ratio);
@@ -69,8 +69,8 @@ class Algebra final : public AlgebraStage {
   Builders& build_;
   PowerDivision power_division_;
   SimpRules rules_;
-  MondoMult products_;
-  MondoAdd sums_;
+  ProductCollector products_;
+  SumCollector sums_;
   Snapshot snapshot_;
 };
 

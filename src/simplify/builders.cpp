@@ -15,12 +15,12 @@ int Builders::bracket(int x) {
 }
 
 int Builders::bracket_if_binary(int x) {
-  if (ws_.kind(x) == Kind::MathOper && ws_.value(x) != 1.0) return bracket(x);
+  if (ws_.kind(x) == Kind::kMathOper && ws_.value(x) != 1.0) return bracket(x);
   return x;
 }
 
 int Builders::log_of(int x) {
-  int f = ws_.make_func(static_cast<float>(LOG_F));
+  int f = ws_.make_func(static_cast<float>(kLog));
   ws_.set_rs(f, bracket(x));
   return f;
 }
@@ -31,24 +31,24 @@ int Builders::log_of(int x) {
 Builders::Operand Builders::effective(int x) const {
   double sign = 1.0;
   int in = x;
-  while (in != NIL && ws_.kind(in) == Kind::MathOper && std::fabs(ws_.value(in)) == 1.0) {
+  while (in != NIL && ws_.kind(in) == Kind::kMathOper && std::fabs(ws_.value(in)) == 1.0) {
     if (ws_.value(in) < 0) sign = -sign;
     in = ws_.rs(in);
   }
-  Kind ik = in == NIL ? Kind::unused : ws_.kind(in);
-  if (in != x && (ik == Kind::Value || ik == Kind::Variable)) {
+  Kind ik = in == NIL ? Kind::kUnused : ws_.kind(in);
+  if (in != x && (ik == Kind::kValue || ik == Kind::kVariable)) {
     double v = sign * ws_.value(in);
     return {ik, v == 0.0 ? 0.0 : v};  // -(0) is 0, not -0
   }
   return {ws_.kind(x), ws_.value(x)};
 }
 
-bool Builders::is_number(int x) const { return x != NIL && effective(x).kind == Kind::Value; }
+bool Builders::is_number(int x) const { return x != NIL && effective(x).kind == Kind::kValue; }
 
 bool Builders::is_zero(int x) const {
   if (x == NIL) return false;
   Operand e = effective(x);
-  return e.kind == Kind::Value && e.value == 0.0;
+  return e.kind == Kind::kValue && e.value == 0.0;
 }
 
 double Builders::number_of(int x) const { return effective(x).value; }
@@ -67,20 +67,20 @@ int Builders::build_binary(int op, int a, int b) {
   if (a != NIL && b != NIL) {
     Operand ea = effective(a);
     Operand eb = effective(b);
-    auto is = [](const Operand& o, double v) { return o.kind == Kind::Value && o.value == v; };
-    if (ea.kind == Kind::Value && eb.kind == Kind::Value) {
-      double v = math_.apply_operator(Kind::MathOper, op, ea.value, eb.value);
+    auto is = [](const Operand& o, double v) { return o.kind == Kind::kValue && o.value == v; };
+    if (ea.kind == Kind::kValue && eb.kind == Kind::kValue) {
+      double v = math_.apply_operator(Kind::kMathOper, op, ea.value, eb.value);
       // The simplifier sums exponents of like factors here (X^0.3/X^(0.1*3)).
-      if (user_ == User::simplifier && (op == ADD || op == MINUS))
+      if (user_ == User::kSimplifier && (op == kOpAdd || op == kOpMinus))
         v = collected_sum(v, std::max(std::fabs(ea.value), std::fabs(eb.value)));
       return value_node(v);
     }
     switch (op) {
-      case ADD:
+      case kOpAdd:
         if (is(ea, 0)) return bracket_if_binary(b);
         if (is(eb, 0)) return bracket_if_binary(a);
         break;
-      case MINUS:
+      case kOpMinus:
         if (is(eb, 0)) return bracket_if_binary(a);
         if (is(ea, 0)) {
           int g = ws_.make_oper(-1.0f);
@@ -88,21 +88,21 @@ int Builders::build_binary(int op, int a, int b) {
           return g;
         }
         break;
-      case MULT:
+      case kOpMult:
         if (is(ea, 0) || is(eb, 0)) return value_node(0.0);
         if (is(ea, 1)) return bracket_if_binary(b);
         if (is(eb, 1)) return bracket_if_binary(a);
         break;
-      case DIV:
-      case MODOP:
+      case kOpDiv:
+      case kOpMod:
         if (is(ea, 0)) return value_node(0.0);
         if (is(eb, 0)) {
-          ws_.errors().report(user_ == User::derivative ? Msg::divide_by_0_in_derivative
-                                                        : Msg::divide_by_zero_in_simplification);
+          ws_.errors().report(user_ == User::kDerivative ? Msg::kDivideBy0InDerivative
+                                                         : Msg::kDivideByZeroInSimplification);
           return NIL;
         }
         break;
-      case EXP:
+      case kOpPower:
         if (is(eb, 1)) return bracket_if_binary(a);
         if (is(eb, 0) || is(ea, 1)) return value_node(1.0);
         break;
@@ -117,7 +117,7 @@ int Builders::build_binary(int op, int a, int b) {
 
 int Builders::build_binary_bare(int op, int a, int b) {
   int r = build_binary(op, a, b);
-  if (ws_.kind(r) == Kind::MathOper && ws_.value(r) == 1.0) return ws_.rs(r);
+  if (ws_.kind(r) == Kind::kMathOper && ws_.value(r) == 1.0) return ws_.rs(r);
   return r;
 }
 

@@ -18,7 +18,7 @@ class Builders {
   // Whose division by a zero constant the builders report: the derivative's
   // (" ! Divide by 0 in derivative ") or the simplifier's. The simplifier
   // says so while it runs; otherwise it is the derivative's.
-  enum class User { derivative, simplifier };
+  enum class User { kDerivative, kSimplifier };
   User user(User u) {
     User old = user_;
     user_ = u;
@@ -27,7 +27,7 @@ class Builders {
   // The simplifier's for as long as it lives; the user before comes back.
   class SimplifierUse {
    public:
-    explicit SimplifierUse(Builders& b) : b_(b), saved_(b.user(User::simplifier)) {}
+    explicit SimplifierUse(Builders& b) : b_(b), saved_(b.user(User::kSimplifier)) {}
     ~SimplifierUse() { b_.user(saved_); }
     SimplifierUse(const SimplifierUse&) = delete;
     SimplifierUse& operator=(const SimplifierUse&) = delete;
@@ -62,11 +62,11 @@ class Builders {
     double value;
   };
   Operand effective(int x) const;
-  int value_node(double v) { return ws_.make_leaf(v, Kind::Value); }
+  int value_node(double v) { return ws_.make_leaf(v, Kind::kValue); }
 
   Workspace& ws_;
   MathModule& math_;
-  User user_ = User::derivative;
+  User user_ = User::kDerivative;
 };
 
 }  // namespace vorn

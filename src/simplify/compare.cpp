@@ -9,12 +9,12 @@
 namespace vorn {
 
 namespace {
-bool leaf(Kind k) { return k == Kind::Value || k == Kind::Variable; }
+bool leaf(Kind k) { return k == Kind::kValue || k == Kind::kVariable; }
 }  // namespace
 
 void Compare::bad(int a, int b) {
   TextBuilder<> t;
-  t.add(text(Msg::stop_compare_node)).add_int(a).add_int(b);
+  t.add(text(Msg::kStopCompareNode)).add_int(a).add_int(b);
   ws_.errors().stop(t);
 }
 
@@ -28,7 +28,7 @@ void Compare::bad(int a, int b) {
 // path wait, with the entries their path holds, in the stack's free entries
 // above its depth; the depth itself never moves, so the caller's entries
 // stay as they were whatever the outcome.
-int Compare::kompare_trees(int a, int b) {
+int Compare::same_tree(int a, int b) {
   WorkStack& st = ws_.stack();
   // Entries left for the path once the bottom entry is taken; the waiting
   // pairs, at most one per entry of the path, fit within them.
@@ -43,7 +43,7 @@ int Compare::kompare_trees(int a, int b) {
   auto descend = [&](Kind k, int p, int q) {
     if (d == room) return st.overflow();
     ++d;
-    if (k == Kind::MathOper && ws_.oper_of(p) != IOPR) {
+    if (k == Kind::kMathOper && ws_.oper_of(p) != kOpGroup) {
       WorkStack::Entry& e = waiting[count++];
       e.a = static_cast<std::int16_t>(ws_.rs(p));
       e.b = static_cast<std::int16_t>(ws_.rs(q));
@@ -91,7 +91,7 @@ int Compare::leaf_roots(int a, int b) {
   const bool la = leaf(ws_.kind(a));
   const bool lb = leaf(ws_.kind(b));
   if (!la && !lb) return -1;
-  return la && lb ? kompare_nodes(a, b) : 0;
+  return la && lb ? same_node(a, b) : 0;
 }
 
 int Compare::on_full_stack(int a, int b) {

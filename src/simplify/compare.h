@@ -12,7 +12,7 @@ class Compare {
   explicit Compare(Workspace& ws) : ws_(ws) {}
 
   // 1 when both are NIL, or both nodes have equal KIND and exactly equal VALUE.
-  int kompare_nodes(int a, int b) {
+  int same_node(int a, int b) {
     if (!in_range(a) || !in_range(b)) bad(a, b);
     if (a == NIL || b == NIL) return a == b ? 1 : 0;
     return ws_.kind(a) == ws_.kind(b) && ws_.value(a) == ws_.value(b) ? 1 : 0;
@@ -21,7 +21,7 @@ class Compare {
   // a bracket group is never compared. The walk takes the work stack's
   // entries for its path: on trees deeper than the room left it reports the
   // overflow and gives 0, with the stack as it found it.
-  int kompare_trees(int a, int b);
+  int same_tree(int a, int b);
 
  private:
   static bool in_range(int n) { return n >= 0 && n <= Workspace::kNodes; }

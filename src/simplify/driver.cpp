@@ -60,7 +60,7 @@ void Simplifier::simplify(std::string_view name, int& level, std::string_view ne
   SavedFlags guard{options_, options_.flag};
   Builders::SimplifierUse user(builders_);  // while it runs, the builders' messages are its own
   if (level != 0) options_.flag = kPresets[static_cast<std::size_t>(level < 0 ? 0 : std::min(level, 3))];
-  options_.use_simp_1div = options_.on(SIMP_ALGEBRA) ? 0 : 1;
+  options_.use_factor_into_quotient = options_.on(kAlgebra) ? 0 : 1;
   user_ = level >= 0;
   source_ = user_ || level < -Workspace::kNodes ? NIL : -level;
   root_ = NIL;
@@ -72,7 +72,7 @@ void Simplifier::simplify(std::string_view name, int& level, std::string_view ne
   // A /SIMP holds the key mode from its first line to its last, so keys
   // typed meanwhile are not echoed and the mode is not switched per poll.
   KeyReader::Hold hold(user_ && keys_ != nullptr && keys_->is_terminal() ? keys_ : nullptr);
-  if (set_up(name, newname) == End::more) run_passes();
+  if (set_up(name, newname) == End::kMore) run_passes();
   if (!user_) level = root_;
 }
 
@@ -82,25 +82,25 @@ Simplifier::End Simplifier::set_up(std::string_view name, std::string_view newna
   result_number_ = 0;
   if (!user_) {
     root_ = ws_.copy_node(source_, 0);
-    return ws_.errors().any() ? End::stop : End::more;
+    return ws_.errors().any() ? End::kStop : End::kMore;
   }
   int f = functions_.find_function(name);
   if (f == 0) {
     TextBuilder<> t;
-    t.add(text(Msg::simp_no_such_function)).add(Name(name).view());
+    t.add(text(Msg::kSimpNoSuchFunction)).add(Name(name).view());
     console_.message(t);
-    return End::stop;
+    return End::kStop;
   }
   if (f <= Functions::kPermanent) {
-    ws_.errors().report(Msg::simp_permanent);
-    return End::stop;
+    ws_.errors().report(Msg::kSimpPermanent);
+    return End::kStop;
   }
   argument_ = functions_.argument_name(f);
   if (result_.blank()) result_ = simplified_name(Name(name));
-  if (check_names() == End::stop) return End::stop;
-  if (store_first(functions_.function_root(f)) == End::stop) return End::stop;
+  if (check_names() == End::kStop) return End::kStop;
+  if (store_first(functions_.function_root(f)) == End::kStop) return End::kStop;
   print_start(name);
-  return End::more;
+  return End::kMore;
 }
 
 // A permanent function has no tree to hold the result: such a result name
@@ -108,10 +108,10 @@ Simplifier::End Simplifier::set_up(std::string_view name, std::string_view newna
 Simplifier::End Simplifier::check_names() {
   int r = functions_.find_function(result_.view());
   if (r >= 1 && r <= Functions::kPermanent) {
-    ws_.errors().report(Msg::simp_permanent);
-    return End::stop;
+    ws_.errors().report(Msg::kSimpPermanent);
+    return End::kStop;
   }
-  return End::more;
+  return End::kMore;
 }
 
 // The result function gets the copy of the source root as its root: a new
@@ -121,22 +121,22 @@ Simplifier::End Simplifier::store_first(int source_root) {
   int r = functions_.find_function(result_.view());
   if (r == 0) {
     root_ = ws_.copy_node(source_root, 0);
-    if (ws_.errors().any()) return End::stop;
+    if (ws_.errors().any()) return End::kStop;
     result_number_ = functions_.add_user_function(result_.view(), root_, argument_.view());
-    return ws_.errors().any() ? End::stop : End::more;
+    return ws_.errors().any() ? End::kStop : End::kMore;
   }
   int old = functions_.function_root(r);
   root_ = ws_.copy_node(source_root, is_constant(old) || old == NIL ? 0 : old);
-  if (ws_.errors().any()) return End::stop;
+  if (ws_.errors().any()) return End::kStop;
   functions_.store_function(r, result_.view(), argument_.view(), root_);
   result_number_ = r;
-  return End::more;
+  return End::kMore;
 }
 
 void Simplifier::print_start(std::string_view name) {
   TextBuilder<> t;
-  t.add("  ").add(text(Msg::simp_simplifying)).add(Name(name).trimmed());
-  t.add(text(Msg::simp_with_name)).add(result_.trimmed());
+  t.add("  ").add(text(Msg::kSimpSimplifying)).add(Name(name).trimmed());
+  t.add(text(Msg::kSimpWithName)).add(result_.trimmed());
   t.add("(").add(argument_.trimmed()).add(")");
   console_.message(t, /*stay=*/true);
 }
@@ -144,14 +144,14 @@ void Simplifier::print_start(std::string_view name) {
 void Simplifier::run_passes() {
   iter_ = 1;
   with_algebra_ = true;
-  while (pass() == End::more && after_pass() == End::more) {}
+  while (pass() == End::kMore && after_pass() == End::kMore) {}
 }
 
 // Store, compare with the previous pass, decide. The previous tree hangs
 // from no root once the new one is stored, so the collection that follows a
 // comparison waits for it.
 Simplifier::End Simplifier::after_pass() {
-  bool iterate = options_.on(SIMP_ITERATE);
+  bool iterate = options_.on(kIteratePasses);
   bool compare_next = iterate && iter_ < kMaxPasses;
   if (user_) {
     functions_.store_function(result_number_, result_.view(), argument_.view(), root_);
@@ -160,40 +160,40 @@ Simplifier::End Simplifier::after_pass() {
   if (!iterate || ws_.errors().any()) return end_with({});
   if (iter_ >= kMaxPasses) {
     TextBuilder<> t;
-    t.add(text(Msg::simp_attention)).add(text(Msg::simp_not_achieved));
+    t.add(text(Msg::kSimpAttention)).add(text(Msg::kSimpNotAchieved));
     return end_with(t);
   }
-  bool same = compare_.kompare_trees(root_, prev_root_) == 1;
+  bool same = compare_.same_tree(root_, prev_root_) == 1;
   if (user_) collect(NIL);
   if (ws_.errors().any()) return end_with({});
   if (finished(same)) {
     TextBuilder<> t;
-    t.add(text(Msg::simp_achieved)).add_int_width(iter_ - 1, 1);
+    t.add(text(Msg::kSimpAchieved)).add_int_width(iter_ - 1, 1);
     return end_with(t);
   }
-  if (escape_pressed()) return end_with(text(Msg::simp_stopped));
+  if (escape_pressed()) return end_with(text(Msg::kSimpStopped));
   ++iter_;
   prev_root_ = root_;
   root_ = ws_.copy_node(root_, 0);
   if (ws_.errors().any()) return end_with({});
   print_progress();
-  return End::more;
+  return End::kMore;
 }
 
 // The call ends: a line end, then the closing message when there is one.
 Simplifier::End Simplifier::end_with(std::string_view message) {
   line_end();
   if (!message.empty()) console_.message(message);
-  return End::stop;
+  return End::kStop;
 }
 
 // With flag 7 the passes alternate: without the algebra stage until the tree
 // is stable, then one with it; a stable pass with it ends the call.
 bool Simplifier::finished(bool same) {
-  if (!options_.on(SIMP_ALGEBRA)) return same;
+  if (!options_.on(kAlgebra)) return same;
   if (same && with_algebra_) return true;
   with_algebra_ = same;
-  options_.use_simp_1div = same ? 0 : 1;
+  options_.use_factor_into_quotient = same ? 0 : 1;
   return false;
 }
 
@@ -211,11 +211,10 @@ void Simplifier::print_progress() {
   console_.carriage_return_lines(0);
   console_.erase_to_line_end();
   TextBuilder<> t;
-  t.add("  ").add(text(Msg::simp_simplifying)).add(result_.trimmed()).add(".").add("    ");
-  t.add(text(Msg::simp_iteration)).add_int_width(iter_, 3).add(", ");
-  t.add(text(with_algebra_ ? Msg::simp_with_algebra : Msg::simp_without_algebra))
-      .add(text(Msg::simp_algebra));
-  t.add(text(Msg::simp_esc_to_stop));
+  t.add("  ").add(text(Msg::kSimpSimplifying)).add(result_.trimmed()).add(".").add("    ");
+  t.add(text(Msg::kSimpIteration)).add_int_width(iter_, 3).add(", ");
+  t.add(text(with_algebra_ ? Msg::kSimpWithAlgebra : Msg::kSimpWithoutAlgebra)).add(text(Msg::kSimpAlgebra));
+  t.add(text(Msg::kSimpEscToStop));
   console_.message(t, /*stay=*/true);
 }
 

@@ -4,11 +4,11 @@
 // takes a node and gives the node that replaces it, its input when it does
 // not apply):
 //
-// Collapsing (kollapse), every pass:
+// Collapsing (fold_constants), every pass:
 //   chain of groups over c       -> one group with the net sign      (flag 2)
 //   permanent f(number)          -> its value                        (flag 5)
 //   number op number             -> its value                        (flag 4)
-// Sign chains under the node (Kollapse_iopr on its sons, and on the root with
+// Sign chains under the node (merge_sign_chain on its sons, and on the root with
 // mode 1 at the end of a pass), flags 2 and 3:
 //   +(+(x)) with x a leaf/call   -> x;  otherwise one positive group
 //   -(x) where x absorbs a minus -> +(x') with x' = -x;  else one -(x)
@@ -50,8 +50,8 @@
 #include "console/console.h"
 #include "console/key_reader.h"
 #include "simplify/builders.h"
+#include "simplify/collapse.h"
 #include "simplify/compare.h"
-#include "simplify/kollapse.h"
 #include "simplify/options.h"
 #include "simplify/signs.h"
 #include "simplify/trace.h"
@@ -88,8 +88,8 @@ class Simplifier {
   void set_algebra_stage(AlgebraStage* algebra) { algebra_ = algebra; }
 
  private:
-  enum class End { more, stop };
-  enum class Next { descend, climb, done, stop };
+  enum class End { kMore, kStop };
+  enum class Next { kDescend, kClimb, kDone, kStop };
   struct SavedFlags;
 
   End set_up(std::string_view name, std::string_view newname);
@@ -139,7 +139,7 @@ class Simplifier {
   // The fields of root_ as the pass found them: a pass that fails gives them
   // back, so the root reads as the previous pass's tree again.
   struct Fields {
-    Kind kind = Kind::unused;
+    Kind kind = Kind::kUnused;
     double value = 0.0;
     int ls = NIL;
     int rs = NIL;

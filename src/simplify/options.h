@@ -6,13 +6,13 @@
 namespace vorn {
 
 enum SimpFlag : int {
-  SIMP_ITERATE = 1,    // repeated passes, up to 3 repetitions of the node rules
-  SIMP_SIGNS = 2,      // collapsing of sign chains
-  SIMP_SIGN_SONS = 3,  // with 2: normalising the chains under each node
-  SIMP_FOLD = 4,       // folding an operator of two numbers
-  SIMP_FUNCS = 5,      // evaluating a permanent function of a number
-  SIMP_RULES = 6,      // the sign and division rules
-  SIMP_ALGEBRA = 7,    // operand identities, term collection, alternation
+  kIteratePasses = 1,    // repeated passes, up to 3 repetitions of the node rules
+  kSignChains = 2,       // collapsing of sign chains
+  kSignSons = 3,         // with 2: normalising the chains under each node
+  kFoldOperators = 4,    // folding an operator of two numbers
+  kFoldFunctions = 5,    // evaluating a permanent function of a number
+  kSignAndDivision = 6,  // the sign and division rules
+  kAlgebra = 7,          // operand identities, term collection, alternation
 };
 
 // All seven flags start on. Only the driver changes them, for one call.
@@ -20,7 +20,7 @@ struct SimpOptions {
   std::array<int, 8> flag{0, 1, 1, 1, 1, 1, 1, 1};  // index 1..7
   // Read by the sign and division rules: 0 exactly in the passes with the
   // algebra stage (when flag 7 is on).
-  int use_simp_1div = 1;
+  int use_factor_into_quotient = 1;
 
   bool on(SimpFlag f) const { return flag[static_cast<std::size_t>(f)] != 0; }
   bool all_off() const {

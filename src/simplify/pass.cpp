@@ -44,9 +44,9 @@ Simplifier::End Simplifier::pass() {
   while (true) {
     if (!descend(c)) return fail();
     Next next = leaf_reached(c);
-    if (next == Next::climb) next = climb(c);
-    if (next == Next::done) return End::more;
-    if (next == Next::stop) return fail();
+    if (next == Next::kClimb) next = climb(c);
+    if (next == Next::kDone) return End::kMore;
+    if (next == Next::kStop) return fail();
   }
 }
 
@@ -56,21 +56,21 @@ Simplifier::End Simplifier::pass() {
 Simplifier::Next Simplifier::leaf_reached(int& c) {
   WorkStack& st = ws_.stack();
   int p, state;
-  if (!st.pop_i(p, state)) return Next::stop;
+  if (!st.pop_i(p, state)) return Next::kStop;
   switch (state) {
-    case LEFT_PENDING: return right_son(p, c);
-    case UNARY_PENDING:
+    case kLeftPending: return right_son(p, c);
+    case kUnaryPending:
       ws_.set_rs(p, c);
       c = p;
-      return Next::climb;
-    case RIGHT_PENDING:
+      return Next::kClimb;
+    case kRightPending:
       ws_.set_rs(p, c);
       c = process(p);
-      return Next::climb;
+      return Next::kClimb;
     default:
       line_end();
-      ws_.errors().report(Msg::terminal_status);
-      return Next::stop;
+      ws_.errors().report(Msg::kTerminalStatus);
+      return Next::kStop;
   }
 }
 
@@ -79,20 +79,20 @@ Simplifier::Next Simplifier::leaf_reached(int& c) {
 Simplifier::Next Simplifier::climb(int& c) {
   WorkStack& st = ws_.stack();
   while (true) {
-    if (ws_.errors().any()) return Next::stop;
+    if (ws_.errors().any()) return Next::kStop;
     int q, state;
-    if (!st.pop_i(q, state)) return Next::stop;
+    if (!st.pop_i(q, state)) return Next::kStop;
     switch (state) {
-      case LEFT_PENDING: return right_son(q, c);
-      case RIGHT_PENDING:
-      case UNARY_PENDING:
+      case kLeftPending: return right_son(q, c);
+      case kRightPending:
+      case kUnaryPending:
         ws_.set_rs(q, c);
         c = process(q);
         break;
       case kBottom:
-        root_ = traced("Kollapse_iopr", c, [&] { return collapse_.Kollapse_iopr(c, Collapse::kRoot); });
-        return ws_.errors().any() ? Next::stop : Next::done;
-      default: ws_.errors().stop(Msg::stop_simplification);
+        root_ = traced("merge_sign_chain", c, [&] { return collapse_.merge_sign_chain(c, Collapse::kRoot); });
+        return ws_.errors().any() ? Next::kStop : Next::kDone;
+      default: ws_.errors().stop(Msg::kStopSimplification);
     }
   }
 }
@@ -100,9 +100,9 @@ Simplifier::Next Simplifier::climb(int& c) {
 // The left son of p is rebuilt: link it and go down the right son's copy.
 Simplifier::Next Simplifier::right_son(int p, int& c) {
   ws_.set_ls(p, c);
-  if (!ws_.stack().push_i(p, RIGHT_PENDING, NIL, 0)) return Next::stop;
+  if (!ws_.stack().push_i(p, kRightPending, NIL, 0)) return Next::kStop;
   c = ws_.copy_node(ws_.rs(p), 0);
-  return ws_.errors().any() ? Next::stop : Next::descend;
+  return ws_.errors().any() ? Next::kStop : Next::kDescend;
 }
 
 // Down from c to a leaf: a call or group descends into its operand, a binary
@@ -111,10 +111,10 @@ bool Simplifier::descend(int& c) {
   WorkStack& st = ws_.stack();
   while (ws_.rs(c) != NIL) {
     if (ws_.isfunc(c) || ws_.isiopr(c)) {
-      if (!st.push_i(c, UNARY_PENDING, NIL, 0)) return false;
+      if (!st.push_i(c, kUnaryPending, NIL, 0)) return false;
       c = copy_operand(ws_.rs(c));
     } else {
-      if (!st.push_i(c, LEFT_PENDING, NIL, 0)) return false;
+      if (!st.push_i(c, kLeftPending, NIL, 0)) return false;
       c = ws_.copy_node(ws_.ls(c), 0);
     }
     if (ws_.errors().any()) return false;
@@ -126,7 +126,7 @@ bool Simplifier::descend(int& c) {
 // read as negative is shortened to its innermost member, which keeps the
 // product of the signs of the whole run, so the value is unchanged.
 int Simplifier::copy_operand(int next) {
-  if (!options_.on(SIMP_SIGNS) || next == NIL || !ws_.isiopr(next) || signs_.is_negative(next))
+  if (!options_.on(kSignChains) || next == NIL || !ws_.isiopr(next) || signs_.is_negative(next))
     return ws_.copy_node(next, 0);
   int sign = 1;
   int inner = next;
@@ -145,14 +145,16 @@ int Simplifier::copy_operand(int next) {
 // algebra stage (repeated while it changes the node), and a call's argument
 // kept inside a positive group.
 int Simplifier::process(int p) {
-  int c = traced("kollapse", p, [&] { return collapse_.kollapse(p); });
+  int c = traced("fold_constants", p, [&] { return collapse_.fold_constants(p); });
   if (ws_.errors().any()) return c;
   if (!ws_.isfunc(c)) {
     int r = ws_.rs(c);
-    ws_.set_rs(c, traced("Kollapse_iopr", r, [&] { return collapse_.Kollapse_iopr(r, Collapse::kSons); }));
+    ws_.set_rs(c,
+               traced("merge_sign_chain", r, [&] { return collapse_.merge_sign_chain(r, Collapse::kSons); }));
   }
   int l = ws_.ls(c);
-  ws_.set_ls(c, traced("Kollapse_iopr", l, [&] { return collapse_.Kollapse_iopr(l, Collapse::kSons); }));
+  ws_.set_ls(c,
+             traced("merge_sign_chain", l, [&] { return collapse_.merge_sign_chain(l, Collapse::kSons); }));
   c = apply_rules(c);
   if (ws_.errors().any()) return c;
   int a = ws_.rs(c);
@@ -161,7 +163,7 @@ int Simplifier::process(int p) {
 }
 
 int Simplifier::apply_rules(int c) {
-  bool iterate = options_.on(SIMP_ITERATE);
+  bool iterate = options_.on(kIteratePasses);
   for (int count = 1;; ++count) {
     int save = NIL;
     if (iterate) {
@@ -174,7 +176,7 @@ int Simplifier::apply_rules(int c) {
       c = traced("algebra", c, [&] { return algebra_->algebra(c); });
       if (ws_.errors().any()) return c;
     }
-    if (!iterate || count >= kMaxRepeats || compare_.kompare_trees(c, save) == 1) return c;
+    if (!iterate || count >= kMaxRepeats || compare_.same_tree(c, save) == 1) return c;
   }
 }
 

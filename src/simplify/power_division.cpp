@@ -18,7 +18,7 @@ int PowerDivision::bracket_binary_or_negative(int x) {
 // own group to read right; a builder that looked through a group (a factor 1)
 // can hand one back bare.
 namespace {
-bool is_sum(Workspace& ws, int x) { return ws.ismath2(x, ADD) || ws.ismath2(x, MINUS); }
+bool is_sum(Workspace& ws, int x) { return ws.ismath2(x, kOpAdd) || ws.ismath2(x, kOpMinus); }
 }  // namespace
 
 // Whether x is, below its sign chain, a whole number.
@@ -39,9 +39,9 @@ bool PowerDivision::whole_number(int x) {
 int PowerDivision::power_rules(int b, int& e) {
   Signs::Core c = signs_.strip_signs(b);
   int op = ws_.oper_of(c.node);
-  if (op != EXP && op != DIV) return 0;
-  if (op == EXP && c.sign == -1) return 0;
-  if (op == DIV) return quotient_power(c.node, c.sign, e);
+  if (op != kOpPower && op != kOpDiv) return 0;
+  if (op == kOpPower && c.sign == -1) return 0;
+  if (op == kOpDiv) return quotient_power(c.node, c.sign, e);
   return power_power(c.node, e);
 }
 
@@ -51,29 +51,30 @@ int PowerDivision::quotient_power(int q, int s, int& e) {
   // (1/d)^e -> d^-e;  (-1/d)^e -> (-d)^-e
   int u = signs_.unit_sign(n) * s;
   if (u != 0) {
-    if (u == -1) signs_.negate_in_place(d, Negate::may_create);
+    if (u == -1) signs_.negate_in_place(d, Negate::kMayCreate);
     d = bracket_binary_or_negative(d);
-    signs_.negate_in_place(e, Negate::may_create);
+    signs_.negate_in_place(e, Negate::kMayCreate);
     e = bracket_binary_or_negative(e);
-    return build_.build_binary_bare(EXP, d, e);
+    return build_.build_binary_bare(kOpPower, d, e);
   }
   // (n/d)^e -> n^e / d^e, for a whole e
   if (!whole_number(e)) return 0;
-  if (s == -1) signs_.negate_in_place(n, Negate::may_create);
+  if (s == -1) signs_.negate_in_place(n, Negate::kMayCreate);
   n = bracket_binary_or_negative(n);
   d = bracket_binary_or_negative(d);
-  return build_.build_binary_bare(DIV, build_.build_binary(EXP, n, e), build_.build_binary(EXP, d, e));
+  return build_.build_binary_bare(kOpDiv, build_.build_binary(kOpPower, n, e),
+                                  build_.build_binary(kOpPower, d, e));
 }
 
 // (x^y)^e -> x^(y*e), for a whole e
 int PowerDivision::power_power(int c, int e) {
   if (!whole_number(e)) return 0;
-  int p = build_.build_binary(MULT, ws_.rs(c), e);
+  int p = build_.build_binary(kOpMult, ws_.rs(c), e);
   Signs::Core x = signs_.strip_signs(ws_.ls(c));
   int base = x.node;
-  if (x.sign == -1) signs_.negate_in_place(base, Negate::may_create);
+  if (x.sign == -1) signs_.negate_in_place(base, Negate::kMayCreate);
   base = bracket_binary_or_negative(base);
-  return build_.build_binary_bare(EXP, base, p);
+  return build_.build_binary_bare(kOpPower, base, p);
 }
 
 // a / d, after the sign and identity rules found nothing. The signs of both
@@ -86,8 +87,8 @@ int PowerDivision::division_rules(int a, int d) {
   int s = 1;
   int na = signs_.signed_core(a, s);
   int nd = signs_.signed_core(d, s);
-  bool qa = ws_.ismath2(na, DIV);
-  bool qd = ws_.ismath2(nd, DIV);
+  bool qa = ws_.ismath2(na, kOpDiv);
+  bool qd = ws_.ismath2(nd, kOpDiv);
   if (!qa && !qd) return plain_quotient(na, nd, s);
   if (qa && !qd) return quotient_over(a, na, nd, s);
   if (!qa) return over_quotient(a, na, nd, s);
@@ -98,53 +99,53 @@ int PowerDivision::division_rules(int a, int d) {
 int PowerDivision::plain_quotient(int na, int nd, int s) {
   double v = numeric_factor(na, nd, s);
   if (v == -1.0) {
-    signs_.negate_in_place(na, Negate::may_create);
+    signs_.negate_in_place(na, Negate::kMayCreate);
     na = bracket_binary(na);
   } else if (v != 1.0) {
-    na = build_.build_binary(MULT, ws_.make_leaf(v, Kind::Value), na);
+    na = build_.build_binary(kOpMult, ws_.make_leaf(v, Kind::kValue), na);
   } else if (is_sum(ws_, na)) {
     na = build_.bracket(na);
   }
   nd = bracket_binary(nd);
-  return build_.build_binary_bare(DIV, na, nd);
+  return build_.build_binary_bare(kOpDiv, na, nd);
 }
 
 // (p/q) / d -> p / (q*d)
 int PowerDivision::quotient_over(int a, int na, int nd, int s) {
-  int q = ferret(na, s, Side::right);
-  int p = ferret(na, s, Side::left);
-  int m = build_.build_binary(MULT, bracket_binary(q), bracket_binary(nd));
-  if (s < 0) signs_.negate_in_place(p, Negate::may_create);
+  int q = signed_son(na, s, Side::kRight);
+  int p = signed_son(na, s, Side::kLeft);
+  int m = build_.build_binary(kOpMult, bracket_binary(q), bracket_binary(nd));
+  if (s < 0) signs_.negate_in_place(p, Negate::kMayCreate);
   p = bracket_binary(p);
-  int r = build_.build_binary_bare(DIV, p, m);
+  int r = build_.build_binary_bare(kOpDiv, p, m);
   return na != a ? build_.bracket(r) : r;
 }
 
 // a / (p/q) -> (a*q) / p
 int PowerDivision::over_quotient(int a, int na, int nd, int s) {
-  int p = ferret(nd, s, Side::left);
-  int q = ferret(nd, s, Side::right);
-  if (s < 0) signs_.negate_in_place(na, Negate::may_create);
-  int m = build_.build_binary_bare(MULT, bracket_binary(na), bracket_binary(q));
+  int p = signed_son(nd, s, Side::kLeft);
+  int q = signed_son(nd, s, Side::kRight);
+  if (s < 0) signs_.negate_in_place(na, Negate::kMayCreate);
+  int m = build_.build_binary_bare(kOpMult, bracket_binary(na), bracket_binary(q));
   if (is_sum(ws_, m)) m = build_.bracket(m);
   p = bracket_binary(p);
-  int r = build_.build_binary_bare(DIV, m, p);
+  int r = build_.build_binary_bare(kOpDiv, m, p);
   return na == a ? build_.bracket(r) : r;
 }
 
 // (p1/q1) / (p2/q2) -> (p1*q2) / (q1*p2)
 int PowerDivision::quotient_over_quotient(int a, int d, int na, int nd, int s) {
-  int p1 = ferret(na, s, Side::left);
-  int q1 = ferret(na, s, Side::right);
-  int p2 = ferret(nd, s, Side::left);
-  int q2 = ferret(nd, s, Side::right);
-  if (s < 0) signs_.negate_in_place(p1, Negate::may_create);
-  int m1 = build_.build_binary_bare(MULT, bracket_binary(p1), bracket_binary(q2));
+  int p1 = signed_son(na, s, Side::kLeft);
+  int q1 = signed_son(na, s, Side::kRight);
+  int p2 = signed_son(nd, s, Side::kLeft);
+  int q2 = signed_son(nd, s, Side::kRight);
+  if (s < 0) signs_.negate_in_place(p1, Negate::kMayCreate);
+  int m1 = build_.build_binary_bare(kOpMult, bracket_binary(p1), bracket_binary(q2));
   if (is_sum(ws_, m1)) m1 = build_.bracket(m1);
-  int m2 = build_.build_binary_bare(MULT, bracket_binary(q1), bracket_binary(p2));
+  int m2 = build_.build_binary_bare(kOpMult, bracket_binary(q1), bracket_binary(p2));
   // The denominator product always needs its group to read as one divisor.
   if (nd != d || ws_.ismath(m2)) m2 = build_.bracket(m2);
-  int r = build_.build_binary_bare(DIV, m1, m2);
+  int r = build_.build_binary_bare(kOpDiv, m1, m2);
   return na == a ? build_.bracket(r) : r;
 }
 
@@ -153,10 +154,10 @@ int PowerDivision::quotient_over_quotient(int a, int d, int na, int nd, int s) {
 double PowerDivision::take_factor(int& x, double start) {
   if (ws_.isvalu(x)) {
     double v = start * ws_.value(x);
-    x = ws_.make_leaf(1.0, Kind::Value);
+    x = ws_.make_leaf(1.0, Kind::kValue);
     return v;
   }
-  if (ws_.ismath2(x, MULT)) {
+  if (ws_.ismath2(x, kOpMult)) {
     Signs::Core c = signs_.strip_signs(ws_.ls(x));
     if (ws_.isvalu(c.node)) {
       double v = start * ws_.value(c.node) * c.sign;
@@ -171,7 +172,7 @@ double PowerDivision::numeric_factor(int& a, int& d, int s) {
   double num = take_factor(a, static_cast<double>(s));
   double den = take_factor(d, 1.0);
   if (den == 0.0) {
-    ws_.errors().report(Msg::divide_by_zero);
+    ws_.errors().report(Msg::kDivideByZero);
     return 1.0;
   }
   return num / den;
@@ -180,11 +181,11 @@ double PowerDivision::numeric_factor(int& a, int& d, int s) {
 // x * (c/y) -> (x*c)/y and (c/y) * x -> (x*c)/y, for x and c each a number or
 // a variable. The minus of c or of its chain moves to x. A remainder takes no
 // factor: 3*(2%5) is 6, (3*2)%5 is 1.
-int PowerDivision::simp_1div(int a, int b) {
+int PowerDivision::factor_into_quotient(int a, int b) {
   bool ba = ws_.ismath(a);
   bool bb = ws_.ismath(b);
   if (ba == bb) return -1;
-  auto quotient = [this](int n) { return ws_.ismath2(n, DIV); };
+  auto quotient = [this](int n) { return ws_.ismath2(n, kOpDiv); };
   if (!quotient(a) && !quotient(b)) return -1;
   int q, x;
   if (quotient(a)) {
@@ -194,23 +195,23 @@ int PowerDivision::simp_1div(int a, int b) {
     q = b;
     x = a;
   } else {
-    ws_.errors().stop(Msg::stop_simp_1div);
+    ws_.errors().stop(Msg::kStopFactorIntoQuotient);
   }
   if (!ws_.isvari(x) && !ws_.isvalu(x)) return 0;
   int core = signs_.strip_signs(ws_.ls(q)).node;
   if (!ws_.isvalu(core) && !ws_.isvari(core)) return 0;
   int s = 1;
   int num = signs_.signed_core(ws_.ls(q), s);
-  if (s < 0) signs_.negate_in_place(x, Negate::may_create);
-  ws_.set_ls(q, build_.build_binary_bare(MULT, x, num));
+  if (s < 0) signs_.negate_in_place(x, Negate::kMayCreate);
+  ws_.set_ls(q, build_.build_binary_bare(kOpMult, x, num));
   return q;
 }
 
-int PowerDivision::ferret(int q, int& s, Side side) {
-  int y = side == Side::left ? ws_.ls(q) : ws_.rs(q);
+int PowerDivision::signed_son(int q, int& s, Side side) {
+  int y = side == Side::kLeft ? ws_.ls(q) : ws_.rs(q);
   if (y == NIL) {
     TextBuilder<> t;
-    t.add(text(Msg::stop_ferret)).add_int(q);
+    t.add(text(Msg::kStopSignedSon)).add_int(q);
     ws_.errors().stop(t);
   }
   if (s == 0) s = 1;

@@ -13,7 +13,7 @@ namespace vorn {
 // that the result reads with the grouping it evaluates with.
 class PowerDivision {
  public:
-  enum class Side { left, right };
+  enum class Side { kLeft, kRight };
 
   PowerDivision(Workspace& ws, Signs& signs, Builders& build) : ws_(ws), signs_(signs), build_(build) {}
 
@@ -30,10 +30,10 @@ class PowerDivision {
   // x * (c/y) becomes (x*c)/y for a number or variable x and c (never with
   // a remainder, whose value would change). Gives the changed quotient, 0 when
   // the shape fits but the factors do not, -1 when the rule does not apply.
-  int simp_1div(int a, int b);
+  int factor_into_quotient(int a, int b);
   // The son of quotient q on that side with its sign chain and its own minus
   // removed; s is multiplied by every sign removed (0 counts as 1).
-  int ferret(int q, int& s, Side side);
+  int signed_son(int q, int& s, Side side);
 
  private:
   int quotient_power(int c, int s, int& e);

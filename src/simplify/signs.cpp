@@ -10,7 +10,7 @@ Signs::Core Signs::strip_signs(int x) {
   // workspace ends the chain as the predicates have it (NIL after an error,
   // else the program stops).
   while (Workspace::valid(core)) {
-    if (ws_.oper_of(core) != IOPR) return {core, sign};
+    if (ws_.oper_of(core) != kOpGroup) return {core, sign};
     if (ws_.value(core) < 0) sign = -sign;
     core = ws_.rs(core);
   }
@@ -23,7 +23,7 @@ int Signs::signed_core(int x, int& s) {
   int node = c.node;
   s *= c.sign;
   if (is_negative(node)) {
-    negate_in_place(node, Negate::may_create);
+    negate_in_place(node, Negate::kMayCreate);
     s = -s;
   }
   return node;
@@ -35,7 +35,7 @@ bool Signs::is_positive_group(int x) { return ws_.isiopr(x) && !ws_.isneg(x); }
 // -(-2*X) is not; any other node answers by its own sign first.
 bool Signs::is_negative(int x) {
   // A number, variable or call answers by its own sign alone.
-  if (Workspace::valid(x) && ws_.kind(x) != Kind::MathOper) return ws_.value(x) < 0;
+  if (Workspace::valid(x) && ws_.kind(x) != Kind::kMathOper) return ws_.value(x) < 0;
   if (!ws_.isiopr(x) && ws_.isneg(x)) return true;
   Core c = strip_signs(x);
   bool f = ws_.isneg(c.node);
@@ -76,7 +76,7 @@ bool Signs::negate_in_place(int& x, Negate how) {
       return true;
     }
   }
-  if (ws_.isvvfi(t)) {
+  if (ws_.is_atom_or_group(t)) {
     flip(t);
     return true;
   }
@@ -89,29 +89,29 @@ bool Signs::negate_in_place(int& x, Negate how) {
       p = l;
       l = ws_.ls(p);
     }
-    if (ws_.isvvfi(l)) {
+    if (ws_.is_atom_or_group(l)) {
       flip(l);
       return true;
     }
-    if (how != Negate::may_create) return false;
+    if (how != Negate::kMayCreate) return false;
     int g = ws_.make_oper(-1.0f);
     if (g == NIL) return false;
     ws_.set_rs(g, l);
     ws_.set_ls(p, g);
     return true;
   }
-  if (ws_.ismath2(t, MINUS)) {
+  if (ws_.ismath2(t, kOpMinus)) {
     int a = ws_.ls(t);
     if (is_negative(a)) {
-      if (ws_.isvvfi(a)) flip(a);
+      if (ws_.is_atom_or_group(a)) flip(a);
       else if (is_product(a)) flip(ws_.ls(a));
-      ws_.set_value(t, ADD);
+      ws_.set_value(t, kOpAdd);
     } else {
       ws_.swap_sons(t);
     }
     return true;
   }
-  if (how != Negate::may_create) return false;
+  if (how != Negate::kMayCreate) return false;
   int g = ws_.make_oper(-1.0f);
   int copy = ws_.copy_node(t, 0);
   if (g == NIL || copy == NIL) return false;
@@ -135,15 +135,15 @@ bool Signs::is_zero(int x) {
   return ws_.isvalu(c.node) && ws_.value(c.node) == 0.0;
 }
 
-double Signs::get_val8(int x) {
+double Signs::number_or_report(int x) {
   if (ws_.isvalu(x)) return ws_.value(x);
-  ws_.errors().report(Msg::non_value);
+  ws_.errors().report(Msg::kNonValue);
   return 0.0;
 }
 
 int Signs::apply_sign(int s, int y) {
   if (s > 0) return y;
-  negate_in_place(y, Negate::may_create);
+  negate_in_place(y, Negate::kMayCreate);
   return y;
 }
 

@@ -7,7 +7,7 @@ namespace vorn {
 
 // What a negation in place may do: absorb the minus into the nodes there
 // are, or also make a node for it (a negative bracket group).
-enum class Negate { absorb, may_create };
+enum class Negate { kAbsorb, kMayCreate };
 
 // A sign chain is a run of bracket groups, each the RS of the one before; its
 // core is the first node below it. These operations move a minus sign from
@@ -40,14 +40,14 @@ class Signs {
   // net sign); 0 otherwise.
   int unit_sign(int x);
   bool is_zero(int x);
-  double get_val8(int x);
+  double number_or_report(int x);
   // y when s > 0, otherwise y negated in place (may_create).
   int apply_sign(int s, int y);
 
  private:
   bool is_product(int n) {
     int c = ws_.oper_of(n);
-    return c == MULT || c == DIV || c == MODOP;
+    return c == kOpMult || c == kOpDiv || c == kOpMod;
   }
   void flip(int n) { ws_.set_value(n, -ws_.value(n)); }
 

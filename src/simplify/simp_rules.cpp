@@ -8,10 +8,10 @@
 
 namespace vorn {
 
-void SimpRules::set_oper(int n, int code) { ws_.change_node(n, Kind::MathOper, code, ws_.ls(n), ws_.rs(n)); }
+void SimpRules::set_oper(int n, int code) { ws_.change_node(n, Kind::kMathOper, code, ws_.ls(n), ws_.rs(n)); }
 
 int SimpRules::simp_rules(int n) {
-  if (ws_.errors().any() || !options_.on(SIMP_RULES)) return n;
+  if (ws_.errors().any() || !options_.on(kSignAndDivision)) return n;
   if (ws_.isvari(n) || ws_.isvalu(n) || ws_.isiopr(n)) return n;
   if (ws_.isfunc(n)) {
     int r = inverse_pair(n);
@@ -21,11 +21,11 @@ int SimpRules::simp_rules(int n) {
   int l = ws_.ls(n);
   int r = ws_.rs(n);
   switch (ws_.oper_of(n)) {
-    case MULT: return mult_rules(n, l, r);
-    case ADD: return add_rules(n, l, r);
-    case MINUS: return minus_rules(n, l, r);
-    case EXP: return exp_rules(n, l, r);
-    case DIV: return div_rules(l, r);
+    case kOpMult: return mult_rules(n, l, r);
+    case kOpAdd: return add_rules(n, l, r);
+    case kOpMinus: return minus_rules(n, l, r);
+    case kOpPower: return exp_rules(n, l, r);
+    case kOpDiv: return div_rules(l, r);
     default: return n;  // a remainder has no rule
   }
 }
@@ -37,24 +37,24 @@ int SimpRules::mult_rules(int n, int l, int r) {
   // x*0, 0*x -> 0
   if (signs_.is_zero(l) || signs_.is_zero(r)) return zero();
   // x * (c/y) -> (x*c)/y, while the driver asks for it
-  if (options_.use_simp_1div == 1) {
-    int q = pd_.simp_1div(l, r);
+  if (options_.use_factor_into_quotient == 1) {
+    int q = pd_.factor_into_quotient(l, r);
     if (q > 0) return q;
   }
   // x * -a -> -x * a
   if (signs_.is_negative(r)) {
-    if (!signs_.negate_in_place(l, Negate::may_create)) {
-      ws_.errors().report(Msg::times_negative);
+    if (!signs_.negate_in_place(l, Negate::kMayCreate)) {
+      ws_.errors().report(Msg::kTimesNegative);
       return n;
     }
-    if (!signs_.negate_in_place(r, Negate::absorb)) ws_.errors().report(Msg::times_negative_right);
+    if (!signs_.negate_in_place(r, Negate::kAbsorb)) ws_.errors().report(Msg::kTimesNegativeRight);
   }
   return n;
 }
 
 // (a + b) + x -> a + b + x, and the same as the left operand of a difference.
 int SimpRules::drop_left_sum_group(int n, int l) {
-  if (signs_.is_positive_group(l) && ws_.ismath2(ws_.rs(l), ADD)) ws_.set_ls(n, ws_.rs(l));
+  if (signs_.is_positive_group(l) && ws_.ismath2(ws_.rs(l), kOpAdd)) ws_.set_ls(n, ws_.rs(l));
   return n;
 }
 
@@ -64,17 +64,17 @@ int SimpRules::add_rules(int n, int l, int r) {
   if (signs_.is_zero(r)) return l;
   // x + -a -> x - a
   if (signs_.is_negative(r)) {
-    if (!signs_.negate_in_place(r, Negate::may_create)) {
-      ws_.errors().report(Msg::plus_negative);
+    if (!signs_.negate_in_place(r, Negate::kMayCreate)) {
+      ws_.errors().report(Msg::kPlusNegative);
       return n;
     }
-    set_oper(n, MINUS);
+    set_oper(n, kOpMinus);
     return n;
   }
   // x + (a + b) -> x + a + b;  x + (a - b) -> x + a - b;  x + (other) stays
   if (signs_.is_positive_group(r)) {
     int g = ws_.rs(r);
-    if (ws_.ismath2(g, ADD) || ws_.ismath2(g, MINUS)) ws_.set_rs(n, g);
+    if (ws_.ismath2(g, kOpAdd) || ws_.ismath2(g, kOpMinus)) ws_.set_rs(n, g);
     return n;
   }
   return drop_left_sum_group(n, l);
@@ -84,28 +84,28 @@ int SimpRules::minus_rules(int n, int l, int r) {
   // x - 0 -> x
   if (signs_.is_zero(r)) return l;
   // 0 - x -> -x
-  if (signs_.is_zero(l)) return signs_.negate_in_place(r, Negate::may_create) ? r : n;
+  if (signs_.is_zero(l)) return signs_.negate_in_place(r, Negate::kMayCreate) ? r : n;
   // x - -a -> x + a
   if (signs_.is_negative(r)) {
-    signs_.negate_in_place(r, Negate::may_create);
-    set_oper(n, ADD);
+    signs_.negate_in_place(r, Negate::kMayCreate);
+    set_oper(n, kOpAdd);
     return n;
   }
   if (signs_.is_positive_group(r)) {
     int g = ws_.rs(r);
     // x - (a - b) -> x + (b - a)
-    if (ws_.ismath2(g, MINUS)) {
+    if (ws_.ismath2(g, kOpMinus)) {
       ws_.swap_sons(g);
-      set_oper(n, ADD);
+      set_oper(n, kOpAdd);
       return n;
     }
     // x - (-a + b) -> x + a - b
-    if (ws_.ismath2(g, ADD)) {
+    if (ws_.ismath2(g, kOpAdd)) {
       int a = ws_.ls(g);
       if (signs_.is_negative(a)) {
-        signs_.negate_in_place(a, Negate::may_create);
-        set_oper(g, MINUS);
-        set_oper(n, ADD);
+        signs_.negate_in_place(a, Negate::kMayCreate);
+        set_oper(g, kOpMinus);
+        set_oper(n, kOpAdd);
         ws_.set_rs(n, g);
       }
     }
@@ -118,19 +118,19 @@ int SimpRules::exp_rules(int n, int l, int r) {
   // x^1 -> x
   if (signs_.unit_sign(r) == 1) return l;
   // x^0 -> 1 (0^0 too)
-  if (signs_.is_zero(r)) return ws_.make_leaf(1.0, Kind::Value);
+  if (signs_.is_zero(r)) return ws_.make_leaf(1.0, Kind::kValue);
   // (-x)^k -> x^k for an even number k
   Signs::Core e = signs_.strip_signs(r);
   if (signs_.is_negative(l) && ws_.isvalu(e.node) && std::fmod(ws_.value(e.node), 2.0) == 0.0) {
-    signs_.negate_in_place(l, Negate::may_create);
+    signs_.negate_in_place(l, Negate::kMayCreate);
     return n;
   }
   // (a/b)^-c -> (b/a)^c
   if (signs_.is_negative(r)) {
     int q = signs_.strip_signs(l).node;
-    if (ws_.ismath2(q, DIV)) {
+    if (ws_.ismath2(q, kOpDiv)) {
       ws_.swap_sons(q);
-      signs_.negate_in_place(r, Negate::may_create);
+      signs_.negate_in_place(r, Negate::kMayCreate);
       return n;
     }
   }
@@ -142,16 +142,16 @@ int SimpRules::div_rules(int l, int r) {
   // x/1 -> x;  x/-1 -> -x
   if (int s = signs_.unit_sign(r); s != 0) {
     if (s == 1) return l;
-    if (!signs_.negate_in_place(l, Negate::may_create)) ws_.errors().report(Msg::over_minus_one);
+    if (!signs_.negate_in_place(l, Negate::kMayCreate)) ws_.errors().report(Msg::kOverMinusOne);
     return l;
   }
   // 0/x -> 0
   if (signs_.is_zero(l)) return zero();
   // 1/x^-1 -> x;  -1/x^-1 -> -x for an x that carries its sign
-  if (int s = signs_.unit_sign(l); s != 0 && ws_.ismath2(r, EXP) && signs_.unit_sign(ws_.rs(r)) == -1) {
+  if (int s = signs_.unit_sign(l); s != 0 && ws_.ismath2(r, kOpPower) && signs_.unit_sign(ws_.rs(r)) == -1) {
     int b = ws_.ls(r);
     if (s == 1) return b;
-    if (ws_.isvvfi(b)) {
+    if (ws_.is_atom_or_group(b)) {
       ws_.set_value(b, -ws_.value(b));
       return b;
     }
@@ -172,7 +172,7 @@ int SimpRules::inverse_pair(int f) {
   if (pv <= 0 || qv <= 0 || pv > Functions::kPermanent || qv > Functions::kPermanent) return 0;
   int p = static_cast<int>(pv);
   int q = static_cast<int>(qv);
-  if (p >= ARCSIND && p <= ARCTANR) return 0;
+  if (p >= kArcsind && p <= kArctanr) return 0;
   return permanent(p).inverse == q ? ws_.rs(c.node) : 0;
 }
 

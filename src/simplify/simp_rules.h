@@ -13,7 +13,7 @@ namespace vorn {
 // absorbing operand; x + -a becomes x - a and x * -a becomes -x * a; groups
 // that only wrap a sum go; a permanent function of its own inverse gives the
 // argument; powers and quotients go on to the power and division rules.
-// Reads flag 6 and use_simp_1div. Works in place on the current pass's
+// Reads flag 6 and use_factor_into_quotient. Works in place on the current pass's
 // fresh copies.
 class SimpRules {
  public:
@@ -34,7 +34,7 @@ class SimpRules {
   int div_rules(int l, int r);
   int drop_left_sum_group(int n, int l);
   void set_oper(int n, int code);
-  int zero() { return ws_.make_leaf(0.0, Kind::Value); }
+  int zero() { return ws_.make_leaf(0.0, Kind::kValue); }
 
   Workspace& ws_;
   Signs& signs_;

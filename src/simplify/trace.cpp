@@ -40,11 +40,6 @@ void RuleTrace::after(std::string_view rule, int out) {
                static_cast<int>(a.size()), a.data(), static_cast<int>(b.size()), b.data());
 }
 
-std::string_view RuleTrace::text_of(int n) {
-  write_tree(n, out_);
-  return {out_.c.data(), out_.len};
-}
-
 // Groups show as (..) and -(..), binary operators below the top as [..], so
 // the structure is exact; deeper than kDepth shows "..". The walk keeps its
 // own small stack: its depth is bounded by kDepth.
@@ -70,7 +65,7 @@ void RuleTrace::write_tree(int n, Buffer& b) {
       continue;
     }
     if (s.stage == 2 || s.stage == 3) {
-      if (s.stage == 2 && ws_.kind(x) == Kind::MathOper) put(b.c, b.len, ")");
+      if (s.stage == 2 && ws_.kind(x) == Kind::kMathOper) put(b.c, b.len, ")");
       if (s.stage == 3 && inner) put(b.c, b.len, "]");
       --top;
       continue;
@@ -82,15 +77,15 @@ void RuleTrace::write_tree(int n, Buffer& b) {
     }
     double v = ws_.value(x);
     switch (ws_.kind(x)) {
-      case Kind::Value: {
+      case Kind::kValue: {
         auto r = std::to_chars(num.data(), num.data() + num.size(), v);
         put(b.c, b.len, std::string_view(num.data(), static_cast<std::size_t>(r.ptr - num.data())));
         --top;
         break;
       }
-      case Kind::Variable:
-      case Kind::Function: {
-        bool var = ws_.kind(x) == Kind::Variable;
+      case Kind::kVariable:
+      case Kind::kFunction: {
+        bool var = ws_.kind(x) == Kind::kVariable;
         put(b.c, b.len, v < 0 ? (var ? "-V" : "-F") : (var ? "V" : "F"));
         auto r = std::to_chars(num.data(), num.data() + num.size(), static_cast<int>(v < 0 ? -v : v));
         put(b.c, b.len, std::string_view(num.data(), static_cast<std::size_t>(r.ptr - num.data())));
@@ -102,8 +97,8 @@ void RuleTrace::write_tree(int n, Buffer& b) {
         }
         break;
       }
-      case Kind::MathOper:
-        if (ws_.oper_of(x) == IOPR) {
+      case Kind::kMathOper:
+        if (ws_.oper_of(x) == kOpGroup) {
           put(b.c, b.len, v < 0 ? "-(" : "(");
           s.stage = 2;
           st[static_cast<std::size_t>(++top)] = {ws_.rs(x), 0, s.depth + 1};

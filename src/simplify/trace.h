@@ -25,9 +25,6 @@ class RuleTrace {
   // Writes the line when the rule gave another node or changed the text.
   void after(std::string_view rule, int out);
 
-  // The text of the tree at n, as the trace writes it.
-  std::string_view text_of(int n);
-
  private:
   static constexpr std::size_t kText = 480;
   struct Buffer {

@@ -27,8 +27,8 @@ namespace {
 // word, so the tail of the field is blank.
 struct PermanentRow {
   std::uint64_t head = 0;  // 0: an empty bucket (no name's word is 0)
-  std::uint8_t degrees = NO_FUNCTION;
-  std::uint8_t radians = NO_FUNCTION;
+  std::uint8_t degrees = kNoFunction;
+  std::uint8_t radians = kNoFunction;
 };
 
 constexpr int kBucketBits = 7;
@@ -97,7 +97,7 @@ constexpr auto kPermanentBuckets = [] {
 // that slot first. Other names walk the chain of user slots.
 int Functions::find_function(NameKey n) const {
   const PermanentRow& row = kPermanentBuckets[bucket_of(n.head, kMultiplier)];
-  if (row.head == n.head && n.tail == kBlankTail && row.degrees != NO_FUNCTION)
+  if (row.head == n.head && n.tail == kBlankTail && row.degrees != kNoFunction)
     return radians_ ? row.radians : row.degrees;
   for (int i = index_.first(n.head); i != 0 && i <= count_; i = index_.next(i)) {
     auto k = static_cast<std::size_t>(i);
@@ -127,7 +127,7 @@ int Functions::add_user_function(std::string_view name, int root, std::string_vi
     }
   }
   if (slot == 0) {
-    ws_.errors().report(Msg::too_many_functions);
+    ws_.errors().report(Msg::kTooManyFunctions);
     return 0;
   }
   store_function(slot, name, argument, root);
@@ -143,11 +143,11 @@ void Functions::store_function(int number, std::string_view name, std::string_vi
 
 Name Functions::argument_name(int number) {
   if (number <= kPermanent) {
-    ws_.errors().report(Msg::no_argname_permanent);
+    ws_.errors().report(Msg::kNoArgnamePermanent);
     return Name();
   }
   if (number > count_) {
-    ws_.errors().report(Msg::no_argname_missing);
+    ws_.errors().report(Msg::kNoArgnameMissing);
     return Name();
   }
   return arg_[static_cast<std::size_t>(number)];
@@ -156,7 +156,7 @@ Name Functions::argument_name(int number) {
 const Name* Functions::function_name(int number) {
   int k = number < 0 ? -number : number;
   if (k > count_ || k <= 0) {
-    ws_.errors().report(Msg::nonexistent_function);
+    ws_.errors().report(Msg::kNonexistentFunction);
     return nullptr;
   }
   return &name_[static_cast<std::size_t>(k)];

@@ -11,36 +11,36 @@
 
 namespace vorn {
 
-// Permanent function numbers; NO_FUNCTION marks "none" in the table.
+// Permanent function numbers; kNoFunction marks "none" in the table.
 // clang-format off
 enum PermanentFunction : int {
-  NO_FUNCTION = 0,
-  SIND, COSD, TAND, SINR, COSR, TANR, ARCSIND, ARCCOSD, ARCTAND,
-  ARCSINR, ARCCOSR, ARCTANR, ABS_F, EXP_F, EXP10, LOG_F, LOG10_F, INT_F,
-  SQRT_F, RADTODEG, DEGTORAD, SINH_F, COSH_F, TANH_F, FACT,
+  kNoFunction = 0,
+  kSind, kCosd, kTand, kSinr, kCosr, kTanr, kArcsind, kArccosd, kArctand,
+  kArcsinr, kArccosr, kArctanr, kAbs, kExp, kExp10, kLog, kLog10, kInt,
+  kSqrt, kRadToDeg, kDegToRad, kSinh, kCosh, kTanh, kFact,
 };
 // clang-format on
 
-inline constexpr int kPermanentCount = FACT;
+inline constexpr int kPermanentCount = kFact;
 
 // The unit of a trigonometric function's angle (the argument of the sine,
 // cosine and tangent, the result of their inverses); an alias names the form
 // whose unit is in force.
-enum class AngleUnit : unsigned char { none, degrees, radians };
+enum class AngleUnit : unsigned char { kNone, kDegrees, kRadians };
 
 // What the math module tests before it computes; it holds the messages.
 enum class Domain : unsigned char {
-  any,           // every argument
-  angle,         // the argument, read as degrees, is below 1E10 radians
-  tangent,       // that, and no odd multiple of a right angle (in the unit)
-  arcsin,        // |y| <= 1
-  arccos,        // |y| <= 1
-  exponent,      // y < 750
-  power_of_ten,  // the tests of the power 10^y, which also gives the value
-  logarithm,     // y > 0
-  logarithm10,   // y > 0
-  square_root,   // y >= 0
-  factorial,     // a whole y from 0 to 170
+  kAny,          // every argument
+  kAngle,        // the argument, read as degrees, is below 1E10 radians
+  kTangent,      // that, and no odd multiple of a right angle (in the unit)
+  kArcsin,       // |y| <= 1
+  kArccos,       // |y| <= 1
+  kExponent,     // y < 750
+  kPowerOfTen,   // the tests of the power 10^y, which also gives the value
+  kLogarithm,    // y > 0
+  kLogarithm10,  // y > 0
+  kSquareRoot,   // y >= 0
+  kFactorial,    // a whole y from 0 to 170
 };
 
 // The value, once the domain is tested, before the sign of the call; a
@@ -57,25 +57,25 @@ struct Evaluation {
 // for ARCSIND, the conversions the functions themselves make, so that a
 // listing reads back exactly.
 enum class Shape : unsigned char {
-  call,             // g(u)
-  one_over_square,  // 1/g(u)^2
-  arc_sine,         // 1/[SQRT([1 - inner^2])]
-  arc_cosine,       // -1/[SQRT([1 - inner^2])]
-  arc_tangent,      // 1/[1 + inner^2]
-  power_of_ten,     // g(u)*LOG([10])
-  logarithm,        // 1/u
-  logarithm10,      // 1/[u*LOG([10])]
-  square_root,      // 1/[2*g(u)]
-  linear,           // g(1): the conversions DEGTORAD and RADTODEG
-  undefined,        // ABS, INT
-  factorial,        // FACT: undefined, with its own message
+  kCall,           // g(u)
+  kOneOverSquare,  // 1/g(u)^2
+  kArcSine,        // 1/[SQRT([1 - inner^2])]
+  kArcCosine,      // -1/[SQRT([1 - inner^2])]
+  kArcTangent,     // 1/[1 + inner^2]
+  kPowerOfTen,     // g(u)*LOG([10])
+  kLogarithm,      // 1/u
+  kLogarithm10,    // 1/[u*LOG([10])]
+  kSquareRoot,     // 1/[2*g(u)]
+  kLinear,         // g(1): the conversions DEGTORAD and RADTODEG
+  kUndefined,      // ABS, INT
+  kFactorial,      // FACT: undefined, with its own message
 };
 
 struct DerivativeRule {
   Shape shape;
-  PermanentFunction g;       // NO_FUNCTION when the shape calls none
+  PermanentFunction g;       // kNoFunction when the shape calls none
   int sign;                  // of the result group, before the call's own sign
-  PermanentFunction factor;  // the unit's conversion around the result, or NO_FUNCTION
+  PermanentFunction factor;  // the unit's conversion around the result, or kNoFunction
 };
 
 struct Permanent {
@@ -126,60 +126,60 @@ inline double factorial(double y) {
 }  // namespace formula
 
 namespace permanent_rows {
-constexpr AngleUnit deg = AngleUnit::degrees;
-constexpr AngleUnit rad = AngleUnit::radians;
-constexpr AngleUnit no_unit = AngleUnit::none;
+constexpr AngleUnit deg = AngleUnit::kDegrees;
+constexpr AngleUnit rad = AngleUnit::kRadians;
+constexpr AngleUnit no_unit = AngleUnit::kNone;
 using D = Domain;
 using S = Shape;
-constexpr PermanentFunction u = NO_FUNCTION;
-constexpr PermanentFunction dtr = DEGTORAD;
-constexpr PermanentFunction rtd = RADTODEG;
+constexpr PermanentFunction u = kNoFunction;
+constexpr PermanentFunction dtr = kDegToRad;
+constexpr PermanentFunction rtd = kRadToDeg;
 namespace f = formula;
 
 // clang-format off
 // The degree forms carry the unit's factor: d SIND(u) = DEGTORAD(COSD(u)).
 inline constexpr std::array<Permanent, kPermanentCount> kTable = {{
-    {SIND, "SIND", "SIN", deg, ARCSIND, {D::angle, f::sine_d, false}, {S::call, COSD, 1, dtr}},
-    {COSD, "COSD", "COS", deg, ARCCOSD, {D::angle, f::cosine_d, false}, {S::call, SIND, -1, dtr}},
-    {TAND, "TAND", "TAN", deg, ARCTAND, {D::tangent, f::tangent_d, true},
-     {S::one_over_square, COSD, 1, dtr}},
-    {SINR, "SINR", "SIN", rad, ARCSINR, {D::angle, f::sine, false}, {S::call, COSR, 1, u}},
-    {COSR, "COSR", "COS", rad, ARCCOSR, {D::angle, f::cosine, false}, {S::call, SINR, -1, u}},
-    {TANR, "TANR", "TAN", rad, ARCTANR, {D::tangent, f::tangent, true},
-     {S::one_over_square, COSR, 1, u}},
-    {ARCSIND, "ARCSIND", "ARCSIN", deg, SIND, {D::arcsin, f::arcsine_d, false},
-     {S::arc_sine, NO_FUNCTION, 1, rtd}},
-    {ARCCOSD, "ARCCOSD", "ARCCOS", deg, COSD, {D::arccos, f::arccosine_d, false},
-     {S::arc_cosine, NO_FUNCTION, 1, rtd}},
-    {ARCTAND, "ARCTAND", "ARCTAN", deg, TAND, {D::any, f::arctangent_d, false},
-     {S::arc_tangent, NO_FUNCTION, 1, rtd}},
-    {ARCSINR, "ARCSINR", "ARCSIN", rad, SINR, {D::arcsin, f::arcsine, false},
-     {S::arc_sine, NO_FUNCTION, 1, u}},
-    {ARCCOSR, "ARCCOSR", "ARCCOS", rad, COSR, {D::arccos, f::arccosine, false},
-     {S::arc_cosine, NO_FUNCTION, 1, u}},
-    {ARCTANR, "ARCTANR", "ARCTAN", rad, TANR, {D::any, f::arctangent, false},
-     {S::arc_tangent, NO_FUNCTION, 1, u}},
-    {ABS_F, "ABS", "", no_unit, NO_FUNCTION, {D::any, f::magnitude, false}, {S::undefined, NO_FUNCTION, 1, u}},
-    {EXP_F, "EXP", "", no_unit, LOG_F, {D::exponent, f::exponential, true}, {S::call, EXP_F, 1, u}},
-    {EXP10, "EXP10", "", no_unit, LOG10_F, {D::power_of_ten, nullptr, false},
-     {S::power_of_ten, EXP10, 1, u}},
-    {LOG_F, "LOG", "LN", no_unit, EXP_F, {D::logarithm, f::logarithm, false},
-     {S::logarithm, NO_FUNCTION, 1, u}},
-    {LOG10_F, "LOG10", "", no_unit, EXP10, {D::logarithm10, f::logarithm10, false},
-     {S::logarithm10, NO_FUNCTION, 1, u}},
-    {INT_F, "INT", "", no_unit, NO_FUNCTION, {D::any, f::whole_part, false}, {S::undefined, NO_FUNCTION, 1, u}},
-    {SQRT_F, "SQRT", "", no_unit, NO_FUNCTION, {D::square_root, f::square_root, false},
-     {S::square_root, SQRT_F, 1, u}},
-    {RADTODEG, "RADTODEG", "", no_unit, NO_FUNCTION, {D::any, f::degrees_of, true},
-     {S::linear, RADTODEG, 1, u}},
-    {DEGTORAD, "DEGTORAD", "", no_unit, NO_FUNCTION, {D::any, f::radians_of, false},
-     {S::linear, DEGTORAD, 1, u}},
-    {SINH_F, "SINH", "", no_unit, NO_FUNCTION, {D::any, f::hyperbolic_sine, true}, {S::call, COSH_F, 1, u}},
-    {COSH_F, "COSH", "", no_unit, NO_FUNCTION, {D::any, f::hyperbolic_cosine, true}, {S::call, SINH_F, 1, u}},
-    {TANH_F, "TANH", "", no_unit, NO_FUNCTION, {D::any, f::hyperbolic_tangent, false},
-     {S::one_over_square, COSH_F, 1, u}},
-    {FACT, "FACT", "", no_unit, NO_FUNCTION, {D::factorial, f::factorial, false},
-     {S::factorial, NO_FUNCTION, 1, u}},
+    {kSind, "SIND", "SIN", deg, kArcsind, {D::kAngle, f::sine_d, false}, {S::kCall, kCosd, 1, dtr}},
+    {kCosd, "COSD", "COS", deg, kArccosd, {D::kAngle, f::cosine_d, false}, {S::kCall, kSind, -1, dtr}},
+    {kTand, "TAND", "TAN", deg, kArctand, {D::kTangent, f::tangent_d, true},
+     {S::kOneOverSquare, kCosd, 1, dtr}},
+    {kSinr, "SINR", "SIN", rad, kArcsinr, {D::kAngle, f::sine, false}, {S::kCall, kCosr, 1, u}},
+    {kCosr, "COSR", "COS", rad, kArccosr, {D::kAngle, f::cosine, false}, {S::kCall, kSinr, -1, u}},
+    {kTanr, "TANR", "TAN", rad, kArctanr, {D::kTangent, f::tangent, true},
+     {S::kOneOverSquare, kCosr, 1, u}},
+    {kArcsind, "ARCSIND", "ARCSIN", deg, kSind, {D::kArcsin, f::arcsine_d, false},
+     {S::kArcSine, kNoFunction, 1, rtd}},
+    {kArccosd, "ARCCOSD", "ARCCOS", deg, kCosd, {D::kArccos, f::arccosine_d, false},
+     {S::kArcCosine, kNoFunction, 1, rtd}},
+    {kArctand, "ARCTAND", "ARCTAN", deg, kTand, {D::kAny, f::arctangent_d, false},
+     {S::kArcTangent, kNoFunction, 1, rtd}},
+    {kArcsinr, "ARCSINR", "ARCSIN", rad, kSinr, {D::kArcsin, f::arcsine, false},
+     {S::kArcSine, kNoFunction, 1, u}},
+    {kArccosr, "ARCCOSR", "ARCCOS", rad, kCosr, {D::kArccos, f::arccosine, false},
+     {S::kArcCosine, kNoFunction, 1, u}},
+    {kArctanr, "ARCTANR", "ARCTAN", rad, kTanr, {D::kAny, f::arctangent, false},
+     {S::kArcTangent, kNoFunction, 1, u}},
+    {kAbs, "ABS", "", no_unit, kNoFunction, {D::kAny, f::magnitude, false}, {S::kUndefined, kNoFunction, 1, u}},
+    {kExp, "EXP", "", no_unit, kLog, {D::kExponent, f::exponential, true}, {S::kCall, kExp, 1, u}},
+    {kExp10, "EXP10", "", no_unit, kLog10, {D::kPowerOfTen, nullptr, false},
+     {S::kPowerOfTen, kExp10, 1, u}},
+    {kLog, "LOG", "LN", no_unit, kExp, {D::kLogarithm, f::logarithm, false},
+     {S::kLogarithm, kNoFunction, 1, u}},
+    {kLog10, "LOG10", "", no_unit, kExp10, {D::kLogarithm10, f::logarithm10, false},
+     {S::kLogarithm10, kNoFunction, 1, u}},
+    {kInt, "INT", "", no_unit, kNoFunction, {D::kAny, f::whole_part, false}, {S::kUndefined, kNoFunction, 1, u}},
+    {kSqrt, "SQRT", "", no_unit, kNoFunction, {D::kSquareRoot, f::square_root, false},
+     {S::kSquareRoot, kSqrt, 1, u}},
+    {kRadToDeg, "RADTODEG", "", no_unit, kNoFunction, {D::kAny, f::degrees_of, true},
+     {S::kLinear, kRadToDeg, 1, u}},
+    {kDegToRad, "DEGTORAD", "", no_unit, kNoFunction, {D::kAny, f::radians_of, false},
+     {S::kLinear, kDegToRad, 1, u}},
+    {kSinh, "SINH", "", no_unit, kNoFunction, {D::kAny, f::hyperbolic_sine, true}, {S::kCall, kCosh, 1, u}},
+    {kCosh, "COSH", "", no_unit, kNoFunction, {D::kAny, f::hyperbolic_cosine, true}, {S::kCall, kSinh, 1, u}},
+    {kTanh, "TANH", "", no_unit, kNoFunction, {D::kAny, f::hyperbolic_tangent, false},
+     {S::kOneOverSquare, kCosh, 1, u}},
+    {kFact, "FACT", "", no_unit, kNoFunction, {D::kFactorial, f::factorial, false},
+     {S::kFactorial, kNoFunction, 1, u}},
 }};
 // clang-format on
 }  // namespace permanent_rows
@@ -202,7 +202,7 @@ struct PermanentAlias {
 namespace permanent_rows {
 constexpr int alias_count() {
   int n = 0;
-  for (const Permanent& p : kTable) n += !p.alias.empty() && p.unit != AngleUnit::radians;
+  for (const Permanent& p : kTable) n += !p.alias.empty() && p.unit != AngleUnit::kRadians;
   return n;
 }
 
@@ -210,28 +210,28 @@ constexpr PermanentFunction form_of(std::string_view alias, AngleUnit unit) {
   for (const Permanent& p : kTable) {
     if (p.alias == alias && p.unit == unit) return p.number;
   }
-  return NO_FUNCTION;
+  return kNoFunction;
 }
 
 inline constexpr auto kAliases = [] {
   std::array<PermanentAlias, alias_count()> a{};
   std::size_t i = 0;
   for (const Permanent& p : kTable) {
-    if (p.alias.empty() || p.unit == AngleUnit::radians) continue;
-    bool angle = p.unit == AngleUnit::degrees;
-    a[i++] = {p.alias, p.number, angle ? form_of(p.alias, AngleUnit::radians) : p.number};
+    if (p.alias.empty() || p.unit == AngleUnit::kRadians) continue;
+    bool angle = p.unit == AngleUnit::kDegrees;
+    a[i++] = {p.alias, p.number, angle ? form_of(p.alias, AngleUnit::kRadians) : p.number};
   }
   return a;
 }();
 }  // namespace permanent_rows
 
-// The form an alias names in the unit in force; NO_FUNCTION when the name is
+// The form an alias names in the unit in force; kNoFunction when the name is
 // no alias.
 constexpr PermanentFunction resolve_alias(std::string_view name, bool radians) {
   for (const PermanentAlias& a : permanent_rows::kAliases) {
     if (a.name == name) return radians ? a.radians : a.degrees;
   }
-  return NO_FUNCTION;
+  return kNoFunction;
 }
 
 namespace permanent_rows {
@@ -245,7 +245,7 @@ constexpr bool numbered_in_order() {
 // Inverses come in pairs of the same unit.
 constexpr bool inverses_pair() {
   for (const Permanent& p : kTable) {
-    if (p.inverse == NO_FUNCTION) continue;
+    if (p.inverse == kNoFunction) continue;
     const Permanent& q = permanent(p.inverse);
     if (q.inverse != p.number || q.unit != p.unit) return false;
   }
@@ -262,35 +262,35 @@ constexpr bool aliases_name_one_form_per_unit() {
       if (q.alias != p.alias) continue;
       (q.unit == p.unit ? same_unit : other) += 1;
     }
-    if (same_unit != 1 || other != (p.unit == AngleUnit::none ? 0 : 1)) return false;
+    if (same_unit != 1 || other != (p.unit == AngleUnit::kNone ? 0 : 1)) return false;
   }
   return true;
 }
 
 constexpr bool shapes_name_their_function() {
   for (const Permanent& p : kTable) {
-    bool calls = p.derivative.shape == Shape::call || p.derivative.shape == Shape::one_over_square ||
-                 p.derivative.shape == Shape::power_of_ten || p.derivative.shape == Shape::square_root ||
-                 p.derivative.shape == Shape::linear;
-    if (calls != (p.derivative.g != NO_FUNCTION)) return false;
+    bool calls = p.derivative.shape == Shape::kCall || p.derivative.shape == Shape::kOneOverSquare ||
+                 p.derivative.shape == Shape::kPowerOfTen || p.derivative.shape == Shape::kSquareRoot ||
+                 p.derivative.shape == Shape::kLinear;
+    if (calls != (p.derivative.g != kNoFunction)) return false;
     // Only the angle forms in degrees carry a factor: DEGTORAD for the
     // functions of an angle, RADTODEG for the inverses.
-    bool degrees = p.unit == AngleUnit::degrees;
-    if (degrees != (p.derivative.factor != NO_FUNCTION)) return false;
+    bool degrees = p.unit == AngleUnit::kDegrees;
+    if (degrees != (p.derivative.factor != kNoFunction)) return false;
     if (p.derivative.sign != 1 && p.derivative.sign != -1) return false;
-    bool power = p.evaluation.domain == Domain::power_of_ten;
+    bool power = p.evaluation.domain == Domain::kPowerOfTen;
     if (power != (p.evaluation.value == nullptr)) return false;
   }
   return true;
 }
 }  // namespace permanent_rows
 
-static_assert(permanent_rows::kTable.size() == static_cast<std::size_t>(FACT));
+static_assert(permanent_rows::kTable.size() == static_cast<std::size_t>(kFact));
 static_assert(permanent_rows::numbered_in_order(), "each row sits at its function number");
 static_assert(permanent_rows::inverses_pair(), "inverse functions pair up in one unit");
 static_assert(permanent_rows::aliases_name_one_form_per_unit(), "an alias names one form per unit");
 static_assert(permanent_rows::shapes_name_their_function(), "each rule names what it calls");
-static_assert(resolve_alias("SIN", false) == SIND && resolve_alias("SIN", true) == SINR);
-static_assert(resolve_alias("LN", true) == LOG_F && resolve_alias("LOG", false) == NO_FUNCTION);
+static_assert(resolve_alias("SIN", false) == kSind && resolve_alias("SIN", true) == kSinr);
+static_assert(resolve_alias("LN", true) == kLog && resolve_alias("LOG", false) == kNoFunction);
 
 }  // namespace vorn

@@ -53,7 +53,7 @@ int Variables::find_or_add_variable(std::string_view name) {
       return j;
     }
   }
-  ws_.errors().report(Msg::too_many_variables);
+  ws_.errors().report(Msg::kTooManyVariables);
   return 0;
 }
 
@@ -78,7 +78,7 @@ double Variables::variable_value(double reference) const {
 const Name* Variables::variable_name(int index) {
   int k = index < 0 ? -index : index;
   if (k > count_ || k < 1) {
-    ws_.errors().report(Msg::nonexistent_variable);
+    ws_.errors().report(Msg::kNonexistentVariable);
     return nullptr;
   }
   return &name_[static_cast<std::size_t>(k)];

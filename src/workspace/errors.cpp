@@ -15,11 +15,11 @@ void Errors::report(std::string_view message) {
     return;
   }
   if (message == " ") {
-    if (count_ < 1) sink_.message(text(Msg::input_ignored));
+    if (count_ < 1) sink_.message(text(Msg::kInputIgnored));
   } else {
     sink_.message("");
     std::array<char, 256> buf;
-    const std::string_view kHead = text(Msg::error_head);
+    const std::string_view kHead = text(Msg::kErrorHead);
     std::size_t n = std::min(message.size(), buf.size() - kHead.size());
     std::memcpy(buf.data(), kHead.data(), kHead.size());
     std::memcpy(buf.data() + kHead.size(), message.data(), n);

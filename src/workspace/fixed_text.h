@@ -27,8 +27,6 @@ inline std::string_view trim_right(std::string_view s) {
 
 inline int trimmed_length(std::string_view s) { return static_cast<int>(trim_right(s).size()); }
 
-inline bool texts_equal(std::string_view a, std::string_view b) { return trim_right(a) == trim_right(b); }
-
 // Copies 64 bytes: a short line whatever its length.
 inline void copy_64_bytes(char* dst, const char* src) { bytes::copy_64(dst, src); }
 

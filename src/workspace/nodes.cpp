@@ -16,11 +16,11 @@ Workspace::Workspace(Errors& errors, WorkStack& stack) : errors_(errors), stack_
   head_ = NIL;
   fresh_ = 1;
   free_count_ = kNodes;
-  make_leaf(0.0, Kind::Value);
-  make_leaf(1.0, Kind::Value);
-  make_leaf(-1.0, Kind::Value);
-  make_leaf(2.0, Kind::Value);
-  make_leaf(10.0, Kind::Value);
+  make_leaf(0.0, Kind::kValue);
+  make_leaf(1.0, Kind::kValue);
+  make_leaf(-1.0, Kind::kValue);
+  make_leaf(2.0, Kind::kValue);
+  make_leaf(10.0, Kind::kValue);
 }
 
 void Workspace::swap_sons(int n) {
@@ -32,13 +32,13 @@ void Workspace::swap_sons(int n) {
 // Said once: an operation stops at its first error, and the builders it
 // is in the middle of may still ask for nodes on the way out.
 int Workspace::workspace_full() {
-  if (!errors_.any()) errors_.report(Msg::workspace_full);
+  if (!errors_.any()) errors_.report(Msg::kWorkspaceFull);
   return NIL;
 }
 
 void Workspace::free_node(int n) {
   if (!valid(n)) return;
-  kind_[idx(n)] = Kind::unused;
+  kind_[idx(n)] = Kind::kUnused;
   next_[idx(n)] = static_cast<std::int16_t>(head_);
   head_ = n;
   ++free_count_;
@@ -46,13 +46,13 @@ void Workspace::free_node(int n) {
 
 void Workspace::bad_address(int n) {
   TextBuilder<> t;
-  t.add(text(Msg::stop_bad_address)).add_int(n);
+  t.add(text(Msg::kStopBadAddress)).add_int(n);
   errors_.stop(t);
 }
 
 void Workspace::change_node(int n, Kind kind, double value, int ls, int rs) {
   if (!valid(n)) {
-    errors_.report(Msg::bad_node_in_change);
+    errors_.report(Msg::kBadNodeInChange);
     return;
   }
   kind_[idx(n)] = kind;
@@ -64,7 +64,7 @@ int Workspace::copy_node(int src, int dst) {
   if (dst == 0) dst = new_node();
   if (dst == NIL) return NIL;
   if (!valid(src)) {
-    errors_.report(Msg::bad_node_address);
+    errors_.report(Msg::kBadNodeAddress);
     return dst;
   }
   if (!valid(dst)) return dst;
@@ -78,7 +78,7 @@ int Workspace::copy_node(int src, int dst) {
 void Workspace::mark_tree(int r) {
   if (r == NIL) return;
   Kind k = kind(r);
-  if (k == Kind::Value || k == Kind::Variable) {
+  if (k == Kind::kValue || k == Kind::kVariable) {
     mark_[idx(r)] = 1;
     return;
   }
@@ -89,12 +89,12 @@ void Workspace::mark_tree(int r) {
     if (errors_.any()) return;
     if (descend) {
       Kind ck = kind(c);
-      if (ck == Kind::Value || ck == Kind::Variable) {
+      if (ck == Kind::kValue || ck == Kind::kVariable) {
         mark_[idx(c)] = 1;
         descend = false;
-      } else if (ck == Kind::unused) {
+      } else if (ck == Kind::kUnused) {
         descend = false;
-      } else if (ck == Kind::Function || (ck == Kind::MathOper && (value(c) == 1.0 || value(c) == -1.0))) {
+      } else if (ck == Kind::kFunction || (ck == Kind::kMathOper && (value(c) == 1.0 || value(c) == -1.0))) {
         if (!stack_.push_i(c, 2, 0, 0)) return;
         c = rs(c);
       } else {
@@ -131,7 +131,7 @@ void Workspace::collect_now(std::span<const int> roots) {
   // Eight marks are read as one word: a group with none marked is freed in
   // one go, a group with all marked is passed over.
   constexpr std::uint64_t kAllMarked = 0x0101010101010101ULL;
-  static_assert(kNodes % 8 == 0 && static_cast<int>(Kind::unused) == 0);
+  static_assert(kNodes % 8 == 0 && static_cast<int>(Kind::kUnused) == 0);
   int head = NIL;
   int count = 0;
   for (std::size_t g = 1; g <= static_cast<std::size_t>(kNodes); g += 8) {
@@ -149,7 +149,7 @@ void Workspace::collect_now(std::span<const int> roots) {
     }
     for (std::size_t n = g; n < g + 8; ++n) {
       if (mark_[n] != 0) continue;
-      kind_[n] = Kind::unused;
+      kind_[n] = Kind::kUnused;
       next_[n] = static_cast<std::int16_t>(head);
       head = static_cast<int>(n);
       ++count;
@@ -165,21 +165,21 @@ void Workspace::check_workspace(std::span<const int> roots) {
   std::array<std::uint8_t, kNodes + 1> seen{};
   int count = 0;
   for (int n = head_; n != NIL; n = next_[idx(n)]) {
-    if (!valid(n) || seen[idx(n)] != 0 || kind_[idx(n)] != Kind::unused) errors_.stop(Msg::check_free_list);
+    if (!valid(n) || seen[idx(n)] != 0 || kind_[idx(n)] != Kind::kUnused) errors_.stop(Msg::kCheckFreeList);
     seen[idx(n)] = 1;
     ++count;
   }
   for (int n = fresh_; n <= kNodes; ++n) {
-    if (seen[idx(n)] != 0) errors_.stop(Msg::check_free_list);
+    if (seen[idx(n)] != 0) errors_.stop(Msg::kCheckFreeList);
     seen[idx(n)] = 1;
     ++count;
   }
-  if (count != free_count_) errors_.stop(Msg::check_free_count);
+  if (count != free_count_) errors_.stop(Msg::kCheckFreeCount);
   for (int c : {ZERO, ONE, TWO, MINUS_ONE, TEN})
-    if (kind_[idx(c)] != Kind::Value) errors_.stop(Msg::check_constant);
+    if (kind_[idx(c)] != Kind::kValue) errors_.stop(Msg::kCheckConstant);
   if (value(ZERO) != 0.0 || value(ONE) != 1.0 || value(MINUS_ONE) != -1.0 || value(TWO) != 2.0 ||
       value(TEN) != 10.0)
-    errors_.stop(Msg::check_constant);
+    errors_.stop(Msg::kCheckConstant);
   // No stored tree links a free node: walk each root with an explicit list.
   std::array<std::int16_t, 2 * kNodes + 2> todo;
   std::array<std::uint8_t, kNodes + 1> visited{};
@@ -189,15 +189,15 @@ void Workspace::check_workspace(std::span<const int> roots) {
     todo[idx(top++)] = static_cast<std::int16_t>(root);
     while (top > 0) {
       int n = todo[idx(--top)];
-      if (!valid(n)) errors_.stop(Msg::check_link_outside);
-      if (seen[idx(n)] != 0) errors_.stop(Msg::check_free_linked);
+      if (!valid(n)) errors_.stop(Msg::kCheckLinkOutside);
+      if (seen[idx(n)] != 0) errors_.stop(Msg::kCheckFreeLinked);
       if (visited[idx(n)] != 0) continue;
       visited[idx(n)] = 1;
       Kind k = kind_[idx(n)];
-      if (k == Kind::Value || k == Kind::Variable) continue;
+      if (k == Kind::kValue || k == Kind::kVariable) continue;
       const Sons& x = sons_[idx(n)];
       double v = value_[idx(n)];
-      bool unary = k == Kind::Function || (k == Kind::MathOper && (v == 1.0 || v == -1.0));
+      bool unary = k == Kind::kFunction || (k == Kind::kMathOper && (v == 1.0 || v == -1.0));
       if (x.rs != NIL) todo[idx(top++)] = x.rs;
       if (!unary && x.ls != NIL) todo[idx(top++)] = x.ls;
     }
@@ -206,14 +206,14 @@ void Workspace::check_workspace(std::span<const int> roots) {
 
 void Workspace::bad_node(std::string_view who, int n, int oper) {
   TextBuilder<> t;
-  t.add(text(Msg::stop_bad_node));
+  t.add(text(Msg::kStopBadNode));
   t.add(who);
   for (std::size_t i = who.size(); i < 8; ++i) t.add(' ');
-  t.add(text(Msg::stop_bad_node_number)).add_int(n);
+  t.add(text(Msg::kStopBadNodeNumber)).add_int(n);
   if (oper != 0) {
     errors_.message(t);
     t.clear();
-    t.add(text(Msg::stop_bad_node_oper)).add_int(oper);
+    t.add(text(Msg::kStopBadNodeOper)).add_int(oper);
   }
   errors_.stop(t);
 }

@@ -28,13 +28,13 @@ namespace vorn {
 inline constexpr int NIL = 0;
 
 enum class Kind : std::uint8_t {
-  unused = 0,
-  Value = 1,
-  MathOper = 2,
-  Paren = 3,
-  Function = 4,
-  Variable = 5,
-  Eqend = 6,
+  kUnused = 0,
+  kValue = 1,
+  kMathOper = 2,
+  kParen = 3,
+  kFunction = 4,
+  kVariable = 5,
+  kEqend = 6,
 };
 
 // The code a token or node value carries: |x|, or 0 for a value no code can
@@ -46,13 +46,13 @@ inline double code_of(double x) {
 
 // Operator codes held in the VALUE of a MathOper node.
 enum Oper : int {
-  IOPR = 1,  // bracket group over RS; -1 negates it
-  ADD = 2,
-  MINUS = 3,
-  MULT = 4,
-  DIV = 5,
-  EXP = 6,
-  MODOP = 7,
+  kOpGroup = 1,  // bracket group over RS; -1 negates it
+  kOpAdd = 2,
+  kOpMinus = 3,
+  kOpMult = 4,
+  kOpDiv = 5,
+  kOpPower = 6,
+  kOpMod = 7,
 };
 
 class Workspace {
@@ -137,12 +137,12 @@ class Workspace {
   bool isfunc(int n);
   bool isvalu(int n);
   bool isvari(int n);
-  bool isneg(int n);   // VALUE < 0, never for a binary operator
-  bool isvvf(int n);   // Value, Variable or Function
-  bool isvvfi(int n);  // isvvf or a bracket group: carries its sign
+  bool isneg(int n);             // VALUE < 0, never for a binary operator
+  bool is_atom(int n);           // Value, Variable or Function
+  bool is_atom_or_group(int n);  // is_atom or a bracket group: carries its sign
   // |VALUE| as an operator code of a MathOper node, 0 for any other kind.
   int oper_of(int n) const {
-    return kind(n) == Kind::MathOper ? static_cast<int>(value(n) < 0 ? -value(n) : value(n)) : 0;
+    return kind(n) == Kind::kMathOper ? static_cast<int>(value(n) < 0 ? -value(n) : value(n)) : 0;
   }
 
   Errors& errors() { return errors_; }
@@ -220,51 +220,51 @@ inline int Workspace::take(Kind kind, double value, int ls, int rs) {
 }
 
 inline int Workspace::make_leaf(double value, Kind kind) {
-  return take(kind == Kind::Variable ? Kind::Variable : Kind::Value, value);
+  return take(kind == Kind::kVariable ? Kind::kVariable : Kind::kValue, value);
 }
-inline int Workspace::make_oper(float code) { return take(Kind::MathOper, code); }
-inline int Workspace::make_oper(float code, int ls, int rs) { return take(Kind::MathOper, code, ls, rs); }
-inline int Workspace::make_func(float number) { return take(Kind::Function, number); }
+inline int Workspace::make_oper(float code) { return take(Kind::kMathOper, code); }
+inline int Workspace::make_oper(float code, int ls, int rs) { return take(Kind::kMathOper, code, ls, rs); }
+inline int Workspace::make_func(float number) { return take(Kind::kFunction, number); }
 
 inline bool Workspace::ismath(int n) {
   check("ismath", n);
-  return kind(n) == Kind::MathOper && oper_of(n) != IOPR;
+  return kind(n) == Kind::kMathOper && oper_of(n) != kOpGroup;
 }
 inline bool Workspace::ismath2(int n, int code) {
   check("ismath2", n, code);
-  return kind(n) == Kind::MathOper && oper_of(n) == code;
+  return kind(n) == Kind::kMathOper && oper_of(n) == code;
 }
 inline bool Workspace::isiopr(int n) {
   check("isiopr", n);
-  return kind(n) == Kind::MathOper && oper_of(n) == IOPR;
+  return kind(n) == Kind::kMathOper && oper_of(n) == kOpGroup;
 }
 inline bool Workspace::isfunc(int n) {
   check("isfunc", n);
-  return kind(n) == Kind::Function;
+  return kind(n) == Kind::kFunction;
 }
 inline bool Workspace::isvalu(int n) {
   check("isvalu", n);
-  return kind(n) == Kind::Value;
+  return kind(n) == Kind::kValue;
 }
 inline bool Workspace::isvari(int n) {
   check("isvari", n);
-  return kind(n) == Kind::Variable;
+  return kind(n) == Kind::kVariable;
 }
 inline bool Workspace::isneg(int n) {
   check("isneg", n);
-  if (kind(n) == Kind::MathOper && oper_of(n) != IOPR) return false;
+  if (kind(n) == Kind::kMathOper && oper_of(n) != kOpGroup) return false;
   return value(n) < 0;
 }
-inline bool Workspace::isvvf(int n) {
-  check("isvvf", n);
+inline bool Workspace::is_atom(int n) {
+  check("is_atom", n);
   Kind k = kind(n);
-  return k == Kind::Value || k == Kind::Variable || k == Kind::Function;
+  return k == Kind::kValue || k == Kind::kVariable || k == Kind::kFunction;
 }
-inline bool Workspace::isvvfi(int n) {
-  check("isvvfi", n);
+inline bool Workspace::is_atom_or_group(int n) {
+  check("is_atom_or_group", n);
   Kind k = kind(n);
-  return k == Kind::Value || k == Kind::Variable || k == Kind::Function ||
-         (k == Kind::MathOper && oper_of(n) == IOPR);
+  return k == Kind::kValue || k == Kind::kVariable || k == Kind::kFunction ||
+         (k == Kind::kMathOper && oper_of(n) == kOpGroup);
 }
 
 }  // namespace vorn

@@ -6,12 +6,12 @@
 namespace vorn {
 
 bool WorkStack::overflow() {
-  errors_.report(Msg::out_of_memory);
+  errors_.report(Msg::kOutOfMemory);
   return false;
 }
 
 bool WorkStack::underflow() {
-  errors_.report(Msg::analysis_problem);
+  errors_.report(Msg::kAnalysisProblem);
   return false;
 }
 

@@ -10,10 +10,10 @@ namespace vorn {
 
 // Walk states kept in field A.
 enum WalkState : int {
-  LEFT_PENDING = 10,
-  RIGHT_PENDING = 20,
-  UNARY_PENDING = 30,
-  CALL_PENDING = 40,
+  kLeftPending = 10,
+  kRightPending = 20,
+  kUnaryPending = 30,
+  kCallPending = 40,
 };
 
 // 1750 entries of (VALUE double, A int16, B int16, D float); a push that would
@@ -66,13 +66,6 @@ class WorkStack {
     const Entry& e = e_[static_cast<std::size_t>(depth_--)];
     x = trunc_i(e.value);
     a = e.a;
-    return true;
-  }
-  // X only, of an entry whose X was pushed in the integer form: it comes
-  // back as it went in.
-  bool pop_node(int& x) {
-    if (depth_ < 1) return underflow();
-    x = static_cast<int>(e_[static_cast<std::size_t>(depth_--)].value);
     return true;
   }
   bool pop_i(int& x, int& a, int& b, int& d) {

@@ -11,14 +11,14 @@ namespace {
 TEST(ConsoleCells, CellsAndRawBytesPerLine) {
   Console c;
   c.raw("a");
-  c.dos_char(DosChar::block);
+  c.dos_char(DosChar::kBlock);
   c.raw("b\n");
   c.raw(
       "a\xDB"
       "b\n");
   c.raw("plain line\n");
   c.raw("x");
-  c.dos_char(DosChar::bar);
+  c.dos_char(DosChar::kBar);
   c.raw("\n");
   EXPECT_EQ(c.captured(),
             "a\xE2\x96\x88"
@@ -40,7 +40,7 @@ TEST(ConsoleCells, RecordsAfterRecords) {
   c.line(" caf\xc3\xa9");
   c.line(" stays", true);
   c.line(" next");
-  c.dos_char(DosChar::bar);
+  c.dos_char(DosChar::kBar);
   c.message("");  // ends the stay: the next record ends the line of the cell
   c.line(" after the cell");
   c.line("0zero");

@@ -35,8 +35,8 @@ TEST(ConsoleRoads, OneStepRecordsAgreeWithTheGeneralRoad) {
       std::string text = random_text(rng);
       bool stay = coin(rng) == 0;
       if (coin(rng) == 0) {  // a DOS character now and then
-        fast.dos_char(DosChar::bar);
-        general.dos_char(DosChar::bar);
+        fast.dos_char(DosChar::kBar);
+        general.dos_char(DosChar::kBar);
       }
       fast.line(" " + text, stay);
       general.message(text, stay);

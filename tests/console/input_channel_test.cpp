@@ -19,7 +19,7 @@ std::vector<std::string> all_lines(InputChannel& in) {
   char out[230];
   bool cut = false;
   int length = 0;
-  while (in.read_line(out, 230, cut, &length) == InputChannel::Read::line)
+  while (in.read_line(out, 230, cut, &length) == InputChannel::Read::kLine)
     got.emplace_back(out, static_cast<std::size_t>(length));
   return got;
 }
@@ -54,7 +54,7 @@ TEST(InputChannel, LinesAcrossTheBufferComeBackWhole) {
       char out[230];
       bool cut = false;
       int length = -1;
-      ASSERT_EQ(in.read_line(out, 230, cut, &length), InputChannel::Read::line);
+      ASSERT_EQ(in.read_line(out, 230, cut, &length), InputChannel::Read::kLine);
       std::string kept = want.substr(0, 230);
       EXPECT_EQ(std::string(out, kept.size()), kept);
       EXPECT_EQ(length, static_cast<int>(kept.size()));
@@ -65,7 +65,7 @@ TEST(InputChannel, LinesAcrossTheBufferComeBackWhole) {
     }
     char out[230];
     bool cut = false;
-    EXPECT_EQ(in.read_line(out, 230, cut), InputChannel::Read::end);
+    EXPECT_EQ(in.read_line(out, 230, cut), InputChannel::Read::kEnd);
   }
   unlink(path.c_str());
 }
@@ -78,23 +78,23 @@ TEST(InputChannel, NonTextAndUnreadableFilesAreErrors) {
   ASSERT_TRUE(in.open(path));
   char out[230];
   bool cut = false;
-  EXPECT_EQ(in.read_line(out, 230, cut), InputChannel::Read::line);
-  EXPECT_EQ(in.read_line(out, 230, cut), InputChannel::Read::line);
+  EXPECT_EQ(in.read_line(out, 230, cut), InputChannel::Read::kLine);
+  EXPECT_EQ(in.read_line(out, 230, cut), InputChannel::Read::kLine);
   EXPECT_EQ(std::string(out, 3), "2+\xff");
-  EXPECT_EQ(in.read_line(out, 230, cut), InputChannel::Read::error);
+  EXPECT_EQ(in.read_line(out, 230, cut), InputChannel::Read::kError);
   unlink(path.c_str());
   std::string long_nul = std::string(300, 'A') + std::string(1, '\0') + "\n";
   ASSERT_TRUE(in.open_memory(long_nul.data(), long_nul.size()));
-  EXPECT_EQ(in.read_line(out, 230, cut), InputChannel::Read::line);
+  EXPECT_EQ(in.read_line(out, 230, cut), InputChannel::Read::kLine);
   EXPECT_TRUE(cut);
-  EXPECT_EQ(in.read_line(out, 230, cut), InputChannel::Read::error);
+  EXPECT_EQ(in.read_line(out, 230, cut), InputChannel::Read::kError);
   ASSERT_TRUE(in.open("/dev/zero"));
-  EXPECT_EQ(in.read_line(out, 230, cut), InputChannel::Read::error);
+  EXPECT_EQ(in.read_line(out, 230, cut), InputChannel::Read::kError);
   std::string nul("A\0B\n", 4);
   ASSERT_TRUE(in.open_memory(nul.data(), nul.size()));
-  EXPECT_EQ(in.read_line(out, 230, cut), InputChannel::Read::error);
+  EXPECT_EQ(in.read_line(out, 230, cut), InputChannel::Read::kError);
   ASSERT_TRUE(in.open("/tmp"));
-  EXPECT_EQ(in.read_line(out, 230, cut), InputChannel::Read::error);
+  EXPECT_EQ(in.read_line(out, 230, cut), InputChannel::Read::kError);
   EXPECT_FALSE(in.open("/tmp/vorn-no-such-file"));
 }
 
@@ -128,13 +128,13 @@ TEST(InputChannel, ControlBytesLineEndsAndCutsOverABlankField) {
     std::string out = std::string(kWidth, ' ') + std::string(16, '#');
     bool cut = false;
     int length = -1;
-    ASSERT_EQ(in.read_line_over_blanks(out.data(), kWidth, cut, &length), InputChannel::Read::line);
+    ASSERT_EQ(in.read_line_over_blanks(out.data(), kWidth, cut, &length), InputChannel::Read::kLine);
     std::string want = c.kept + std::string(static_cast<std::size_t>(kWidth) - c.kept.size(), ' ');
     EXPECT_EQ(out, want + std::string(16, '#')) << c.line;
     EXPECT_EQ(length, static_cast<int>(c.kept.size())) << c.line;
     EXPECT_EQ(cut, c.cut) << c.line;
     std::string next(kWidth, ' ');
-    ASSERT_EQ(in.read_line_over_blanks(next.data(), kWidth, cut, &length), InputChannel::Read::line);
+    ASSERT_EQ(in.read_line_over_blanks(next.data(), kWidth, cut, &length), InputChannel::Read::kLine);
     EXPECT_EQ(next.substr(0, 5), "NEXT ") << c.line;
   }
 }
@@ -199,10 +199,10 @@ TEST(InputChannel, AByteOrderMarkSplitAcrossReadsOfAPipe) {
   char out[230];
   bool cut = false;
   int length = 0;
-  ASSERT_EQ(held.read_line(out, 230, cut, &length), InputChannel::Read::line);
+  ASSERT_EQ(held.read_line(out, 230, cut, &length), InputChannel::Read::kLine);
   EXPECT_EQ(std::string(out, static_cast<std::size_t>(length)), "\xEF");
   close(p[1]);
-  EXPECT_EQ(held.read_line(out, 230, cut, &length), InputChannel::Read::end);
+  EXPECT_EQ(held.read_line(out, 230, cut, &length), InputChannel::Read::kEnd);
   close(p[0]);
 }
 

@@ -221,7 +221,7 @@ TEST(Terminal, EditorMovesAcrossWrappedRows) {
     Pty pty;
     winsize ws{24, 40, 0, 0};
     ASSERT_EQ(ioctl(pty.master(), TIOCSWINSZ, &ws), 0);
-    Console console(Console::Mode::terminal, pty.slave(), false);
+    Console console(Console::Mode::kTerminal, pty.slave(), false);
     Keyboard kb(console, pty.slave());
     RecordingInterpreter shell;
     LineEditor editor(console, kb, shell);
@@ -238,7 +238,7 @@ TEST(Terminal, EditorMovesAcrossWrappedRows) {
 // end of the line, the echo with backspaces, CR and the line end.
 TEST(Terminal, EditorBytes) {
   Pty pty;
-  Console console(Console::Mode::terminal, pty.slave(), true);
+  Console console(Console::Mode::kTerminal, pty.slave(), true);
   RecordingInterpreter shell;
   KeyboardSystem io(console, pty.slave(), shell);
   Keyboard& kb = io.keyboard;
@@ -260,7 +260,7 @@ TEST(Terminal, EditorBytes) {
 // go out, so the frame cannot swallow what follows.
 TEST(Terminal, EscEchoOnATerminal) {
   Pty pty;
-  Console console(Console::Mode::terminal, pty.slave(), false);
+  Console console(Console::Mode::kTerminal, pty.slave(), false);
   RecordingInterpreter shell;
   KeyboardSystem io(console, pty.slave(), shell);
   Keyboard& kb = io.keyboard;

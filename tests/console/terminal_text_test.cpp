@@ -18,7 +18,7 @@ std::string terminal_bytes(bool escapes, const std::function<void(Console&)>& f)
   int fds[2];
   if (::pipe(fds) != 0) return "pipe failed";
   {
-    Console c(Console::Mode::terminal, fds[1], true, escapes);
+    Console c(Console::Mode::kTerminal, fds[1], true, escapes);
     f(c);
     c.flush();
   }
@@ -65,9 +65,9 @@ TEST(TerminalText, RecordTextDoesNotCompleteAHeldEscape) {
 // The system's own sequences still go out, and text around them is kept.
 TEST(TerminalText, OwnSequencesStillGoOut) {
   std::string out = terminal_bytes(true, [](Console& c) {
-    c.attr(Attr::bold);
+    c.attr(Attr::kBold);
     c.raw("Name?");
-    c.attr(Attr::normal);
+    c.attr(Attr::kNormal);
     c.erase_to_line_end();
   });
   EXPECT_EQ(out, "\x1b[1mName?\x1b[0m\x1b[K");
@@ -114,9 +114,9 @@ TEST(TerminalText, NoEscapesOnATerminalThatTakesNone) {
        "abcdef\b\b\b   \b\b\b"},
       {"no bold, no raw sequence",
        [](Console& c) {
-         c.attr(Attr::bold);
+         c.attr(Attr::kBold);
          c.raw("Name?\x1b[1A");
-         c.attr(Attr::normal);
+         c.attr(Attr::kNormal);
          c.raw(" \x1b <ESC> \x1b");
        },
        "Name?  <ESC> "},

@@ -289,7 +289,7 @@ TEST(Derivative, DerivativeOfADerivative) {
 TEST(Derivative, DeepTreesRunOnTheWorkStack) {
   auto s = fresh_system();
   int t = s->var(1);
-  for (int i = 0; i < 400; ++i) t = s->op(ADD, t, s->var(1));
+  for (int i = 0; i < 400; ++i) t = s->op(kOpAdd, t, s->var(1));
   int d = s->deriver.derivative(t);
   EXPECT_FALSE(s->errors.any());
   EXPECT_EQ(s->stack.depth(), 0);
@@ -299,7 +299,7 @@ TEST(Derivative, DeepTreesRunOnTheWorkStack) {
 TEST(Derivative, StackOverflowIsAnError) {
   auto s = fresh_system();
   int t = s->var(1);
-  for (int i = 0; i < 1800; ++i) t = s->op(ADD, t, s->num(1));
+  for (int i = 0; i < 1800; ++i) t = s->op(kOpAdd, t, s->num(1));
   s->deriver.derivative(t);
   EXPECT_TRUE(s->errors.any());
   EXPECT_NE(s->console.captured().find("OUT OF MEMORY"), std::string::npos);

@@ -184,13 +184,13 @@ TEST(Evaluator, MessagesForHandBuiltTrees) {
     double code;
     const char* message;
   } cases[] = {
-      {Kind::MathOper, 9, " ! Unrecognized math operator "},
-      {Kind::MathOper, -2, " ! Unrecognized math operator "},
-      {Kind::MathOper, 2.5, " ! Unrecognized math operator "},
-      {Kind::MathOper, 0, " ! Unrecognized math operator "},
-      {Kind::MathOper, 8, " ! Unrecognized math operator "},
-      {Kind::MathOper, std::nan(""), " ! Unrecognized math operator "},
-      {Kind::Paren, 1, " ! Failure in Math Module "},
+      {Kind::kMathOper, 9, " ! Unrecognized math operator "},
+      {Kind::kMathOper, -2, " ! Unrecognized math operator "},
+      {Kind::kMathOper, 2.5, " ! Unrecognized math operator "},
+      {Kind::kMathOper, 0, " ! Unrecognized math operator "},
+      {Kind::kMathOper, 8, " ! Unrecognized math operator "},
+      {Kind::kMathOper, std::nan(""), " ! Unrecognized math operator "},
+      {Kind::kParen, 1, " ! Failure in Math Module "},
   };
   for (const auto& c : cases) {
     auto s = fresh_system();
@@ -214,7 +214,8 @@ TEST(Evaluator, InlineOperatorsTakeEveryStepWithoutAMessage) {
                            big,    -big,   1E-310,  std::nan(""), std::numeric_limits<double>::infinity(),
                            -1.0,   100.0,  -100.0,  101.0,        -7.0,
                            0.5};
-  const double codes[] = {ADD, MINUS, MULT, DIV, EXP, MODOP, IOPR, -IOPR, 0, 2.5, 9};
+  const double codes[] = {kOpAdd,   kOpMinus,  kOpMult, kOpDiv, kOpPower, kOpMod,
+                          kOpGroup, -kOpGroup, 0,       2.5,    9};
   auto s = fresh_system();
   for (double code : codes) {
     for (double x : values) {
@@ -223,7 +224,7 @@ TEST(Evaluator, InlineOperatorsTakeEveryStepWithoutAMessage) {
         s->errors.clear();
         double inline_value = 0.0;
         const bool inline_step = MathModule::common_operator(code, x, y, inline_value);
-        const double module_value = s->math.apply_operator(Kind::MathOper, code, x, y);
+        const double module_value = s->math.apply_operator(Kind::kMathOper, code, x, y);
         const bool reported = s->errors.any();
         if (inline_step) {
           EXPECT_FALSE(reported) << where;
@@ -232,18 +233,18 @@ TEST(Evaluator, InlineOperatorsTakeEveryStepWithoutAMessage) {
         }
         auto is = [code](Oper oper) { return code == static_cast<double>(oper); };
         double plain = 0.0;
-        if (is(ADD)) plain = x + y;
-        if (is(MINUS)) plain = x - y;
-        if (is(MULT)) plain = x * y;
-        if (is(DIV)) plain = x / y;
-        if (is(ADD) || is(MINUS) || is(MULT) || is(DIV)) {
-          const bool refused = !std::isfinite(plain) || (is(DIV) && y == 0);
+        if (is(kOpAdd)) plain = x + y;
+        if (is(kOpMinus)) plain = x - y;
+        if (is(kOpMult)) plain = x * y;
+        if (is(kOpDiv)) plain = x / y;
+        if (is(kOpAdd) || is(kOpMinus) || is(kOpMult) || is(kOpDiv)) {
+          const bool refused = !std::isfinite(plain) || (is(kOpDiv) && y == 0);
           EXPECT_EQ(inline_step, !refused) << where;
           EXPECT_EQ(reported, refused) << where;
           if (!refused) {
             EXPECT_EQ(module_value, plain) << where;
           }
-        } else if (is(EXP)) {
+        } else if (is(kOpPower)) {
           const bool by_product =
               std::fabs(y) <= 100 && y == std::trunc(y) && std::fabs(x) >= 1.0E-3 && std::fabs(x) <= 1.0E3;
           EXPECT_EQ(inline_step, by_product) << where;
@@ -255,18 +256,18 @@ TEST(Evaluator, InlineOperatorsTakeEveryStepWithoutAMessage) {
   }
   for (double x : {2.0, -3.0, 1.0E-3, 1.0E3}) {  // squares and cubes of the product's range
     double v = 0.0;
-    EXPECT_TRUE(MathModule::common_operator(EXP, x, 2, v));
+    EXPECT_TRUE(MathModule::common_operator(kOpPower, x, 2, v));
     EXPECT_EQ(v, x * x);
-    EXPECT_TRUE(MathModule::common_operator(EXP, x, 3, v));
+    EXPECT_TRUE(MathModule::common_operator(kOpPower, x, 3, v));
     EXPECT_EQ(v, x * x * x);
   }
   double v = 0.0;
-  EXPECT_TRUE(MathModule::common_operator(EXP, -2, -3, v));
+  EXPECT_TRUE(MathModule::common_operator(kOpPower, -2, -3, v));
   EXPECT_EQ(v, -0.125);
-  EXPECT_FALSE(MathModule::common_operator(ADD, big, big, v));
-  EXPECT_FALSE(MathModule::common_operator(DIV, 1, 0, v));
-  EXPECT_FALSE(MathModule::common_operator(EXP, 1.0E200, 2, v));
-  EXPECT_FALSE(MathModule::common_operator(EXP, 2, 0.5, v));
+  EXPECT_FALSE(MathModule::common_operator(kOpAdd, big, big, v));
+  EXPECT_FALSE(MathModule::common_operator(kOpDiv, 1, 0, v));
+  EXPECT_FALSE(MathModule::common_operator(kOpPower, 1.0E200, 2, v));
+  EXPECT_FALSE(MathModule::common_operator(kOpPower, 2, 0.5, v));
 }
 
 // The same for the permanent functions: the common road takes every call
@@ -318,27 +319,27 @@ TEST(Evaluator, InlineFunctionsTakeEveryCallWithoutAMessage) {
     }
   }
   double v = 0.0;
-  EXPECT_TRUE(MathModule::common_function(SQRT_F, 4, v));
+  EXPECT_TRUE(MathModule::common_function(kSqrt, 4, v));
   EXPECT_EQ(v, 2.0);
-  EXPECT_TRUE(MathModule::common_function(-SQRT_F, 4, v));
+  EXPECT_TRUE(MathModule::common_function(-kSqrt, 4, v));
   EXPECT_EQ(v, -2.0);
-  EXPECT_FALSE(MathModule::common_function(SQRT_F, -4, v));
-  EXPECT_FALSE(MathModule::common_function(LOG_F, 0, v));
-  EXPECT_FALSE(MathModule::common_function(EXP_F, 750, v));
-  EXPECT_FALSE(MathModule::common_function(SINR, 1.0E12, v));
+  EXPECT_FALSE(MathModule::common_function(kSqrt, -4, v));
+  EXPECT_FALSE(MathModule::common_function(kLog, 0, v));
+  EXPECT_FALSE(MathModule::common_function(kExp, 750, v));
+  EXPECT_FALSE(MathModule::common_function(kSinr, 1.0E12, v));
 }
 
 TEST(Evaluator, NodeCode) {
-  EXPECT_EQ(Evaluator::node_code(Kind::Value, 2.5), 0.0);
-  EXPECT_EQ(Evaluator::node_code(Kind::Function, -14), -14.0);
-  EXPECT_EQ(Evaluator::node_code(Kind::MathOper, 6), 6.0);
-  EXPECT_EQ(Evaluator::node_code(Kind::Variable, -3), -3.0);
+  EXPECT_EQ(Evaluator::node_code(Kind::kValue, 2.5), 0.0);
+  EXPECT_EQ(Evaluator::node_code(Kind::kFunction, -14), -14.0);
+  EXPECT_EQ(Evaluator::node_code(Kind::kMathOper, 6), 6.0);
+  EXPECT_EQ(Evaluator::node_code(Kind::kVariable, -3), -3.0);
 }
 
 TEST(Evaluator, ArgumentSlotOutsideACallReadsZero) {
   auto s = fresh_system();
-  int x = s->ws.make_leaf(-1, Kind::Variable);
-  int add = s->builder.make_binary(ADD, x, Workspace::TEN);
+  int x = s->ws.make_leaf(-1, Kind::kVariable);
+  int add = s->builder.make_binary(kOpAdd, x, Workspace::TEN);
   EXPECT_EQ(s->evaluator.evaluate_tree(add, NIL), 10.0);
   EXPECT_FALSE(s->errors.any());
 }
@@ -389,7 +390,7 @@ TEST(Evaluator, ArgumentChainLinksBothWays) {
   s->evaluator.leave_user_function();
   EXPECT_EQ(s->variables.argument_head(), outer);
   EXPECT_EQ(s->variables.variable_value(1), 4.0);
-  EXPECT_EQ(s->ws.kind(inner), Kind::unused);
+  EXPECT_EQ(s->ws.kind(inner), Kind::kUnused);
   s->evaluator.leave_user_function();
   EXPECT_EQ(s->variables.argument_head(), NIL);
 }
@@ -410,10 +411,10 @@ TEST(Evaluator, SelfReferencingFunctionOverflowsTheStack) {
 TEST(Evaluator, NestedBracketsOverALeafFillTheStackExactly) {
   for (int depth : {WorkStack::kUsable - 1, WorkStack::kUsable}) {
     auto s = fresh_system();
-    int n = s->ws.make_leaf(2, Kind::Value);
+    int n = s->ws.make_leaf(2, Kind::kValue);
     for (int i = 0; i < depth; ++i) {
       int b = s->ws.new_node();
-      s->ws.change_node(b, Kind::MathOper, i % 2 == 0 ? -1.0 : 1.0, NIL, n);
+      s->ws.change_node(b, Kind::kMathOper, i % 2 == 0 ? -1.0 : 1.0, NIL, n);
       n = b;
     }
     double v = s->evaluator.evaluate_tree(n, NIL);
@@ -433,11 +434,11 @@ TEST(Evaluator, NestedBracketsOverALeafFillTheStackExactly) {
 TEST(Evaluator, NestedCallsOverABracketedLeafFillTheStackExactly) {
   for (int depth : {WorkStack::kUsable - 2, WorkStack::kUsable - 1, WorkStack::kUsable}) {
     auto s = fresh_system();
-    int n = s->ws.make_leaf(-2, Kind::Value);
+    int n = s->ws.make_leaf(-2, Kind::kValue);
     for (int i = 0; i < depth; ++i) {
       int b = s->ws.new_node();
       bool call = i % 2 == 1;  // ABS over a bracket, a bracket over ABS
-      s->ws.change_node(b, call ? Kind::Function : Kind::MathOper, call ? static_cast<double>(ABS_F) : 1.0,
+      s->ws.change_node(b, call ? Kind::kFunction : Kind::kMathOper, call ? static_cast<double>(kAbs) : 1.0,
                         NIL, n);
       n = b;
     }

@@ -20,7 +20,7 @@ using testing::System;
 constexpr double kPi = 3.141592653589793;
 constexpr double kE = 2.718281828459045;
 
-enum class Type { number, constant, binary, call, group };
+enum class Type { kNumber, kConstant, kBinary, kCall, kGroup };
 enum Func { SQRT, ABSF, INTF, SINR_F, COSR_F, SIND_F, COS_ALIAS, EXPF, LOGF, LN_ALIAS, kFuncs };
 const char* const kFuncNames[kFuncs] = {"SQRT", "ABS", "INT", "SINR", "COSR",
                                         "SIND", "COS", "EXP", "LOG",  "LN"};
@@ -50,11 +50,11 @@ class Reference {
     const Expr& x = e_[static_cast<std::size_t>(i)];
     Result r{true, 0};
     switch (x.type) {
-      case Type::number: r.v = x.value; break;
-      case Type::constant: r.v = x.value; break;
-      case Type::group: r = eval(x.right); break;
-      case Type::call: r = call(x.func, eval(x.right)); break;
-      case Type::binary: r = binary(x.op, eval(x.left), eval(x.right)); break;
+      case Type::kNumber: r.v = x.value; break;
+      case Type::kConstant: r.v = x.value; break;
+      case Type::kGroup: r = eval(x.right); break;
+      case Type::kCall: r = call(x.func, eval(x.right)); break;
+      case Type::kBinary: r = binary(x.op, eval(x.left), eval(x.right)); break;
     }
     if (x.neg) r.v = -r.v;
     return r;
@@ -138,20 +138,20 @@ class Generator {
     char op = ops[pick(6)];
     int left = expression(depth - 1);
     int right = op == '^' ? exponent() : expression(depth - 1);
-    return add({Type::binary, 0, "", op, 0, false, left, right});
+    return add({Type::kBinary, 0, "", op, 0, false, left, right});
   }
 
   std::string print(int i) {
     const Expr& x = nodes[static_cast<std::size_t>(i)];
     std::string s = x.neg ? "-" : "";
     switch (x.type) {
-      case Type::number:
-      case Type::constant: s += x.text; break;
-      case Type::group: s += bracketed(print(x.right)); break;
-      case Type::call: s += std::string(kFuncNames[x.func]) + "(" + print(x.right) + ")"; break;
-      case Type::binary: s += binary(x); break;
+      case Type::kNumber:
+      case Type::kConstant: s += x.text; break;
+      case Type::kGroup: s += bracketed(print(x.right)); break;
+      case Type::kCall: s += std::string(kFuncNames[x.func]) + "(" + print(x.right) + ")"; break;
+      case Type::kBinary: s += binary(x); break;
     }
-    if (x.type != Type::binary && !x.neg && chance(0.05)) s = bracketed(s);  // a redundant bracket
+    if (x.type != Type::kBinary && !x.neg && chance(0.05)) s = bracketed(s);  // a redundant bracket
     return s;
   }
 
@@ -167,13 +167,13 @@ class Generator {
     if (depth > 0 && chance(0.3)) return chance(0.5) ? call(depth) : group(depth);
     if (chance(0.15)) {
       bool pi = chance(0.5);
-      return add({Type::constant, pi ? kPi : kE, pi ? "PI" : "E", 0, 0, chance(0.2), -1, -1});
+      return add({Type::kConstant, pi ? kPi : kE, pi ? "PI" : "E", 0, 0, chance(0.2), -1, -1});
     }
     std::string text = number_text();
     std::string plain;
     for (char c : text)
       if (c != ',') plain += c;
-    return add({Type::number, std::strtod(plain.c_str(), nullptr), text, 0, 0, chance(0.2), -1, -1});
+    return add({Type::kNumber, std::strtod(plain.c_str(), nullptr), text, 0, 0, chance(0.2), -1, -1});
   }
 
   std::string number_text() {
@@ -189,20 +189,20 @@ class Generator {
   }
 
   int exponent() {
-    if (chance(0.1)) return add({Type::number, 0.5, "0.5", 0, 0, false, -1, -1});
+    if (chance(0.1)) return add({Type::kNumber, 0.5, "0.5", 0, 0, false, -1, -1});
     int k = pick(5);
-    return add({Type::number, static_cast<double>(k), std::to_string(k), 0, 0, chance(0.3), -1, -1});
+    return add({Type::kNumber, static_cast<double>(k), std::to_string(k), 0, 0, chance(0.3), -1, -1});
   }
 
   int call(int depth) {
     int f = pick(kFuncs);
     int arg = expression(depth - 1);
-    return add({Type::call, 0, "", 0, f, chance(0.2), -1, arg});
+    return add({Type::kCall, 0, "", 0, f, chance(0.2), -1, arg});
   }
 
   int group(int depth) {
     int inner = expression(depth - 1);
-    return add({Type::group, 0, "", 0, 0, chance(0.4), -1, inner});
+    return add({Type::kGroup, 0, "", 0, 0, chance(0.4), -1, inner});
   }
 
   std::string bracketed(const std::string& s) {
@@ -228,7 +228,7 @@ class Generator {
   std::string operand_text(int i, int parent, bool right) {
     const Expr& c = nodes[static_cast<std::size_t>(i)];
     std::string s = print(i);
-    if (c.type != Type::binary) return s;
+    if (c.type != Type::kBinary) return s;
     int l = level(c.op);
     return (l < parent || (right && l == parent)) ? bracketed(s) : s;
   }

@@ -87,12 +87,12 @@ TEST(Statements, EquationRootIsTheLastTreeBuilt) {
   auto s = fresh_system();
   s->eval("3+4");
   int root = s->statements.equation_root();
-  EXPECT_EQ(s->ws.kind(root), Kind::MathOper);
-  EXPECT_EQ(s->ws.value(root), ADD);
+  EXPECT_EQ(s->ws.kind(root), Kind::kMathOper);
+  EXPECT_EQ(s->ws.value(root), kOpAdd);
   s->eval("3+");
   EXPECT_EQ(s->statements.equation_root(), root);
   s->eval("7");
-  EXPECT_EQ(s->ws.kind(s->statements.equation_root()), Kind::Value);
+  EXPECT_EQ(s->ws.kind(s->statements.equation_root()), Kind::kValue);
 }
 
 TEST(Statements, AssignmentCreatesAndReusesVariables) {

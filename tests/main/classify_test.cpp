@@ -13,45 +13,46 @@ namespace {
 
 struct Case {
   const char* line;
-  int klass;
+  StatementKind kind;
   const char* text;
   const char* first;
   const char* second;
 };
 
 // Lines arrive normalised (upper case, brackets as parentheses).
-TEST(Classify, RecognisesEveryStatementClass) {
+TEST(Classify, RecognisesEveryStatementKind) {
   const Case cases[] = {
-      {"EXIT", ST_EXIT, "", "", ""},
-      {"QUIT   ", ST_EXIT, "", "", ""},
-      {"EXIT NOW", ST_EQUATION, "EXIT NOW", "", ""},
-      {"X=5", ST_ASSIGN, "5", "X", ""},
-      {"X=/S", ST_ASSIGN, "/S", "X", ""},
-      {"F(X)=X^2", ST_DEFINE_FUNCTION, "X^2", "F", "X"},
-      {"F (X)=X^2", ST_DEFINE_FUNCTION, "X^2", "F", "X"},
-      {"/VAR X", ST_VAR, "X", "", ""},
-      {"/FUN", ST_FUN, "", "", ""},
-      {"HELPFUL", ST_HELP, "", "", ""},
-      {"2+3*PI", ST_EQUATION, "2+3*PI", "", ""},
-      {"/OUTPUT RESULTS.LST", ST_OUT, "RESULTS.LST", "", ""},
-      {"/OUTX.LST", ST_OUT, "", "", ""},
-      {"/INITIALIZE", ST_INIT, "", "", ""},
-      {"/DEFINE", ST_DEFINE, "", "", ""},
-      {"/RADIANS", ST_RADIANS, "", "", ""},
-      {"/RADIANS X", ST_EQUATION, "/RADIANS X", "", ""},
-      {"/DEGREES  ", ST_DEGREES, "", "", ""},
-      {"/INPUT F.EQN", ST_IN, "F.EQN", "", ""},
-      {"/IN ;: WORK.EQN", ST_IN, "WORK.EQN", "", ""},
-      {"/SUM 1;2:3 4", ST_SUM, "1;2:3 4", "", ""},
-      {"/REMARK HELLO WORLD", ST_REM, "HELLO WORLD", "", ""},
+      {"EXIT", StatementKind::kExit, "", "", ""},
+      {"QUIT   ", StatementKind::kExit, "", "", ""},
+      {"EXIT NOW", StatementKind::kEquation, "EXIT NOW", "", ""},
+      {"X=5", StatementKind::kAssign, "5", "X", ""},
+      {"X=/S", StatementKind::kAssign, "/S", "X", ""},
+      {"F(X)=X^2", StatementKind::kDefineFunction, "X^2", "F", "X"},
+      {"F (X)=X^2", StatementKind::kDefineFunction, "X^2", "F", "X"},
+      {"/VAR X", StatementKind::kVar, "X", "", ""},
+      {"/FUN", StatementKind::kFun, "", "", ""},
+      {"HELPFUL", StatementKind::kHelp, "", "", ""},
+      {"2+3*PI", StatementKind::kEquation, "2+3*PI", "", ""},
+      {"/OUTPUT RESULTS.LST", StatementKind::kOut, "RESULTS.LST", "", ""},
+      {"/OUTX.LST", StatementKind::kOut, "", "", ""},
+      {"/INITIALIZE", StatementKind::kInit, "", "", ""},
+      {"/DEFINE", StatementKind::kDefine, "", "", ""},
+      {"/RADIANS", StatementKind::kRadians, "", "", ""},
+      {"/RADIANS X", StatementKind::kEquation, "/RADIANS X", "", ""},
+      {"/DEGREES  ", StatementKind::kDegrees, "", "", ""},
+      {"/INPUT F.EQN", StatementKind::kIn, "F.EQN", "", ""},
+      {"/IN ;: WORK.EQN", StatementKind::kIn, "WORK.EQN", "", ""},
+      {"/SUM 1;2:3 4", StatementKind::kSum, "1;2:3 4", "", ""},
+      {"/REMARK HELLO WORLD", StatementKind::kRem, "HELLO WORLD", "", ""},
   };
   testing::CoreSystem core;
   Classifier c(core.errors);
   for (const Case& k : cases) {
     Statement st;
     ASSERT_TRUE(c.classify_line(Line(k.line), st)) << k.line;
-    EXPECT_EQ(st.klass, k.klass) << k.line;
-    if (k.klass != ST_EXIT && k.klass != ST_FUN && k.klass != ST_HELP && k.klass < ST_INIT) {
+    EXPECT_EQ(st.kind, k.kind) << k.line;
+    if (k.kind != StatementKind::kExit && k.kind != StatementKind::kFun && k.kind != StatementKind::kHelp &&
+        k.kind < StatementKind::kInit) {
       EXPECT_EQ(st.text.trimmed(), k.text) << k.line;
     }
     EXPECT_EQ(st.first.trimmed(), k.first) << k.line;
@@ -108,10 +109,10 @@ TEST(Classify, CutsTheWordsOfDerivAndSimp) {
   for (const Words& w : cases) {
     Statement st;
     ASSERT_TRUE(c.classify_line(Line(w.line), st)) << w.line;
-    if (st.klass == ST_DERIV) {
+    if (st.kind == StatementKind::kDeriv) {
       EXPECT_EQ(st.flag, w.flag) << w.line;
     }
-    if (st.klass == ST_SIMP) {
+    if (st.kind == StatementKind::kSimp) {
       EXPECT_EQ(st.level, w.level) << w.line;
     }
     EXPECT_EQ(st.first.trimmed(), w.first) << w.line;
@@ -127,7 +128,7 @@ TEST(CommandWords, EveryWordReachesItsOwnRow) {
     EXPECT_EQ(command_word(w.word), &w) << w.word;
     std::string longer = std::string(w.word) + "X";
     const CommandWord* glued = command_word(longer);
-    if (w.match == Match::first_chars) EXPECT_EQ(glued, &w) << longer;
+    if (w.match == Match::kFirstChars) EXPECT_EQ(glued, &w) << longer;
     else EXPECT_EQ(glued, nullptr) << longer;
   }
   EXPECT_EQ(command_word(""), nullptr);

@@ -25,12 +25,12 @@ std::string tokens(const Lexer& lexer) {
     char buf[48];
     double v = lexer.token_value(i);
     switch (lexer.token_kind(i)) {
-      case Kind::Value: std::snprintf(buf, sizeof buf, "V%.15g", v); break;
-      case Kind::MathOper: std::snprintf(buf, sizeof buf, "O%g", v); break;
-      case Kind::Paren: std::snprintf(buf, sizeof buf, "P%g", v); break;
-      case Kind::Function: std::snprintf(buf, sizeof buf, "F%g", v); break;
-      case Kind::Variable: std::snprintf(buf, sizeof buf, "X%g", v); break;
-      case Kind::Eqend: std::snprintf(buf, sizeof buf, "Q"); break;
+      case Kind::kValue: std::snprintf(buf, sizeof buf, "V%.15g", v); break;
+      case Kind::kMathOper: std::snprintf(buf, sizeof buf, "O%g", v); break;
+      case Kind::kParen: std::snprintf(buf, sizeof buf, "P%g", v); break;
+      case Kind::kFunction: std::snprintf(buf, sizeof buf, "F%g", v); break;
+      case Kind::kVariable: std::snprintf(buf, sizeof buf, "X%g", v); break;
+      case Kind::kEqend: std::snprintf(buf, sizeof buf, "Q"); break;
       default: std::snprintf(buf, sizeof buf, "?"); break;
     }
     if (!s.empty()) s += ' ';
@@ -181,7 +181,7 @@ TEST(Lexer, HoldsAtMost594TokensOfText) {
   s->lexer.scan_equation(repeat("1+", 297), " ");  // 594 tokens
   EXPECT_FALSE(s->errors.any());
   EXPECT_EQ(s->lexer.token_count(), 595);
-  EXPECT_EQ(s->lexer.token_kind(595), Kind::Eqend);
+  EXPECT_EQ(s->lexer.token_kind(595), Kind::kEqend);
 
   for (const std::string& text : {repeat("1+", 297) + "1", repeat("1 ", 298)}) {  // 595 tokens
     auto t = fresh_system();
@@ -259,9 +259,9 @@ TEST(Lexer, SlotsBeyondTheListAreUnused) {
   s->lexer.scan_equation("1+2+3", " ");
   s->lexer.scan_equation("7", " ");
   EXPECT_EQ(s->lexer.token_count(), 2);
-  EXPECT_EQ(s->lexer.token_kind(3), Kind::unused);
+  EXPECT_EQ(s->lexer.token_kind(3), Kind::kUnused);
   EXPECT_EQ(s->lexer.token_value(3), 0.0);
-  EXPECT_EQ(s->lexer.token_kind(0), Kind::unused);
+  EXPECT_EQ(s->lexer.token_kind(0), Kind::kUnused);
 }
 
 TEST(Lexer, NumberValue) {

@@ -19,18 +19,18 @@ struct Case {
 
 TEST(Normalise, FollowsItsRulesInOrder) {
   const Case cases[] = {
-      {"=x+1", Squeeze::keep, "X+1"},
-      {"==x", Squeeze::keep, "=X"},   // one leading "=" only
-      {" =x", Squeeze::keep, " =X"},  // only a first character "=" is dropped
-      {"{x+1]*[2}", Squeeze::keep, "(X+1)*(2)"},
-      {"a b;c:d", Squeeze::keep, "A B;C:D"},
-      {"a b;c:d", Squeeze::remove, "ABCD"},
-      {"  x  ", Squeeze::remove, "X"},
-      {"= s i n ( 3 0 )", Squeeze::remove, "SIN(30)"},
-      {"a_'1z", Squeeze::keep, "A_'1Z"},
-      {"@#~", Squeeze::keep, "@#~"},
-      {"", Squeeze::keep, ""},
-      {"=", Squeeze::keep, ""},
+      {"=x+1", Squeeze::kKeep, "X+1"},
+      {"==x", Squeeze::kKeep, "=X"},   // one leading "=" only
+      {" =x", Squeeze::kKeep, " =X"},  // only a first character "=" is dropped
+      {"{x+1]*[2}", Squeeze::kKeep, "(X+1)*(2)"},
+      {"a b;c:d", Squeeze::kKeep, "A B;C:D"},
+      {"a b;c:d", Squeeze::kRemove, "ABCD"},
+      {"  x  ", Squeeze::kRemove, "X"},
+      {"= s i n ( 3 0 )", Squeeze::kRemove, "SIN(30)"},
+      {"a_'1z", Squeeze::kKeep, "A_'1Z"},
+      {"@#~", Squeeze::kKeep, "@#~"},
+      {"", Squeeze::kKeep, ""},
+      {"=", Squeeze::kKeep, ""},
   };
   for (const Case& c : cases) {
     Line line(c.input);
@@ -53,7 +53,7 @@ TEST(Normalise, MapsEveryByteAtEveryPositionOfALongText) {
       if (c == '[' || c == '{') e = '(';
       if (c == ']' || c == '}') e = ')';
       Line line(text);
-      normalise_equation(line, Squeeze::keep);
+      normalise_equation(line, Squeeze::kKeep);
       EXPECT_EQ(std::string(line.trimmed()), expected) << "byte " << c << " at " << pos;
     }
   }
@@ -74,21 +74,21 @@ TEST(Normalise, KeepingAndRemovingAgreeOnRandomTexts) {
     std::string text(static_cast<std::size_t>(length(rng)), ' ');
     for (char& c : text) c = kBytes[pick(rng)];
     Line kept(text), removed(text);
-    normalise_equation(kept, Squeeze::keep);
-    normalise_equation(removed, Squeeze::remove);
+    normalise_equation(kept, Squeeze::kKeep);
+    normalise_equation(removed, Squeeze::kRemove);
     std::string squeezed;
     for (char c : kept.trimmed())
       if (c != ' ' && c != ';' && c != ':') squeezed += c;
     ASSERT_EQ(squeezed, std::string(removed.trimmed())) << text;
     std::string bare = text;
-    int n = normalise_equation(bare.data(), static_cast<int>(bare.size()), Squeeze::keep);
+    int n = normalise_equation(bare.data(), static_cast<int>(bare.size()), Squeeze::kKeep);
     ASSERT_EQ(std::string_view(bare).substr(0, static_cast<std::size_t>(n)), kept.trimmed()) << text;
   }
 }
 
 TEST(Normalise, BlankFillsTheRestAndKeepsWithinTheGivenLength) {
   char text[] = "a ; b|XYZ";
-  normalise_equation(text, 5, Squeeze::remove);  // only "a ; b" is normalised
+  normalise_equation(text, 5, Squeeze::kRemove);  // only "a ; b" is normalised
   EXPECT_EQ(std::string(text), "AB   |XYZ");
 }
 
@@ -151,7 +151,7 @@ TEST(FixedTexts, TextOfAFieldInARecord) {
 
 TEST(Normalise, WorksOnNames) {
   Name name("  pi ");
-  normalise_equation(name, Squeeze::remove);
+  normalise_equation(name, Squeeze::kRemove);
   EXPECT_TRUE(name == "PI");
   EXPECT_EQ(name.view(), "PI          ");
 }

@@ -22,19 +22,19 @@ using testing::System;
 std::string shape(const Workspace& ws, int n) {
   char buf[32];
   switch (ws.kind(n)) {
-    case Kind::Value: std::snprintf(buf, sizeof buf, "%g", ws.value(n)); return buf;
-    case Kind::Variable: std::snprintf(buf, sizeof buf, "v%g", ws.value(n)); return buf;
-    case Kind::Function:
+    case Kind::kValue: std::snprintf(buf, sizeof buf, "%g", ws.value(n)); return buf;
+    case Kind::kVariable: std::snprintf(buf, sizeof buf, "v%g", ws.value(n)); return buf;
+    case Kind::kFunction:
       std::snprintf(buf, sizeof buf, "f%g", ws.value(n));
       return std::string(buf) + "{" + shape(ws, ws.rs(n)) + "}" + (ws.ls(n) == NIL ? "" : "!LS");
-    case Kind::MathOper: {
+    case Kind::kMathOper: {
       double v = ws.value(n);
       if (std::fabs(v) == 1.0)
         return std::string(v < 0 ? "[- " : "[+ ") + shape(ws, ws.rs(n)) + "]" +
                (ws.ls(n) == NIL ? "" : "!LS");
       const std::string_view chars = "??+-*/^%";
       const bool known =
-          v >= static_cast<double>(ADD) && v <= static_cast<double>(MODOP) && v == std::trunc(v);
+          v >= static_cast<double>(kOpAdd) && v <= static_cast<double>(kOpMod) && v == std::trunc(v);
       const char c = known ? chars[static_cast<std::size_t>(v)] : '?';
       return std::string("(") + c + " " + shape(ws, ws.ls(n)) + " " + shape(ws, ws.rs(n)) + ")";
     }
@@ -121,20 +121,20 @@ TEST(TreeBuilder, Precedes) {
   const struct {
     int stacked, incoming, expected;
   } cases[] = {
-      {ADD, MULT, 2},
-      {MULT, ADD, 1},
-      {ADD, ADD, 1},
-      {MINUS, ADD, 1},
-      {EXP, EXP, 1},
-      {MULT, EXP, 2},
-      {MODOP, EXP, 2},
-      {MULT, MODOP, 1},
-      {DIV, MULT, 1},
-      {IOPR, ADD, 2},
-      {IOPR, EXP, 2},
-      {-IOPR, ADD, 2},
-      {TreeBuilder::FUNC_MARK, ADD, 2},
-      {EXP, ADD, 1},
+      {kOpAdd, kOpMult, 2},
+      {kOpMult, kOpAdd, 1},
+      {kOpAdd, kOpAdd, 1},
+      {kOpMinus, kOpAdd, 1},
+      {kOpPower, kOpPower, 1},
+      {kOpMult, kOpPower, 2},
+      {kOpMod, kOpPower, 2},
+      {kOpMult, kOpMod, 1},
+      {kOpDiv, kOpMult, 1},
+      {kOpGroup, kOpAdd, 2},
+      {kOpGroup, kOpPower, 2},
+      {-kOpGroup, kOpAdd, 2},
+      {TreeBuilder::FUNC_MARK, kOpAdd, 2},
+      {kOpPower, kOpAdd, 1},
   };
   for (const auto& c : cases)
     EXPECT_EQ(TreeBuilder::precedes(c.stacked, c.incoming), c.expected) << c.stacked << " " << c.incoming;
@@ -150,7 +150,7 @@ TEST(TreeBuilder, CodeOf) {
 
 TEST(TreeBuilder, MakeBinaryLinksItsOperands) {
   auto s = fresh_system();
-  int n = s->builder.make_binary(DIV, Workspace::TEN, Workspace::TWO);
+  int n = s->builder.make_binary(kOpDiv, Workspace::TEN, Workspace::TWO);
   EXPECT_EQ(shape(s->ws, n), "(/ 10 2)");
 }
 

@@ -16,7 +16,7 @@ constexpr std::string_view kAngle = "\xC2\xBB";  // the DOS double angle as a pi
 // A body whose text is "-ABCDEFGHI+ABCDEFGHI+...": 10 characters per term.
 int terms(System& s, int n, std::string_view name = "ABCDEFGHI") {
   int root = s.var(name, true);
-  for (int i = 1; i < n; ++i) root = s.op(ADD, root, s.var(name));
+  for (int i = 1; i < n; ++i) root = s.op(kOpAdd, root, s.var(name));
   return root;
 }
 
@@ -33,7 +33,7 @@ void list(System& s, LineOut& unit, std::string_view name, int width = FunctionL
 TEST(FunctionListing, DerivativeOfACubeOnTheConsoleAndInAFile) {
   System s;
   // 3*(X^2), the argument X being variable slot 1
-  int root = s.op(MULT, s.num(3), s.group(s.op(EXP, s.var(1), s.num(2))));
+  int root = s.op(kOpMult, s.num(3), s.group(s.op(kOpPower, s.var(1), s.num(2))));
   s.functions.add_user_function("F1'", root, "X");
   ConsoleOut console(s.console);
   list(s, console, "F1'");
@@ -119,7 +119,7 @@ TEST(FunctionListing, NoUserFunctions) {
 TEST(FunctionListing, ListsOnlyTheNamedFunction) {
   System s;
   s.functions.add_user_function("F", s.var(1), "X");
-  s.functions.add_user_function("G", s.op(MULT, s.num(2), s.var(1)), "T");
+  s.functions.add_user_function("G", s.op(kOpMult, s.num(2), s.var(1)), "T");
   Records file;
   list(s, file, "G");
   ASSERT_EQ(file.lines.size(), 1u);
@@ -131,7 +131,7 @@ TEST(FunctionListing, ListsOnlyTheNamedFunction) {
 
 TEST(FunctionListing, ClearsTheErrorCountAndListsTheTextBuiltBeforeAnError) {
   System s;
-  s.functions.add_user_function("F", s.op(ADD, s.var(1), s.var(50)), "X");
+  s.functions.add_user_function("F", s.op(kOpAdd, s.var(1), s.var(50)), "X");
   s.errors.report(" ! an earlier error ");
   s.console.captured();
   Records file;

@@ -12,9 +12,9 @@ int checked(int n) {
 }
 }  // namespace
 
-int System::num(double v) { return checked(ws.make_leaf(v, Kind::Value)); }
+int System::num(double v) { return checked(ws.make_leaf(v, Kind::kValue)); }
 
-int System::var(int index) { return checked(ws.make_leaf(index, Kind::Variable)); }
+int System::var(int index) { return checked(ws.make_leaf(index, Kind::kVariable)); }
 
 int System::var(std::string_view name, bool negated) {
   int index = variables.find_or_add_variable(name);

@@ -13,9 +13,9 @@ using test::System;
 TEST(TreeString, ParsedTreeOfAProductOfAGroupAndACall) {
   System s;
   // (X+1)*SQRT(-Y)
-  int left = s.group(s.op(ADD, s.var("X"), s.num(1)));
-  int right = s.call(SQRT_F, s.group(s.var("Y", true)));
-  EXPECT_EQ(s.trimmed(s.op(MULT, left, right)), "(X+ 1)*SQRT(-Y)");
+  int left = s.group(s.op(kOpAdd, s.var("X"), s.num(1)));
+  int right = s.call(kSqrt, s.group(s.var("Y", true)));
+  EXPECT_EQ(s.trimmed(s.op(kOpMult, left, right)), "(X+ 1)*SQRT(-Y)");
   EXPECT_FALSE(s.errors.any());
 }
 
@@ -31,12 +31,12 @@ TEST(TreeString, LeavesAndSigns) {
       {s.num(2.5), "  2.500000"},
       {s.var("X", true), "-X"},
       {s.var(Variables::kPiSlot), "PI"},
-      {s.group(s.op(ADD, s.var("X"), s.var("Y")), true), "-(X+Y)"},
+      {s.group(s.op(kOpAdd, s.var("X"), s.var("Y")), true), "-(X+Y)"},
       {s.group(s.var("X")), "(X)"},
-      {s.call(SQRT_F, s.var("X")), "SQRT(X)"},  // an argument that is no group gets one
-      {s.call(-SQRT_F, s.group(s.var("X"))), "-SQRT(X)"},
-      {s.call(ABS_F, s.group(s.group(s.num(-2.5), true))), "ABS(-(  -2.500000))"},
-      {s.call(LOG_F, s.group(s.num(2), true)), "LOG(-( 2))"},  // a negated group is no argument group
+      {s.call(kSqrt, s.var("X")), "SQRT(X)"},  // an argument that is no group gets one
+      {s.call(-kSqrt, s.group(s.var("X"))), "-SQRT(X)"},
+      {s.call(kAbs, s.group(s.group(s.num(-2.5), true))), "ABS(-(  -2.500000))"},
+      {s.call(kLog, s.group(s.num(2), true)), "LOG(-( 2))"},  // a negated group is no argument group
   };
   for (const Case& c : cases) EXPECT_EQ(s.trimmed(c.root), c.expected);
 }
@@ -47,8 +47,8 @@ TEST(TreeString, OperatorSymbols) {
     int code;
     const char* expected;
   };
-  const Case cases[] = {{ADD, "X+Y"}, {MINUS, "X-Y"}, {MULT, "X*Y"},
-                        {DIV, "X/Y"}, {EXP, "X^Y"},   {MODOP, "X%Y"}};
+  const Case cases[] = {{kOpAdd, "X+Y"}, {kOpMinus, "X-Y"}, {kOpMult, "X*Y"},
+                        {kOpDiv, "X/Y"}, {kOpPower, "X^Y"}, {kOpMod, "X%Y"}};
   for (const Case& c : cases) EXPECT_EQ(s.trimmed(s.op(c.code, s.var("X"), s.var("Y"))), c.expected);
 }
 
@@ -65,22 +65,25 @@ TEST(TreeString, BracketsWhereTheTreeShapeNeedsThem) {
     const char* expected;
   };
   const Case cases[] = {
-      {MULT, ADD, 0, "(A+B)*C"},  {MULT, 0, MINUS, "C*(A-B)"},  {DIV, 0, MULT, "C/(A*B)"},
-      {DIV, MULT, 0, "A*B/C"},    {MINUS, 0, MINUS, "C-(A-B)"}, {MINUS, 0, ADD, "C-(A+B)"},
-      {MINUS, MINUS, 0, "A-B-C"}, {ADD, 0, MINUS, "C+A-B"},     {ADD, 0, ADD, "C+A+B"},
-      {MULT, 0, DIV, "C*A/B"},    {MULT, 0, MODOP, "C*(A%B)"},  {MODOP, 0, MULT, "C%(A*B)"},
-      {EXP, 0, EXP, "C^(A^B)"},   {EXP, EXP, 0, "A^B^C"},       {EXP, MULT, 0, "(A*B)^C"},
-      {EXP, 0, ADD, "C^(A+B)"},   {MULT, EXP, 0, "A^B*C"},      {ADD, DIV, 0, "A/B+C"},
+      {kOpMult, kOpAdd, 0, "(A+B)*C"},    {kOpMult, 0, kOpMinus, "C*(A-B)"},
+      {kOpDiv, 0, kOpMult, "C/(A*B)"},    {kOpDiv, kOpMult, 0, "A*B/C"},
+      {kOpMinus, 0, kOpMinus, "C-(A-B)"}, {kOpMinus, 0, kOpAdd, "C-(A+B)"},
+      {kOpMinus, kOpMinus, 0, "A-B-C"},   {kOpAdd, 0, kOpMinus, "C+A-B"},
+      {kOpAdd, 0, kOpAdd, "C+A+B"},       {kOpMult, 0, kOpDiv, "C*A/B"},
+      {kOpMult, 0, kOpMod, "C*(A%B)"},    {kOpMod, 0, kOpMult, "C%(A*B)"},
+      {kOpPower, 0, kOpPower, "C^(A^B)"}, {kOpPower, kOpPower, 0, "A^B^C"},
+      {kOpPower, kOpMult, 0, "(A*B)^C"},  {kOpPower, 0, kOpAdd, "C^(A+B)"},
+      {kOpMult, kOpPower, 0, "A^B*C"},    {kOpAdd, kOpDiv, 0, "A/B+C"},
   };
   for (const Case& c : cases) {
     auto operand = [&](int code) { return code == 0 ? s.var("C") : s.op(code, s.var("A"), s.var("B")); };
     int root = s.op(c.parent, operand(c.left_code), operand(c.right_code));
     EXPECT_EQ(s.trimmed(root), c.expected);
   }
-  int nested =
-      s.op(EXP, s.group(s.op(DIV, s.var("A"), s.group(s.op(MINUS, s.var("B"), s.num(2))))), s.num(3));
+  int nested = s.op(
+      kOpPower, s.group(s.op(kOpDiv, s.var("A"), s.group(s.op(kOpMinus, s.var("B"), s.num(2))))), s.num(3));
   EXPECT_EQ(s.trimmed(nested), "(A/(B- 2))^ 3") << "a group node needs no bracket of the text's own";
-  int negated = s.op(MINUS, s.var("C"), s.group(s.op(MINUS, s.var("A"), s.var("B")), true));
+  int negated = s.op(kOpMinus, s.var("C"), s.group(s.op(kOpMinus, s.var("A"), s.var("B")), true));
   EXPECT_EQ(s.trimmed(negated), "C--(A-B)");
 }
 
@@ -95,7 +98,7 @@ TEST(TreeString, BadReferencesStopTheWalkKeepingTheTextSoFar) {
   for (const BadReference& c : cases) {
     System s;
     int bad = c.variable ? s.var(50) : s.call(40, s.group(s.num(1)));
-    int root = s.op(MULT, s.op(ADD, s.var("X"), bad), s.var("Y"));
+    int root = s.op(kOpMult, s.op(kOpAdd, s.var("X"), bad), s.var("Y"));
     EXPECT_EQ(s.trimmed(root), "(X+");
     EXPECT_EQ(s.errors.count(), 1);
     EXPECT_EQ(s.console.captured(), std::string("\n ERROR==") + c.message);
@@ -107,7 +110,7 @@ TEST(TreeString, BadReferencesStopTheWalkKeepingTheTextSoFar) {
 int chain(System& s, int n) {
   int x = s.var("X");
   int root = x;
-  for (int i = 0; i < n; ++i) root = s.op(ADD, root, x);
+  for (int i = 0; i < n; ++i) root = s.op(kOpAdd, root, x);
   return root;
 }
 
@@ -133,7 +136,7 @@ TEST(TreeString, WorkStackOverflowStopsTheWalk) {
 TEST(TreeString, WalkLeavesTheCallersEntriesInPlace) {
   System s;
   s.stack.push_i(7, 1, 2, 3);
-  EXPECT_EQ(s.trimmed(s.op(ADD, s.group(s.var("X")), s.call(SQRT_F, s.var("Y")))), "(X)+SQRT(Y)");
+  EXPECT_EQ(s.trimmed(s.op(kOpAdd, s.group(s.var("X")), s.call(kSqrt, s.var("Y")))), "(X)+SQRT(Y)");
   int x, a, b, d;
   ASSERT_TRUE(s.stack.pop_i(x, a, b, d));
   EXPECT_EQ(x, 7);
@@ -143,7 +146,7 @@ TEST(TreeString, WalkLeavesTheCallersEntriesInPlace) {
 // A link to no node (a corrupt tree) adds nothing instead of looping.
 TEST(TreeString, MissingSonsAddNothing) {
   System s;
-  EXPECT_EQ(s.trimmed(s.op(ADD, NIL, s.var("X"))), "+X");
+  EXPECT_EQ(s.trimmed(s.op(kOpAdd, NIL, s.var("X"))), "+X");
   EXPECT_EQ(s.trimmed(s.group(NIL)), "()");
   EXPECT_FALSE(s.errors.any());
 }

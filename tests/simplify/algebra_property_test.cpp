@@ -22,7 +22,7 @@ constexpr double kSingular = 1e10;
 // user variable A and the radian functions. An inverse trigonometric
 // function never gets a trigonometric function inside its argument: the
 // rule ARCSINR(SINR(x)) -> x holds only on part of the range, as stated.
-// No remainder of a product with a quotient arises at level 3 (simp_1div
+// No remainder of a product with a quotient arises at level 3 (factor_into_quotient
 // runs only in passes without the algebra stage), so % is generated freely.
 class Generator {
  public:
@@ -97,8 +97,8 @@ class Generator {
 // same value. Remainders and powers are not regrouped.
 int chain_level(Workspace& ws, int n) {
   int op = ws.oper_of(n);
-  if (op == ADD || op == MINUS) return 1;
-  if (op == MULT || op == DIV) return 2;
+  if (op == kOpAdd || op == kOpMinus) return 1;
+  if (op == kOpMult || op == kOpDiv) return 2;
   return 0;
 }
 
@@ -115,7 +115,7 @@ std::vector<std::pair<int, bool>> chain(Workspace& ws, int n, int level) {
       continue;
     }
     int op = ws.oper_of(x);
-    todo.emplace_back(ws.rs(x), inverse != (op == MINUS || op == DIV));
+    todo.emplace_back(ws.rs(x), inverse != (op == kOpMinus || op == kOpDiv));
     todo.emplace_back(ws.ls(x), inverse);
   }
   return out;
@@ -137,9 +137,9 @@ bool same_reading(Workspace& ws, int a, int b) {
   }
   if (ws.kind(a) != ws.kind(b)) return false;
   double u = ws.value(a), v = ws.value(b);
-  if (ws.kind(a) == Kind::Value) return std::fabs(u - v) <= 5e-7 + 2e-5 * std::fabs(u);
+  if (ws.kind(a) == Kind::kValue) return std::fabs(u - v) <= 5e-7 + 2e-5 * std::fabs(u);
   if (u != v) return false;
-  if (ws.kind(a) == Kind::Variable) return true;
+  if (ws.kind(a) == Kind::kVariable) return true;
   return same_reading(ws, ws.rs(a), ws.rs(b)) && (!ws.ismath(a) || same_reading(ws, ws.ls(a), ws.ls(b)));
 }
 

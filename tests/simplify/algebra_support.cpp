@@ -26,7 +26,7 @@ std::string System::text(int root) {
 double System::value_at(int root, double x, bool& ok) {
   errors.clear();
   stack.reset();
-  int arg = ws.make_leaf(x, Kind::Value);
+  int arg = ws.make_leaf(x, Kind::kValue);
   double v = evaluator.evaluate_tree(root, arg);
   ok = !errors.any();
   errors.clear();

@@ -14,42 +14,42 @@ using testing::System;
 
 // Operands made fresh for each case.
 enum class Operand {
-  nil,
-  x,
-  x_plus_1,
-  zero,
-  one,
-  two,
-  three,
-  minus_one_group,
-  one_group,
-  y,
-  minus_zero_chain,
-  one_chain,
-  minus_minus_two
+  kNil,
+  kX,
+  kXPlus1,
+  kZero,
+  kOne,
+  kTwo,
+  kThree,
+  kMinusOneGroup,
+  kOneGroup,
+  kY,
+  kMinusZeroChain,
+  kOneChain,
+  kMinusMinusTwo
 };
 
 int make(System& s, Operand o) {
   switch (o) {
-    case Operand::nil: return NIL;
-    case Operand::x: return s.var(1);
-    case Operand::x_plus_1: return s.op(ADD, s.var(1), s.num(1));
-    case Operand::zero: return s.num(0);
-    case Operand::one: return s.num(1);
-    case Operand::two: return s.num(2);
-    case Operand::three: return s.num(3);
-    case Operand::minus_one_group: return s.group(s.num(1), true);
-    case Operand::one_group: return s.group(s.num(1));
-    case Operand::y: return s.var(s.variables.find_or_add_variable("Y"));
-    case Operand::minus_zero_chain: return s.group(s.group(s.num(0)), true);       // -((0))
-    case Operand::one_chain: return s.group(s.group(s.num(1)));                    // ((1))
-    case Operand::minus_minus_two: return s.group(s.group(s.num(2), true), true);  // -(-(2))
+    case Operand::kNil: return NIL;
+    case Operand::kX: return s.var(1);
+    case Operand::kXPlus1: return s.op(kOpAdd, s.var(1), s.num(1));
+    case Operand::kZero: return s.num(0);
+    case Operand::kOne: return s.num(1);
+    case Operand::kTwo: return s.num(2);
+    case Operand::kThree: return s.num(3);
+    case Operand::kMinusOneGroup: return s.group(s.num(1), true);
+    case Operand::kOneGroup: return s.group(s.num(1));
+    case Operand::kY: return s.var(s.variables.find_or_add_variable("Y"));
+    case Operand::kMinusZeroChain: return s.group(s.group(s.num(0)), true);       // -((0))
+    case Operand::kOneChain: return s.group(s.group(s.num(1)));                   // ((1))
+    case Operand::kMinusMinusTwo: return s.group(s.group(s.num(2), true), true);  // -(-(2))
   }
   return NIL;
 }
 
 // What the result is, relative to the operands.
-enum class Gives { operand_a, operand_b, group_over_a, group_over_b, text };
+enum class Gives { kOperandA, kOperandB, kGroupOverA, kGroupOverB, kText };
 
 struct Case {
   int op;
@@ -61,40 +61,40 @@ struct Case {
 
 TEST(Builders, BuildBinaryRules) {
   const Case cases[] = {
-      {MULT, Operand::x, Operand::one, Gives::operand_a, "X"},
-      {MULT, Operand::one, Operand::x, Gives::operand_b, "X"},
-      {MULT, Operand::x_plus_1, Operand::one, Gives::group_over_a, "(X+ 1)"},
-      {MULT, Operand::x, Operand::one_group, Gives::operand_a, "X"},
-      {MULT, Operand::x, Operand::zero, Gives::text, " 0"},
-      {MULT, Operand::minus_one_group, Operand::y, Gives::text, "(-( 1)*Y)"},
-      {ADD, Operand::two, Operand::three, Gives::text, " 5"},
-      {ADD, Operand::zero, Operand::x, Gives::operand_b, "X"},
-      {ADD, Operand::x_plus_1, Operand::zero, Gives::group_over_a, "(X+ 1)"},
-      {ADD, Operand::x, Operand::y, Gives::text, "(X+Y)"},
-      {MINUS, Operand::x, Operand::zero, Gives::operand_a, "X"},
-      {MINUS, Operand::zero, Operand::x, Gives::text, "-(X)"},
-      {MINUS, Operand::zero, Operand::x_plus_1, Gives::text, "-(X+ 1)"},
-      {DIV, Operand::zero, Operand::x, Gives::text, " 0"},
-      {MODOP, Operand::zero, Operand::x, Gives::text, " 0"},
-      {EXP, Operand::x, Operand::one, Gives::operand_a, "X"},
-      {EXP, Operand::x, Operand::zero, Gives::text, " 1"},
-      {EXP, Operand::one, Operand::x, Gives::text, " 1"},
-      {EXP, Operand::zero, Operand::x, Gives::text, "( 0^X)"},  // 1 at X = 0, undefined below
-      {EXP, Operand::zero, Operand::zero, Gives::text, " 1"},
-      {EXP, Operand::two, Operand::three, Gives::text, " 8"},
-      {EXP, Operand::x, Operand::two, Gives::text, "(X^ 2)"},
-      {-1, Operand::nil, Operand::x, Gives::text, "(-(X))"},
+      {kOpMult, Operand::kX, Operand::kOne, Gives::kOperandA, "X"},
+      {kOpMult, Operand::kOne, Operand::kX, Gives::kOperandB, "X"},
+      {kOpMult, Operand::kXPlus1, Operand::kOne, Gives::kGroupOverA, "(X+ 1)"},
+      {kOpMult, Operand::kX, Operand::kOneGroup, Gives::kOperandA, "X"},
+      {kOpMult, Operand::kX, Operand::kZero, Gives::kText, " 0"},
+      {kOpMult, Operand::kMinusOneGroup, Operand::kY, Gives::kText, "(-( 1)*Y)"},
+      {kOpAdd, Operand::kTwo, Operand::kThree, Gives::kText, " 5"},
+      {kOpAdd, Operand::kZero, Operand::kX, Gives::kOperandB, "X"},
+      {kOpAdd, Operand::kXPlus1, Operand::kZero, Gives::kGroupOverA, "(X+ 1)"},
+      {kOpAdd, Operand::kX, Operand::kY, Gives::kText, "(X+Y)"},
+      {kOpMinus, Operand::kX, Operand::kZero, Gives::kOperandA, "X"},
+      {kOpMinus, Operand::kZero, Operand::kX, Gives::kText, "-(X)"},
+      {kOpMinus, Operand::kZero, Operand::kXPlus1, Gives::kText, "-(X+ 1)"},
+      {kOpDiv, Operand::kZero, Operand::kX, Gives::kText, " 0"},
+      {kOpMod, Operand::kZero, Operand::kX, Gives::kText, " 0"},
+      {kOpPower, Operand::kX, Operand::kOne, Gives::kOperandA, "X"},
+      {kOpPower, Operand::kX, Operand::kZero, Gives::kText, " 1"},
+      {kOpPower, Operand::kOne, Operand::kX, Gives::kText, " 1"},
+      {kOpPower, Operand::kZero, Operand::kX, Gives::kText, "( 0^X)"},  // 1 at X = 0, undefined below
+      {kOpPower, Operand::kZero, Operand::kZero, Gives::kText, " 1"},
+      {kOpPower, Operand::kTwo, Operand::kThree, Gives::kText, " 8"},
+      {kOpPower, Operand::kX, Operand::kTwo, Gives::kText, "(X^ 2)"},
+      {-1, Operand::kNil, Operand::kX, Gives::kText, "(-(X))"},
       // constants behind any chain of groups and signs
-      {MULT, Operand::x, Operand::minus_zero_chain, Gives::text, " 0"},
-      {MULT, Operand::minus_zero_chain, Operand::x_plus_1, Gives::text, " 0"},
-      {ADD, Operand::x, Operand::minus_zero_chain, Gives::operand_a, "X"},
-      {MINUS, Operand::minus_zero_chain, Operand::x, Gives::text, "-(X)"},
-      {MULT, Operand::one_chain, Operand::x, Gives::operand_b, "X"},
-      {EXP, Operand::x, Operand::one_chain, Gives::operand_a, "X"},
-      {ADD, Operand::minus_minus_two, Operand::three, Gives::text, " 5"},
-      {MULT, Operand::minus_minus_two, Operand::minus_zero_chain, Gives::text, " 0"},
-      {DIV, Operand::minus_zero_chain, Operand::x, Gives::text, " 0"},
-      {1, Operand::nil, Operand::x, Gives::group_over_b, "(X)"},
+      {kOpMult, Operand::kX, Operand::kMinusZeroChain, Gives::kText, " 0"},
+      {kOpMult, Operand::kMinusZeroChain, Operand::kXPlus1, Gives::kText, " 0"},
+      {kOpAdd, Operand::kX, Operand::kMinusZeroChain, Gives::kOperandA, "X"},
+      {kOpMinus, Operand::kMinusZeroChain, Operand::kX, Gives::kText, "-(X)"},
+      {kOpMult, Operand::kOneChain, Operand::kX, Gives::kOperandB, "X"},
+      {kOpPower, Operand::kX, Operand::kOneChain, Gives::kOperandA, "X"},
+      {kOpAdd, Operand::kMinusMinusTwo, Operand::kThree, Gives::kText, " 5"},
+      {kOpMult, Operand::kMinusMinusTwo, Operand::kMinusZeroChain, Gives::kText, " 0"},
+      {kOpDiv, Operand::kMinusZeroChain, Operand::kX, Gives::kText, " 0"},
+      {1, Operand::kNil, Operand::kX, Gives::kGroupOverB, "(X)"},
   };
   for (const Case& c : cases) {
     auto s = fresh_system();
@@ -105,15 +105,15 @@ TEST(Builders, BuildBinaryRules) {
     EXPECT_FALSE(s->errors.any()) << s->console.captured();
     EXPECT_EQ(s->text(r), c.text);
     switch (c.gives) {
-      case Gives::operand_a: EXPECT_EQ(r, a); break;
-      case Gives::operand_b: EXPECT_EQ(r, b); break;
-      case Gives::group_over_a:
-      case Gives::group_over_b:
+      case Gives::kOperandA: EXPECT_EQ(r, a); break;
+      case Gives::kOperandB: EXPECT_EQ(r, b); break;
+      case Gives::kGroupOverA:
+      case Gives::kGroupOverB:
         EXPECT_TRUE(s->ws.isiopr(r));
         EXPECT_EQ(s->ws.value(r), 1.0);
-        EXPECT_EQ(s->ws.rs(r), c.gives == Gives::group_over_a ? a : b);
+        EXPECT_EQ(s->ws.rs(r), c.gives == Gives::kGroupOverA ? a : b);
         break;
-      case Gives::text:
+      case Gives::kText:
         EXPECT_NE(r, a);
         EXPECT_NE(r, b);
         break;
@@ -123,7 +123,7 @@ TEST(Builders, BuildBinaryRules) {
 
 TEST(Builders, FoldedNumberIsANewNode) {
   auto s = fresh_system();
-  int r = s->builders.build_binary(ADD, Workspace::TWO, Workspace::TWO);
+  int r = s->builders.build_binary(kOpAdd, Workspace::TWO, Workspace::TWO);
   EXPECT_GT(r, Workspace::TEN);
   EXPECT_EQ(s->ws.value(r), 4.0);
   EXPECT_EQ(s->ws.value(Workspace::TWO), 2.0);
@@ -132,21 +132,21 @@ TEST(Builders, FoldedNumberIsANewNode) {
 TEST(Builders, BareDropsOnlyAPositiveGroup) {
   auto s = fresh_system();
   int x = s->var(1);
-  int neg = s->builders.build_binary_bare(MINUS, s->num(0), x);
+  int neg = s->builders.build_binary_bare(kOpMinus, s->num(0), x);
   EXPECT_TRUE(s->ws.isiopr(neg));
   EXPECT_EQ(s->ws.value(neg), -1.0);
   EXPECT_EQ(s->ws.rs(neg), x);
 
-  int sum = s->builders.build_binary_bare(ADD, x, s->var(2));
-  EXPECT_TRUE(s->ws.ismath2(sum, ADD));
+  int sum = s->builders.build_binary_bare(kOpAdd, x, s->var(2));
+  EXPECT_TRUE(s->ws.ismath2(sum, kOpAdd));
   EXPECT_EQ(s->text(sum), "X+PI");
 
-  int twice = s->builders.build_binary_value(MULT, x, 2.0f);
+  int twice = s->builders.build_binary_value(kOpMult, x, 2.0f);
   EXPECT_EQ(s->text(twice), "X* 2");
 }
 
 TEST(Builders, DivisionByZeroIsReported) {
-  for (int op : {DIV, MODOP}) {
+  for (int op : {kOpDiv, kOpMod}) {
     auto s = fresh_system();
     EXPECT_EQ(s->builders.build_binary(op, s->var(1), s->num(0)), NIL);
     EXPECT_EQ(s->output(), testing::error_text(" ! Divide by 0 in derivative "));
@@ -156,7 +156,7 @@ TEST(Builders, DivisionByZeroIsReported) {
 
 TEST(Builders, FoldingReportsTheMathModulesErrors) {
   auto s = fresh_system();
-  s->builders.build_binary(DIV, s->num(1), s->group(s->num(0)));
+  s->builders.build_binary(kOpDiv, s->num(1), s->group(s->num(0)));
   EXPECT_EQ(s->output(), testing::error_text(" ! Divide by 0 "));
 }
 
@@ -164,7 +164,7 @@ TEST(Builders, GroupsAndLog) {
   auto s = fresh_system();
   int x = s->var(1);
   EXPECT_EQ(s->text(s->builders.bracket(x)), "(X)");
-  int sum = s->op(ADD, x, s->num(1));
+  int sum = s->op(kOpAdd, x, s->num(1));
   EXPECT_EQ(s->text(s->builders.bracket_if_binary(sum)), "(X+ 1)");
   EXPECT_EQ(s->builders.bracket_if_binary(x), x);
   int pos = s->group(x);

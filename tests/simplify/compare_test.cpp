@@ -44,8 +44,8 @@ TEST(Compare, ParsedTrees) {
     auto s = fresh_system();
     s->define("F", "X", c.a);
     s->define("G", "X", c.b);
-    EXPECT_EQ(s->compare.kompare_trees(s->root_of("F"), s->root_of("G")), c.same) << c.a << " vs " << c.b;
-    EXPECT_EQ(s->compare.kompare_trees(s->root_of("F"), s->root_of("F")), 1) << c.a;
+    EXPECT_EQ(s->compare.same_tree(s->root_of("F"), s->root_of("G")), c.same) << c.a << " vs " << c.b;
+    EXPECT_EQ(s->compare.same_tree(s->root_of("F"), s->root_of("F")), 1) << c.a;
     EXPECT_EQ(s->stack.depth(), 0);
   }
 }
@@ -53,26 +53,26 @@ TEST(Compare, ParsedTrees) {
 TEST(Compare, NilAndNodes) {
   auto s = fresh_system();
   int x = s->var(1);
-  EXPECT_EQ(s->compare.kompare_trees(NIL, NIL), 1);
-  EXPECT_EQ(s->compare.kompare_trees(x, NIL), 0);
-  EXPECT_EQ(s->compare.kompare_trees(NIL, x), 0);
-  EXPECT_EQ(s->compare.kompare_nodes(NIL, NIL), 1);
-  EXPECT_EQ(s->compare.kompare_nodes(x, NIL), 0);
-  EXPECT_EQ(s->compare.kompare_nodes(x, s->var(1)), 1);
-  EXPECT_EQ(s->compare.kompare_nodes(s->num(1), s->var(1)), 0);
+  EXPECT_EQ(s->compare.same_tree(NIL, NIL), 1);
+  EXPECT_EQ(s->compare.same_tree(x, NIL), 0);
+  EXPECT_EQ(s->compare.same_tree(NIL, x), 0);
+  EXPECT_EQ(s->compare.same_node(NIL, NIL), 1);
+  EXPECT_EQ(s->compare.same_node(x, NIL), 0);
+  EXPECT_EQ(s->compare.same_node(x, s->var(1)), 1);
+  EXPECT_EQ(s->compare.same_node(s->num(1), s->var(1)), 0);
   // Operator nodes compare by code only.
-  EXPECT_EQ(s->compare.kompare_nodes(s->op(ADD, x, x), s->op(ADD, NIL, NIL)), 1);
-  EXPECT_EQ(s->compare.kompare_nodes(s->group(x), s->group(x, true)), 0);
+  EXPECT_EQ(s->compare.same_node(s->op(kOpAdd, x, x), s->op(kOpAdd, NIL, NIL)), 1);
+  EXPECT_EQ(s->compare.same_node(s->group(x), s->group(x, true)), 0);
 }
 
 // The LS of a call or a group is never followed.
 TEST(Compare, StrayLinksOfCallsAreIgnored) {
   auto s = fresh_system();
-  int a = s->call(SINR, s->group(s->var(1)));
-  int b = s->call(SINR, s->group(s->var(1)));
+  int a = s->call(kSinr, s->group(s->var(1)));
+  int b = s->call(kSinr, s->group(s->var(1)));
   s->ws.set_ls(a, s->num(7));
   s->ws.set_ls(s->ws.rs(b), s->var(3));
-  EXPECT_EQ(s->compare.kompare_trees(a, b), 1);
+  EXPECT_EQ(s->compare.same_tree(a, b), 1);
 }
 
 TEST(Compare, OverflowLeavesTheStackAsFound) {
@@ -80,11 +80,11 @@ TEST(Compare, OverflowLeavesTheStackAsFound) {
   int a = s->var(1);
   int b = s->var(1);
   for (int i = 0; i < 1800; ++i) {
-    a = s->op(ADD, a, Workspace::ONE);
-    b = s->op(ADD, b, Workspace::ONE);
+    a = s->op(kOpAdd, a, Workspace::ONE);
+    b = s->op(kOpAdd, b, Workspace::ONE);
   }
   ASSERT_TRUE(s->stack.push_i(1, 2, 3, 4));
-  EXPECT_EQ(s->compare.kompare_trees(a, b), 0);
+  EXPECT_EQ(s->compare.same_tree(a, b), 0);
   EXPECT_TRUE(s->errors.any());
   EXPECT_EQ(s->stack.depth(), 1);
 }
@@ -111,17 +111,17 @@ TEST(Compare, DeepTreesAtTheEdgeOfTheStack) {
       {1000, 0, false, false, 1, false}, {1000, -1, false, false, 0, true}, {1000, 5, true, false, 0, false},
       {1743, 0, false, false, 1, false}, {1744, 0, false, false, 0, true},
   };
-  enum class Shape { left_sums, right_sums, groups };
+  enum class Shape { kLeftSums, kRightSums, kGroups };
   for (const Deep& c : cases) {
-    for (Shape shape : {Shape::left_sums, Shape::right_sums, Shape::groups}) {
+    for (Shape shape : {Shape::kLeftSums, Shape::kRightSums, Shape::kGroups}) {
       for (bool twin : {false, true}) {
         if (twin && (c.differ_at_bottom || c.differ_at_top)) continue;
         auto s = fresh_system();
         auto wrap = [&](int t, bool odd) {
           switch (shape) {
-            case Shape::left_sums: return s->op(odd ? MULT : ADD, t, Workspace::ONE);
-            case Shape::right_sums: return s->op(odd ? MULT : ADD, Workspace::ONE, t);
-            case Shape::groups: return s->group(t, odd);
+            case Shape::kLeftSums: return s->op(odd ? kOpMult : kOpAdd, t, Workspace::ONE);
+            case Shape::kRightSums: return s->op(odd ? kOpMult : kOpAdd, Workspace::ONE, t);
+            case Shape::kGroups: return s->group(t, odd);
           }
           return NIL;
         };
@@ -131,12 +131,13 @@ TEST(Compare, DeepTreesAtTheEdgeOfTheStack) {
           a = wrap(a, false);
           b = wrap(b, c.differ_at_top && i == c.m - 1);
         }
-        if (twin) b = shape == Shape::groups ? s->group(s->ws.rs(a)) : s->op(ADD, s->ws.ls(a), s->ws.rs(a));
+        if (twin)
+          b = shape == Shape::kGroups ? s->group(s->ws.rs(a)) : s->op(kOpAdd, s->ws.ls(a), s->ws.rs(a));
         int fill = WorkStack::kUsable - (c.m + 1) - c.spare;
         for (int i = 0; i < fill; ++i) ASSERT_TRUE(s->stack.push_i(1, 2, 3, 4));
         std::string where = std::to_string(c.m) + " " + std::to_string(c.spare) + " shape " +
                             std::to_string(static_cast<int>(shape)) + (twin ? " twin" : "");
-        EXPECT_EQ(s->compare.kompare_trees(a, b), c.same) << where;
+        EXPECT_EQ(s->compare.same_tree(a, b), c.same) << where;
         EXPECT_EQ(s->errors.any(), c.overflow) << where;
         EXPECT_EQ(s->stack.depth(), std::max(fill, 0)) << where;
       }
@@ -149,15 +150,15 @@ TEST(Compare, DeepTreesAtTheEdgeOfTheStack) {
 TEST(Compare, LeavesCompareOnAFullStack) {
   auto s = fresh_system();
   int x = s->var(1);
-  int sum = s->op(ADD, x, Workspace::ONE);
+  int sum = s->op(kOpAdd, x, Workspace::ONE);
   while (s->stack.room()) ASSERT_TRUE(s->stack.push_i(1, 2, 3, 4));
-  EXPECT_EQ(s->compare.kompare_trees(x, s->var(1)), 1);
-  EXPECT_EQ(s->compare.kompare_trees(x, x), 1);
-  EXPECT_EQ(s->compare.kompare_trees(x, Workspace::ONE), 0);
-  EXPECT_EQ(s->compare.kompare_trees(sum, x), 0);
-  EXPECT_EQ(s->compare.kompare_trees(NIL, NIL), 1);
+  EXPECT_EQ(s->compare.same_tree(x, s->var(1)), 1);
+  EXPECT_EQ(s->compare.same_tree(x, x), 1);
+  EXPECT_EQ(s->compare.same_tree(x, Workspace::ONE), 0);
+  EXPECT_EQ(s->compare.same_tree(sum, x), 0);
+  EXPECT_EQ(s->compare.same_tree(NIL, NIL), 1);
   EXPECT_FALSE(s->errors.any());
-  EXPECT_EQ(s->compare.kompare_trees(sum, sum), 0);
+  EXPECT_EQ(s->compare.same_tree(sum, sum), 0);
   EXPECT_TRUE(s->errors.any());
   EXPECT_EQ(s->stack.depth(), WorkStack::kUsable);
 }
@@ -166,18 +167,18 @@ TEST(Compare, LeavesCompareOnAFullStack) {
 // both trees in step, left sons first, and the first event decides: a
 // difference, or a pair that needs an entry where the path already holds
 // `room`.
-enum class Outcome { same, differ, overflow };
+enum class Outcome { kSame, kDiffer, kOverflow };
 
 Outcome meaning(const Workspace& ws, int x, int y, int path, int room) {
-  if (x == NIL && y == NIL) return Outcome::same;
-  if (x == NIL || y == NIL) return Outcome::differ;
-  if (ws.kind(x) != ws.kind(y) || !(ws.value(x) == ws.value(y))) return Outcome::differ;
-  if (ws.kind(x) == Kind::Value || ws.kind(x) == Kind::Variable) return Outcome::same;
-  if (path == room) return Outcome::overflow;
-  bool binary = ws.kind(x) == Kind::MathOper && ws.oper_of(x) != IOPR;
+  if (x == NIL && y == NIL) return Outcome::kSame;
+  if (x == NIL || y == NIL) return Outcome::kDiffer;
+  if (ws.kind(x) != ws.kind(y) || !(ws.value(x) == ws.value(y))) return Outcome::kDiffer;
+  if (ws.kind(x) == Kind::kValue || ws.kind(x) == Kind::kVariable) return Outcome::kSame;
+  if (path == room) return Outcome::kOverflow;
+  bool binary = ws.kind(x) == Kind::kMathOper && ws.oper_of(x) != kOpGroup;
   if (binary) {
     Outcome left = meaning(ws, ws.ls(x), ws.ls(y), path + 1, room);
-    if (left != Outcome::same) return left;
+    if (left != Outcome::kSame) return left;
   }
   return meaning(ws, ws.rs(x), ws.rs(y), path + 1, room);
 }
@@ -203,9 +204,9 @@ TEST(Compare, RandomTreesFollowTheMeaning) {
         case 1: return s->var(1 + pick(2));
         case 2: return pick(600) == 0 ? s->num(std::nan("")) : s->num(3);
         case 3:
-        case 4: return s->op(pick(2) ? ADD : MULT, self(self, depth - 1), self(self, depth - 1));
+        case 4: return s->op(pick(2) ? kOpAdd : kOpMult, self(self, depth - 1), self(self, depth - 1));
         case 5: return s->group(self(self, depth - 1), pick(2) == 0);
-        default: return s->call(pick(2) ? SINR : COSR, self(self, depth - 1));
+        default: return s->call(pick(2) ? kSinr : kCosr, self(self, depth - 1));
       }
     };
     // A spine of operators, groups and calls down to a small subtree, with
@@ -216,10 +217,10 @@ TEST(Compare, RandomTreesFollowTheMeaning) {
     for (int i = 0; i < spine; ++i) {
       int side = spine > 1000 ? s->var(1) : small(small, 1);
       switch (pick(4)) {
-        case 0: a = s->op(ADD, a, side); break;
-        case 1: a = s->op(MULT, side, a); break;
+        case 0: a = s->op(kOpAdd, a, side); break;
+        case 1: a = s->op(kOpMult, side, a); break;
         case 2: a = s->group(a, pick(2) == 0); break;
-        default: a = s->call(SINR, a); break;
+        default: a = s->call(kSinr, a); break;
       }
     }
     // A copy of tree t down to `levels` levels, sharing what lies below.
@@ -269,7 +270,7 @@ TEST(Compare, RandomTreesFollowTheMeaning) {
           case 0: ws.set_value(n, ws.value(n) + 1); break;
           case 1: ws.set_value(n, std::nan("")); break;
           case 2: ws.set_ls(n, s->num(9)); break;  // followed only under a binary operator
-          default: ws.set_kind(n, ws.kind(n) == Kind::Value ? Kind::Variable : ws.kind(n)); break;
+          default: ws.set_kind(n, ws.kind(n) == Kind::kValue ? Kind::kVariable : ws.kind(n)); break;
         }
       }
     }
@@ -279,18 +280,18 @@ TEST(Compare, RandomTreesFollowTheMeaning) {
     fill = std::clamp(fill, 0, WorkStack::kUsable);
     for (int i = 1; i <= fill; ++i) ASSERT_TRUE(s->stack.push_i(i, 2, 3, 4));
     const int room = WorkStack::kUsable - fill - 1;
-    Outcome expected = Outcome::same;
-    bool leaves = a == NIL || b == NIL || ws.kind(a) == Kind::Value || ws.kind(a) == Kind::Variable ||
-                  ws.kind(b) == Kind::Value || ws.kind(b) == Kind::Variable;
+    Outcome expected = Outcome::kSame;
+    bool leaves = a == NIL || b == NIL || ws.kind(a) == Kind::kValue || ws.kind(a) == Kind::kVariable ||
+                  ws.kind(b) == Kind::kValue || ws.kind(b) == Kind::kVariable;
     if (leaves || room >= 0) {
       expected = meaning(ws, a, b, 0, std::max(room, 0));
     } else {
-      expected = Outcome::overflow;
+      expected = Outcome::kOverflow;
     }
     std::string where = "round " + std::to_string(round) + " spine " + std::to_string(spine) + " form " +
                         std::to_string(form) + " fill " + std::to_string(fill);
-    EXPECT_EQ(s->compare.kompare_trees(a, b), expected == Outcome::same ? 1 : 0) << where;
-    EXPECT_EQ(s->errors.any(), expected == Outcome::overflow) << where;
+    EXPECT_EQ(s->compare.same_tree(a, b), expected == Outcome::kSame ? 1 : 0) << where;
+    EXPECT_EQ(s->errors.any(), expected == Outcome::kOverflow) << where;
     ASSERT_EQ(s->stack.depth(), fill) << where;
     if (fill > 0) {
       int x = 0, state = 0;

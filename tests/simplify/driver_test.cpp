@@ -131,7 +131,7 @@ TEST(Driver, AConstantRootNodeIsNeverOverwritten) {
   s->define("F", "X", "X*3");
   s->simplify("F", 2, "D");
   EXPECT_NE(s->root_of("D"), Workspace::ZERO);
-  EXPECT_EQ(s->ws.kind(Workspace::ZERO), Kind::Value);
+  EXPECT_EQ(s->ws.kind(Workspace::ZERO), Kind::kValue);
   EXPECT_EQ(s->ws.value(Workspace::ZERO), 0.0);
   EXPECT_DOUBLE_EQ(s->at("D", 2), 6);
   // Simplifying the constant function into itself.
@@ -212,7 +212,7 @@ TEST(Driver, SimplifyNodeCopies) {
   s->output();
   int copy = s->simplifier.simplify_node(root);
   EXPECT_NE(copy, root);
-  EXPECT_EQ(s->compare.kompare_trees(copy, root), 1);
+  EXPECT_EQ(s->compare.same_tree(copy, root), 1);
   EXPECT_EQ(s->text_of("F"), before);
   EXPECT_EQ(s->output(), "\n");
   EXPECT_EQ(s->simplifier.simplify_node(NIL), NIL);
@@ -241,7 +241,7 @@ TEST(Driver, FortyPassesAtMost) {
   s->define("F", "X", "X+1");
   // Every pass with the algebra stage changes the number: never stable.
   s->stage.change = [&](int n) {
-    if (s->ws.ismath2(n, ADD) && s->ws.isvalu(s->ws.rs(n)))
+    if (s->ws.ismath2(n, kOpAdd) && s->ws.isvalu(s->ws.rs(n)))
       s->ws.set_value(s->ws.rs(n), s->ws.value(s->ws.rs(n)) + 1);
     return n;
   };
@@ -283,7 +283,7 @@ TEST(Driver, AnErrorEndsTheCallAndKeepsTheLastStore) {
   s->simplify("F", 2);
   // The report's empty line ends the progress line.
   EXPECT_EQ(s->output(), "\n   Simplifying F w/name=F_S(X)\n ERROR== ! Divide by 0 \n");
-  EXPECT_EQ(s->compare.kompare_trees(s->root_of("F_S"), s->root_of("F")), 1);
+  EXPECT_EQ(s->compare.same_tree(s->root_of("F_S"), s->root_of("F")), 1);
 }
 
 // A pass that fails part-way leaves the tree of the previous pass (for a
@@ -330,9 +330,9 @@ TEST(Driver, TraceWritesEachRuleThatFires) {
   s->simplify("F", 2);
   std::string log = ::testing::internal::GetCapturedStderr();
   EXPECT_EQ(log,
-            "rule kollapse: -(-(V1)) -> (V1)\n"
-            "rule kollapse: 2*3 -> 6\n"
-            "rule Kollapse_iopr: (V1) -> V1\n");
+            "rule fold_constants: -(-(V1)) -> (V1)\n"
+            "rule fold_constants: 2*3 -> 6\n"
+            "rule merge_sign_chain: (V1) -> V1\n");
   s->simplifier.set_trace(false);
   ::testing::internal::CaptureStderr();
   s->simplify("F", 2);

@@ -109,8 +109,8 @@ void round_to_listing(System& s, int root) {
   while (!todo.empty()) {
     int n = todo.back();
     todo.pop_back();
-    if (n == NIL || s.ws.kind(n) == Kind::unused) continue;
-    if (s.ws.kind(n) == Kind::Value) {
+    if (n == NIL || s.ws.kind(n) == Kind::kUnused) continue;
+    if (s.ws.kind(n) == Kind::kValue) {
       if (n <= Workspace::TEN) continue;  // the constants are whole numbers
       std::array<char, 30> buf;
       double v = s.ws.value(n);
@@ -118,7 +118,7 @@ void round_to_listing(System& s, int root) {
       s.ws.set_value(n, std::strtod(std::string(buf.data(), buf.size()).c_str(), nullptr));
       continue;
     }
-    if (s.ws.kind(n) == Kind::MathOper && s.ws.ismath(n)) todo.push_back(s.ws.ls(n));
+    if (s.ws.kind(n) == Kind::kMathOper && s.ws.ismath(n)) todo.push_back(s.ws.ls(n));
     todo.push_back(s.ws.rs(n));
   }
 }
@@ -191,12 +191,12 @@ TEST(ReadBackProperty, EveryListingReadsBackAsTheListedFunction) {
 // The numbers of a tree in the order the walk meets them, left side first.
 void numbers_of(System& s, int n, std::vector<double>& out) {
   if (n == NIL) return;
-  if (s.ws.kind(n) == Kind::Value) {
+  if (s.ws.kind(n) == Kind::kValue) {
     out.push_back(std::fabs(s.ws.value(n)));
     return;
   }
-  if (s.ws.kind(n) == Kind::MathOper && s.ws.ismath(n)) numbers_of(s, s.ws.ls(n), out);
-  if (s.ws.kind(n) != Kind::Variable) numbers_of(s, s.ws.rs(n), out);
+  if (s.ws.kind(n) == Kind::kMathOper && s.ws.ismath(n)) numbers_of(s, s.ws.ls(n), out);
+  if (s.ws.kind(n) != Kind::kVariable) numbers_of(s, s.ws.rs(n), out);
 }
 
 // A constant from 1E-300 to 1E300, with 1 to 9 significant digits.

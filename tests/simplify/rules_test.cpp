@@ -105,7 +105,7 @@ TEST(SimpRules, InverseFunctionPairs) {
 TEST(SimpRules, NothingWithFlagSixOff) {
   for (const char* input : {"X*1", "X+-Y", "X^0", "X/1", "EXP(LOG(X))", "(X/Y)^2"}) {
     auto s = fresh();
-    s->options.flag[SIMP_RULES] = 0;
+    s->options.flag[kSignAndDivision] = 0;
     int root = s->parse(input);
     std::string before = s->text(root);
     EXPECT_EQ(s->text(rules(*s, root)), before) << input;
@@ -169,11 +169,12 @@ TEST(DivisionRules, ZeroNumericDenominator) {
 // The quotient factor as a bare son: the parser's group around it is taken
 // away, as rules that replace a son leave it.
 int with_1div(System& s, int root) {
-  s.options.use_simp_1div = 1;
+  s.options.use_factor_into_quotient = 1;
   for (int side : {0, 1}) {
     int son = side == 0 ? s.ws.ls(root) : s.ws.rs(root);
     int inner = s.ws.rs(son);
-    if (s.ws.isiopr(son) && s.ws.value(son) > 0 && (s.ws.ismath2(inner, DIV) || s.ws.ismath2(inner, MODOP))) {
+    if (s.ws.isiopr(son) && s.ws.value(son) > 0 &&
+        (s.ws.ismath2(inner, kOpDiv) || s.ws.ismath2(inner, kOpMod))) {
       if (side == 0) s.ws.set_ls(root, inner);
       else s.ws.set_rs(root, inner);
     }
@@ -202,9 +203,9 @@ TEST(SimpOneDiv, OnlyWhileTheDriverAsksForIt) {
   auto s = fresh();
   int root = s->parse("X*(2/Y)");
   s->ws.set_rs(root, s->ws.rs(s->ws.rs(root)));
-  s->options.use_simp_1div = 0;
+  s->options.use_factor_into_quotient = 0;
   EXPECT_EQ(s->text(s->algebra.simp_rules(root)), "X* 2/Y");
-  EXPECT_EQ(s->ws.oper_of(root), MULT);
+  EXPECT_EQ(s->ws.oper_of(root), kOpMult);
 }
 
 }  // namespace

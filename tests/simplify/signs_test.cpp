@@ -30,23 +30,23 @@ struct NegateCase {
 
 TEST(Signs, NegateInPlace) {
   const NegateCase cases[] = {
-      {"A-B", Negate::absorb, true, "B-A"},
-      {"-A-B", Negate::absorb, true, "A+B"},
-      {"-2*X-Y", Negate::absorb, true, " 2*X+Y"},
-      {"-(2*X)-Y", Negate::absorb, true, "( 2*X)+Y"},
-      {"2*X", Negate::absorb, true, " -2*X"},
-      {"-X", Negate::absorb, true, "X"},
-      {"X", Negate::absorb, true, "-X"},
-      {"-(A+B)", Negate::absorb, true, "(A+B)"},
-      {"((A+B))", Negate::absorb, false, "((A+B))"},
-      {"A+B", Negate::absorb, false, "A+B"},
-      {"A+B", Negate::may_create, true, "-(A+B)"},
-      {"(A+B)*C", Negate::absorb, true, "-(A+B)*C"},
-      {"(-(A+B))*C", Negate::absorb, true, "-(-(A+B))*C"},
-      {"A*B/C", Negate::absorb, true, "-A*B/C"},
-      {"((A+B)*C)*D", Negate::absorb, true, "-((A+B)*C)*D"},
-      {"SINR(X)*2", Negate::absorb, true, "-SINR(X)* 2"},
-      {"(-(X))", Negate::absorb, true, "-(-(X))"},
+      {"A-B", Negate::kAbsorb, true, "B-A"},
+      {"-A-B", Negate::kAbsorb, true, "A+B"},
+      {"-2*X-Y", Negate::kAbsorb, true, " 2*X+Y"},
+      {"-(2*X)-Y", Negate::kAbsorb, true, "( 2*X)+Y"},
+      {"2*X", Negate::kAbsorb, true, " -2*X"},
+      {"-X", Negate::kAbsorb, true, "X"},
+      {"X", Negate::kAbsorb, true, "-X"},
+      {"-(A+B)", Negate::kAbsorb, true, "(A+B)"},
+      {"((A+B))", Negate::kAbsorb, false, "((A+B))"},
+      {"A+B", Negate::kAbsorb, false, "A+B"},
+      {"A+B", Negate::kMayCreate, true, "-(A+B)"},
+      {"(A+B)*C", Negate::kAbsorb, true, "-(A+B)*C"},
+      {"(-(A+B))*C", Negate::kAbsorb, true, "-(-(A+B))*C"},
+      {"A*B/C", Negate::kAbsorb, true, "-A*B/C"},
+      {"((A+B)*C)*D", Negate::kAbsorb, true, "-((A+B)*C)*D"},
+      {"SINR(X)*2", Negate::kAbsorb, true, "-SINR(X)* 2"},
+      {"(-(X))", Negate::kAbsorb, true, "-(-(X))"},
   };
   for (const NegateCase& c : cases) {
     auto s = fresh_system();
@@ -71,7 +71,7 @@ TEST(Signs, NegateThatMayCreateMovesXToTheNegatedNode) {
   int x = s->root_of("F");
   int core = s->ws.rs(s->ws.rs(x));
   int inner = core;
-  EXPECT_TRUE(s->signs.negate_in_place(inner, Negate::may_create));
+  EXPECT_TRUE(s->signs.negate_in_place(inner, Negate::kMayCreate));
   EXPECT_EQ(inner, core);
   EXPECT_EQ(s->text(x), "((-(A+B)))");
   EXPECT_DOUBLE_EQ(s->at("F", 0), -5);
@@ -87,18 +87,18 @@ TEST(Signs, NegateABinaryLeftOperand) {
     const char* expected;
   };
   const Shape cases[] = {
-      {false, Negate::absorb, false, "(A+B)*C"},
-      {false, Negate::may_create, true, "-(A+B)*C"},
-      {true, Negate::absorb, false, "(A+B)*C*D"},
-      {true, Negate::may_create, true, "-(A+B)*C*D"},
+      {false, Negate::kAbsorb, false, "(A+B)*C"},
+      {false, Negate::kMayCreate, true, "-(A+B)*C"},
+      {true, Negate::kAbsorb, false, "(A+B)*C*D"},
+      {true, Negate::kMayCreate, true, "-(A+B)*C*D"},
   };
   for (const Shape& c : cases) {
     auto s = fresh_system();
     set_variables(*s);
     auto v = [&](const char* n) { return s->var(s->variables.find_variable(n)); };
-    int sum = s->op(ADD, v("A"), v("B"));
-    int x = s->op(MULT, sum, v("C"));
-    if (c.nested) x = s->op(MULT, x, v("D"));
+    int sum = s->op(kOpAdd, v("A"), v("B"));
+    int x = s->op(kOpMult, sum, v("C"));
+    if (c.nested) x = s->op(kOpMult, x, v("D"));
     double before = s->evaluator.evaluate_tree(x, NIL);
     int top = x;
     EXPECT_EQ(s->signs.negate_in_place(x, c.mode), c.negated);
@@ -181,9 +181,9 @@ TEST(Signs, Readers) {
   EXPECT_EQ(s->signs.unit_sign(s->var(1)), 0);
   EXPECT_TRUE(s->signs.is_zero(s->group(s->num(0), true)));
   EXPECT_FALSE(s->signs.is_zero(s->num(1e-300)));
-  EXPECT_EQ(s->signs.get_val8(s->num(2.5)), 2.5);
+  EXPECT_EQ(s->signs.number_or_report(s->num(2.5)), 2.5);
   EXPECT_FALSE(s->errors.any());
-  EXPECT_EQ(s->signs.get_val8(s->var(1)), 0.0);
+  EXPECT_EQ(s->signs.number_or_report(s->var(1)), 0.0);
   EXPECT_EQ(s->output(), testing::error_text(" ! Unexpected non-value in get_val8 "));
   int y = s->var(1);
   EXPECT_EQ(s->signs.apply_sign(1, y), y);

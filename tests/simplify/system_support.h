@@ -116,8 +116,8 @@ struct System : Keys, FullSystem {
   }
 
   // Hand-built nodes.
-  int num(double v) { return ws.make_leaf(v, Kind::Value); }
-  int var(int index) { return ws.make_leaf(index, Kind::Variable); }
+  int num(double v) { return ws.make_leaf(v, Kind::kValue); }
+  int var(int index) { return ws.make_leaf(index, Kind::kVariable); }
   int op(int code, int l, int r) {
     int n = ws.make_oper(static_cast<float>(code));
     ws.set_ls(n, l);

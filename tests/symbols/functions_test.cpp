@@ -19,7 +19,7 @@ TEST(Functions, EveryPermanentNameAndAliasInBothUnits) {
     s->functions.set_angle_mode(radians);
     for (const Permanent& p : kPermanentFunctions) {
       EXPECT_EQ(s->functions.find_function(p.name), p.number) << p.name;
-      if (p.alias.empty() || p.unit == (radians ? AngleUnit::degrees : AngleUnit::radians)) continue;
+      if (p.alias.empty() || p.unit == (radians ? AngleUnit::kDegrees : AngleUnit::kRadians)) continue;
       EXPECT_EQ(s->functions.find_function(p.alias), p.number) << p.alias << " radians " << radians;
     }
   }
@@ -34,7 +34,7 @@ TEST(Functions, NamesThatOnlyBeginLikeAPermanentOneAreNone) {
     EXPECT_EQ(s->functions.find_function(name), 0) << '"' << name << '"';
   }
   // Only the first twelve characters are the name.
-  EXPECT_EQ(s->functions.find_function("SIND        X"), SIND);
+  EXPECT_EQ(s->functions.find_function("SIND        X"), kSind);
 }
 
 TEST(Functions, UserFunctionsBesideThePermanentNames) {
@@ -45,12 +45,12 @@ TEST(Functions, UserFunctionsBesideThePermanentNames) {
   int alias = s->functions.add_user_function("LN", root, "X");
   ASSERT_NE(longer, 0);
   EXPECT_EQ(s->functions.find_function("RADTODEGX"), longer);
-  EXPECT_EQ(s->functions.find_function("RADTODEG"), RADTODEG);
+  EXPECT_EQ(s->functions.find_function("RADTODEG"), kRadToDeg);
   // A permanent name or an alias keeps its function.
   EXPECT_NE(shadow, 0);
-  EXPECT_EQ(s->functions.find_function("SIND"), SIND);
+  EXPECT_EQ(s->functions.find_function("SIND"), kSind);
   EXPECT_NE(alias, 0);
-  EXPECT_EQ(s->functions.find_function("LN"), LOG_F);
+  EXPECT_EQ(s->functions.find_function("LN"), kLog);
   // A slot without a tree is no function.
   s->functions.store_function(longer, "RADTODEGX", "X", NIL);
   EXPECT_EQ(s->functions.find_function("RADTODEGX"), 0);

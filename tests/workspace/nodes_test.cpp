@@ -20,7 +20,7 @@ TEST(Workspace, StartsWithFiveConstantNodes) {
   EXPECT_EQ(f.ws.free_head(), 6);
   const double values[] = {0.0, 1.0, -1.0, 2.0, 10.0};
   for (int n = 1; n <= 5; ++n) {
-    EXPECT_EQ(f.ws.kind(n), Kind::Value);
+    EXPECT_EQ(f.ws.kind(n), Kind::kValue);
     EXPECT_EQ(f.ws.value(n), values[n - 1]);
   }
 }
@@ -39,44 +39,44 @@ TEST(Workspace, FillsAndReportsWhenExhausted) {
 // Freed nodes are taken again newest first, before the ones never taken.
 TEST(Workspace, TakesFreedNodesBeforeUntakenOnes) {
   Fixture f;
-  int a = f.ws.make_leaf(1.5, Kind::Value);
-  int b = f.ws.make_oper(ADD);
+  int a = f.ws.make_leaf(1.5, Kind::kValue);
+  int b = f.ws.make_oper(kOpAdd);
   int c = f.ws.make_func(3);
   EXPECT_EQ(std::vector<int>({a, b, c}), std::vector<int>({6, 7, 8}));
   f.ws.free_node(a);
   f.ws.free_node(c);
-  EXPECT_EQ(f.ws.kind(c), Kind::unused);
+  EXPECT_EQ(f.ws.kind(c), Kind::kUnused);
   EXPECT_EQ(f.ws.free_count(), 5994);
   EXPECT_EQ(f.ws.free_head(), c);
   EXPECT_EQ(f.ws.new_node(), c);
   EXPECT_EQ(f.ws.new_node(), a);
   EXPECT_EQ(f.ws.free_head(), 9);
-  int d = f.ws.make_leaf(2.5, Kind::Variable);
+  int d = f.ws.make_leaf(2.5, Kind::kVariable);
   EXPECT_EQ(d, 9);
-  EXPECT_EQ(f.ws.kind(d), Kind::Variable);
+  EXPECT_EQ(f.ws.kind(d), Kind::kVariable);
   EXPECT_EQ(f.ws.value(d), 2.5);
   EXPECT_EQ(f.ws.ls(d), NIL);
   EXPECT_EQ(f.ws.rs(d), NIL);
-  EXPECT_EQ(f.ws.kind(10), Kind::unused);
+  EXPECT_EQ(f.ws.kind(10), Kind::kUnused);
 }
 
 TEST(Workspace, CollectsOnlyWhenHalfUsed) {
   Fixture f;
-  for (int i = 0; i < 2995; ++i) f.ws.make_leaf(1.5, Kind::Value);
+  for (int i = 0; i < 2995; ++i) f.ws.make_leaf(1.5, Kind::kValue);
   EXPECT_EQ(f.ws.free_count(), 3000);
-  f.ws.make_leaf(1.5, Kind::Value);
+  f.ws.make_leaf(1.5, Kind::kValue);
   f.ws.collect_garbage({});  // 2999 free: collects
   EXPECT_EQ(f.ws.free_count(), 5995);
   f.ws.check_workspace({});
-  for (int i = 0; i < 2994; ++i) f.ws.make_leaf(1.5, Kind::Value);
+  for (int i = 0; i < 2994; ++i) f.ws.make_leaf(1.5, Kind::kValue);
   f.ws.collect_garbage({});  // 3001 free: nothing
   EXPECT_EQ(f.ws.free_count(), 3001);
 }
 
 TEST(Workspace, KeepsLiveTreesAndIgnoresLinksToFreeNodes) {
   Fixture f;
-  int x = f.ws.make_leaf(1, Kind::Variable);
-  int add = f.ws.make_oper(ADD);
+  int x = f.ws.make_leaf(1, Kind::kVariable);
+  int add = f.ws.make_oper(kOpAdd);
   f.ws.set_ls(add, x);
   f.ws.set_rs(add, Workspace::TWO);
   int group = f.ws.make_oper(1);
@@ -98,8 +98,8 @@ TEST(Workspace, KeepsLiveTreesAndIgnoresLinksToFreeNodes) {
 // past the live ones; a node freed after it is taken first.
 TEST(Workspace, SweepListsFreeNodesHighestFirst) {
   Fixture f;
-  int x = f.ws.make_leaf(1, Kind::Variable);
-  int add = f.ws.make_oper(ADD, x, Workspace::TWO);
+  int x = f.ws.make_leaf(1, Kind::kVariable);
+  int add = f.ws.make_oper(kOpAdd, x, Workspace::TWO);
   while (f.ws.free_count() > 3000) f.ws.new_node();
   std::vector<int> roots = {add};
   f.ws.collect_garbage(roots);
@@ -112,17 +112,17 @@ TEST(Workspace, SweepListsFreeNodesHighestFirst) {
   std::vector<int> expected;
   for (int n = 6000; n > add; --n) expected.push_back(n);
   EXPECT_EQ(taken, expected);
-  EXPECT_EQ(f.ws.kind(x), Kind::Variable);
+  EXPECT_EQ(f.ws.kind(x), Kind::kVariable);
   EXPECT_EQ(f.ws.ls(add), x);
 }
 
 TEST(Workspace, MarkingOverflowFreesNothing) {
   Fixture f;
   // A chain of 1744 left sons needs a 1745th entry with the sentinel.
-  int leaf = f.ws.make_leaf(1, Kind::Value);
+  int leaf = f.ws.make_leaf(1, Kind::kValue);
   int top = leaf;
   for (int i = 0; i < 1744; ++i) {
-    int m = f.ws.make_oper(ADD);
+    int m = f.ws.make_oper(kOpAdd);
     f.ws.set_ls(m, top);
     f.ws.set_rs(m, leaf);
     top = m;
@@ -137,9 +137,9 @@ TEST(Workspace, MarkingOverflowFreesNothing) {
 
 TEST(Workspace, BadNumbersAreRefusedOrIgnored) {
   Fixture f;
-  f.ws.change_node(0, Kind::Value, 1, 0, 0);
+  f.ws.change_node(0, Kind::kValue, 1, 0, 0);
   EXPECT_EQ(f.errors.count(), 1);
-  f.ws.change_node(6000, Kind::Value, 1, 0, 0);
+  f.ws.change_node(6000, Kind::kValue, 1, 0, 0);
   EXPECT_EQ(f.errors.count(), 1);
   int before = f.ws.free_count();
   f.ws.free_node(0);
@@ -150,15 +150,15 @@ TEST(Workspace, BadNumbersAreRefusedOrIgnored) {
 
 TEST(Predicates, AnswerByKindAndSign) {
   Fixture f;
-  int v = f.ws.make_leaf(-2.5, Kind::Value);
-  EXPECT_TRUE(f.ws.isneg(v) && f.ws.isvalu(v) && f.ws.isvvf(v) && f.ws.isvvfi(v));
+  int v = f.ws.make_leaf(-2.5, Kind::kValue);
+  EXPECT_TRUE(f.ws.isneg(v) && f.ws.isvalu(v) && f.ws.is_atom(v) && f.ws.is_atom_or_group(v));
   int g = f.ws.make_oper(-1);
-  EXPECT_TRUE(f.ws.isiopr(g) && f.ws.isneg(g) && f.ws.isvvfi(g));
-  EXPECT_FALSE(f.ws.ismath(g) || f.ws.isvvf(g));
-  EXPECT_TRUE(f.ws.ismath2(g, IOPR));
-  int a = f.ws.make_oper(ADD);
+  EXPECT_TRUE(f.ws.isiopr(g) && f.ws.isneg(g) && f.ws.is_atom_or_group(g));
+  EXPECT_FALSE(f.ws.ismath(g) || f.ws.is_atom(g));
+  EXPECT_TRUE(f.ws.ismath2(g, kOpGroup));
+  int a = f.ws.make_oper(kOpAdd);
   f.ws.set_value(a, -2);
-  EXPECT_TRUE(f.ws.ismath(a) && f.ws.ismath2(a, ADD));
+  EXPECT_TRUE(f.ws.ismath(a) && f.ws.ismath2(a, kOpAdd));
   EXPECT_FALSE(f.ws.isneg(a));
   EXPECT_FALSE(f.ws.isneg(6000));
 }

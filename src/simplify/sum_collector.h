@@ -3,7 +3,7 @@
 
 #include "simplify/builders.h"
 #include "simplify/compare.h"
-#include "simplify/mondo_mult.h"
+#include "simplify/product_collector.h"
 #include "simplify/signs.h"
 
 namespace vorn {
@@ -13,13 +13,13 @@ namespace vorn {
 // factor (a*b + a*c -> a*(b + c), x + x*3 -> x*(1 + 3)) and rebuilds the
 // positive terms minus the bracketed negative ones, the number in front. The
 // terms keep the order of the flattened list.
-class MondoAdd {
+class SumCollector {
  public:
-  MondoAdd(Workspace& ws, Signs& signs, Compare& compare, Builders& build)
+  SumCollector(Workspace& ws, Signs& signs, Compare& compare, Builders& build)
       : ws_(ws), signs_(signs), compare_(compare), build_(build) {}
 
   // The new sum, or 0 when n stays in place (perhaps changed in place).
-  int mondo_add(int n);
+  int collect_sum(int n);
 
   // One term being gathered: c carries the term's sign as the sign of its
   // node number, b is its second factor (0 for none) or, once merged, the
@@ -32,7 +32,7 @@ class MondoAdd {
   // True when the candidate's x is the same expression as g.c; y (the
   // cofactor, signed with x) is then added into g.b.
   bool gather_match(Gather& g, int x, int y);
-  // A new ADD node p' + q', a negative number standing for the negated node.
+  // A new kOpAdd node p' + q', a negative number standing for the negated node.
   int signed_sum(int p, int q);
 
  private:

@@ -13,7 +13,7 @@ namespace vorn {
 // just copied, so overwriting a node in place never reaches a stored tree.
 class Collapse {
  public:
-  // Modes of Kollapse_iopr.
+  // Modes of merge_sign_chain.
   static constexpr int kSons = 0;    // the sons of a processed node
   static constexpr int kRoot = 1;    // the final root of a pass
   static constexpr int kAlways = 2;  // act whatever the flags
@@ -23,16 +23,17 @@ class Collapse {
 
   // n itself (possibly overwritten by its folded value) or a new group that
   // replaces a whole sign chain.
-  int kollapse(int n);
+  int fold_constants(int n);
   // n (possibly NIL), its fields possibly overwritten so that a chain of
   // groups becomes one group, or the operand itself.
-  int Kollapse_iopr(int n, int mode);
+  int merge_sign_chain(int n, int mode);
 
  private:
   int collapse_chain(int n);
   int fold_function(int n);
   int fold_operator(int n);
   int keep_positive(int n, int top);
+  int become_value(int n, double v, Msg full);
 
   Workspace& ws_;
   Signs& signs_;

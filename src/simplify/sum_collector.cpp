@@ -1,5 +1,5 @@
 // Sum collection.
-#include "simplify/mondo_add.h"
+#include "simplify/sum_collector.h"
 
 #include <algorithm>
 #include <cmath>
@@ -13,9 +13,9 @@ int magnitude(int x) { return x < 0 ? -x : x; }
 int sign_of(int x) { return x < 0 ? -1 : 1; }
 }  // namespace
 
-bool MondoAdd::record(int c, int sign) {
+bool SumCollector::record(int c, int sign) {
   if (terms_.count >= PairList::kEntries) {
-    ws_.errors().report(Msg::too_many_terms);
+    ws_.errors().report(Msg::kTooManyTerms);
     return false;
   }
   terms_.set(terms_.count++, c, sign);
@@ -25,14 +25,14 @@ bool MondoAdd::record(int c, int sign) {
 // Lists the terms left to right on the work stack, entries (node, state,
 // sign); each term carries the product of the signs of the groups above it
 // and of the differences it is the right side of.
-bool MondoAdd::flatten(int n) {
+bool SumCollector::flatten(int n) {
   WorkStack& st = ws_.stack();
   int base = st.depth();
   auto unwind = [&st, base]() {
     st.unwind_to(base);
     return false;
   };
-  auto is_sum = [this](int x) { return ws_.ismath2(x, ADD) || ws_.ismath2(x, MINUS); };
+  auto is_sum = [this](int x) { return ws_.ismath2(x, kOpAdd) || ws_.ismath2(x, kOpMinus); };
   if (!st.push_i(NIL, kBottom, 0, 0)) return false;
   int sign = 1;
   int c = n;
@@ -40,7 +40,7 @@ bool MondoAdd::flatten(int n) {
   while (true) {
     if (descend) {
       do {
-        if (!st.push_i(c, LEFT_PENDING, sign, 0)) return unwind();
+        if (!st.push_i(c, kLeftPending, sign, 0)) return unwind();
         Signs::Core l = signs_.strip_signs(ws_.ls(c));
         c = l.node;
         sign *= l.sign;
@@ -50,13 +50,13 @@ bool MondoAdd::flatten(int n) {
     int p = 0, state = 0, psign = 0, d = 0;
     if (!st.pop_i(p, state, psign, d)) return unwind();
     if (state == kBottom) return true;
-    if (state == RIGHT_PENDING) {
+    if (state == kRightPending) {
       descend = false;
       continue;
     }
-    if (state != LEFT_PENDING) ws_.errors().stop(Msg::stop_mondo_add);
-    if (!st.push_i(p, RIGHT_PENDING, psign, 0)) return unwind();
-    sign = ws_.ismath2(p, MINUS) ? -psign : psign;
+    if (state != kLeftPending) ws_.errors().stop(Msg::kStopSumWalk);
+    if (!st.push_i(p, kRightPending, psign, 0)) return unwind();
+    sign = ws_.ismath2(p, kOpMinus) ? -psign : psign;
     Signs::Core r = signs_.strip_signs(ws_.rs(p));
     c = r.node;
     sign *= r.sign;
@@ -67,7 +67,7 @@ bool MondoAdd::flatten(int n) {
 
 // Adds the number terms into one new number node (0 when they sum to 0) and
 // takes them off the list.
-int MondoAdd::take_numbers() {
+int SumCollector::take_numbers() {
   double sum = 0.0;
   double largest = 0.0;
   for (int i = 0; i < terms_.count; ++i) {
@@ -79,32 +79,32 @@ int MondoAdd::take_numbers() {
   }
   compact(terms_);
   sum = collected_sum(sum, largest);
-  return sum != 0.0 ? ws_.make_leaf(sum, Kind::Value) : 0;
+  return sum != 0.0 ? ws_.make_leaf(sum, Kind::kValue) : 0;
 }
 
 // One term t, with the number (if any) after it: t + number, or t - |number|
 // for a negative one. (t + -2 would become t - 2 by the sign rules and then
 // t + -2 again here, every pass, for any t but a simple one.)
-int MondoAdd::single_term(int number) {
+int SumCollector::single_term(int number) {
   int t = terms_.base(0);
-  if (terms_.other(0) == -1) signs_.negate_in_place(t, Negate::may_create);
+  if (terms_.other(0) == -1) signs_.negate_in_place(t, Negate::kMayCreate);
   if (number == 0) return t;
   if (ws_.value(number) < 0) {
     ws_.set_value(number, -ws_.value(number));
-    return build_.build_binary(MINUS, t, number);
+    return build_.build_binary(kOpMinus, t, number);
   }
-  return build_.build_binary(ADD, t, number);
+  return build_.build_binary(kOpAdd, t, number);
 }
 
 // Each term becomes (signed first factor, second factor), or (signed term,
 // 0) when it is not a product.
-void MondoAdd::prepare() {
+void SumCollector::prepare() {
   for (int i = 0; i < terms_.count; ++i) {
     int t = terms_.base(i);
     int s = terms_.other(i);
-    if (!ws_.ismath2(t, MULT)) {
+    if (!ws_.ismath2(t, kOpMult)) {
       if (signs_.is_negative(t)) {
-        signs_.negate_in_place(t, Negate::may_create);
+        signs_.negate_in_place(t, Negate::kMayCreate);
         s = -s;
       }
       terms_.set(i, s * t, 0);
@@ -116,13 +116,13 @@ void MondoAdd::prepare() {
   }
 }
 
-bool MondoAdd::gather_match(Gather& g, int x, int y) {
+bool SumCollector::gather_match(Gather& g, int x, int y) {
   if (x == 0) return false;
-  if (compare_.kompare_trees(magnitude(g.c), magnitude(x)) == 0) return false;
-  if (y == 0) y = ws_.make_leaf(1.0, Kind::Value);
+  if (compare_.same_tree(magnitude(g.c), magnitude(x)) == 0) return false;
+  if (y == 0) y = ws_.make_leaf(1.0, Kind::kValue);
   if (x < 0) y = -y;
   if (g.merged == 0) {
-    int one = ws_.make_leaf(1.0, Kind::Value);
+    int one = ws_.make_leaf(1.0, Kind::kValue);
     g.b = g.c < 0 ? -one : one;
     g.c = magnitude(g.c);
     g.merged = 1;
@@ -135,13 +135,13 @@ bool MondoAdd::gather_match(Gather& g, int x, int y) {
   return true;
 }
 
-int MondoAdd::signed_sum(int p, int q) {
-  int m = ws_.make_oper(ADD);
+int SumCollector::signed_sum(int p, int q) {
+  int m = ws_.make_oper(kOpAdd);
   for (int* v : {&p, &q}) {
     if (*v >= 0) continue;
     *v = -*v;
-    if (ws_.ismath2(*v, EXP) || ws_.ismath2(*v, DIV)) *v = build_.bracket(*v);
-    signs_.negate_in_place(*v, Negate::may_create);
+    if (ws_.ismath2(*v, kOpPower) || ws_.ismath2(*v, kOpDiv)) *v = build_.bracket(*v);
+    signs_.negate_in_place(*v, Negate::kMayCreate);
   }
   ws_.set_ls(m, p);
   ws_.set_rs(m, q);
@@ -152,12 +152,12 @@ int MondoAdd::signed_sum(int p, int q) {
 //   a*b + a*c -> a*(b + c);  x + x*k -> x*(1 + k)
 // A product that finds no partner tries again with its factors swapped; a
 // term that stays alone goes back to (term, sign).
-void MondoAdd::gather_one(int i) {
+void SumCollector::gather_one(int i) {
   int t0 = terms_.base(i);
   int s0 = terms_.other(i);
   for (int pass = 1;; ++pass) {
     Gather g{terms_.base(i), terms_.other(i), 0};
-    if (g.b < 0) ws_.errors().stop(Msg::stop_negative_second);
+    if (g.b < 0) ws_.errors().stop(Msg::kStopNegativeSecond);
     g.merged = g.b > 0 ? 1 : 0;
     for (int j = i + 1; j < terms_.count; ++j) {
       int x = terms_.base(j);
@@ -177,15 +177,15 @@ void MondoAdd::gather_one(int i) {
       g.b = s0;
     }
     int c = magnitude(g.c);
-    if (!ws_.isvvfi(c)) c = build_.bracket(c);
+    if (!ws_.is_atom_or_group(c)) c = build_.bracket(c);
     int b = g.b;
-    if (!ws_.isvvfi(b)) b = build_.bracket(b);
-    terms_.set(i, build_.build_binary_bare(MULT, c, b), sign_of(g.c));
+    if (!ws_.is_atom_or_group(b)) b = build_.bracket(b);
+    terms_.set(i, build_.build_binary_bare(kOpMult, c, b), sign_of(g.c));
     return;
   }
 }
 
-void MondoAdd::gather() {
+void SumCollector::gather() {
   for (int i = 0; i < terms_.count && !ws_.errors().any(); ++i) {
     gather_one(i);
     compact(terms_);
@@ -193,26 +193,28 @@ void MondoAdd::gather() {
 }
 
 // positive terms - (negative terms), the number in front of its side.
-int MondoAdd::rebuild(int number) {
+int SumCollector::rebuild(int number) {
   if (ws_.errors().any()) return 0;  // the workspace filled while gathering
   int pos = 0;
   int neg = 0;
-  auto append = [this](int sum, int x) { return sum == 0 ? x : build_.build_binary_bare(ADD, sum, x); };
+  auto append = [this](int sum, int x) { return sum == 0 ? x : build_.build_binary_bare(kOpAdd, sum, x); };
   for (int i = 0; i < terms_.count; ++i) {
     int t = terms_.base(i);
     int s = terms_.other(i);
     if (ws_.isneg(t)) {
-      signs_.negate_in_place(t, Negate::may_create);
+      signs_.negate_in_place(t, Negate::kMayCreate);
       s = -s;
     }
-    if (ws_.ismath2(t, DIV)) t = build_.bracket(t);
+    if (ws_.ismath2(t, kOpDiv)) t = build_.bracket(t);
     if (s > 0) pos = append(pos, t);
     else neg = append(neg, t);
   }
   if (number != 0) {
-    auto in_front = [this](int x, int sum) { return sum == 0 ? x : build_.build_binary_bare(ADD, x, sum); };
+    auto in_front = [this](int x, int sum) {
+      return sum == 0 ? x : build_.build_binary_bare(kOpAdd, x, sum);
+    };
     if (ws_.value(number) < 0) {
-      signs_.negate_in_place(number, Negate::may_create);
+      signs_.negate_in_place(number, Negate::kMayCreate);
       neg = in_front(number, neg);
     } else {
       pos = in_front(number, pos);
@@ -220,35 +222,35 @@ int MondoAdd::rebuild(int number) {
   }
   if (pos != 0 && neg == 0) return pos;
   if (neg != 0 && pos == 0) {
-    signs_.negate_in_place(neg, Negate::may_create);
+    signs_.negate_in_place(neg, Negate::kMayCreate);
     return neg;
   }
   if (pos != 0) {
-    if (!ws_.isvvfi(neg)) neg = build_.bracket(neg);
-    return build_.build_binary(MINUS, pos, neg);
+    if (!ws_.is_atom_or_group(neg)) neg = build_.bracket(neg);
+    return build_.build_binary(kOpMinus, pos, neg);
   }
   // A builder that found the workspace full has said so already.
-  if (!ws_.errors().any()) ws_.errors().report(Msg::bad_location_mondo_add);
+  if (!ws_.errors().any()) ws_.errors().report(Msg::kBadPlaceInSum);
   return 0;
 }
 
 // Simple operands (numbers, variables, calls, quotients, powers, remainders)
 // on both sides are left to the identity rules: only a number on the right
 // of a sum moves to the front.
-int MondoAdd::mondo_add(int n) {
+int SumCollector::collect_sum(int n) {
   auto simple = [this](int x) {
-    return ws_.isvvf(x) || ws_.ismath2(x, DIV) || ws_.ismath2(x, EXP) || ws_.ismath2(x, MODOP);
+    return ws_.is_atom(x) || ws_.ismath2(x, kOpDiv) || ws_.ismath2(x, kOpPower) || ws_.ismath2(x, kOpMod);
   };
   if (simple(ws_.ls(n)) && simple(ws_.rs(n))) {
-    if (ws_.ismath2(n, ADD) && ws_.isvalu(ws_.rs(n))) ws_.swap_sons(n);
+    if (ws_.ismath2(n, kOpAdd) && ws_.isvalu(ws_.rs(n))) ws_.swap_sons(n);
     return 0;
   }
-  if (!ws_.ismath2(n, ADD) && !ws_.ismath2(n, MINUS)) return 0;
+  if (!ws_.ismath2(n, kOpAdd) && !ws_.ismath2(n, kOpMinus)) return 0;
   terms_.count = 0;
   if (!flatten(n)) return 0;
   int number = take_numbers();
   // Terms that are all numbers give their sum, 0 included.
-  if (terms_.count == 0) return number != 0 ? number : ws_.make_leaf(0.0, Kind::Value);
+  if (terms_.count == 0) return number != 0 ? number : ws_.make_leaf(0.0, Kind::kValue);
   if (terms_.count == 1) return single_term(number);
   // A builder that found the workspace full leaves the term list half
   // made: the sum stays as it is and the error ends the simplification.

@@ -9,21 +9,21 @@ namespace vorn::algebra_test {
 namespace {
 
 int product(System& s, int root) {
-  bool quotient = s.ws.oper_of(root) == DIV;
+  bool quotient = s.ws.oper_of(root) == kOpDiv;
   Builders::SimplifierUse use(s.builders);
-  return s.algebra.products().mondo_mult(root,
-                                         quotient ? MondoMult::Mode::quotient : MondoMult::Mode::product);
+  return s.algebra.products().collect_product(
+      root, quotient ? ProductCollector::Mode::kQuotient : ProductCollector::Mode::kProduct);
 }
 
 int sum(System& s, int root) {
   Builders::SimplifierUse use(s.builders);
-  int r = s.algebra.sums().mondo_add(root);
+  int r = s.algebra.sums().collect_sum(root);
   return r != 0 ? r : root;  // 0: the sum stays where it is
 }
 
 // Numbers multiply into one coefficient in front; equal bases add their
 // exponents; bases on both sides of a quotient cancel.
-TEST(MondoMult, CoefficientsAndPowers) {
+TEST(ProductCollector, CoefficientsAndPowers) {
   expect_cases({{"2*X*3", " 6*X"},
                 {"X*2", " 2*X"},
                 {"-X*Y*2", " -2*X*Y"},
@@ -39,7 +39,7 @@ TEST(MondoMult, CoefficientsAndPowers) {
                product);
 }
 
-TEST(MondoMult, QuotientsCancelAcross) {
+TEST(ProductCollector, QuotientsCancelAcross) {
   expect_cases({{"X^2/X", "X"},
                 {"(X*Y)/X", "Y"},
                 {"X/X^3", "(X^ -2)"},
@@ -55,7 +55,7 @@ TEST(MondoMult, QuotientsCancelAcross) {
 // An even number exponent drops the minus of the base, an odd one moves it to
 // the product; any other exponent leaves the base negative, and a base that
 // carries its sign needs no group: -X^A reads (-X)^A.
-TEST(MondoMult, SignsOfBases) {
+TEST(ProductCollector, SignsOfBases) {
   expect_cases({{"(-X)^2*Y", "(X^ 2)*Y"},
                 {"(-X)^3*Y", "-(X^ 3)*Y"},
                 {"(-X)^A*Y", "(-X^A)*Y"},
@@ -66,25 +66,25 @@ TEST(MondoMult, SignsOfBases) {
 
 // A remainder keeps the minus of its left operand, where the sign-chain
 // rules also put it.
-TEST(MondoMult, RemaindersKeepTheirMinus) {
+TEST(ProductCollector, RemaindersKeepTheirMinus) {
   expect_cases({{"(-2%Y)*X", "( -2%Y)*X"}, {"X*(Y%Z)*(-(2%Y))", "-X*(Y%Z)*( 2%Y)"}}, product);
 }
 
 // A folded factor 1 must not leave a sum without its group: (a+b)*(1)^4 is
 // still one term.
-TEST(MondoMult, ProductReducedToASumKeepsItsGroup) {
+TEST(ProductCollector, ProductReducedToASumKeepsItsGroup) {
   expect_cases({{"(A+B)*(1)^4", "(A+B)"}, {"(A-B)*(1)^4/C", "((A-B)/C)"}}, product);
 }
 
-TEST(MondoMult, OnlyItsOwnOperator) {
+TEST(ProductCollector, OnlyItsOwnOperator) {
   auto s = fresh();
   int root = s->parse("X+Y");
-  EXPECT_EQ(s->algebra.products().mondo_mult(root, MondoMult::Mode::product), 0);
+  EXPECT_EQ(s->algebra.products().collect_product(root, ProductCollector::Mode::kProduct), 0);
   root = s->parse("X*Y");
-  EXPECT_EQ(s->algebra.products().mondo_mult(root, MondoMult::Mode::quotient), 0);
+  EXPECT_EQ(s->algebra.products().collect_product(root, ProductCollector::Mode::kQuotient), 0);
 }
 
-TEST(MondoMult, ZeroNumericDenominator) {
+TEST(ProductCollector, ZeroNumericDenominator) {
   for (const char* input : {"X/(0*Y)", "X*(Y/0)"}) {
     auto s = fresh();
     product(*s, s->parse(input));
@@ -98,7 +98,7 @@ std::string repeated(const char* item, const char* op, int count) {
   return text;
 }
 
-TEST(MondoMult, HundredFactorsAndNoMore) {
+TEST(ProductCollector, HundredFactorsAndNoMore) {
   auto s = fresh();
   EXPECT_EQ(s->text(product(*s, s->parse(repeated("X", "*", 100)))), "(X^100)");
   EXPECT_EQ(s->output(), "");
@@ -113,7 +113,7 @@ TEST(MondoMult, HundredFactorsAndNoMore) {
 
 // Numbers add into one; terms sharing a factor are gathered; the positive
 // terms come first and the negative ones follow in one group.
-TEST(MondoAdd, TermsAndNumbers) {
+TEST(SumCollector, TermsAndNumbers) {
   expect_cases({{"2+X", " 2+X"},
                 {"X+2", " 2+X"},
                 {"-X-Y", "-X-Y"},
@@ -132,7 +132,7 @@ TEST(MondoAdd, TermsAndNumbers) {
                sum);
 }
 
-TEST(MondoAdd, SharedFactorsAreGathered) {
+TEST(SumCollector, SharedFactorsAreGathered) {
   expect_cases({{"A*B+A*C", "A*(B+C)"},
                 {"A*B+C*B", "B*(A+C)"},
                 {"X+3*X", "X*( 1+ 3)"},
@@ -144,13 +144,13 @@ TEST(MondoAdd, SharedFactorsAreGathered) {
                sum);
 }
 
-TEST(MondoAdd, HundredTermsAndNoMore) {
+TEST(SumCollector, HundredTermsAndNoMore) {
   auto s = fresh();
   EXPECT_EQ(s->text(sum(*s, s->parse(repeated("X*Y", "+", 100)))), "X*(Y+Y" + repeated("", "+Y", 99) + ")");
   EXPECT_EQ(s->output(), "");
   int root = s->parse(repeated("X*Y", "+", 101));
   std::string before = s->text(root);
-  EXPECT_EQ(s->algebra.sums().mondo_add(root), 0);
+  EXPECT_EQ(s->algebra.sums().collect_sum(root), 0);
   EXPECT_EQ(s->stack.depth(), 0);
   EXPECT_EQ(s->output(), "\n ERROR== ! List of A + B .. to long to simplify");
   s->errors.clear();

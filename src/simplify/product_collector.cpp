@@ -1,5 +1,5 @@
 // Product collection.
-#include "simplify/mondo_mult.h"
+#include "simplify/product_collector.h"
 
 #include <cmath>
 
@@ -17,7 +17,7 @@ void compact(PairList& list) {
 }
 
 // c without its sign chain; the chain's sign goes into sign_.
-int MondoMult::strip_into_sign(int c) {
+int ProductCollector::strip_into_sign(int c) {
   Signs::Core s = signs_.strip_signs(c);
   sign_ *= s.sign;
   return s.node;
@@ -26,7 +26,7 @@ int MondoMult::strip_into_sign(int c) {
 // Lists the factors left to right on the work stack, entries (node, state,
 // marker); the marker of the top quotient switches to the denominator once
 // its left side is done.
-bool MondoMult::flatten(int n, Mode mode) {
+bool ProductCollector::flatten(int n, Mode mode) {
   WorkStack& st = ws_.stack();
   int base = st.depth();
   auto unwind = [&st, base]() {
@@ -35,29 +35,29 @@ bool MondoMult::flatten(int n, Mode mode) {
   };
   if (!st.push_i(NIL, kBottom, 0, 0)) return false;
   bool denominator = false;
-  int marker = mode == Mode::quotient ? 1 : 0;
+  int marker = mode == Mode::kQuotient ? 1 : 0;
   int c = n;
   bool descend = true;
   while (true) {
     if (descend) {
       do {
-        if (!st.push_i(c, LEFT_PENDING, marker, 0)) return unwind();
+        if (!st.push_i(c, kLeftPending, marker, 0)) return unwind();
         marker = 0;
         c = strip_into_sign(ws_.ls(c));
-      } while (ws_.ismath2(c, MULT));
+      } while (ws_.ismath2(c, kOpMult));
       if (!record(c, denominator)) return unwind();
     }
     int p = 0, state = 0, mark = 0, d = 0;
     if (!st.pop_i(p, state, mark, d)) return unwind();
     if (mark == 1) denominator = true;
-    if (state == LEFT_PENDING) {
-      if (!st.push_i(p, RIGHT_PENDING, 0, 0)) return unwind();
+    if (state == kLeftPending) {
+      if (!st.push_i(p, kRightPending, 0, 0)) return unwind();
       c = strip_into_sign(ws_.rs(p));
-      descend = ws_.ismath2(c, MULT);
+      descend = ws_.ismath2(c, kOpMult);
       if (!descend && !record(c, denominator)) return unwind();
       continue;
     }
-    if (state == RIGHT_PENDING) {
+    if (state == kRightPending) {
       descend = false;
       continue;
     }
@@ -65,9 +65,9 @@ bool MondoMult::flatten(int n, Mode mode) {
   }
 }
 
-bool MondoMult::record(int c, bool denominator) {
+bool ProductCollector::record(int c, bool denominator) {
   if (factors_ >= PairList::kEntries) {
-    ws_.errors().report(Msg::too_many_factors);
+    ws_.errors().report(Msg::kTooManyFactors);
     return false;
   }
   Split s = split_factor(c, sign_);
@@ -87,13 +87,13 @@ bool MondoMult::record(int c, bool denominator) {
 // the minus of its left operand: taken out, it would come back as -(a%b),
 // which the sign-chain pass turns into (-a%b) again, and the passes would
 // never agree.
-MondoMult::Split MondoMult::split_factor(int f, int& sign) {
+ProductCollector::Split ProductCollector::split_factor(int f, int& sign) {
   Split s;
-  bool quotient = ws_.ismath2(f, DIV);
-  if (!quotient && !ws_.ismath2(f, EXP)) {
+  bool quotient = ws_.ismath2(f, kOpDiv);
+  if (!quotient && !ws_.ismath2(f, kOpPower)) {
     s.nb = f;
-    if (!ws_.ismath2(f, MODOP) && signs_.is_negative(f)) {
-      signs_.negate_in_place(s.nb, Negate::may_create);
+    if (!ws_.ismath2(f, kOpMod) && signs_.is_negative(f)) {
+      signs_.negate_in_place(s.nb, Negate::kMayCreate);
       sign = -sign;
     }
     return s;
@@ -104,46 +104,46 @@ MondoMult::Split MondoMult::split_factor(int f, int& sign) {
   }
   Signs::Core p = signs_.strip_signs(ws_.ls(f));
   sign *= p.sign;
-  if (ws_.ismath2(p.node, EXP)) split_power(p.node, s.nb, s.ne, sign);
+  if (ws_.ismath2(p.node, kOpPower)) split_power(p.node, s.nb, s.ne, sign);
   else s.nb = p.node;
   Signs::Core q = signs_.strip_signs(ws_.rs(f));
   sign *= q.sign;
-  if (ws_.ismath2(q.node, EXP)) split_power(q.node, s.db, s.de, sign);
+  if (ws_.ismath2(q.node, kOpPower)) split_power(q.node, s.db, s.de, sign);
   else s.db = q.node;
   return s;
 }
 
 // (-b)^k: an even number k drops the minus, an odd positive one moves it out.
-void MondoMult::split_power(int x, int& base, int& exponent, int& sign) {
+void ProductCollector::split_power(int x, int& base, int& exponent, int& sign) {
   Signs::Core b = signs_.strip_signs(ws_.ls(x));
   base = b.node;
-  if (b.sign == -1) signs_.negate_in_place(base, Negate::may_create);
+  if (b.sign == -1) signs_.negate_in_place(base, Negate::kMayCreate);
   exponent = ws_.rs(x);
   if (!signs_.is_negative(base) || !ws_.isvalu(exponent)) return;
   double m = std::fmod(ws_.value(exponent), 2.0);
   if (m == 0.0) {
-    signs_.negate_in_place(base, Negate::may_create);
+    signs_.negate_in_place(base, Negate::kMayCreate);
   } else if (m == 1.0) {
-    signs_.negate_in_place(base, Negate::may_create);
+    signs_.negate_in_place(base, Negate::kMayCreate);
     sign = -sign;
   }
 }
 
-int MondoMult::exponent_sum(int e1, int e2, int op) {
-  if (e1 == 0) e1 = ws_.make_leaf(1.0, Kind::Value);
-  if (e2 == 0) e2 = ws_.make_leaf(1.0, Kind::Value);
+int ProductCollector::exponent_sum(int e1, int e2, int op) {
+  if (e1 == 0) e1 = ws_.make_leaf(1.0, Kind::kValue);
+  if (e2 == 0) e2 = ws_.make_leaf(1.0, Kind::kValue);
   return build_.build_binary(op, e1, e2);
 }
 
-void MondoMult::merge_bases(PairList& list) {
+void ProductCollector::merge_bases(PairList& list) {
   for (int i = 0; i + 1 < list.count; ++i) {
     int bi = list.base(i);
     if (bi == 0) continue;
     int ei = list.other(i);
     for (int j = i + 1; j < list.count; ++j) {
       int bj = list.base(j);
-      if (bj == 0 || compare_.kompare_trees(bi, bj) == 0) continue;
-      ei = exponent_sum(ei, list.other(j), ADD);
+      if (bj == 0 || compare_.same_tree(bi, bj) == 0) continue;
+      ei = exponent_sum(ei, list.other(j), kOpAdd);
       list.remove(j);
     }
     list.set(i, bi, ei);
@@ -154,21 +154,21 @@ void MondoMult::merge_bases(PairList& list) {
 // right without a group of its own: -X^3 is (-X)^3. Such a group would only
 // be dropped again by the sign-chain pass that follows, and put back by the
 // next collection, so the passes would never agree.
-int MondoMult::power_product(const PairList& list) {
+int ProductCollector::power_product(const PairList& list) {
   int product = 0;
   for (int i = 0; i < list.count; ++i) {
     int b = list.base(i);
     if (ws_.ismath(b)) b = build_.bracket(b);
-    int f = list.other(i) == 0 ? b : build_.build_binary_bare(EXP, b, list.other(i));
+    int f = list.other(i) == 0 ? b : build_.build_binary_bare(kOpPower, b, list.other(i));
     if (ws_.ismath(f)) f = build_.bracket(f);
-    product = product == 0 ? f : build_.build_binary_bare(MULT, product, f);
+    product = product == 0 ? f : build_.build_binary_bare(kOpMult, product, f);
   }
   return product;
 }
 
 // Plain numbers go into the coefficient: a numerator one multiplies it, a
 // denominator one divides it (a zero there is reported and skipped).
-void MondoMult::take_numbers() {
+void ProductCollector::take_numbers() {
   for (int i = 0; i < factors_; ++i) {
     int nb = num_.base(i);
     if (nb != 0 && num_.other(i) == 0 && ws_.isvalu(nb)) {
@@ -177,7 +177,7 @@ void MondoMult::take_numbers() {
     }
     int db = den_.base(i);
     if (db != 0 && den_.other(i) == 0 && ws_.isvalu(db)) {
-      if (ws_.value(db) == 0.0) ws_.errors().report(Msg::divide_by_zero_in_simplification);
+      if (ws_.value(db) == 0.0) ws_.errors().report(Msg::kDivideByZeroInSimplification);
       else coefficient_ /= ws_.value(db);
       den_.remove(i);
     }
@@ -185,16 +185,16 @@ void MondoMult::take_numbers() {
 }
 
 // b^m / b^n -> b^(m-n); b / b -> nothing on either side.
-void MondoMult::cancel_across() {
+void ProductCollector::cancel_across() {
   for (int i = 0; i < den_.count; ++i) {
     int db = den_.base(i);
-    if (db == 0) ws_.errors().stop(Msg::stop_zero_base);
+    if (db == 0) ws_.errors().stop(Msg::kStopZeroBase);
     for (int j = 0; j < num_.count; ++j) {
       int nb = num_.base(j);
-      if (nb == 0 || compare_.kompare_trees(nb, db) == 0) continue;
+      if (nb == 0 || compare_.same_tree(nb, db) == 0) continue;
       int ne = num_.other(j);
       int de = den_.other(i);
-      if (ne != 0 || de != 0) num_.set(j, nb, exponent_sum(ne, de, MINUS));
+      if (ne != 0 || de != 0) num_.set(j, nb, exponent_sum(ne, de, kOpMinus));
       else num_.remove(j);
       den_.remove(i);
       break;
@@ -204,28 +204,28 @@ void MondoMult::cancel_across() {
 
 // coefficient * numerator / denominator, the denominator grouped when it has
 // more than one factor.
-int MondoMult::build_result() {
-  if (coefficient_ == 0.0) return ws_.make_leaf(0.0, Kind::Value);
+int ProductCollector::build_result() {
+  if (coefficient_ == 0.0) return ws_.make_leaf(0.0, Kind::kValue);
   double k = sign_ * coefficient_;
   int num;
   if (num_.count == 0) {
-    num = ws_.make_leaf(k, Kind::Value);
+    num = ws_.make_leaf(k, Kind::kValue);
   } else {
     num = power_product(num_);
-    if (k == -1.0) signs_.negate_in_place(num, Negate::may_create);
-    else if (k != 1.0) num = build_.build_binary_bare(MULT, ws_.make_leaf(k, Kind::Value), num);
+    if (k == -1.0) signs_.negate_in_place(num, Negate::kMayCreate);
+    else if (k != 1.0) num = build_.build_binary_bare(kOpMult, ws_.make_leaf(k, Kind::kValue), num);
   }
   // A product that came down to one sum (a factor 1 from a folded power took
   // the other's group with it) keeps the group it needs to read as one term.
-  if (ws_.ismath2(num, ADD) || ws_.ismath2(num, MINUS)) num = build_.bracket(num);
+  if (ws_.ismath2(num, kOpAdd) || ws_.ismath2(num, kOpMinus)) num = build_.bracket(num);
   if (den_.count == 0) return num;
   int den = power_product(den_);
   if (den_.count > 1) den = build_.bracket(den);
-  return build_.build_binary(DIV, num, den);
+  return build_.build_binary(kOpDiv, num, den);
 }
 
-int MondoMult::mondo_mult(int n, Mode mode) {
-  if (!ws_.ismath2(n, mode == Mode::product ? MULT : DIV)) return 0;
+int ProductCollector::collect_product(int n, Mode mode) {
+  if (!ws_.ismath2(n, mode == Mode::kProduct ? kOpMult : kOpDiv)) return 0;
   factors_ = 0;
   sign_ = 1;
   coefficient_ = 1.0;

@@ -1,5 +1,5 @@
 // The collapsing rules and the normaliser of sign chains.
-#include "simplify/kollapse.h"
+#include "simplify/collapse.h"
 
 #include <algorithm>
 #include <cmath>
@@ -20,13 +20,13 @@ double magnitude(double v) { return v < 0 ? -v : v; }
 //   a chain of groups over c (flag 2)       -> one new group, net sign, over a copy of c
 //   permanent f of a number group (flag 5)  -> the value, in place
 //   n op m of two numbers (flag 4)          -> the value, in place
-int Collapse::kollapse(int n) {
+int Collapse::fold_constants(int n) {
   if (ws_.isvalu(n) || ws_.isvari(n)) return n;
   if (options_.all_off()) return n;
-  if (ws_.isiopr(n) && options_.on(SIMP_SIGNS)) return collapse_chain(n);
-  if (ws_.isfunc(n) && magnitude(ws_.value(n)) <= kPermanentCount && options_.on(SIMP_FUNCS))
+  if (ws_.isiopr(n) && options_.on(kSignChains)) return collapse_chain(n);
+  if (ws_.isfunc(n) && magnitude(ws_.value(n)) <= kPermanentCount && options_.on(kFoldFunctions))
     return fold_function(n);
-  if (ws_.ismath(n) && options_.on(SIMP_FOLD)) return fold_operator(n);
+  if (ws_.ismath(n) && options_.on(kFoldOperators)) return fold_operator(n);
   return n;
 }
 
@@ -47,22 +47,16 @@ int Collapse::collapse_chain(int n) {
 int Collapse::fold_function(int n) {
   int a = ws_.rs(n);
   if (a == NIL || !ws_.isiopr(a)) {
-    ws_.errors().report(Msg::bracket_after_function);
+    ws_.errors().report(Msg::kBracketAfterFunction);
     return n;
   }
   int b = ws_.rs(a);
   if (b == NIL || !ws_.isvalu(b)) return n;
   double s = ws_.isneg(a) ? -1.0 : 1.0;
   int before = ws_.errors().count();
-  double v = math_.apply_operator(Kind::Function, ws_.value(n), 0.0, s * ws_.value(b));
+  double v = math_.apply_operator(Kind::kFunction, ws_.value(n), 0.0, s * ws_.value(b));
   if (ws_.errors().count() != before) return n;
-  int leaf = ws_.make_leaf(v, Kind::Value);
-  if (leaf == NIL) {
-    ws_.errors().report(Msg::function_memory);
-    return n;
-  }
-  ws_.copy_node(leaf, n);
-  return n;
+  return become_value(n, v, Msg::kFunctionMemory);
 }
 
 // Only plain numbers fold: a number inside a group waits for the chain rules
@@ -70,16 +64,22 @@ int Collapse::fold_function(int n) {
 int Collapse::fold_operator(int n) {
   int l = ws_.ls(n);
   int r = ws_.rs(n);
-  if (ws_.kind(l) != Kind::Value || ws_.kind(r) != Kind::Value) return n;
+  if (ws_.kind(l) != Kind::kValue || ws_.kind(r) != Kind::kValue) return n;
   int before = ws_.errors().count();
   int op = ws_.oper_of(n);
-  double v = math_.apply_operator(Kind::MathOper, op, ws_.value(l), ws_.value(r));
+  double v = math_.apply_operator(Kind::kMathOper, op, ws_.value(l), ws_.value(r));
   if (ws_.errors().count() != before) return n;
-  if (op == ADD || op == MINUS)
+  if (op == kOpAdd || op == kOpMinus)
     v = collected_sum(v, std::max(std::fabs(ws_.value(l)), std::fabs(ws_.value(r))));
-  int leaf = ws_.make_leaf(v, Kind::Value);
+  return become_value(n, v, Msg::kMathMemory);
+}
+
+// n, overwritten by a number leaf of value v; unchanged, with the message
+// full, when the workspace has no node for the leaf.
+int Collapse::become_value(int n, double v, Msg full) {
+  int leaf = ws_.make_leaf(v, Kind::kValue);
   if (leaf == NIL) {
-    ws_.errors().report(Msg::math_memory);
+    ws_.errors().report(full);
     return n;
   }
   ws_.copy_node(leaf, n);
@@ -90,9 +90,9 @@ int Collapse::fold_operator(int n) {
 // x. A positive net sign leaves x (a leaf, a call, or anything at the root)
 // or one positive group over x; a negative one is pushed into x when x can
 // absorb it without a new node, else one negative group remains.
-int Collapse::Kollapse_iopr(int n, int mode) {
+int Collapse::merge_sign_chain(int n, int mode) {
   if (n == NIL) return n;
-  bool both = options_.on(SIMP_SIGNS) && options_.on(SIMP_SIGN_SONS);
+  bool both = options_.on(kSignChains) && options_.on(kSignSons);
   if (!both && mode < kAlways) return n;
   if (!ws_.isiopr(n)) return n;
   int sign = ws_.isneg(n) ? -1 : 1;
@@ -105,13 +105,13 @@ int Collapse::Kollapse_iopr(int n, int mode) {
   }
   if (x == NIL) return n;
   if (sign == 1) {
-    if (ws_.isvvf(x) || mode >= kRoot) {
+    if (ws_.is_atom(x) || mode >= kRoot) {
       ws_.copy_node(x, n);
       return n;
     }
     return keep_positive(n, top);
   }
-  if (signs_.negate_in_place(x, Negate::absorb)) {
+  if (signs_.negate_in_place(x, Negate::kAbsorb)) {
     if (mode >= kRoot) {
       ws_.copy_node(x, n);
       return n;
@@ -119,7 +119,7 @@ int Collapse::Kollapse_iopr(int n, int mode) {
     return keep_positive(n, top);
   }
   if (!ws_.isiopr(top)) {
-    ws_.errors().report(Msg::minus_without_bracket);
+    ws_.errors().report(Msg::kMinusWithoutBracket);
     return n;
   }
   ws_.change_node(top, ws_.kind(top), -magnitude(ws_.value(top)), ws_.ls(top), ws_.rs(top));
@@ -131,13 +131,13 @@ int Collapse::Kollapse_iopr(int n, int mode) {
 // takes n's place.
 int Collapse::keep_positive(int n, int top) {
   if (!ws_.isiopr(top)) {
-    ws_.errors().report(Msg::plus_without_bracket);
+    ws_.errors().report(Msg::kPlusWithoutBracket);
     return n;
   }
   int before = ws_.errors().count();
   ws_.change_node(top, ws_.kind(top), magnitude(ws_.value(top)), ws_.ls(top), ws_.rs(top));
   if (ws_.errors().count() != before) {
-    ws_.errors().report(Msg::in_kollapse_iopr);
+    ws_.errors().report(Msg::kInMergeSignChain);
     return n;
   }
   ws_.copy_node(top, n);

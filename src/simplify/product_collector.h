@@ -36,16 +36,16 @@ void compact(PairList& list);
 // numbers into one coefficient, cancels bases found on both sides by
 // subtracting exponents, adds the exponents of equal bases on one side, and
 // rebuilds coefficient * numerator / denominator.
-class MondoMult {
+class ProductCollector {
  public:
-  enum class Mode { product, quotient };
+  enum class Mode { kProduct, kQuotient };
 
-  MondoMult(Workspace& ws, Signs& signs, Compare& compare, Builders& build)
+  ProductCollector(Workspace& ws, Signs& signs, Compare& compare, Builders& build)
       : ws_(ws), signs_(signs), compare_(compare), build_(build) {}
 
-  // Product mode for a MULT node, quotient mode for a DIV node. The new tree,
+  // Product mode for a kOpMult node, quotient mode for a kOpDiv node. The new tree,
   // or 0 when n is not of the mode's kind or an error was reported.
-  int mondo_mult(int n, Mode mode);
+  int collect_product(int n, Mode mode);
 
   // The numerator and denominator powers of one factor; a minus taken off a
   // factor flips sign.
@@ -56,7 +56,7 @@ class MondoMult {
   // Base and exponent of b^e; an even number exponent drops the minus of the
   // base, an odd one moves it to sign.
   void split_power(int x, int& base, int& exponent, int& sign);
-  int exponent_sum(int e1, int e2, int op);  // e1 op e2, op ADD or MINUS; 0 stands for 1
+  int exponent_sum(int e1, int e2, int op);  // e1 op e2, op kOpAdd or kOpMinus; 0 stands for 1
   // Equal bases merged in place: the first keeps the sum of the exponents.
   void merge_bases(PairList& list);
   // The product of the powers of the list, 0 for an empty list.
