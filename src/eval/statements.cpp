@@ -11,7 +11,10 @@ namespace {
 
 constexpr std::string_view kNoArgument = " ";
 
-bool permanent_name(const Name& name) { return name.blank() || name == "E" || name == "PI"; }
+bool permanent_name(const Name& name) {
+  std::string_view t = name.trimmed();
+  return t.empty() || t == "E" || t == "PI";
+}
 
 Name normalised_name(std::string_view text) {
   Name name(text);

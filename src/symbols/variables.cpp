@@ -63,18 +63,6 @@ void Variables::set_variable(int index, std::string_view name, double value) {
   value_[static_cast<std::size_t>(index)] = value;
 }
 
-double Variables::variable_value(double reference) const {
-  double a = std::fabs(reference);
-  int k = a <= kSlots ? static_cast<int>(a) : 0;
-  double v = 0.0;
-  if (k == 1) {
-    v = ws_.value(argument_head());
-  } else if (k >= 2 && k <= kSlots) {
-    v = value_[static_cast<std::size_t>(k)];
-  }
-  return reference < 0 ? -v : v;
-}
-
 const Name* Variables::variable_name(int index) {
   int k = index < 0 ? -index : index;
   if (k > count_ || k < 1) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 
 #include "symbols/name_index.h"
@@ -64,5 +65,18 @@ class Variables {
   NameIndex<kSlots> index_{Name().head_word()};
   std::array<double, kSlots + 1> value_{};
 };
+
+// Inline: the evaluator reads a variable at every leaf.
+[[gnu::always_inline]] inline double Variables::variable_value(double reference) const {
+  double a = std::fabs(reference);
+  int k = a <= kSlots ? static_cast<int>(a) : 0;
+  double v = 0.0;
+  if (k == 1) {
+    v = ws_.value(argument_head());
+  } else if (k >= 2 && k <= kSlots) {
+    v = value_[static_cast<std::size_t>(k)];
+  }
+  return reference < 0 ? -v : v;
+}
 
 }  // namespace vorn

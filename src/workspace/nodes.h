@@ -131,6 +131,8 @@ class Workspace {
 
   // Node predicates. Each checks its node number first: a number outside
   // 1..6000 is a programming error and stops the program (but see check()).
+  // They are forced inline: a few loads each, called in every rule of the
+  // simplifier, where the link-time inliner otherwise leaves some as calls.
   bool ismath(int n);             // a binary operator
   bool ismath2(int n, int code);  // a MathOper with |code|
   bool isiopr(int n);             // a bracket group
@@ -162,7 +164,7 @@ class Workspace {
   // NIL after a reported error is the workspace running out (a builder gave
   // no node): it reads as an unused node, and the command stops at its next
   // test of the error count. Any other bad number is a programming error.
-  void check(std::string_view who, int n, int oper = 0) {
+  [[gnu::always_inline]] void check(std::string_view who, int n, int oper = 0) {
     if (!valid(n) && !(n == NIL && errors_.any())) bad_node(who, n, oper);
   }
 
@@ -226,41 +228,41 @@ inline int Workspace::make_oper(float code) { return take(Kind::kMathOper, code)
 inline int Workspace::make_oper(float code, int ls, int rs) { return take(Kind::kMathOper, code, ls, rs); }
 inline int Workspace::make_func(float number) { return take(Kind::kFunction, number); }
 
-inline bool Workspace::ismath(int n) {
+[[gnu::always_inline]] inline bool Workspace::ismath(int n) {
   check("ismath", n);
   return kind(n) == Kind::kMathOper && oper_of(n) != kOpGroup;
 }
-inline bool Workspace::ismath2(int n, int code) {
+[[gnu::always_inline]] inline bool Workspace::ismath2(int n, int code) {
   check("ismath2", n, code);
   return kind(n) == Kind::kMathOper && oper_of(n) == code;
 }
-inline bool Workspace::isiopr(int n) {
+[[gnu::always_inline]] inline bool Workspace::isiopr(int n) {
   check("isiopr", n);
   return kind(n) == Kind::kMathOper && oper_of(n) == kOpGroup;
 }
-inline bool Workspace::isfunc(int n) {
+[[gnu::always_inline]] inline bool Workspace::isfunc(int n) {
   check("isfunc", n);
   return kind(n) == Kind::kFunction;
 }
-inline bool Workspace::isvalu(int n) {
+[[gnu::always_inline]] inline bool Workspace::isvalu(int n) {
   check("isvalu", n);
   return kind(n) == Kind::kValue;
 }
-inline bool Workspace::isvari(int n) {
+[[gnu::always_inline]] inline bool Workspace::isvari(int n) {
   check("isvari", n);
   return kind(n) == Kind::kVariable;
 }
-inline bool Workspace::isneg(int n) {
+[[gnu::always_inline]] inline bool Workspace::isneg(int n) {
   check("isneg", n);
   if (kind(n) == Kind::kMathOper && oper_of(n) != kOpGroup) return false;
   return value(n) < 0;
 }
-inline bool Workspace::is_atom(int n) {
+[[gnu::always_inline]] inline bool Workspace::is_atom(int n) {
   check("is_atom", n);
   Kind k = kind(n);
   return k == Kind::kValue || k == Kind::kVariable || k == Kind::kFunction;
 }
-inline bool Workspace::is_atom_or_group(int n) {
+[[gnu::always_inline]] inline bool Workspace::is_atom_or_group(int n) {
   check("is_atom_or_group", n);
   Kind k = kind(n);
   return k == Kind::kValue || k == Kind::kVariable || k == Kind::kFunction ||
