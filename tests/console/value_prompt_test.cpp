@@ -13,6 +13,7 @@
 #include "console/dos_escape.h"
 #include "feed.h"
 #include "main/system.h"
+#include "support/interpreter_environment.h"
 
 namespace vorn {
 namespace {
@@ -130,20 +131,11 @@ TEST(ValuePrompt, AskValueWorksInDoublePrecision) {
 class Interpreter : public ::testing::Test {
  protected:
   void SetUp() override {
-    for (Saved& s : saved_) {
-      const char* v = std::getenv(s.name);
-      s.had = v != nullptr;
-      if (s.had) s.value = v;
-    }
     char dir[] = "/tmp/vorn_escape_XXXXXX";
     ASSERT_NE(mkdtemp(dir), nullptr);
     dir_ = dir;
   }
   void TearDown() override {
-    for (Saved& s : saved_) {
-      if (s.had) setenv(s.name, s.value.c_str(), 1);
-      else unsetenv(s.name);
-    }
     std::remove(out().c_str());
     rmdir(dir_.c_str());
   }
@@ -164,12 +156,7 @@ class Interpreter : public ::testing::Test {
     return console.captured();
   }
 
-  struct Saved {
-    const char* name;
-    bool had = false;
-    std::string value;
-  };
-  Saved saved_[2] = {{"COMSPEC", false, {}}, {"SHELL", false, {}}};
+  test_support::InterpreterEnvironment environment_;
   std::string dir_;
 };
 

@@ -13,6 +13,7 @@
 #include "console/dos_escape.h"
 #include "console/feed.h"
 #include "main/vorn.h"
+#include "support/interpreter_environment.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size);
 
@@ -26,35 +27,18 @@ namespace fs = std::filesystem;
 class MarkingInterpreter : public ::testing::Test {
  protected:
   void SetUp() override {
-    for (Saved& s : saved_) {
-      const char* v = std::getenv(s.name);
-      s.had = v != nullptr;
-      if (s.had) s.value = v;
-    }
     char dir[] = "/tmp/vorn_fuzz_entry_XXXXXX";
     ASSERT_NE(mkdtemp(dir), nullptr);
     dir_ = dir;
     std::string program = dir_ + "/marker";
     std::ofstream(program) << "#!/bin/sh\necho \"$@\" >> " << mark() << "\n";
     ASSERT_EQ(chmod(program.c_str(), 0700), 0);
-    setenv("COMSPEC", program.c_str(), 1);
-    setenv("SHELL", program.c_str(), 1);
+    test_support::InterpreterEnvironment::name_both(program);
   }
-  void TearDown() override {
-    for (Saved& s : saved_) {
-      if (s.had) setenv(s.name, s.value.c_str(), 1);
-      else unsetenv(s.name);
-    }
-    fs::remove_all(dir_);
-  }
+  void TearDown() override { fs::remove_all(dir_); }
   std::string mark() const { return dir_ + "/MARK"; }
 
-  struct Saved {
-    const char* name;
-    bool had = false;
-    std::string value;
-  };
-  Saved saved_[2] = {{"COMSPEC", false, {}}, {"SHELL", false, {}}};
+  test_support::InterpreterEnvironment environment_;
   std::string dir_;
 };
 

@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "vorn_child.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -52,24 +54,10 @@ struct Ran {
 // read until until shows (or to its end when until is empty).
 pid_t start(const fs::path& dir, const std::string& arg, const std::function<void()>& setup, int& out_fd,
             int* hold = nullptr) {
-  int in[2], out[2];
-  if (pipe(in) != 0 || pipe(out) != 0) return -1;
-  pid_t pid = fork();
-  if (pid == 0) {
-    dup2(in[0], 0);
-    dup2(out[1], 1);
-    close(in[1]);
-    close(out[0]);
-    if (chdir(dir.c_str()) != 0) _exit(126);
-    if (setup) setup();
-    execl(VORN_BINARY, VORN_BINARY, arg.c_str(), static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  close(in[0]);
-  close(out[1]);
-  if (hold != nullptr) *hold = in[1];
-  else close(in[1]);
-  out_fd = out[0];
+  int keys = -1;
+  pid_t pid = vorn::test_support::start_vorn(dir, arg, setup, &keys, &out_fd);
+  if (hold != nullptr) *hold = keys;
+  else if (keys >= 0) close(keys);
   return pid;
 }
 

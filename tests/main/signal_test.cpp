@@ -14,6 +14,8 @@
 #include <sstream>
 #include <string>
 
+#include "vorn_child.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -49,35 +51,22 @@ TEST(Signals, EndingSignalsKeepTheOutputFile) {
     char tmpl[] = "/tmp/vorn-signal-XXXXXX";
     fs::path dir = mkdtemp(tmpl);
     std::ofstream(dir / "run.eqn") << "/OUT kept.lst\nX=2\nX*3\n/DEFINE\nX*4\n";
-    int in[2], out[2];
-    ASSERT_EQ(pipe(in), 0);
-    ASSERT_EQ(pipe(out), 0);
-    pid_t pid = fork();
-    if (pid == 0) {
-      dup2(in[0], 0);
-      dup2(out[1], 1);
-      close(in[1]);
-      close(out[0]);
-      no_core_file();
-      if (chdir(dir.c_str()) != 0) _exit(126);
-      execl(VORN_BINARY, VORN_BINARY, "/IN=run.eqn", static_cast<char*>(nullptr));
-      _exit(127);
-    }
-    close(in[0]);
-    close(out[1]);
+    int keys = -1, out = -1;
+    pid_t pid = vorn::test_support::start_vorn(dir, "/IN=run.eqn", no_core_file, &keys, &out);
+    ASSERT_GT(pid, 0);
     // The prompt shows once the answers are written.
     std::string seen;
     char buf[256];
     while (seen.find("Variable :") == std::string::npos) {
-      ssize_t r = read(out[0], buf, sizeof buf);
+      ssize_t r = read(out, buf, sizeof buf);
       if (r <= 0) break;
       seen.append(buf, static_cast<std::size_t>(r));
     }
     kill(pid, sig);
     int status = 0;
     waitpid(pid, &status, 0);
-    close(in[1]);
-    close(out[0]);
+    close(keys);
+    close(out);
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == sig) << sig;
     EXPECT_EQ(read_file(dir / "kept.lst"), " X :==  2\n X*3 ==  6\n") << sig;
     fs::remove_all(dir);
@@ -99,16 +88,7 @@ TEST(Signals, EveryRecordReachesTheOutputFileExactlyOnce) {
   for (int round = 0; round < 15; ++round) {
     const int sig = kEndingSignals[round % 5];
     fs::remove(dir / "kept.lst");
-    pid_t pid = fork();
-    if (pid == 0) {
-      int null = open("/dev/null", O_RDWR);
-      dup2(null, 0);
-      dup2(null, 1);
-      no_core_file();
-      if (chdir(dir.c_str()) != 0) _exit(126);
-      execl(VORN_BINARY, VORN_BINARY, "/IN=run.eqn", static_cast<char*>(nullptr));
-      _exit(127);
-    }
+    pid_t pid = vorn::test_support::start_vorn(dir, "/IN=run.eqn", no_core_file);
     // Once the run writes, at a different moment each round.
     for (int wait = 0; wait < 1000 && read_file(dir / "kept.lst").empty(); ++wait) usleep(2000);
     usleep(static_cast<useconds_t>(round * 7919 % 40000));
@@ -150,16 +130,7 @@ TEST(Signals, BufferedRecordsReachTheFileWhenTheRunEnds) {
     char tmpl[] = "/tmp/vorn-signal-XXXXXX";
     fs::path dir = mkdtemp(tmpl);
     ASSERT_EQ(mkfifo((dir / "in.fifo").c_str(), 0600), 0);
-    pid_t pid = fork();
-    if (pid == 0) {
-      int null = open("/dev/null", O_RDWR);
-      dup2(null, 0);
-      dup2(null, 1);
-      no_core_file();
-      if (chdir(dir.c_str()) != 0) _exit(126);
-      execl(VORN_BINARY, VORN_BINARY, "/IN=in.fifo", static_cast<char*>(nullptr));
-      _exit(127);
-    }
+    pid_t pid = vorn::test_support::start_vorn(dir, "/IN=in.fifo", no_core_file);
     int fifo = open((dir / "in.fifo").c_str(), O_WRONLY);
     ASSERT_GE(fifo, 0);
     std::string lines = "/OUT kept.lst\nX=0\n";
