@@ -548,15 +548,32 @@ std::vector<Step> steps_of(const Case& c) {
   return steps;
 }
 
-// stty -a of the terminal on stdin.
+// stty -a of the terminal on stdin, run directly (no shell in between).
 std::string stty_a() {
+  int out[2];
+  if (::pipe(out) != 0) return "pipe failed";
+  pid_t pid = ::fork();
+  if (pid < 0) {
+    ::close(out[0]);
+    ::close(out[1]);
+    return "fork failed";
+  }
+  if (pid == 0) {
+    ::dup2(out[1], 1);
+    ::dup2(out[1], 2);
+    ::close(out[0]);
+    ::close(out[1]);
+    ::execlp("stty", "stty", "-a", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  ::close(out[1]);
   std::string s;
-  FILE* f = ::popen("stty -a 2>&1", "r");
-  if (f == nullptr) return "popen failed";
   char buf[512];
-  std::size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) s.append(buf, n);
-  ::pclose(f);
+  for (ssize_t n; (n = ::read(out[0], buf, sizeof buf)) > 0 || (n < 0 && errno == EINTR);)
+    if (n > 0) s.append(buf, static_cast<std::size_t>(n));
+  ::close(out[0]);
+  int status = 0;
+  while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {}
   return s;
 }
 
