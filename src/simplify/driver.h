@@ -19,7 +19,7 @@
 //   x^1 -> x;  x^0 -> 1;  (-x)^even -> x^even;  (a/b)^-c -> (b/a)^c
 //   x/1 -> x;  x/-1 -> -x;  0/x -> 0;  1/x^-1 -> x
 //   EXP(LOG(x)), LOG(EXP(x)), EXP10(LOG10(x)), LOG10(EXP10(x)),
-//   trig(arctrig(x)) of the same unit and back -> x
+//   trig(arctrig(x)) of the same unit -> x (arctrig(trig(x)) stays)
 // Power and division rules (from simp_rules), flag 6:
 //   (1/d)^e -> d^-e;  (n/d)^e -> n^e/d^e and (x^y)^e -> x^(y*e) for a
 //   whole-number e only (otherwise they change values: (X^2)^0.5 is |X|)
