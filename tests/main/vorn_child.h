@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -13,8 +14,9 @@ namespace vorn::test_support {
 // Starts vorn with one argument in dir. With keys given, standard input is
 // a pipe whose writing end *keys receives, else /dev/null; with out given,
 // standard output is a pipe whose reading end *out receives, else
-// /dev/null. setup runs in the child just before the start. -1 when no pipe
-// could be made.
+// /dev/null. The command interpreter Ctrl-E would start is a program that
+// runs nothing, as in the end-to-end cases. setup runs in the child just
+// before the start. -1 when no pipe could be made.
 inline pid_t start_vorn(const std::filesystem::path& dir, const std::string& arg,
                         const std::function<void()>& setup = {}, int* keys = nullptr, int* out = nullptr) {
   int in_pipe[2] = {-1, -1};
@@ -28,6 +30,8 @@ inline pid_t start_vorn(const std::filesystem::path& dir, const std::string& arg
     for (int fd : {in_pipe[0], in_pipe[1], out_pipe[0], out_pipe[1], null})
       if (fd > 2) close(fd);
     if (chdir(dir.c_str()) != 0) _exit(126);
+    setenv("COMSPEC", "/bin/true", 1);
+    setenv("SHELL", "/bin/true", 1);
     if (setup) setup();
     execl(VORN_BINARY, VORN_BINARY, arg.c_str(), static_cast<char*>(nullptr));
     _exit(127);
