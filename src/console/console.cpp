@@ -63,7 +63,8 @@ std::string_view utf8_of_cell(char c) {
 // A terminal named "dumb" or "unknown", or none at all, takes no escape
 // sequences: these are the names a terminal without cursor controls goes by
 // (Emacs's shell buffer, a serial line, a job without a terminal entry).
-bool escapes_wanted() {
+// Kept out of line: the start-up layout (link/start_order.ld) places it.
+[[gnu::noinline]] bool escapes_wanted() {
   const char* term = std::getenv("TERM");
   if (term == nullptr || *term == '\0') return false;
   return std::strcmp(term, "dumb") != 0 && std::strcmp(term, "unknown") != 0;
