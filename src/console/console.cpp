@@ -63,7 +63,8 @@ std::string_view utf8_of_cell(char c) {
 // A terminal named "dumb" or "unknown", or none at all, takes no escape
 // sequences: these are the names a terminal without cursor controls goes by
 // (Emacs's shell buffer, a serial line, a job without a terminal entry).
-bool escapes_wanted() {
+// Kept out of line: the start-up layout (link/start_order.ld) places it.
+[[gnu::noinline]] bool escapes_wanted() {
   const char* term = std::getenv("TERM");
   if (term == nullptr || *term == '\0') return false;
   return std::strcmp(term, "dumb") != 0 && std::strcmp(term, "unknown") != 0;
@@ -76,6 +77,7 @@ bool color_wanted() {
 }
 
 constexpr std::string_view kBlanks16 = "                ";
+constexpr std::string_view kBackspaces16 = "\b\b\b\b\b\b\b\b\b\b\b\b\b\b\b\b";
 
 // A control character (C0, DEL, or C1 as UTF-8: C2 80..C2 9F) at text[i].
 bool control_at(std::string_view text, std::size_t i) {
@@ -204,8 +206,7 @@ void Console::erase_to_line_end() {
     // Backspaces from the last column do not work alike on every terminal:
     // the blanks stop short of it where backspaces take the cursor back.
     if (from % w != 0 && end == row_end) --end;
-    for (int n = end - from; n > 0; n -= static_cast<int>(kBlanks16.size()))
-      raw(kBlanks16.substr(0, static_cast<std::size_t>(std::min<int>(n, kBlanks16.size()))));
+    raw_repeated(kBlanks16, end - from);
     if (end > from) {
       if (from % w == 0) raw("\r");
       else plain_back(end - from);
@@ -238,7 +239,6 @@ void Console::carriage_return_lines(int n) {
 // row, back to its start and right to its column.
 void Console::cursor_back(int n) {
   if (n <= 0) return;
-  static constexpr std::string_view kBackspaces = "\b\b\b\b\b\b\b\b\b\b\b\b\b\b\b\b";
   if (mode_ == Mode::kTerminal && !escapes_) {
     plain_back(n);
     return;
@@ -258,21 +258,20 @@ void Console::cursor_back(int n) {
       return;
     }
   }
-  while (n > 0) {
-    int k = std::min(n, static_cast<int>(kBackspaces.size()));
-    raw(kBackspaces.substr(0, static_cast<std::size_t>(k)));
-    n -= k;
-  }
+  raw_repeated(kBackspaces16, n);
 }
 
 // Without escapes on a terminal: n backspaces, at most to the start of the
 // cursor's row (nothing goes up a row there).
 void Console::plain_back(int n) {
   int w = columns();
-  n = std::min(n, held(w) ? w : tpos_ % w);
-  static constexpr std::string_view kBackspaces = "\b\b\b\b\b\b\b\b\b\b\b\b\b\b\b\b";
-  for (; n > 0; n -= static_cast<int>(kBackspaces.size()))
-    raw(kBackspaces.substr(0, static_cast<std::size_t>(std::min<int>(n, kBackspaces.size()))));
+  raw_repeated(kBackspaces16, std::min(n, held(w) ? w : tpos_ % w));
+}
+
+// n copies of the one byte that sixteen holds sixteen of.
+void Console::raw_repeated(std::string_view sixteen, int n) {
+  const int size = static_cast<int>(sixteen.size());
+  for (; n > 0; n -= size) raw(sixteen.substr(0, static_cast<std::size_t>(std::min(n, size))));
 }
 
 void Console::resumed() {
@@ -281,8 +280,7 @@ void Console::resumed() {
     raw("\r\x1b[K");
   } else {
     raw("\r");
-    for (int n = columns() - 1; n > 0; n -= static_cast<int>(kBlanks16.size()))
-      raw(kBlanks16.substr(0, static_cast<std::size_t>(std::min<int>(n, kBlanks16.size()))));
+    raw_repeated(kBlanks16, columns() - 1);
     raw("\r");
   }
   tpos_ = 0;

@@ -122,6 +122,7 @@ class Console final : public ReportSink {
   void put_shown(std::string_view text);
   void terminal_shown(std::string_view text);
   void plain_back(int n);
+  void raw_repeated(std::string_view sixteen, int n);
   void pipe_byte(char c);
   void pipe_line_end();
   bool pipe_line(char control, std::string_view text, bool stay);

@@ -96,13 +96,8 @@ bool UserInterpreter::run(const char* command, int input_fd) {
 
 void dos_escape(Console& console, Keyboard& keyboard, CommandInterpreter& interpreter,
                 std::string_view name) {
-  // The hint shows on the console and, when the prompts show apart, on the
-  // terminal they show on as well.
-  Console& screen = keyboard.screen();
   auto show = [&](std::string_view record, bool stay = false) {
-    console.line(record, stay);
-    if (&screen != &console) screen.line(record, stay);
-    screen.flush();
+    show_prompt_record(console, keyboard, record, stay);
   };
   show(kBlankLine);
   for (Msg line : kHintLines) show(text(line));
@@ -115,6 +110,7 @@ void dos_escape(Console& console, Keyboard& keyboard, CommandInterpreter& interp
   bool resumed = false;
   while (keyboard.read_line(command.data(), kCommandMax, len, &resumed) && resumed)
     show(text(Msg::kDosCommandPrompt), true);  // after a stop: the prompt again
+  Console& screen = keyboard.screen();
   if (&screen != &console) screen.end_input_line(keyboard.line_echoed());
   auto at = [&](int i) { return command[static_cast<std::size_t>(i)]; };
   while (len > 0 && (at(len - 1) == ' ' || at(len - 1) == '\t')) --len;

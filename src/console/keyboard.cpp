@@ -271,6 +271,14 @@ Console& Keyboard::screen() {
   return screen_ ? *screen_ : console_;
 }
 
+void show_prompt_record(Console& console, Keyboard& keyboard, std::string_view record, bool stay) {
+  console.line(record, stay);
+  Console& screen = keyboard.screen();
+  if (&screen == &console) return;
+  screen.line(record, stay);
+  screen.flush();
+}
+
 bool Keyboard::reads(dev_t dev, ino_t ino) const {
   struct stat st {};
   return fstat(fd_, &st) == 0 && st.st_dev == dev && st.st_ino == ino;

@@ -9,6 +9,7 @@
 #include <array>
 #include <cstddef>
 #include <memory>
+#include <string_view>
 
 #include "console/console.h"
 #include "console/key_reader.h"
@@ -225,5 +226,10 @@ class Keyboard final : public KeyReader {
   bool screen_failed_ = false;
   std::unique_ptr<Console> screen_;
 };
+
+// A prompt's record: on console and, when the prompts show apart
+// (Keyboard::screen()), on the terminal they show on as well, written out
+// there at once.
+void show_prompt_record(Console& console, Keyboard& keyboard, std::string_view record, bool stay = false);
 
 }  // namespace vorn

@@ -111,29 +111,19 @@ bool ValuePrompt::ask(std::string_view prompt, double shown, double& value) {
       value = v;
       return true;
     }
-    show_record(text(Msg::kValueBadInput));
+    show_prompt_record(console_, keyboard_, text(Msg::kValueBadInput));
   }
-}
-
-// A record for the console and, when the prompts show apart, for the
-// terminal they show on.
-void ValuePrompt::show_record(std::string_view record, bool stay) {
-  console_.line(record, stay);
-  Console& screen = keyboard_.screen();
-  if (&screen == &console_) return;
-  screen.line(record, stay);
-  screen.flush();
 }
 
 void ValuePrompt::show_prompt(std::string_view prompt, double shown) {
   Fixed11 number(shown);
   TextBuilder<1024> t;
   t.add(' ').add(prompt).add(text(Msg::kValueDefaultHead)).add(number.text).add(text(Msg::kValueDefaultTail));
-  show_record(t, true);
+  show_prompt_record(console_, keyboard_, t, true);
 }
 
 void ValuePrompt::show_help() {
-  for (Msg line : kHelpLines) show_record(text(line));
+  for (Msg line : kHelpLines) show_prompt_record(console_, keyboard_, text(line));
 }
 
 }  // namespace vorn

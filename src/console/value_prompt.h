@@ -29,7 +29,6 @@ class ValuePrompt {
   bool ask(std::string_view prompt, double shown, double& value);
   void show_prompt(std::string_view prompt, double shown);
   void show_help();
-  void show_record(std::string_view record, bool stay = false);
 
   Console& console_;
   Keyboard& keyboard_;
