@@ -41,6 +41,14 @@ bool number_word(std::string_view word, double& value) {
   return err == 0;
 }
 
+// Whether a word starts as a number does (a digit, a sign, a decimal
+// point), which no name can: a word such as 1E400 that is then no number is
+// a bad range, not an unknown name.
+bool starts_as_number(std::string_view word) {
+  char c = word.front();
+  return (c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.' || c == ',';
+}
+
 constexpr double kRadianRange = 10;
 constexpr double kDegreeRange = 360;
 
@@ -49,8 +57,7 @@ constexpr double kDegreeRange = 360;
 // The slot of the user function a word names; 0 after the message the
 // derivative gives for a name that is none.
 int Vorn::user_function(std::string_view word) {
-  Name name(word.substr(0, std::min<std::size_t>(word.size(), Name::kWidth)));
-  int f = functions().find_function(name.view());
+  int f = functions().find_function(Name(word).view());
   if (f == 0 || functions().function_root(f) == NIL) {
     if (f > Functions::kPermanent || f == 0) errors().report(Msg::kNoSuchFunction);
     else errors().report(Msg::kNotUserFunction);
@@ -84,12 +91,13 @@ Vorn::Flow Vorn::plot_command() {
   std::vector<int> slots;
   std::vector<double> range;
   for (std::string_view word : words) {
+    // The range starts at the first word that names no function and reads
+    // as a number, or starts as one does: every word after it is part of it.
     double v = 0;
-    bool numeric = range.empty() ? functions().find_function(Name(word.substr(0, 12)).view()) == 0 &&
-                                       number_word(word, v)
-                                 : true;
-    if (numeric) {
-      if (!number_word(word, v) || range.size() == 2) {
+    bool in_range = !range.empty() || (functions().find_function(Name(word).view()) == 0 &&
+                                       (number_word(word, v) || starts_as_number(word)));
+    if (in_range) {
+      if (range.size() == 2 || !number_word(word, v)) {
         errors().report(Msg::kPlotBadRange);
         return Flow::kNext;
       }
