@@ -130,20 +130,14 @@ Vorn::Flow Vorn::plot_command() {
   std::vector<Curve> curves(slots.size());
   std::vector<std::string> texts(slots.size());
   std::vector<LegendEntry> legend;
-  std::vector<char> buffer(FunctionListing::kTextLimit);
   for (std::size_t i = 0; i < slots.size(); ++i) {
     sampler.sample(slots[i], x.lo, x.hi, curves[i]);
-    // The legend shows the typed-style text, as the listings do.
-    system_.variables.set_argument_name(functions().arg_of(slots[i]).view());
-    system_.ws.stack().reset();
-    system_.trees.tree_string(buffer.data(), FunctionListing::kTextLimit, functions().function_root(slots[i]),
-                              6, false, 0, 1);
+    // The legend shows the equation text of the output file's listing.
+    texts[i] = system_.listing.equation_text(slots[i], FunctionListing::kFile);
     errors().clear();
-    texts[i] = std::string(trim_right(std::string_view(buffer.data(), buffer.size())));
-  }
-  for (std::size_t i = 0; i < slots.size(); ++i)
     legend.push_back(
         {functions().name_of(slots[i]).trimmed(), functions().arg_of(slots[i]).trimmed(), texts[i]});
+  }
   Range y = value_range(curves);
   std::string picture = svg_picture(curves, legend, x, y);
   std::string file = plot_file_name(functions().name_of(slots[0]).trimmed());
