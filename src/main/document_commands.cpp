@@ -41,6 +41,14 @@ bool number_word(std::string_view word, double& value) {
   return err == 0;
 }
 
+// Whether a word starts as a number does (a digit, a sign, a decimal
+// point), which no name can: a word such as 1E400 that is then no number is
+// a bad range, not an unknown name.
+bool starts_as_number(std::string_view word) {
+  char c = word.front();
+  return (c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.' || c == ',';
+}
+
 constexpr double kRadianRange = 10;
 constexpr double kDegreeRange = 360;
 
@@ -49,8 +57,7 @@ constexpr double kDegreeRange = 360;
 // The slot of the user function a word names; 0 after the message the
 // derivative gives for a name that is none.
 int Vorn::user_function(std::string_view word) {
-  Name name(word.substr(0, std::min<std::size_t>(word.size(), Name::kWidth)));
-  int f = functions().find_function(name.view());
+  int f = functions().find_function(Name(word).view());
   if (f == 0 || functions().function_root(f) == NIL) {
     if (f > Functions::kPermanent || f == 0) errors().report(Msg::kNoSuchFunction);
     else errors().report(Msg::kNotUserFunction);
@@ -84,12 +91,13 @@ Vorn::Flow Vorn::plot_command() {
   std::vector<int> slots;
   std::vector<double> range;
   for (std::string_view word : words) {
+    // The range starts at the first word that names no function and reads
+    // as a number, or starts as one does: every word after it is part of it.
     double v = 0;
-    bool numeric = range.empty() ? functions().find_function(Name(word.substr(0, 12)).view()) == 0 &&
-                                       number_word(word, v)
-                                 : true;
-    if (numeric) {
-      if (!number_word(word, v) || range.size() == 2) {
+    bool in_range = !range.empty() || (functions().find_function(Name(word).view()) == 0 &&
+                                       (number_word(word, v) || starts_as_number(word)));
+    if (in_range) {
+      if (range.size() == 2 || !number_word(word, v)) {
         errors().report(Msg::kPlotBadRange);
         return Flow::kNext;
       }
@@ -122,20 +130,14 @@ Vorn::Flow Vorn::plot_command() {
   std::vector<Curve> curves(slots.size());
   std::vector<std::string> texts(slots.size());
   std::vector<LegendEntry> legend;
-  std::vector<char> buffer(FunctionListing::kTextLimit);
   for (std::size_t i = 0; i < slots.size(); ++i) {
     sampler.sample(slots[i], x.lo, x.hi, curves[i]);
-    // The legend shows the typed-style text, as the listings do.
-    system_.variables.set_argument_name(functions().arg_of(slots[i]).view());
-    system_.ws.stack().reset();
-    system_.trees.tree_string(buffer.data(), FunctionListing::kTextLimit, functions().function_root(slots[i]),
-                              6, false, 0, 1);
+    // The legend shows the equation text of the output file's listing.
+    texts[i] = system_.listing.equation_text(slots[i], FunctionListing::kFile);
     errors().clear();
-    texts[i] = std::string(trim_right(std::string_view(buffer.data(), buffer.size())));
-  }
-  for (std::size_t i = 0; i < slots.size(); ++i)
     legend.push_back(
         {functions().name_of(slots[i]).trimmed(), functions().arg_of(slots[i]).trimmed(), texts[i]});
+  }
   Range y = value_range(curves);
   std::string picture = svg_picture(curves, legend, x, y);
   std::string file = plot_file_name(functions().name_of(slots[0]).trimmed());

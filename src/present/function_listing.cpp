@@ -36,15 +36,21 @@ void FunctionListing::list_functions(LineOut& unit, const ListingLayout& layout,
 }
 
 // The argument prints under its own name: it is variable slot 1 while the
-// text is made. The text goes out in pieces of width characters.
-void FunctionListing::list_slot(LineOut& unit, int slot, int width, const ListingLayout& layout) {
+// text is made.
+std::string_view FunctionListing::equation_text(int slot, const ListingLayout& layout) {
   variables_.set_argument_name(functions_.arg_of(slot).view());
   ws_.stack().reset();
   trees_.tree_string(text_.data(), kTextLimit, functions_.function_root(slot), layout.decimals,
                      layout.exp_form, layout.style, layout.option);
   // Beyond what the walk wrote the text is blank.
-  std::string_view text(text_.data(), static_cast<std::size_t>(std::min(trees_.text_end(), kTextLimit)));
-  int length = trimmed_length(text);
+  return trim_right(
+      std::string_view(text_.data(), static_cast<std::size_t>(std::min(trees_.text_end(), kTextLimit))));
+}
+
+// The text goes out in pieces of width characters.
+void FunctionListing::list_slot(LineOut& unit, int slot, int width, const ListingLayout& layout) {
+  std::string_view text = equation_text(slot, layout);
+  int length = static_cast<int>(text.size());
   bool cut = trees_.text_cut();
 
   int piece = std::min(length, width);

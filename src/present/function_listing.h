@@ -49,6 +49,12 @@ class FunctionListing {
   // are reported and the text built so far is listed.
   void list_functions(LineOut& unit, const ListingLayout& layout, std::string_view name);
 
+  // The equation text of the user function in slot as the listing shows it
+  // (its number layout from layout), without the blanks after it; it holds
+  // until the next text is made. Errors met while it is made are reported
+  // and the text built so far is given.
+  std::string_view equation_text(int slot, const ListingLayout& layout);
+
  private:
   void list_slot(LineOut& unit, int slot, int width, const ListingLayout& layout);
   void write(LineOut& unit, bool with_mark);

@@ -16,15 +16,13 @@ void PlotSampler::sample(int slot, double from, double to, Curve& curve) {
   curve.y.assign(kSamples, 0.0);
   curve.ok.assign(kSamples, 0);
   errors.set_quiet(true);
+  errors.clear();
+  ws_.collect_garbage(functions_.roots());
   for (int i = 0; i < kSamples; ++i) {
     double t = static_cast<double>(i) / (kSamples - 1);
     double x = i == kSamples - 1 ? to : from + (to - from) * t;
     auto at = static_cast<std::size_t>(i);
     curve.x[at] = x;
-    // A refused evaluation leaves the argument nodes of its calls behind:
-    // the collector takes them back before the workspace fills.
-    errors.clear();
-    ws_.collect_garbage(functions_.roots());
     errors.clear();
     int argument = ws_.make_leaf(x, Kind::kValue);
     if (argument == NIL || errors.any()) continue;
@@ -33,6 +31,11 @@ void PlotSampler::sample(int slot, double from, double to, Curve& curve) {
       curve.y[at] = y;
       curve.ok[at] = 1;
     }
+    // A refused evaluation leaves the calls it was inside open, each with
+    // its argument node: they are ended here, innermost first.
+    for (int head = variables_.argument_head(); head != argument && head != NIL;
+         head = variables_.argument_head())
+      evaluator_.leave_user_function();
     ws_.free_node(argument);
   }
   variables_.set_argument_head(NIL);

@@ -328,7 +328,7 @@ def main():
     path = os.path.join(scratch, "readback.eqn")
     with open(path, "w") as f:
         f.write("\n".join(lines) + "\n")
-    run = subprocess.run([vorn, "/IN=readback.eqn"], cwd=scratch, capture_output=True, text=True, timeout=600)
+    run = subprocess.run([vorn, "/IN=readback.eqn"], cwd=scratch, stdin=subprocess.DEVNULL, capture_output=True, text=True, timeout=600)
 
     latex_lines, functions, shown = [], {}, {}
     checked = unread = mismatched = latex_count = 0

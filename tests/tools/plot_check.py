@@ -103,7 +103,7 @@ def main():
     lines = [line for _, made, _ in PLOTS for line in made]
     with open(os.path.join(scratch, "plots.eqn"), "w") as f:
         f.write("\n".join(lines) + "\n")
-    run = subprocess.run([vorn, "/IN=plots.eqn"], cwd=scratch, capture_output=True, text=True, timeout=120)
+    run = subprocess.run([vorn, "/IN=plots.eqn"], cwd=scratch, stdin=subprocess.DEVNULL, capture_output=True, text=True, timeout=120)
     bad = []
     for name, _, curves in PLOTS:
         path = os.path.join(scratch, name)
