@@ -277,10 +277,12 @@ bool fixed_loses_digits(double x, int decimals) {
   if (small_integral(x, a)) return false;
   int n = clamp_decimals(decimals);
   if (!fixed_fits(magnitude(a), n)) return false;
+  // With no decimals the integer layout truncates: 0.8 shows as 0.
+  if (n == 0) return a < 1;
   // The digits shown are those of a * 10^n rounded to a whole number: fewer
-  // than t while it stays below 10^(t-1) - 0.5. The exponent layout shows
-  // max(1, n) digits, so with fewer decimals than 6 that is the mark.
-  int t = n < 1 ? 1 : (n < 6 ? n : 6);
+  // than t while it stays below 10^(t-1) - 0.5. The exponent layout shows n
+  // digits, so with fewer decimals than 6 that is the mark.
+  int t = n < 6 ? n : 6;
   double scale = n < static_cast<int>(kTen.size()) ? kTen[static_cast<std::size_t>(n)] : std::pow(10.0, n);
   return a * scale < kTen[static_cast<std::size_t>(t - 1)] - 0.5;
 }
