@@ -2,7 +2,6 @@
 #include "parse/normalise.h"
 
 #include <algorithm>
-#include <cstdint>
 #include <cstring>
 
 #include "workspace/bytes.h"

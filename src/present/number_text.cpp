@@ -38,6 +38,17 @@ int magnitude(double a) {
   return k;
 }
 
+// An integral value below 2.0E9, which the integer layout shows whatever the
+// decimals; below that limit the conversion to 64 bits is defined and
+// truncates.
+bool small_integral(double x, double a) {
+  return a < kIntegerLimit && x == static_cast<double>(static_cast<std::int64_t>(x));
+}
+
+// Whether the fixed (or integer) layout takes a number of magnitude k with n
+// decimals; beyond, the exponent layout.
+bool fixed_fits(int k, int n) { return k + n <= kMaxFixedDigits; }
+
 int clamp_decimals(int decimals) {
   if (decimals < 0) return 0;
   return decimals > kMaxDecimals ? kMaxDecimals : decimals;
@@ -240,12 +251,9 @@ int field_of(double x, char* text, int L, int decimals, bool exp_form) {
   decimals = clamp_decimals(decimals);
   if (!exp_form) {
     double a = std::fabs(x);
-    int n = decimals;
-    // Below 2.0E9 the conversion to 64 bits is defined and truncates.
-    bool small_integral = a < kIntegerLimit && x == static_cast<double>(static_cast<std::int64_t>(x));
-    if (small_integral) n = 0;
+    int n = small_integral(x, a) ? 0 : decimals;
     int k = magnitude(a);
-    if (k + n <= kMaxFixedDigits) {
+    if (fixed_fits(k, n)) {
       if (n == 0 && a < kIntegerLimit) return integer_layout(x, text, L, k);
       return fixed_layout(x, text, L, k, n);
     }
@@ -266,13 +274,15 @@ int number_text(double x, char* text, int L, int decimals, bool exp_form) {
 bool fixed_loses_digits(double x, int decimals) {
   if (!std::isfinite(x) || x == 0) return false;
   double a = std::fabs(x);
-  if (a < kIntegerLimit && x == static_cast<double>(static_cast<std::int64_t>(x))) return false;
+  if (small_integral(x, a)) return false;
   int n = clamp_decimals(decimals);
-  if (magnitude(a) + n > kMaxFixedDigits) return false;
+  if (!fixed_fits(magnitude(a), n)) return false;
+  // With no decimals the integer layout truncates: 0.8 shows as 0.
+  if (n == 0) return a < 1;
   // The digits shown are those of a * 10^n rounded to a whole number: fewer
-  // than t while it stays below 10^(t-1) - 0.5. The exponent layout shows
-  // max(1, n) digits, so with fewer decimals than 6 that is the mark.
-  int t = n < 1 ? 1 : (n < 6 ? n : 6);
+  // than t while it stays below 10^(t-1) - 0.5. The exponent layout shows n
+  // digits, so with fewer decimals than 6 that is the mark.
+  int t = n < 6 ? n : 6;
   double scale = n < static_cast<int>(kTen.size()) ? kTen[static_cast<std::size_t>(n)] : std::pow(10.0, n);
   return a * scale < kTen[static_cast<std::size_t>(t - 1)] - 0.5;
 }

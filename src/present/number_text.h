@@ -21,11 +21,11 @@ namespace vorn {
 int number_text(double x, char* text, int L, int decimals, bool exp_form);
 
 // Whether the fixed layout with `decimals` digits after the point would show
-// x with fewer than 6 significant digits (fewer than `decimals`, when that is
-// less) (1E-7 as 0.000000, 1.5E-6 as
-// 0.000002). Never for a value the integer layout shows exactly, nor for one
-// that takes the exponent layout anyway. A listing writes such a number in
-// the exponent layout, so that it reads back to 6 significant digits.
+// x with fewer than 6 significant digits, or fewer than `decimals` when that
+// is less (1E-7 as 0.000000, 1.5E-6 as 0.000002). Never for a value the
+// integer layout shows exactly, nor for one that takes the exponent layout
+// anyway. A listing writes such a number in the exponent layout, so that it
+// reads back to 6 significant digits.
 bool fixed_loses_digits(double x, int decimals);
 
 // The same field without the blanks after it: only the field's characters

@@ -1,7 +1,6 @@
 // The node workspace: allocation, the free list and the mark-and-sweep collector.
 #include "workspace/nodes.h"
 
-#include <bit>
 #include <cstring>
 
 #include "workspace/bytes.h"

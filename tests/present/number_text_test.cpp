@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cfloat>
 #include <charconv>
@@ -238,6 +239,66 @@ TEST(NumberText, FieldWithoutBlanksAfterIt) {
     EXPECT_EQ(bare.substr(0, n), full.substr(0, n)) << c.x;
     if (w > 0) {
       EXPECT_EQ(bare.substr(n), std::string(bare.size() - n, '#')) << c.x;
+    }
+  }
+}
+
+// The significant digits the layout without exp_form shows for x, -1 when
+// it shows the exponent layout or the integer layout of an integral x.
+int fixed_digits_shown(double x, int decimals) {
+  std::string buffer(128, ' ');
+  int w = number_text(x, buffer.data(), 128, decimals, false);
+  std::string shown = buffer.substr(0, static_cast<std::size_t>(w));
+  if (shown.find('E') != std::string::npos || (x == std::trunc(x) && std::fabs(x) < 2.0E9)) return -1;
+  std::size_t first = shown.find_first_of("123456789");
+  if (first == std::string::npos) return 0;
+  int digits = 0;
+  for (std::size_t i = first; i < shown.size(); ++i) digits += shown[i] >= '0' && shown[i] <= '9';
+  return digits;
+}
+
+// The listing's test for a constant the fixed layout would cut: the marks
+// where the rounding reaches the sixth digit (or the decimals' count), and
+// agreement with the digits the layout shows over a spread of values.
+TEST(NumberText, FixedLosesDigitsWhereTheLayoutShowsTooFew) {
+  struct Want {
+    double x;
+    int decimals;
+    bool loses;
+  };
+  for (const Want& c : std::vector<Want>{{1e-7, 6, true},
+                                         {-1.5e-6, 6, true},
+                                         {0.0999994, 6, true},
+                                         {0.0999995, 6, false},  // rounds to 0.100000
+                                         {0.1, 6, false},
+                                         {2.5, 6, false},
+                                         {1e-300, 6, true},
+                                         {5, 6, false},     // the integer layout, exact
+                                         {1e20, 6, false},  // the exponent layout anyway
+                                         {0.3, 0, true},    // shown as 0
+                                         {0.8, 0, true},    // truncated to 0
+                                         {2.5, 0, false},   // one digit, as many as the decimals
+                                         {0.05, 3, true},   // 0.050: two of three
+                                         {0.1, 3, false},
+                                         {0.0, 6, false},
+                                         {INFINITY, 6, false},
+                                         {NAN, 6, false}}) {
+    EXPECT_EQ(fixed_loses_digits(c.x, c.decimals), c.loses) << c.x << " decimals " << c.decimals;
+    int digits = fixed_digits_shown(c.x, c.decimals);
+    if (digits >= 0 && std::isfinite(c.x) && c.x != 0) {
+      EXPECT_EQ(c.loses, digits < std::min(std::max(c.decimals, 1), 6)) << c.x << " decimals " << c.decimals;
+    }
+  }
+  for (int i = 0; i < 4000; ++i) {
+    double x = std::ldexp(1.0 + (i * 7919 % 1000) / 1000.0, i % 90 - 60) * (i % 3 == 0 ? -1 : 1);
+    for (int decimals : {0, 1, 3, 6, 9}) {
+      int digits = fixed_digits_shown(x, decimals);
+      if (digits < 0) {
+        EXPECT_FALSE(fixed_loses_digits(x, decimals)) << x << " decimals " << decimals;
+        continue;
+      }
+      int wanted = std::min(std::max(decimals, 1), 6);
+      EXPECT_EQ(fixed_loses_digits(x, decimals), digits < wanted) << x << " decimals " << decimals;
     }
   }
 }

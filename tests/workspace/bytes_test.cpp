@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <ostream>
 #include <span>
 #include <string>
@@ -176,6 +177,53 @@ TEST(Bytes, CopyLine) {
     ASSERT_EQ(vec_got.c, want.c) << what;
 #endif
   });
+}
+
+// Each kernel on a text that fills its allocation exactly (for the kernels
+// of a field, a field that does), blank or not, with results as the plain
+// loops give them: under the address sanitizer a read or write past the
+// bytes a kernel is given stops the test.
+TEST(Bytes, StayInTheBytesTheyAreGiven) {
+  // A heap block of exactly n bytes, each c.
+  auto exact = [](std::size_t n, char c) {
+    std::unique_ptr<char[]> p(new char[n]);
+    std::memset(p.get(), c, n);
+    return p;
+  };
+  for (char back : kBackgrounds)
+    for (std::size_t n = 0; n <= kMaxLength; ++n) {
+      const auto text = exact(n, back);
+      const char* p = text.get();
+      const std::string what = "length " + std::to_string(n) + " of '" + back + "'";
+      ASSERT_EQ(bytes::trimmed_size(p, n), bytes::plain::trimmed_size(p, n)) << what;
+      ASSERT_EQ(bytes::find(p, n, '\n'), n) << what;
+      ASSERT_EQ(bytes::find_high(p, n), n) << what;
+      ASSERT_EQ(bytes::printable_run(p, n), n) << what;
+      auto copy = exact(n, kGuard);
+      ASSERT_EQ(bytes::copy_printable_run(copy.get(), p, n), n) << what;
+      ASSERT_FALSE(bytes::copy_line(copy.get(), p, n)) << what;
+      ASSERT_EQ(std::memcmp(copy.get(), p, n), 0) << what;
+#if defined(VORN_BYTES_VECTOR)
+      ASSERT_EQ(bytes::vec::trimmed_size(p, n), bytes::plain::trimmed_size(p, n)) << what;
+      ASSERT_EQ(bytes::vec::find(p, n, '\n'), n) << what;
+      ASSERT_EQ(bytes::vec::find_high(p, n), n) << what;
+      ASSERT_EQ((bytes::vec::printable_run<true>(p, n, copy.get())), n) << what;
+      ASSERT_FALSE(bytes::vec::copy_line(copy.get(), p, n)) << what;
+#endif
+      for (std::size_t width : {n, n + 17}) {
+        auto field = exact(width, ' ');
+        std::memcpy(field.get(), p, n);
+        ASSERT_EQ(bytes::find_in_field(field.get(), n, width, 'z'), n) << what << " field " << width;
+        bytes::map_case_and_brackets(field.get(), n, width);
+#if defined(VORN_BYTES_VECTOR)
+        ASSERT_EQ(bytes::vec::find_in_field(field.get(), n, width, 'z'), n) << what << " field " << width;
+        bytes::vec::map_case_and_brackets(field.get(), n, width);
+#endif
+        const std::string mapped(n, back == 'a' ? 'A' : back);
+        ASSERT_EQ(std::string(field.get(), n), mapped) << what << " field " << width;
+        ASSERT_EQ(std::string(field.get() + n, width - n), std::string(width - n, ' ')) << what;
+      }
+    }
 }
 
 // The plain loops themselves, on the cases that name their rules.
