@@ -159,11 +159,8 @@ int SimpRules::div_rules(int l, int r) {
   return pd_.division_rules(l, r);
 }
 
-// f(g(x)) -> (x) when g is f's inverse in the permanent function table:
-// EXP/LOG, EXP10/LOG10 either way round, and a trigonometric function of its
-// inverse of the same unit (SINR(ARCSINR(x)), TAND(ARCTAND(x))), which is x
-// wherever it is defined. An inverse of its trigonometric function is not:
-// ARCSIND(SIND(x)) is x only in the principal range (at 100 it is 80).
+// f(g(x)) -> (x) when the permanent function table says f cancels g
+// (SINR(ARCSINR(x)), EXP(LOG(x)), LOG(EXP(x))): x wherever g(x) is defined.
 int SimpRules::inverse_pair(int f) {
   Signs::Core c = signs_.strip_signs(ws_.rs(f));
   if (!ws_.isfunc(c.node) || c.sign == -1) return 0;
@@ -172,8 +169,7 @@ int SimpRules::inverse_pair(int f) {
   if (pv <= 0 || qv <= 0 || pv > Functions::kPermanent || qv > Functions::kPermanent) return 0;
   int p = static_cast<int>(pv);
   int q = static_cast<int>(qv);
-  if (p >= kArcsind && p <= kArctanr) return 0;
-  return permanent(p).inverse == q ? ws_.rs(c.node) : 0;
+  return permanent(p).cancels == q ? ws_.rs(c.node) : 0;
 }
 
 }  // namespace vorn

@@ -59,9 +59,9 @@ struct Evaluation {
 enum class Shape : unsigned char {
   kCall,           // g(u)
   kOneOverSquare,  // 1/g(u)^2
-  kArcSine,        // 1/[SQRT([1 - inner^2])]
-  kArcCosine,      // -1/[SQRT([1 - inner^2])]
-  kArcTangent,     // 1/[1 + inner^2]
+  kArcSine,        // 1/[SQRT([1 - u^2])]
+  kArcCosine,      // -1/[SQRT([1 - u^2])]
+  kArcTangent,     // 1/[1 + u^2]
   kPowerOfTen,     // g(u)*LOG([10])
   kLogarithm,      // 1/u
   kLogarithm10,    // 1/[u*LOG([10])]
@@ -83,7 +83,11 @@ struct Permanent {
   std::string_view name;
   std::string_view alias;  // empty when none
   AngleUnit unit;
-  PermanentFunction inverse;  // the function it cancels with, either way round
+  // The inverse it cancels when it is called on it: f(g(x)) is x wherever
+  // g(x) is defined (SINR(ARCSINR(x)), EXP(LOG(x))). An inverse of a
+  // trigonometric function cancels nothing: ARCSIND(SIND(x)) is x only in
+  // the principal range (at 100 it is 80).
+  PermanentFunction cancels;
   Evaluation evaluation;
   DerivativeRule derivative;
 };
@@ -147,17 +151,17 @@ inline constexpr std::array<Permanent, kPermanentCount> kTable = {{
     {kCosr, "COSR", "COS", rad, kArccosr, {D::kAngle, f::cosine, false}, {S::kCall, kSinr, -1, u}},
     {kTanr, "TANR", "TAN", rad, kArctanr, {D::kTangent, f::tangent, true},
      {S::kOneOverSquare, kCosr, 1, u}},
-    {kArcsind, "ARCSIND", "ARCSIN", deg, kSind, {D::kArcsin, f::arcsine_d, false},
+    {kArcsind, "ARCSIND", "ARCSIN", deg, kNoFunction, {D::kArcsin, f::arcsine_d, false},
      {S::kArcSine, kNoFunction, 1, rtd}},
-    {kArccosd, "ARCCOSD", "ARCCOS", deg, kCosd, {D::kArccos, f::arccosine_d, false},
+    {kArccosd, "ARCCOSD", "ARCCOS", deg, kNoFunction, {D::kArccos, f::arccosine_d, false},
      {S::kArcCosine, kNoFunction, 1, rtd}},
-    {kArctand, "ARCTAND", "ARCTAN", deg, kTand, {D::kAny, f::arctangent_d, false},
+    {kArctand, "ARCTAND", "ARCTAN", deg, kNoFunction, {D::kAny, f::arctangent_d, false},
      {S::kArcTangent, kNoFunction, 1, rtd}},
-    {kArcsinr, "ARCSINR", "ARCSIN", rad, kSinr, {D::kArcsin, f::arcsine, false},
+    {kArcsinr, "ARCSINR", "ARCSIN", rad, kNoFunction, {D::kArcsin, f::arcsine, false},
      {S::kArcSine, kNoFunction, 1, u}},
-    {kArccosr, "ARCCOSR", "ARCCOS", rad, kCosr, {D::kArccos, f::arccosine, false},
+    {kArccosr, "ARCCOSR", "ARCCOS", rad, kNoFunction, {D::kArccos, f::arccosine, false},
      {S::kArcCosine, kNoFunction, 1, u}},
-    {kArctanr, "ARCTANR", "ARCTAN", rad, kTanr, {D::kAny, f::arctangent, false},
+    {kArctanr, "ARCTANR", "ARCTAN", rad, kNoFunction, {D::kAny, f::arctangent, false},
      {S::kArcTangent, kNoFunction, 1, u}},
     {kAbs, "ABS", "", no_unit, kNoFunction, {D::kAny, f::magnitude, false}, {S::kUndefined, kNoFunction, 1, u}},
     {kExp, "EXP", "", no_unit, kLog, {D::kExponent, f::exponential, true}, {S::kCall, kExp, 1, u}},
@@ -242,12 +246,13 @@ constexpr bool numbered_in_order() {
   return true;
 }
 
-// Inverses come in pairs of the same unit.
-constexpr bool inverses_pair() {
+// A function cancels an inverse of its own unit, which cancels it back or
+// cancels nothing.
+constexpr bool cancels_its_inverse() {
   for (const Permanent& p : kTable) {
-    if (p.inverse == kNoFunction) continue;
-    const Permanent& q = permanent(p.inverse);
-    if (q.inverse != p.number || q.unit != p.unit) return false;
+    if (p.cancels == kNoFunction) continue;
+    const Permanent& q = permanent(p.cancels);
+    if (q.unit != p.unit || (q.cancels != p.number && q.cancels != kNoFunction)) return false;
   }
   return true;
 }
@@ -287,7 +292,7 @@ constexpr bool shapes_name_their_function() {
 
 static_assert(permanent_rows::kTable.size() == static_cast<std::size_t>(kFact));
 static_assert(permanent_rows::numbered_in_order(), "each row sits at its function number");
-static_assert(permanent_rows::inverses_pair(), "inverse functions pair up in one unit");
+static_assert(permanent_rows::cancels_its_inverse(), "a function cancels an inverse of its own unit");
 static_assert(permanent_rows::aliases_name_one_form_per_unit(), "an alias names one form per unit");
 static_assert(permanent_rows::shapes_name_their_function(), "each rule names what it calls");
 static_assert(resolve_alias("SIN", false) == kSind && resolve_alias("SIN", true) == kSinr);
