@@ -71,9 +71,7 @@ int PowerDivision::power_power(int c, int e) {
   if (!whole_number(e)) return 0;
   int p = build_.build_binary(kOpMult, ws_.rs(c), e);
   Signs::Core x = signs_.strip_signs(ws_.ls(c));
-  int base = x.node;
-  if (x.sign == -1) signs_.negate_in_place(base, Negate::kMayCreate);
-  base = bracket_binary_or_negative(base);
+  int base = bracket_binary_or_negative(signs_.apply_sign(x.sign, x.node));
   return build_.build_binary_bare(kOpPower, base, p);
 }
 

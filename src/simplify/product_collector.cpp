@@ -116,8 +116,7 @@ ProductCollector::Split ProductCollector::split_factor(int f, int& sign) {
 // (-b)^k: an even number k drops the minus, an odd positive one moves it out.
 void ProductCollector::split_power(int x, int& base, int& exponent, int& sign) {
   Signs::Core b = signs_.strip_signs(ws_.ls(x));
-  base = b.node;
-  if (b.sign == -1) signs_.negate_in_place(base, Negate::kMayCreate);
+  base = signs_.apply_sign(b.sign, b.node);
   exponent = ws_.rs(x);
   if (!signs_.is_negative(base) || !ws_.isvalu(exponent)) return;
   double m = std::fmod(ws_.value(exponent), 2.0);
