@@ -69,7 +69,9 @@ int Deriver::function_derivative(int f, int u) {
       case Shape::kUndefined: errors.report(Msg::kDerivativeUndefined); return NIL;
       case Shape::kFactorial: errors.report(Msg::kDerivativeUndefinedFact); return NIL;
     }
-    if (rule.factor != kNoFunction) tree = call(rule.factor, tree);
+    // A call's argument is a bracket group, as the parser makes it; the
+    // simplifier's fold of calls looks for it.
+    if (rule.factor != kNoFunction) tree = call(rule.factor, builders_.bracket(tree));
   }
   int group = ws_.make_oper(static_cast<float>(sign));
   ws_.set_rs(group, tree);

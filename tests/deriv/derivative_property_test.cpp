@@ -62,28 +62,57 @@ void check_same_values(System& s, std::string_view source, std::string_view resu
   }
 }
 
-TEST(DerivativeProperty, AgreesWithCentralDifferencesAndSimplificationKeepsValues) {
-  RandomFunctions gen(20240601u, "H");
+bool defined_somewhere(System& s, std::string_view f) {
+  for (double x : kPoints)
+    if (defined(s.at(f, x))) return true;
+  return false;
+}
+
+// /SIMP at level of source into result, as a user runs it after /DERIV: the
+// result keeps the source's values, and no message is shown unless the
+// source is defined nowhere (X/(X-X) divides by zero when it simplifies).
+void check_simplified(System& s, std::string_view source, int level, std::string_view result,
+                      const std::string& body, Tally& t) {
+  s.output();
+  s.simplify(source, level, result);
+  std::string shown = s.output();
+  if (shown.find(" ERROR==") != std::string::npos)
+    EXPECT_FALSE(defined_somewhere(s, source))
+        << "/SIMP " << level << " " << source << ", F(X)=" << body << "\n" << shown;
+  else
+    check_same_values(s, source, result, body, t);
+}
+
+// The property over 300 random functions of one generator: the derivative
+// agrees with a central difference of its source, and /SIMP 1, 2 and 3 of
+// the function and of its derivative keep their values without a message.
+Tally check_random_functions(std::uint32_t seed, bool degrees) {
+  RandomFunctions gen(seed, "H", degrees);
   Tally t;
   for (int i = 0; i < 300; ++i) {
     std::string body = gen.body(4);
     if (body.size() > 600) continue;
     auto s = fresh_system();
+    s->with_algebra();
     define_helper(*s);
     s->define("F", "X", body);
-    if (::testing::Test::HasFatalFailure()) return;
-    ASSERT_EQ(s->derive("F", "G"), 0) << "F(X)=" << body << s->console.captured();
+    if (::testing::Test::HasFatalFailure()) return t;
+    EXPECT_EQ(s->derive("F", "G"), 0) << "F(X)=" << body << s->console.captured();
     ++t.functions;
     check_derivative(*s, body, t);
-    s->simplify("F", 1, "F1");
-    check_same_values(*s, "F", "F1", body, t);
-    s->simplify("F", 2, "F2");
-    check_same_values(*s, "F", "F2", body, t);
-    s->simplify("G", 2, "G2");
-    check_same_values(*s, "G", "G2", body, t);
-    s->simplify("F2", 1, "F3");
-    check_same_values(*s, "F", "F3", body, t);
+    for (int level : {1, 2, 3}) {
+      std::string n = std::to_string(level);
+      check_simplified(*s, "F", level, "F" + n, body, t);
+      check_simplified(*s, "G", level, "G" + n, body, t);
+    }
+    s->simplify("F2", 1, "F4");
+    check_same_values(*s, "F", "F4", body, t);
   }
+  return t;
+}
+
+TEST(DerivativeProperty, AgreesWithCentralDifferencesAndSimplificationKeepsValues) {
+  Tally t = check_random_functions(20240601u, false);
   // Enough of the points were defined for the property to mean something.
   EXPECT_GT(t.functions, 250);
   EXPECT_GT(t.derivative_checks, 1000);
@@ -91,25 +120,12 @@ TEST(DerivativeProperty, AgreesWithCentralDifferencesAndSimplificationKeepsValue
 }
 
 // The same with the degree forms and the conversions: their derivatives are
-// slopes per degree.
+// slopes per degree, and they simplify as the radian forms do.
 TEST(DerivativeProperty, DegreeFunctionsAgreeWithCentralDifferences) {
-  RandomFunctions gen(20250317u, "H", true);
-  Tally t;
-  for (int i = 0; i < 300; ++i) {
-    std::string body = gen.body(4);
-    if (body.size() > 600) continue;
-    auto s = fresh_system();
-    define_helper(*s);
-    s->define("F", "X", body);
-    if (::testing::Test::HasFatalFailure()) return;
-    ASSERT_EQ(s->derive("F", "G"), 0) << "F(X)=" << body << s->console.captured();
-    ++t.functions;
-    check_derivative(*s, body, t);
-    s->simplify("G", 2, "G2");
-    check_same_values(*s, "G", "G2", body, t);
-  }
+  Tally t = check_random_functions(20250317u, true);
   EXPECT_GT(t.functions, 250);
   EXPECT_GT(t.derivative_checks, 1000);
+  EXPECT_GT(t.simplify_checks, 4000);
 }
 
 // The derivative of a derivative, checked against the central difference of

@@ -134,6 +134,15 @@ std::string fill(std::string_view pattern, Rng& rng) {
   return body;
 }
 
+// Degree forms in place of the radian ones, for the same patterns in the
+// other unit: SINR(...) becomes SIND(...), ARCTANR(...) ARCTAND(...).
+std::string in_degrees(std::string body) {
+  for (std::string_view radian : {"SINR(", "COSR(", "TANR("})
+    for (std::size_t at = body.find(radian); at != std::string::npos; at = body.find(radian, at + 1))
+      body[at + 3] = 'D';
+  return body;
+}
+
 TEST(RuleValuesProperty, EveryRuleKeepsTheValueWhereTheSourceIsDefined) {
   Rng rng(1703u);
   int compared = 0;
@@ -164,6 +173,60 @@ TEST(RuleValuesProperty, EveryRuleKeepsTheValueWhereTheSourceIsDefined) {
     }
   }
   EXPECT_GT(compared, 10000);
+}
+
+}  // namespace
+}  // namespace vorn::algebra_test
+
+namespace vorn::algebra_test {
+namespace {
+
+// The derivative of each rule's pattern, simplified at each level as a user
+// does after /DERIV, in both units: no message is shown unless the
+// derivative is defined nowhere, and each level keeps its values.
+TEST(RuleValuesProperty, DerivativesSimplifyAndKeepTheirValues) {
+  Rng rng(2311u);
+  int compared = 0;
+  for (bool degrees : {false, true}) {
+    for (const char* pattern : kPatterns) {
+      for (int i = 0; i < 4; ++i) {
+        std::string body = fill(pattern, rng);
+        if (degrees) body = in_degrees(body);
+        auto s = fresh();
+        int status = -1;
+        double last = 0;
+        s->statements.assign_text(last, "A", "-1.3", status, false);
+        ASSERT_NE(s->parse(body), NIL) << body;
+        int derivative = s->derive("F", "D");
+        if (derivative == NIL) continue;  // refused with its message
+        bool defined = false;
+        for (double x : kPoints) {
+          bool ok = false;
+          double v = s->value_at(derivative, x, ok);
+          defined = defined || (ok && std::isfinite(v));
+        }
+        for (int level = 1; level <= 3; ++level) {
+          std::size_t mark = s->output().size();
+          int result = s->simplify("D", level, "G");
+          std::string shown = s->output().substr(mark);
+          bool message = shown.find(" ERROR==") != std::string::npos;
+          EXPECT_TRUE(!message || !defined) << body << ": /SIMP " << level << " of its derivative\n" << shown;
+          if (message || result == NIL) continue;
+          for (double x : kPoints) {
+            bool ok_s = false, ok_r = false;
+            double v = s->value_at(derivative, x, ok_s);
+            if (!ok_s || !std::isfinite(v)) continue;
+            double w = s->value_at(result, x, ok_r);
+            EXPECT_TRUE(ok_r && std::fabs(v - w) <= 1e-9 * (1 + std::fabs(v)))
+                << body << ": derivative " << s->text(derivative) << " at level " << level << " -> "
+                << s->text(result) << ", at X=" << x;
+            ++compared;
+          }
+        }
+      }
+    }
+  }
+  EXPECT_GT(compared, 3000);
 }
 
 }  // namespace

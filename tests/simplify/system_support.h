@@ -76,6 +76,9 @@ struct System : Keys, FullSystem {
     deriver.derive_function(f, g, arg, status);
     return status;
   }
+  // The simplifier's algebra stage back on, for the tests that run level 3
+  // as a user does.
+  void with_algebra() { simplifier.set_algebra_stage(&algebra); }
   void simplify(std::string_view f, int level, std::string_view g = " ") {
     int l = level;
     simplifier.simplify(f, l, g);
