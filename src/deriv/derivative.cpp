@@ -1,6 +1,8 @@
 // The derivative command and the derivative walk, rule by rule.
 #include "deriv/derivative.h"
 
+#include <cmath>
+
 #include "parse/normalise.h"
 
 namespace vorn {
@@ -13,15 +15,16 @@ enum Resume : int {
   kBottom = 0,
   kGroup,          // d([x]):    [d(x)] with the group's sign
   kCall,           // d(f(u)):   f'(u) * d(u)
+  kLogMagnitude,   // d(LOG(ABS(u))): (1/u) * d(u)
   kSumLeft,        // d(a +- b): d(a) done, d(b) next
   kSumRight,       //            d(a) +- d(b)
   kProductRight,   // d(a*b):  d(b) done, t1 = a*d(b), d(a) next
   kProductLeft,    //          t1 + d(a)*b
-  kQuotientLeft,   // d(a/b):  d(a) done, t1 = d(a)*b, d(b) next
-  kQuotientRight,  //          (t1 - a*d(b)) / b^2
+  kQuotientLeft,   // d(a/b):  d(a) done, d(b) next
+  kQuotientRight,  //          (d(a)*b - a*d(b)) / b^2, or (d(a) - (a/b)*d(b)) / b
   kPowerConst,     // d(a^c):  d(a)*(c*a^(c-1))
   kPowerLeft,      // d(a^b):  d(a) done, d(b) next
-  kPowerRight,     //          (LOG([a])*d(b) + (b/a)*d(a)) * a^b
+  kPowerRight,     //          (LOG(ABS(a))*d(b) + (b/a)*d(a)) * a^b
 };
 
 bool is_argument(double v) { return v == 1.0 || v == -1.0; }
@@ -118,7 +121,11 @@ void Deriver::enter(Step& w) {
   double v = ws_.value(n);
   if (k == Kind::kValue || (k == Kind::kVariable && !is_argument(v))) return done(w, Workspace::ZERO);
   if (k == Kind::kVariable) return done(w, v > 0 ? Workspace::ONE : Workspace::MINUS_ONE);
-  if (k == Kind::kFunction) return descend(w, n, NIL, kCall, ws_.rs(n));
+  if (k == Kind::kFunction) {
+    int u = magnitude_argument(n);
+    if (u != NIL) return descend(w, n, u, kLogMagnitude, u);
+    return descend(w, n, NIL, kCall, ws_.rs(n));
+  }
   if (k != Kind::kMathOper) return ws_.errors().report(Msg::kDerivUnknownOperator);
   switch (ws_.oper_of(n)) {
     case kOpGroup: return descend(w, n, NIL, kGroup, ws_.rs(n));
@@ -156,13 +163,19 @@ void Deriver::resume(Step& w, int n, int saved, int code) {
       if (ws_.errors().any()) return;
       return done(w, build(kOpMult, fd, r));
     }
+    case kLogMagnitude: {  // d(LOG(ABS(u))) = (1/u) * d(u), u's sign aside
+      if (builders_.is_zero(r)) return done(w, Workspace::ZERO);
+      int fd = function_derivative(static_cast<int>(ws_.value(n)), saved);
+      if (ws_.errors().any()) return;
+      return done(w, build(kOpMult, fd, r));
+    }
     case kSumLeft: return descend(w, n, r, kSumRight, b);
     case kSumRight:  // d(a +- b) = d(a) +- d(b)
       return done(w, build(ws_.oper_of(n), saved, r));
     case kProductRight: return descend(w, n, build(kOpMult, a, r), kProductLeft, a);
     case kProductLeft:  // d(a*b) = a*d(b) + d(a)*b
       return done(w, build(kOpAdd, saved, build(kOpMult, r, b)));
-    case kQuotientLeft: return descend(w, n, build(kOpMult, r, b), kQuotientRight, b);
+    case kQuotientLeft: return descend(w, n, r, kQuotientRight, b);
     case kQuotientRight: return done(w, finish_quotient(n, saved, r));
     case kPowerConst: return done(w, constant_power(n, r));
     case kPowerLeft: return descend(w, n, r, kPowerRight, b);
@@ -171,10 +184,18 @@ void Deriver::resume(Step& w, int n, int saved, int code) {
   }
 }
 
-// d(a/b) = (d(a)*b - a*d(b)) / [b]^2, with t1 = d(a)*b built before d(b).
-int Deriver::finish_quotient(int n, int t1, int db) {
+// d(a/b) = (d(a)*b - a*d(b)) / [b]^2, or, when b may leave the double
+// range, (d(a) - (a/b)*d(b)) / b: squaring such a b leaves the range where
+// the quotient and its slope do not (1/EXP(X) at 400, 1/ARCTANR(EXP10(X))
+// at -200); a/b is the source's own value, defined wherever the quotient is.
+int Deriver::finish_quotient(int n, int da, int db) {
   int a = ws_.ls(n);
   int b = ws_.rs(n);
+  if (builders_.may_leave_range(b)) {
+    int t = build(kOpMult, build(kOpDiv, a, b), db);
+    return build(kOpDiv, build(kOpMinus, da, t), b);
+  }
+  int t1 = build(kOpMult, da, b);
   int t2 = build(kOpMult, a, db);
   int numerator = build(kOpMinus, t1, t2);
   int denominator = build(kOpPower, ws_.ismath(b) ? builders_.bracket(b) : b, Workspace::TWO);
@@ -197,18 +218,31 @@ int Deriver::constant_power(int n, int da) {
   return build(kOpMult, da, build(kOpMult, b, p));
 }
 
-// d(a^b) = (LOG([a])*d(b) + (b/a)*d(a)) * a^b; an exponent whose derivative
-// is 0 (A+1, -(X-X)) is a constant one.
+// d(a^b) = (LOG(ABS(a))*d(b) + (b/a)*d(a)) * a^b; an exponent whose
+// derivative is 0 (A+1, -(X-X)) is a constant one. The logarithm is of |a|,
+// so that the slope is there wherever a^b is smooth: a negative base with an
+// exponent that stays whole, X^(X/X) at -2, has a^b and a slope of its own.
 int Deriver::finish_power(int n, int da, int db) {
   if (builders_.is_zero(db)) return constant_power(n, da);
   int a = ws_.ls(n);
   int b = ws_.rs(n);
   int p = build(kOpPower, a, b);
-  int t1 = build(kOpMult, builders_.log_of(a), db);
+  int t1 = build(kOpMult, builders_.log_of(call(kAbs, builders_.bracket(a))), db);
   int t2 = build(kOpDiv, b, a);
   int t3 = build(kOpMult, t2, da);
   int s = build(kOpAdd, t1, t3);
   return build(kOpMult, s, p);
+}
+
+// The argument u of LOG(ABS(u)), the form the general power rule writes,
+// or NIL: ABS has no derivative, but the logarithm of a magnitude has one
+// wherever u is not 0, so that a general power has a second derivative.
+int Deriver::magnitude_argument(int n) {
+  if (std::abs(static_cast<int>(ws_.value(n))) != kLog) return NIL;
+  int g = ws_.rs(n);
+  while (g != NIL && ws_.isiopr(g) && ws_.value(g) == 1.0) g = ws_.rs(g);
+  if (g == NIL || !ws_.isfunc(g) || static_cast<int>(ws_.value(g)) != kAbs) return NIL;
+  return ws_.rs(g);
 }
 
 // After an error the walk leaves the stack as it found it.

@@ -44,7 +44,8 @@ class Deriver {
   int build(int op, int a, int b) { return builders_.build_binary(op, a, b); }
   int finish_power(int n, int da, int db);
   int constant_power(int n, int da);
-  int finish_quotient(int n, int t1, int db);
+  int finish_quotient(int n, int da, int db);
+  int magnitude_argument(int n);
   void unwind(int depth);
   int call(int number, int argument);
   int raw(int op, int a, int b);

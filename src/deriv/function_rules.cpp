@@ -45,6 +45,9 @@ int Deriver::function_derivative(int f, int u) {
       case Shape::kOneOverSquare:
         tree = raw(kOpDiv, Workspace::ONE, raw(kOpPower, call(rule.g, u), Workspace::TWO));
         break;
+      case Shape::kOneMinusSquare:
+        tree = raw(kOpMinus, Workspace::ONE, raw(kOpPower, call(rule.g, u), Workspace::TWO));
+        break;
       case Shape::kArcSine:
       case Shape::kArcCosine: {
         int root =

@@ -2,6 +2,7 @@
 #include "simplify/builders.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "symbols/permanent_functions.h"
@@ -17,6 +18,39 @@ int Builders::bracket(int x) {
 int Builders::bracket_if_binary(int x) {
   if (ws_.kind(x) == Kind::kMathOper && ws_.value(x) != 1.0) return bracket(x);
   return x;
+}
+
+bool Builders::may_leave_range(int x) const {
+  constexpr int kGuard = 256;
+  std::array<int, kGuard> pending;
+  int count = 0;
+  int n = x;
+  while (true) {
+    if (n != NIL) {
+      Kind k = ws_.kind(n);
+      double v = ws_.value(n);
+      if (k == Kind::kValue) {
+        double m = std::fabs(v);
+        if (m > 1e100 || (m != 0 && m < 1e-100)) return true;
+      } else if (k == Kind::kFunction) {
+        int f = static_cast<int>(std::fabs(v));
+        if (f > kPermanentCount || permanent(f).evaluation.exponential) return true;
+        n = ws_.rs(n);
+        continue;
+      } else if (k == Kind::kMathOper) {
+        if (ws_.oper_of(n) == kOpPower && !(is_number(ws_.rs(n)) && std::fabs(number_of(ws_.rs(n))) <= 16))
+          return true;
+        if (ws_.oper_of(n) != kOpGroup) {
+          if (count == kGuard) return true;
+          pending[static_cast<std::size_t>(count++)] = ws_.ls(n);
+        }
+        n = ws_.rs(n);
+        continue;
+      }
+    }
+    if (count == 0) return false;
+    n = pending[static_cast<std::size_t>(--count)];
+  }
 }
 
 int Builders::log_of(int x) {

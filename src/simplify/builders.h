@@ -56,6 +56,21 @@ class Builders {
   bool is_zero(int x) const;
   double number_of(int x) const;
 
+  // Whether x may leave the double range over ordinary arguments (some
+  // hundreds), so that a product or a power of it with another such
+  // subtree may overflow, or underflow to a zero that is then divided by,
+  // where the expression it came from does not: x holds a call of an
+  // exponential function or of a user function, a power whose exponent is
+  // not a number of at most 16 in magnitude, or a number beyond 1E+-100.
+  // A tree deeper than the walk's guard counts as one.
+  bool may_leave_range(int x) const;
+  // The simplifier's guard: whether its rules are to keep an eye on the
+  // range at all, which they need not when the tree they start from holds
+  // nothing that may leave it (the rules never make such a subtree); then
+  // whether x may leave the range.
+  void watch_range(int root) { watch_range_ = may_leave_range(root); }
+  bool range_at_risk(int x) const { return watch_range_ && may_leave_range(x); }
+
  private:
   struct Operand {
     Kind kind;
@@ -67,6 +82,7 @@ class Builders {
   Workspace& ws_;
   MathModule& math_;
   User user_ = User::kDerivative;
+  bool watch_range_ = true;
 };
 
 }  // namespace vorn

@@ -72,7 +72,10 @@ void Simplifier::simplify(std::string_view name, int& level, std::string_view ne
   // A /SIMP holds the key mode from its first line to its last, so keys
   // typed meanwhile are not echoed and the mode is not switched per poll.
   KeyReader::Hold hold(user_ && keys_ != nullptr && keys_->is_terminal() ? keys_ : nullptr);
-  if (set_up(name, newname) == End::kMore) run_passes();
+  if (set_up(name, newname) == End::kMore) {
+    builders_.watch_range(root_);
+    run_passes();
+  }
   if (!user_) level = root_;
 }
 

@@ -30,7 +30,7 @@ bool PowerDivision::whole_number(int x) {
 }
 
 // b ^ e, after the sign and identity rules found nothing:
-//   (n/d)^e   -> n^e / d^e            (e a whole number)
+//   (n/d)^e   -> n^e / d^e            (e a whole number, n and d in range)
 //   (1/d)^e   -> d^-e;  (-1/d)^e -> (-d)^-e
 //   (x^y)^e   -> x^(y*e)              (e a whole number)
 // A negated power, -(x^y), is left alone. Splitting a quotient or joining
@@ -57,8 +57,10 @@ int PowerDivision::quotient_power(int q, int s, int& e) {
     e = bracket_binary_or_negative(e);
     return build_.build_binary_bare(kOpPower, d, e);
   }
-  // (n/d)^e -> n^e / d^e, for a whole e
+  // (n/d)^e -> n^e / d^e, for a whole e, unless n or d may leave the double
+  // range: (SINH(X)/COSH(X))^2 is 1 at 400, where COSH(X)^2 overflows
   if (!whole_number(e)) return 0;
+  if (build_.range_at_risk(n) || build_.range_at_risk(d)) return 0;
   if (s == -1) signs_.negate_in_place(n, Negate::kMayCreate);
   n = bracket_binary_or_negative(n);
   d = bracket_binary_or_negative(d);
@@ -88,9 +90,21 @@ int PowerDivision::division_rules(int a, int d) {
   bool qa = ws_.ismath2(na, kOpDiv);
   bool qd = ws_.ismath2(nd, kOpDiv);
   if (!qa && !qd) return plain_quotient(na, nd, s);
+  if (joins_two_that_may_leave_range(na, nd, qa, qd)) return plain_quotient(na, nd, s);
   if (qa && !qd) return quotient_over(a, na, nd, s);
   if (!qa) return over_quotient(a, na, nd, s);
   return quotient_over_quotient(a, d, na, nd, s);
+}
+
+// Whether making one quotient of na / nd would multiply two factors that
+// may each leave the double range: (1/EXP(X))/EXP(X) has a value at 400
+// (it underflows to 0), 1/(EXP(X)*EXP(X)) overflows there. Such a quotient
+// stays nested.
+bool PowerDivision::joins_two_that_may_leave_range(int na, int nd, bool qa, bool qd) {
+  auto may = [this](int x) { return build_.range_at_risk(x); };
+  if (qa && !qd) return may(ws_.rs(na)) && may(nd);  // q*d
+  if (!qa) return may(na) && may(ws_.rs(nd));        // a*q
+  return (may(ws_.ls(na)) && may(ws_.rs(nd))) || (may(ws_.rs(na)) && may(ws_.ls(nd)));
 }
 
 // a / d -> (v*a') / d', v = s * factor(a) / factor(d); v = -1 gives -a'.

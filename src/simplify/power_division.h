@@ -39,6 +39,7 @@ class PowerDivision {
   int quotient_power(int c, int s, int& e);
   int power_power(int c, int e);
   int plain_quotient(int na, int nd, int s);
+  bool joins_two_that_may_leave_range(int na, int nd, bool qa, bool qd);
   int quotient_over(int a, int na, int nd, int s);
   int over_quotient(int a, int na, int nd, int s);
   int quotient_over_quotient(int a, int d, int na, int nd, int s);

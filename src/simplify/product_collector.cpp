@@ -1,6 +1,7 @@
 // Product collection.
 #include "simplify/product_collector.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace vorn {
@@ -69,6 +70,10 @@ bool ProductCollector::record(int c, bool denominator) {
   if (factors_ >= PairList::kEntries) {
     ws_.errors().report(Msg::kTooManyFactors);
     return false;
+  }
+  if (dry_run_) {
+    note_factor(c, denominator);
+    return true;
   }
   Split s = split_factor(c, sign_);
   int i = factors_++;
@@ -223,8 +228,82 @@ int ProductCollector::build_result() {
   return build_.build_binary(kOpDiv, num, den);
 }
 
+// How many factors of the list may leave the double range, a power
+// counting its whole exponent (any other exponent counts 2); stops at 2.
+int ProductCollector::factors_out_of_range(const PairList& list) {
+  int count = 0;
+  for (int i = 0; i < list.count && count < 2; ++i) {
+    if (!build_.may_leave_range(list.base(i))) continue;
+    int e = list.other(i);
+    if (e == 0) ++count;
+    else if (build_.is_number(e)) count += std::fabs(build_.number_of(e)) > 1.0 ? 2 : 1;
+    else count += 2;
+  }
+  return count;
+}
+
+// A factor as the lists see it, read without changing the tree: a power's
+// base and exponent, below their sign chains.
+void ProductCollector::note_power(PairList& list, int i, int x) {
+  int c = signs_.strip_signs(x).node;
+  if (ws_.ismath2(c, kOpPower)) list.set(i, signs_.strip_signs(ws_.ls(c)).node, ws_.rs(c));
+  else list.set(i, c, 0);
+}
+
+void ProductCollector::note_factor(int c, bool denominator) {
+  int i = factors_++;
+  PairList& top = denominator ? den_ : num_;
+  PairList& bottom = denominator ? num_ : den_;
+  top.set(i, 0, 0);
+  bottom.set(i, 0, 0);
+  if (ws_.ismath2(c, kOpDiv)) {
+    note_power(top, i, ws_.ls(c));
+    note_power(bottom, i, ws_.rs(c));
+  } else {
+    note_power(top, i, c);
+  }
+}
+
+// Whether the collected quotient would hold, in its numerator or its
+// denominator, two factors that may leave the double range: evaluated
+// together they overflow where the source's own order of operations does
+// not ((SINH(X/2)/COSH(X))/(SINH(X)/X) at 700, where COSH(X)*SINH(X) is
+// beyond the range; (1/EXP(X))/EXP(X) underflows to a value at 400, where
+// EXP(X)^2 overflows). Such a product stays as it is. A plain product
+// multiplies the same factors either way, and a base found on both sides
+// of the bar cancels. The factors are listed by a first walk that changes
+// nothing, as the collection itself moves minus signs in the tree.
+bool ProductCollector::joins_what_may_leave_range(int n, Mode mode) {
+  factors_ = 0;
+  sign_ = 1;
+  dry_run_ = true;
+  bool listed = flatten(n, mode);
+  dry_run_ = false;
+  if (!listed) return true;
+  num_.count = factors_;
+  den_.count = factors_;
+  compact(num_);
+  compact(den_);
+  bool divides = false;
+  for (int i = 0; i < den_.count; ++i) {
+    int db = den_.base(i);
+    if (!ws_.isvalu(db)) divides = true;
+    for (int j = 0; j < num_.count; ++j) {
+      if (num_.base(j) == 0 || compare_.same_tree(num_.base(j), db) == 0) continue;
+      num_.remove(j);
+      den_.remove(i);
+      break;
+    }
+  }
+  if (!divides) return false;
+  compact(num_);
+  compact(den_);
+  return factors_out_of_range(num_) >= 2 || factors_out_of_range(den_) >= 2;
+}
+
 int ProductCollector::collect_product(int n, Mode mode) {
   if (!ws_.ismath2(n, mode == Mode::kProduct ? kOpMult : kOpDiv)) return 0;
+  if (build_.range_at_risk(n) && joins_what_may_leave_range(n, mode)) return 0;
   factors_ = 0;
   sign_ = 1;
   coefficient_ = 1.0;

@@ -67,6 +67,10 @@ class ProductCollector {
   bool record(int c, bool denominator);
   void take_numbers();
   void cancel_across();
+  int factors_out_of_range(const PairList& list);
+  void note_power(PairList& list, int i, int x);
+  void note_factor(int c, bool denominator);
+  bool joins_what_may_leave_range(int n, Mode mode);
   int build_result();
   int strip_into_sign(int c);
 
@@ -80,6 +84,7 @@ class ProductCollector {
   double coefficient_ = 1.0;
   int sign_ = 1;
   int factors_ = 0;
+  bool dry_run_ = false;  // flatten lists the factors as they stand
 };
 
 }  // namespace vorn

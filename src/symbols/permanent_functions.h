@@ -49,6 +49,11 @@ struct Evaluation {
   Domain domain;
   double (*value)(double);  // nullptr only for the power of ten
   bool may_overflow;
+  // Whether it grows exponentially (EXP, EXP10, SINH, COSH, FACT): over ordinary
+  // arguments (some hundreds) its values reach the ends of the double
+  // range, so that a product or quotient of two such calls may leave the
+  // range where each call does not.
+  bool exponential;
 };
 
 // How f'(u) is built, without the factor du. g is the function called in the
@@ -57,18 +62,19 @@ struct Evaluation {
 // for ARCSIND, the conversions the functions themselves make, so that a
 // listing reads back exactly.
 enum class Shape : unsigned char {
-  kCall,           // g(u)
-  kOneOverSquare,  // 1/g(u)^2
-  kArcSine,        // 1/[SQRT([1 - u^2])]
-  kArcCosine,      // -1/[SQRT([1 - u^2])]
-  kArcTangent,     // 1/[1 + u^2]
-  kPowerOfTen,     // g(u)*LOG([10])
-  kLogarithm,      // 1/u
-  kLogarithm10,    // 1/[u*LOG([10])]
-  kSquareRoot,     // 1/[2*g(u)]
-  kLinear,         // g(1): the conversions DEGTORAD and RADTODEG
-  kUndefined,      // ABS, INT
-  kFactorial,      // FACT: undefined, with its own message
+  kCall,            // g(u)
+  kOneOverSquare,   // 1/g(u)^2
+  kOneMinusSquare,  // 1 - g(u)^2: TANH, whose 1/COSH(u)^2 overflows where the slope is 0
+  kArcSine,         // 1/[SQRT([1 - u^2])]
+  kArcCosine,       // -1/[SQRT([1 - u^2])]
+  kArcTangent,      // 1/[1 + u^2]
+  kPowerOfTen,      // g(u)*LOG([10])
+  kLogarithm,       // 1/u
+  kLogarithm10,     // 1/[u*LOG([10])]
+  kSquareRoot,      // 1/[2*g(u)]
+  kLinear,          // g(1): the conversions DEGTORAD and RADTODEG
+  kUndefined,       // ABS, INT
+  kFactorial,       // FACT: undefined, with its own message
 };
 
 struct DerivativeRule {
@@ -143,46 +149,46 @@ namespace f = formula;
 // clang-format off
 // The degree forms carry the unit's factor: d SIND(u) = DEGTORAD(COSD(u)).
 inline constexpr std::array<Permanent, kPermanentCount> kTable = {{
-    {kSind, "SIND", "SIN", deg, kArcsind, {D::kAngle, f::sine_d, false}, {S::kCall, kCosd, 1, dtr}},
-    {kCosd, "COSD", "COS", deg, kArccosd, {D::kAngle, f::cosine_d, false}, {S::kCall, kSind, -1, dtr}},
-    {kTand, "TAND", "TAN", deg, kArctand, {D::kTangent, f::tangent_d, true},
+    {kSind, "SIND", "SIN", deg, kArcsind, {D::kAngle, f::sine_d, false, false}, {S::kCall, kCosd, 1, dtr}},
+    {kCosd, "COSD", "COS", deg, kArccosd, {D::kAngle, f::cosine_d, false, false}, {S::kCall, kSind, -1, dtr}},
+    {kTand, "TAND", "TAN", deg, kArctand, {D::kTangent, f::tangent_d, true, false},
      {S::kOneOverSquare, kCosd, 1, dtr}},
-    {kSinr, "SINR", "SIN", rad, kArcsinr, {D::kAngle, f::sine, false}, {S::kCall, kCosr, 1, u}},
-    {kCosr, "COSR", "COS", rad, kArccosr, {D::kAngle, f::cosine, false}, {S::kCall, kSinr, -1, u}},
-    {kTanr, "TANR", "TAN", rad, kArctanr, {D::kTangent, f::tangent, true},
+    {kSinr, "SINR", "SIN", rad, kArcsinr, {D::kAngle, f::sine, false, false}, {S::kCall, kCosr, 1, u}},
+    {kCosr, "COSR", "COS", rad, kArccosr, {D::kAngle, f::cosine, false, false}, {S::kCall, kSinr, -1, u}},
+    {kTanr, "TANR", "TAN", rad, kArctanr, {D::kTangent, f::tangent, true, false},
      {S::kOneOverSquare, kCosr, 1, u}},
-    {kArcsind, "ARCSIND", "ARCSIN", deg, kNoFunction, {D::kArcsin, f::arcsine_d, false},
+    {kArcsind, "ARCSIND", "ARCSIN", deg, kNoFunction, {D::kArcsin, f::arcsine_d, false, false},
      {S::kArcSine, kNoFunction, 1, rtd}},
-    {kArccosd, "ARCCOSD", "ARCCOS", deg, kNoFunction, {D::kArccos, f::arccosine_d, false},
+    {kArccosd, "ARCCOSD", "ARCCOS", deg, kNoFunction, {D::kArccos, f::arccosine_d, false, false},
      {S::kArcCosine, kNoFunction, 1, rtd}},
-    {kArctand, "ARCTAND", "ARCTAN", deg, kNoFunction, {D::kAny, f::arctangent_d, false},
+    {kArctand, "ARCTAND", "ARCTAN", deg, kNoFunction, {D::kAny, f::arctangent_d, false, false},
      {S::kArcTangent, kNoFunction, 1, rtd}},
-    {kArcsinr, "ARCSINR", "ARCSIN", rad, kNoFunction, {D::kArcsin, f::arcsine, false},
+    {kArcsinr, "ARCSINR", "ARCSIN", rad, kNoFunction, {D::kArcsin, f::arcsine, false, false},
      {S::kArcSine, kNoFunction, 1, u}},
-    {kArccosr, "ARCCOSR", "ARCCOS", rad, kNoFunction, {D::kArccos, f::arccosine, false},
+    {kArccosr, "ARCCOSR", "ARCCOS", rad, kNoFunction, {D::kArccos, f::arccosine, false, false},
      {S::kArcCosine, kNoFunction, 1, u}},
-    {kArctanr, "ARCTANR", "ARCTAN", rad, kNoFunction, {D::kAny, f::arctangent, false},
+    {kArctanr, "ARCTANR", "ARCTAN", rad, kNoFunction, {D::kAny, f::arctangent, false, false},
      {S::kArcTangent, kNoFunction, 1, u}},
-    {kAbs, "ABS", "", no_unit, kNoFunction, {D::kAny, f::magnitude, false}, {S::kUndefined, kNoFunction, 1, u}},
-    {kExp, "EXP", "", no_unit, kLog, {D::kExponent, f::exponential, true}, {S::kCall, kExp, 1, u}},
-    {kExp10, "EXP10", "", no_unit, kLog10, {D::kPowerOfTen, nullptr, false},
+    {kAbs, "ABS", "", no_unit, kNoFunction, {D::kAny, f::magnitude, false, false}, {S::kUndefined, kNoFunction, 1, u}},
+    {kExp, "EXP", "", no_unit, kLog, {D::kExponent, f::exponential, true, true}, {S::kCall, kExp, 1, u}},
+    {kExp10, "EXP10", "", no_unit, kLog10, {D::kPowerOfTen, nullptr, false, true},
      {S::kPowerOfTen, kExp10, 1, u}},
-    {kLog, "LOG", "LN", no_unit, kExp, {D::kLogarithm, f::logarithm, false},
+    {kLog, "LOG", "LN", no_unit, kExp, {D::kLogarithm, f::logarithm, false, false},
      {S::kLogarithm, kNoFunction, 1, u}},
-    {kLog10, "LOG10", "", no_unit, kExp10, {D::kLogarithm10, f::logarithm10, false},
+    {kLog10, "LOG10", "", no_unit, kExp10, {D::kLogarithm10, f::logarithm10, false, false},
      {S::kLogarithm10, kNoFunction, 1, u}},
-    {kInt, "INT", "", no_unit, kNoFunction, {D::kAny, f::whole_part, false}, {S::kUndefined, kNoFunction, 1, u}},
-    {kSqrt, "SQRT", "", no_unit, kNoFunction, {D::kSquareRoot, f::square_root, false},
+    {kInt, "INT", "", no_unit, kNoFunction, {D::kAny, f::whole_part, false, false}, {S::kUndefined, kNoFunction, 1, u}},
+    {kSqrt, "SQRT", "", no_unit, kNoFunction, {D::kSquareRoot, f::square_root, false, false},
      {S::kSquareRoot, kSqrt, 1, u}},
-    {kRadToDeg, "RADTODEG", "", no_unit, kNoFunction, {D::kAny, f::degrees_of, true},
+    {kRadToDeg, "RADTODEG", "", no_unit, kNoFunction, {D::kAny, f::degrees_of, true, false},
      {S::kLinear, kRadToDeg, 1, u}},
-    {kDegToRad, "DEGTORAD", "", no_unit, kNoFunction, {D::kAny, f::radians_of, false},
+    {kDegToRad, "DEGTORAD", "", no_unit, kNoFunction, {D::kAny, f::radians_of, false, false},
      {S::kLinear, kDegToRad, 1, u}},
-    {kSinh, "SINH", "", no_unit, kNoFunction, {D::kAny, f::hyperbolic_sine, true}, {S::kCall, kCosh, 1, u}},
-    {kCosh, "COSH", "", no_unit, kNoFunction, {D::kAny, f::hyperbolic_cosine, true}, {S::kCall, kSinh, 1, u}},
-    {kTanh, "TANH", "", no_unit, kNoFunction, {D::kAny, f::hyperbolic_tangent, false},
-     {S::kOneOverSquare, kCosh, 1, u}},
-    {kFact, "FACT", "", no_unit, kNoFunction, {D::kFactorial, f::factorial, false},
+    {kSinh, "SINH", "", no_unit, kNoFunction, {D::kAny, f::hyperbolic_sine, true, true}, {S::kCall, kCosh, 1, u}},
+    {kCosh, "COSH", "", no_unit, kNoFunction, {D::kAny, f::hyperbolic_cosine, true, true}, {S::kCall, kSinh, 1, u}},
+    {kTanh, "TANH", "", no_unit, kNoFunction, {D::kAny, f::hyperbolic_tangent, false, false},
+     {S::kOneMinusSquare, kTanh, 1, u}},
+    {kFact, "FACT", "", no_unit, kNoFunction, {D::kFactorial, f::factorial, false, true},
      {S::kFactorial, kNoFunction, 1, u}},
 }};
 // clang-format on
@@ -275,8 +281,8 @@ constexpr bool aliases_name_one_form_per_unit() {
 constexpr bool shapes_name_their_function() {
   for (const Permanent& p : kTable) {
     bool calls = p.derivative.shape == Shape::kCall || p.derivative.shape == Shape::kOneOverSquare ||
-                 p.derivative.shape == Shape::kPowerOfTen || p.derivative.shape == Shape::kSquareRoot ||
-                 p.derivative.shape == Shape::kLinear;
+                 p.derivative.shape == Shape::kOneMinusSquare || p.derivative.shape == Shape::kPowerOfTen ||
+                 p.derivative.shape == Shape::kSquareRoot || p.derivative.shape == Shape::kLinear;
     if (calls != (p.derivative.g != kNoFunction)) return false;
     // Only the angle forms in degrees carry a factor: DEGTORAD for the
     // functions of an angle, RADTODEG for the inverses.

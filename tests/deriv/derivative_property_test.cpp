@@ -78,9 +78,9 @@ void check_simplified(System& s, std::string_view source, int level, std::string
   std::string shown = s.output();
   if (shown.find(" ERROR==") != std::string::npos)
     EXPECT_FALSE(defined_somewhere(s, source))
-        << "/SIMP " << level << " " << source << ", F(X)=" << body << "\n" << shown;
-  else
-    check_same_values(s, source, result, body, t);
+        << "/SIMP " << level << " " << source << ", F(X)=" << body << "\n"
+        << shown;
+  else check_same_values(s, source, result, body, t);
 }
 
 // The property over 300 random functions of one generator: the derivative

@@ -49,7 +49,17 @@ TEST(Derivative, PrintsAsTyped) {
       {"EXP(2*X)", "(EXP( 2*X))*( 2)"},
       {"LOG(X)", " 1/(X)"},
       {"X/2", "  0.500000"},
-      {"X^X", "(LOG(X)+(X/X))*(X^X)"},
+      // The general power rule takes the logarithm of |a|, which has a
+      // derivative of its own: (X^X)'' exists, and X^(X/X) has a slope at -2.
+      {"X^X", "(LOG(ABS(X))+(X/X))*(X^X)"},
+      {"LOG(ABS(X))", " 1/(X)"},
+      {"-LOG(ABS(X^2))", "-( 1/(X^ 2))*(( 2*X))"},
+      // A quotient squares its denominator only when that cannot leave the
+      // double range; otherwise it divides twice.
+      {"1/X", " -1/(X^ 2)"},
+      {"X/(X^2+1)", "((X^ 2+ 1)-(X*(( 2*X))))/((X^ 2+ 1)^ 2)"},
+      {"1/EXP(X)", "-((( 1/EXP(X))*(EXP(X))))/EXP(X)"},
+      {"X/SINH(X)", "( 1-((X/SINH(X))*(COSH(X))))/SINH(X)"},
   };
   expect_derivatives(cases);
 }
@@ -111,9 +121,9 @@ TEST(Derivative, FunctionTable) {
       {"SQRT(X)", " 1/( 2*SQRT(X))"},
       {"SINH(X)", "COSH(X)"},
       {"COSH(X)", "SINH(X)"},
-      {"TANH(X)", " 1/COSH(X)^ 2"},
+      {"TANH(X)", " 1-TANH(X)^ 2"},
       {"-COSR(X)", "SINR(X)"},
-      {"-TANH(X)", "-( 1/COSH(X)^ 2)"},
+      {"-TANH(X)", "-( 1-TANH(X)^ 2)"},
   };
   expect_derivatives(cases);
 }
