@@ -26,9 +26,6 @@ class Evaluator {
   // not meaningful: the caller tests the error count.
   double evaluate_tree(int root, int argument_head);
 
-  // The signed code of a node: its VALUE, or 0 for a Value node.
-  static double node_code(Kind kind, double value) { return kind == Kind::kValue ? 0.0 : value; }
-
   // Starts a call of function code with its argument value: pushes the
   // pending body (with the call's sign) and links a new argument node.
   // body_root receives the function's tree. false after an error.

@@ -23,13 +23,10 @@ constexpr std::array<int, TreeBuilder::FUNC_MARK + 1> kLevel = {
 };
 static_assert(kLevel.size() == kOpMod + 2 && TreeBuilder::FUNC_MARK == kOpMod + 1);
 
-int level(int code) {
-  int a = code < 0 ? -code : code;
-  return a < static_cast<int>(kLevel.size()) ? kLevel[static_cast<std::size_t>(a)] : 0;
-}
-
-// The codes kept on the stack are 1..8 and incoming codes 2..7: the table
-// is read directly.
+// Whether the incoming operator binds tighter than the stacked one, which
+// is then shifted over; equal levels reduce, hence left association. The
+// codes kept on the stack are 1..8 and incoming codes 2..7: the table is
+// read directly.
 bool binds_tighter(int stacked, int incoming) {
   return kLevel[static_cast<std::size_t>(stacked)] < kLevel[static_cast<std::size_t>(incoming)];
 }
@@ -43,22 +40,11 @@ bool is_close(Kind kind, int code) { return kind == Kind::kParen && code == 2; }
 TreeBuilder::TreeBuilder(Workspace& ws, Functions& functions, Lexer& lexer)
     : ws_(ws), stack_(ws.stack()), errors_(ws.errors()), functions_(functions), lexer_(lexer) {}
 
-int TreeBuilder::precedes(int stacked, int incoming) {
-  return level(stacked) < level(incoming) ? kShift : kReduce;
-}
-
-int TreeBuilder::make_binary(int code, int left, int right) {
-  return ws_.make_oper(static_cast<float>(code), left, right);
-}
-
 // The collector runs first, so every tree that hangs from no user function
-// can be reused. The bottom bracket node marks the end of the stack.
-//
-// The steps of the grammar are labels of one loop over the current token
-// and the last operand, not functions that hand them on; each step is taken
-// in the same order, with the same pushes, pops and node takes, as a
-// function per step would take it.
-// An opening bracket is read as an operator token of code kOpGroup carrying the
+// can be reused. The pending operators, brackets and calls wait on the work
+// stack above a bottom bracket node, which marks its end. One loop reads an
+// operand and what follows it (closing brackets, then an operator or the
+// end), with the grammar rule of each part above it. An opening bracket is read as an operator token of code kOpGroup carrying the
 // bracket's sign; the value of a token is read as its signed code only for a
 // call or a bracket, never for a number.
 void TreeBuilder::build_tree(int& root) {

@@ -22,20 +22,12 @@ class TreeBuilder {
  public:
   // Field A of the entry of a call waiting for its argument bracket.
   static constexpr int FUNC_MARK = 8;
-  static constexpr int kShift = 2;
-  static constexpr int kReduce = 1;
 
   TreeBuilder(Workspace& ws, Functions& functions, Lexer& lexer);
 
   // Builds the tree of the token list; root is set only on success. Any
   // failure reports " ! Bad equation specification ".
   void build_tree(int& root);
-
-  // kShift when the incoming operator binds tighter than the stacked one,
-  // else kReduce: equal levels reduce, hence left association.
-  static int precedes(int stacked, int incoming);
-  // A MathOper node code over left and right.
-  int make_binary(int code, int left, int right);
 
  private:
   Workspace& ws_;

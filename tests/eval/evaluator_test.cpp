@@ -329,17 +329,10 @@ TEST(Evaluator, InlineFunctionsTakeEveryCallWithoutAMessage) {
   EXPECT_FALSE(MathModule::common_function(kSinr, 1.0E12, v));
 }
 
-TEST(Evaluator, NodeCode) {
-  EXPECT_EQ(Evaluator::node_code(Kind::kValue, 2.5), 0.0);
-  EXPECT_EQ(Evaluator::node_code(Kind::kFunction, -14), -14.0);
-  EXPECT_EQ(Evaluator::node_code(Kind::kMathOper, 6), 6.0);
-  EXPECT_EQ(Evaluator::node_code(Kind::kVariable, -3), -3.0);
-}
-
 TEST(Evaluator, ArgumentSlotOutsideACallReadsZero) {
   auto s = fresh_system();
   int x = s->ws.make_leaf(-1, Kind::kVariable);
-  int add = s->builder.make_binary(kOpAdd, x, Workspace::TEN);
+  int add = s->ws.make_oper(kOpAdd, x, Workspace::TEN);
   EXPECT_EQ(s->evaluator.evaluate_tree(add, NIL), 10.0);
   EXPECT_FALSE(s->errors.any());
 }

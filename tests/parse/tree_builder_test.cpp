@@ -77,6 +77,13 @@ TEST(TreeBuilder, ShapesPrecedenceAndAssociation) {
       {"SIN(1)^2+COS(1)", "(+ (^ f1{[+ 1]} 2) f2{[+ 1]})"},
       {"-PI*E", "(* v-2 v3)"},
       {"2^(1+1)^3", "(^ (^ 2 [+ (+ 1 1)]) 3)"},
+      // every pair of levels of the table, both ways round
+      {"8-6/2", "(- 8 (/ 6 2))"},
+      {"8/4-2", "(- (/ 8 4) 2)"},
+      {"1+2^3", "(+ 1 (^ 2 3))"},
+      {"2^3-1", "(- (^ 2 3) 1)"},
+      {"7%2^2", "(% 7 (^ 2 2))"},
+      {"SIN(1+2*3)-4", "(- f1{[+ (+ 1 (* 2 3))]} 4)"},
   };
   for (const Case& c : cases) {
     auto s = fresh_system();
@@ -117,41 +124,12 @@ TEST(TreeBuilder, SyntaxErrors) {
   }
 }
 
-TEST(TreeBuilder, Precedes) {
-  const struct {
-    int stacked, incoming, expected;
-  } cases[] = {
-      {kOpAdd, kOpMult, 2},
-      {kOpMult, kOpAdd, 1},
-      {kOpAdd, kOpAdd, 1},
-      {kOpMinus, kOpAdd, 1},
-      {kOpPower, kOpPower, 1},
-      {kOpMult, kOpPower, 2},
-      {kOpMod, kOpPower, 2},
-      {kOpMult, kOpMod, 1},
-      {kOpDiv, kOpMult, 1},
-      {kOpGroup, kOpAdd, 2},
-      {kOpGroup, kOpPower, 2},
-      {-kOpGroup, kOpAdd, 2},
-      {TreeBuilder::FUNC_MARK, kOpAdd, 2},
-      {kOpPower, kOpAdd, 1},
-  };
-  for (const auto& c : cases)
-    EXPECT_EQ(TreeBuilder::precedes(c.stacked, c.incoming), c.expected) << c.stacked << " " << c.incoming;
-}
-
 TEST(TreeBuilder, CodeOf) {
   EXPECT_EQ(code_of(-3), 3.0);
   EXPECT_EQ(code_of(2.5), 2.5);
   EXPECT_EQ(code_of(1.0E9), 1.0E9);
   EXPECT_EQ(code_of(-1.5E9), 0.0);
   EXPECT_EQ(code_of(std::nan("")), 0.0);
-}
-
-TEST(TreeBuilder, MakeBinaryLinksItsOperands) {
-  auto s = fresh_system();
-  int n = s->builder.make_binary(kOpDiv, Workspace::TEN, Workspace::TWO);
-  EXPECT_EQ(shape(s->ws, n), "(/ 10 2)");
 }
 
 TEST(TreeBuilder, StatementTreesAreReclaimed) {

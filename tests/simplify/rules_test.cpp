@@ -73,8 +73,10 @@ TEST(SimpRules, PowerSigns) {
                rules);
 }
 
-// The inverse pairs hold without a range test: ARCSIND(SIND(X)) is X for
-// every X, although SIND(200) comes back as ARCSIND of it, -20. Kept so.
+// A function of its own inverse folds wherever the inner call is defined:
+// SINR(ARCSINR(X)) is X. The other way round it stays: ARCSIND(SIND(X)) is
+// X only on the principal range (ARCSIND(SIND(200)) is -20). So do a call
+// with a sign between the pair and a pair of different units.
 TEST(SimpRules, InverseFunctionPairs) {
   expect_cases({{"EXP(LOG(X))", "(X)"},
                 {"LOG(EXP(X+1))", "(X+ 1)"},
