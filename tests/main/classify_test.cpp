@@ -124,8 +124,13 @@ TEST(Classify, CutsTheWordsOfDerivAndSimp) {
 // would never be reached (/IN before /INIT), and a word glued to more text
 // is that word only where it matches by its first characters.
 TEST(CommandWords, EveryWordReachesItsOwnRow) {
+  testing::CoreSystem core;
+  Classifier c(core.errors);
   for (const CommandWord& w : CommandWords::kRows) {
     EXPECT_EQ(command_word(w.word), &w) << w.word;
+    Statement st;
+    ASSERT_TRUE(c.classify_line(Line(w.word), st)) << w.word;
+    EXPECT_EQ(st.kind, w.kind) << w.word << " is classified as another word's statement";
     std::string longer = std::string(w.word) + "X";
     const CommandWord* glued = command_word(longer);
     if (w.match == Match::kFirstChars) EXPECT_EQ(glued, &w) << longer;
