@@ -21,9 +21,9 @@ namespace vorn {
 //   algebra     A op A and A op -A (1, -1, 0, 2*A, A^2), then
 //     collect_sum      sums and differences collected term by term
 //     collect_product  products and quotients collected factor by factor
-// Flags 6 (the sign and division rules) and 7 (identities and collection)
-// switch them; the driver's use_factor_into_quotient switches
-// factor_into_quotient.
+// kSignAndDivision (the sign and division rules) and kAlgebra (identities
+// and collection) switch them; the driver's factor_into_quotient option
+// switches factor_into_quotient.
 class Algebra final : public AlgebraStage {
  public:
   // The stage builds as the simplifier does (its sums of exponents, its

@@ -17,9 +17,9 @@ double magnitude(double v) { return v < 0 ? -v : v; }
 // Rules, first match wins:
 //   a number or a variable                  -> itself
 //   every option off                        -> itself
-//   a chain of groups over c (flag 2)       -> one new group, net sign, over a copy of c
-//   permanent f of a number group (flag 5)  -> the value, in place
-//   n op m of two numbers (flag 4)          -> the value, in place
+//   a chain of groups over c (kSignChains)  -> one new group, net sign, over a copy of c
+//   permanent f of a number group (kFoldFunctions) -> the value, in place
+//   n op m of two numbers (kFoldOperators)   -> the value, in place
 int Collapse::fold_constants(int n) {
   if (ws_.isvalu(n) || ws_.isvari(n)) return n;
   if (options_.all_off()) return n;

@@ -60,7 +60,7 @@ void Simplifier::simplify(std::string_view name, int& level, std::string_view ne
   SavedFlags guard{options_, options_.flag};
   Builders::SimplifierUse user(builders_);  // while it runs, the builders' messages are its own
   if (level != 0) options_.flag = kPresets[static_cast<std::size_t>(level < 0 ? 0 : std::min(level, 3))];
-  options_.use_factor_into_quotient = options_.on(kAlgebra) ? 0 : 1;
+  options_.factor_into_quotient = !options_.on(kAlgebra);
   user_ = level >= 0;
   source_ = user_ || level < -Workspace::kNodes ? NIL : -level;
   root_ = NIL;
@@ -190,13 +190,13 @@ Simplifier::End Simplifier::end_with(std::string_view message) {
   return End::kStop;
 }
 
-// With flag 7 the passes alternate: without the algebra stage until the tree
+// With kAlgebra the passes alternate: without the algebra stage until the tree
 // is stable, then one with it; a stable pass with it ends the call.
 bool Simplifier::finished(bool same) {
   if (!options_.on(kAlgebra)) return same;
   if (same && with_algebra_) return true;
   with_algebra_ = same;
-  options_.use_factor_into_quotient = same ? 0 : 1;
+  options_.factor_into_quotient = !same;
   return false;
 }
 

@@ -5,14 +5,14 @@
 // not apply):
 //
 // Collapsing (fold_constants), every pass:
-//   chain of groups over c       -> one group with the net sign      (flag 2)
-//   permanent f(number)          -> its value                        (flag 5)
-//   number op number             -> its value                        (flag 4)
+//   chain of groups over c       -> one group with the net sign      (kSignChains)
+//   permanent f(number)          -> its value                        (kFoldFunctions)
+//   number op number             -> its value                        (kFoldOperators)
 // Sign chains under the node (merge_sign_chain on its sons, and on the root with
-// mode 1 at the end of a pass), flags 2 and 3:
+// mode 1 at the end of a pass), kSignChains and kSignSons:
 //   +(+(x)) with x a leaf/call   -> x;  otherwise one positive group
 //   -(x) where x absorbs a minus -> +(x') with x' = -x;  else one -(x)
-// Sign and identity rules (simp_rules), passes with the algebra stage, flag 6:
+// Sign and identity rules (simp_rules), passes with the algebra stage, kSignAndDivision:
 //   1*x, x*1 -> x;  -1*x -> -x;  x*0, 0*x -> 0;  x * -a -> -x * a
 //   x+0, 0+x, x-0 -> x;  0-x -> -x;  x + -a -> x - a;  x - -a -> x + a
 //   x + (a+b) -> x + a + b;  x - (a-b) -> x + (b-a);  x - (-a+b) -> x + (a-b)
@@ -20,13 +20,13 @@
 //   x/1 -> x;  x/-1 -> -x;  0/x -> 0;  1/x^-1 -> x
 //   EXP(LOG(x)), LOG(EXP(x)), EXP10(LOG10(x)), LOG10(EXP10(x)),
 //   trig(arctrig(x)) of the same unit -> x (arctrig(trig(x)) stays)
-// Power and division rules (from simp_rules), flag 6:
+// Power and division rules (from simp_rules), kSignAndDivision:
 //   (1/d)^e -> d^-e;  (n/d)^e -> n^e/d^e and (x^y)^e -> x^(y*e) for a
 //   whole-number e only (otherwise they change values: (X^2)^0.5 is |X|)
 //   numeric factors of a/d cancelled;  (p/q)/d -> p/(q*d);  a/(p/q) -> a*q/p;
 //   (p1/q1)/(p2/q2) -> (p1*q2)/(q1*p2)
-//   x * (p/q) -> (x*p)/q, x a variable or number, while flag 7 is off
-// Operand identities and term collection (algebra), flag 7:
+//   x * (p/q) -> (x*p)/q, x a variable or number, while kAlgebra is off
+// Operand identities and term collection (algebra), kAlgebra:
 //   A/A -> 1;  A/-A -> -1;  A*A -> A^2;  A-A, A+(-A) -> 0;  A+A, A-(-A) -> 2*A
 //   sums: flattened, numbers added (all numbers, 0 included, give their
 //   sum), common factors gathered, positives first; one term and a negative
@@ -34,8 +34,8 @@
 //   products and quotients: factors collected into powers, numbers multiplied,
 //   a base on both sides of the bar cancelled by its exponents; a result that
 //   comes down to one sum keeps its group
-// The per-node rules repeat up to 3 times while they change the node (flag 1).
-// With flag 7 the passes alternate: cheap passes until the tree is stable,
+// The per-node rules repeat up to 3 times while they change the node (kIteratePasses).
+// With kAlgebra the passes alternate: cheap passes until the tree is stable,
 // then one with the algebra stage; the call ends when such a pass changes
 // nothing, after 40 passes, or at ESC.
 //

@@ -18,9 +18,10 @@ enum SimpFlag : int {
 // All seven flags start on. Only the driver changes them, for one call.
 struct SimpOptions {
   std::array<int, 8> flag{0, 1, 1, 1, 1, 1, 1, 1};  // index 1..7
-  // Read by the sign and division rules: 0 exactly in the passes with the
-  // algebra stage (when flag 7 is on).
-  int use_factor_into_quotient = 1;
+  // Whether the sign and division rules move a factor into a quotient
+  // (x * (p/q) -> (x*p)/q): not in the passes with the algebra stage, whose
+  // collection does better (while kAlgebra is on).
+  bool factor_into_quotient = true;
 
   bool on(SimpFlag f) const { return flag[static_cast<std::size_t>(f)] != 0; }
   bool all_off() const {

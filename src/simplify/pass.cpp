@@ -122,7 +122,7 @@ bool Simplifier::descend(int& c) {
   return true;
 }
 
-// The operand of a call or group. With flag 2 a run of groups that does not
+// The operand of a call or group. With kSignChains a run of groups that does not
 // read as negative is shortened to its innermost member, which keeps the
 // product of the signs of the whole run, so the value is unchanged.
 int Simplifier::copy_operand(int next) {

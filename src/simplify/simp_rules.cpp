@@ -37,7 +37,7 @@ int SimpRules::mult_rules(int n, int l, int r) {
   // x*0, 0*x -> 0
   if (signs_.is_zero(l) || signs_.is_zero(r)) return zero();
   // x * (c/y) -> (x*c)/y, while the driver asks for it
-  if (options_.use_factor_into_quotient == 1) {
+  if (options_.factor_into_quotient) {
     int q = pd_.factor_into_quotient(l, r);
     if (q > 0) return q;
   }

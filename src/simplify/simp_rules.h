@@ -13,7 +13,7 @@ namespace vorn {
 // absorbing operand; x + -a becomes x - a and x * -a becomes -x * a; groups
 // that only wrap a sum go; a permanent function of its own inverse gives the
 // argument; powers and quotients go on to the power and division rules.
-// Reads flag 6 and use_factor_into_quotient. Works in place on the current pass's
+// Reads kSignAndDivision and factor_into_quotient. Works in place on the current pass's
 // fresh copies.
 class SimpRules {
  public:

@@ -57,7 +57,7 @@ TEST(Algebra, OppositeTestLeavesTheOperandAsItWas) {
   }
 }
 
-TEST(Algebra, NothingWithFlagSevenOff) {
+TEST(Algebra, NothingWithoutTheAlgebraRules) {
   for (const char* input : {"X/X", "X*X", "X-X", "X+X", "A*B+A*C", "2*X*3"}) {
     auto s = fresh();
     s->options.flag[kAlgebra] = 0;
@@ -196,7 +196,7 @@ TEST(Algebra, RulesThatWouldChangeTheValueDoNotApply) {
   auto t = with_values();
   int root = t->parse("X*(2%Y)");
   t->ws.set_rs(root, t->ws.rs(t->ws.rs(root)));  // the remainder as a bare factor
-  t->options.use_factor_into_quotient = 1;
+  t->options.factor_into_quotient = true;
   EXPECT_EQ(t->algebra.simp_rules(root), root);
   EXPECT_EQ(t->text(root), "X*( 2%Y)");
   int status = -1;

@@ -180,7 +180,7 @@ TEST(Collapse, MergeSignChain) {
       {"(SINR(X))", {kSignChains, kSignSons}, 0, "SINR(PI)"},
       {"-(2*X)", {kSignChains, kSignSons}, 0, "( -2*PI)"},
       {"-(2*X)", {kSignChains}, 2, " -2*PI"},
-      // Level 1: only flag 2, nothing changes, not even at the root.
+      // Level 1: only kSignChains, nothing changes, not even at the root.
       {"-(-(X))", {kSignChains}, 0, "-(-(PI))"},
       {"((X+1))", {kSignChains}, 1, "((PI+ 1))"},
       // Mode 2 acts whatever the flags, and leaves no group.

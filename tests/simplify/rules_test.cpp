@@ -104,7 +104,7 @@ TEST(SimpRules, InverseFunctionPairs) {
                rules);
 }
 
-TEST(SimpRules, NothingWithFlagSixOff) {
+TEST(SimpRules, NothingWithoutTheSignAndDivisionRules) {
   for (const char* input : {"X*1", "X+-Y", "X^0", "X/1", "EXP(LOG(X))", "(X/Y)^2"}) {
     auto s = fresh();
     s->options.flag[kSignAndDivision] = 0;
@@ -171,7 +171,7 @@ TEST(DivisionRules, ZeroNumericDenominator) {
 // The quotient factor as a bare son: the parser's group around it is taken
 // away, as rules that replace a son leave it.
 int with_1div(System& s, int root) {
-  s.options.use_factor_into_quotient = 1;
+  s.options.factor_into_quotient = true;
   for (int side : {0, 1}) {
     int son = side == 0 ? s.ws.ls(root) : s.ws.rs(root);
     int inner = s.ws.rs(son);
@@ -205,7 +205,7 @@ TEST(SimpOneDiv, OnlyWhileTheDriverAsksForIt) {
   auto s = fresh();
   int root = s->parse("X*(2/Y)");
   s->ws.set_rs(root, s->ws.rs(s->ws.rs(root)));
-  s->options.use_factor_into_quotient = 0;
+  s->options.factor_into_quotient = false;
   EXPECT_EQ(s->text(s->algebra.simp_rules(root)), "X* 2/Y");
   EXPECT_EQ(s->ws.oper_of(root), kOpMult);
 }
