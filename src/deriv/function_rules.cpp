@@ -41,36 +41,36 @@ int Deriver::function_derivative(int f, int u) {
     const DerivativeRule& rule = permanent(k).derivative;
     sign = s * rule.sign;
     switch (rule.shape) {
-      case Shape::kCall: tree = call(rule.g, u); break;
-      case Shape::kOneOverSquare:
+      case DerivativeShape::kCall: tree = call(rule.g, u); break;
+      case DerivativeShape::kOneOverSquare:
         tree = raw(kOpDiv, Workspace::ONE, raw(kOpPower, call(rule.g, u), Workspace::TWO));
         break;
-      case Shape::kOneMinusSquare:
+      case DerivativeShape::kOneMinusSquare:
         tree = raw(kOpMinus, Workspace::ONE, raw(kOpPower, call(rule.g, u), Workspace::TWO));
         break;
-      case Shape::kArcSine:
-      case Shape::kArcCosine: {
+      case DerivativeShape::kArcSine:
+      case DerivativeShape::kArcCosine: {
         int root =
             call(kSqrt, builders_.bracket(raw(kOpMinus, Workspace::ONE, raw(kOpPower, u, Workspace::TWO))));
-        int one = rule.shape == Shape::kArcSine ? Workspace::ONE : Workspace::MINUS_ONE;
+        int one = rule.shape == DerivativeShape::kArcSine ? Workspace::ONE : Workspace::MINUS_ONE;
         tree = raw(kOpDiv, one, builders_.bracket(root));
         break;
       }
-      case Shape::kArcTangent:
+      case DerivativeShape::kArcTangent:
         tree = raw(kOpDiv, Workspace::ONE,
                    builders_.bracket(raw(kOpAdd, Workspace::ONE, raw(kOpPower, u, Workspace::TWO))));
         break;
-      case Shape::kPowerOfTen: tree = raw(kOpMult, call(rule.g, u), log_ten()); break;
-      case Shape::kLogarithm: tree = raw(kOpDiv, Workspace::ONE, u); break;
-      case Shape::kLogarithm10:
+      case DerivativeShape::kPowerOfTen: tree = raw(kOpMult, call(rule.g, u), log_ten()); break;
+      case DerivativeShape::kLogarithm: tree = raw(kOpDiv, Workspace::ONE, u); break;
+      case DerivativeShape::kLogarithm10:
         tree = raw(kOpDiv, Workspace::ONE, builders_.bracket(raw(kOpMult, u, log_ten())));
         break;
-      case Shape::kSquareRoot:
+      case DerivativeShape::kSquareRoot:
         tree = raw(kOpDiv, Workspace::ONE, builders_.bracket(raw(kOpMult, Workspace::TWO, call(rule.g, u))));
         break;
-      case Shape::kLinear: tree = call(rule.g, Workspace::ONE); break;
-      case Shape::kUndefined: errors.report(Msg::kDerivativeUndefined); return NIL;
-      case Shape::kFactorial: errors.report(Msg::kDerivativeUndefinedFact); return NIL;
+      case DerivativeShape::kLinear: tree = call(rule.g, Workspace::ONE); break;
+      case DerivativeShape::kUndefined: errors.report(Msg::kDerivativeUndefined); return NIL;
+      case DerivativeShape::kFactorial: errors.report(Msg::kDerivativeUndefinedFact); return NIL;
     }
     // A call's argument is a bracket group, as the parser makes it; the
     // simplifier's fold of calls looks for it.

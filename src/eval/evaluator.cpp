@@ -263,7 +263,7 @@ WorkStack::Entry* Evaluator::enter_call(WorkStack::Entry* top, double code, doub
   }
   int a = ws_.make_leaf(argument, Kind::kValue);
   if (errors_.any() || a == NIL) {
-    errors_.report(" ");
+    errors_.report_input_ignored();
     stack_.set_top(top);
     return nullptr;
   }

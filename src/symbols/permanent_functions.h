@@ -61,7 +61,7 @@ struct Evaluation {
 // radian-style result: DEGTORAD(COSD(u)) for SIND, RADTODEG(1/[SQRT(...)])
 // for ARCSIND, the conversions the functions themselves make, so that a
 // listing reads back exactly.
-enum class Shape : unsigned char {
+enum class DerivativeShape : unsigned char {
   kCall,            // g(u)
   kOneOverSquare,   // 1/g(u)^2
   kOneMinusSquare,  // 1 - g(u)^2: TANH, whose 1/COSH(u)^2 overflows where the slope is 0
@@ -78,7 +78,7 @@ enum class Shape : unsigned char {
 };
 
 struct DerivativeRule {
-  Shape shape;
+  DerivativeShape shape;
   PermanentFunction g;       // kNoFunction when the shape calls none
   int sign;                  // of the result group, before the call's own sign
   PermanentFunction factor;  // the unit's conversion around the result, or kNoFunction
@@ -140,7 +140,7 @@ constexpr AngleUnit deg = AngleUnit::kDegrees;
 constexpr AngleUnit rad = AngleUnit::kRadians;
 constexpr AngleUnit no_unit = AngleUnit::kNone;
 using D = Domain;
-using S = Shape;
+using S = DerivativeShape;
 constexpr PermanentFunction u = kNoFunction;
 constexpr PermanentFunction dtr = kDegToRad;
 constexpr PermanentFunction rtd = kRadToDeg;
@@ -280,9 +280,12 @@ constexpr bool aliases_name_one_form_per_unit() {
 
 constexpr bool shapes_name_their_function() {
   for (const Permanent& p : kTable) {
-    bool calls = p.derivative.shape == Shape::kCall || p.derivative.shape == Shape::kOneOverSquare ||
-                 p.derivative.shape == Shape::kOneMinusSquare || p.derivative.shape == Shape::kPowerOfTen ||
-                 p.derivative.shape == Shape::kSquareRoot || p.derivative.shape == Shape::kLinear;
+    bool calls = p.derivative.shape == DerivativeShape::kCall ||
+                 p.derivative.shape == DerivativeShape::kOneOverSquare ||
+                 p.derivative.shape == DerivativeShape::kOneMinusSquare ||
+                 p.derivative.shape == DerivativeShape::kPowerOfTen ||
+                 p.derivative.shape == DerivativeShape::kSquareRoot ||
+                 p.derivative.shape == DerivativeShape::kLinear;
     if (calls != (p.derivative.g != kNoFunction)) return false;
     // Only the angle forms in degrees carry a factor: DEGTORAD for the
     // functions of an angle, RADTODEG for the inverses.

@@ -8,8 +8,8 @@
 
 namespace vorn {
 
-// report() writes an empty line and " ERROR==" followed by the message; a
-// report of a single blank writes " Error :: Input ignored. " only while no
+// report() writes an empty line and " ERROR==" followed by the message;
+// report_input_ignored() writes " Error :: Input ignored. " only while no
 // error has been counted. Every report raises the count.
 class Errors {
  public:
@@ -17,6 +17,7 @@ class Errors {
 
   void report(std::string_view message);
   void report(Msg m) { report(text(m)); }
+  void report_input_ignored();
   int count() const { return count_; }
   bool any() const { return count_ != 0; }
   void clear() { count_ = 0; }

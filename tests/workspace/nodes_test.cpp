@@ -224,11 +224,11 @@ TEST(WorkStack, IntegerPopsTruncateAndHold) {
   }
 }
 
-TEST(Errors, BlankReportPrintsOnlyBeforeARealError) {
+TEST(Errors, InputIgnoredIsShownOnlyWhileNoErrorIsCounted) {
   Console c;
   Errors e(c);
-  e.report(" ");
-  e.report(" ");
+  e.report_input_ignored();
+  e.report_input_ignored();
   EXPECT_EQ(e.count(), 2);
   EXPECT_EQ(c.captured(), " Error :: Input ignored. ");
 }
