@@ -43,7 +43,7 @@ class Functions {
   int function_count() const { return count_; }
   const Name& name_of(int number) const { return name_[static_cast<std::size_t>(number)]; }
   const Name& arg_of(int number) const { return arg_[static_cast<std::size_t>(number)]; }
-  // The roots of user slots 26..count, for the collector.
+  // The roots of the user slots in use, for the collector.
   std::span<const int> roots() const {
     return {root_.data() + kPermanent + 1, static_cast<std::size_t>(count_ - kPermanent)};
   }

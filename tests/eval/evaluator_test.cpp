@@ -370,10 +370,11 @@ TEST(Evaluator, ArgumentChainLinksBothWays) {
   ASSERT_EQ(s->define("F", "X", "X"), 0);
   s->variables.set_argument_head(NIL);
   int body = NIL;
-  ASSERT_TRUE(s->evaluator.enter_user_function(26, 4.0, body));
-  EXPECT_EQ(body, s->functions.function_root(26));
+  const int f = kPermanentCount + 1;  // the first user function
+  ASSERT_TRUE(s->evaluator.enter_user_function(f, 4.0, body));
+  EXPECT_EQ(body, s->functions.function_root(f));
   int outer = s->variables.argument_head();
-  ASSERT_TRUE(s->evaluator.enter_user_function(-26, 8.0, body));
+  ASSERT_TRUE(s->evaluator.enter_user_function(-f, 8.0, body));
   int inner = s->variables.argument_head();
   EXPECT_EQ(s->ws.value(inner), 8.0);
   EXPECT_EQ(s->ws.ls(inner), outer);
@@ -450,7 +451,7 @@ TEST(Evaluator, DeletedFunction) {
   auto s = fresh_system();
   ASSERT_EQ(s->define("F", "X", "X"), 0);
   ASSERT_EQ(s->define("G", "X", "F(X)+1"), 0);
-  s->functions.store_function(26, "F", "X", NIL);
+  s->functions.store_function(s->functions.find_function("F"), "F", "X", NIL);
   EXPECT_EQ(s->eval("G(1)"), 1);
   EXPECT_EQ(s->output(), error_lines({" ! Accessing deleted function "}));
 }

@@ -205,7 +205,7 @@ TEST(Statements, DefinitionRefusals) {
     auto s = fresh_system();
     EXPECT_EQ(s->define(c.fname, c.argname, "X+1"), 1) << c.fname;
     EXPECT_EQ(s->output(), error_lines({c.message})) << c.fname;
-    EXPECT_EQ(s->functions.function_count(), 25);
+    EXPECT_EQ(s->functions.function_count(), kPermanentCount);
   }
 }
 
@@ -220,15 +220,16 @@ TEST(Statements, DefinitionBodyErrors) {
 }
 
 TEST(Statements, ThirtyFourUserFunctions) {
+  static_assert(Functions::kUserSlots == 34);
   auto s = fresh_system();
   for (int i = 1; i <= 34; ++i)
     ASSERT_EQ(s->define("F" + std::to_string(i), "X", "X+" + std::to_string(i)), 0);
-  EXPECT_EQ(s->functions.find_function("F1"), 26);
-  EXPECT_EQ(s->functions.find_function("F34"), 59);
+  EXPECT_EQ(s->functions.find_function("F1"), kPermanentCount + 1);
+  EXPECT_EQ(s->functions.find_function("F34"), Functions::kMax);
   EXPECT_EQ(s->define("F35", "X", "X"), 1);
   EXPECT_EQ(s->output(), error_lines({" ! Too many functions defined "}));
   EXPECT_EQ(s->define("F1", "Y", "Y*100"), 0);  // redefinition keeps its slot
-  EXPECT_EQ(s->functions.find_function("F1"), 26);
+  EXPECT_EQ(s->functions.find_function("F1"), kPermanentCount + 1);
   EXPECT_EQ(s->eval("F1(2)+F34(1)"), 0);
   EXPECT_EQ(s->last, 235);
 }
