@@ -59,10 +59,7 @@ bool TreeString::needs_bracket(int parent, int son, bool right) const {
   int bs = kBinding[static_cast<std::size_t>(s - kOpAdd)];
   int bp = kBinding[static_cast<std::size_t>(p - kOpAdd)];
   if (bs != bp) return bs < bp;
-  if (!right) return false;
-  bool regroups =
-      (p == kOpAdd && (s == kOpAdd || s == kOpMinus)) || (p == kOpMult && (s == kOpMult || s == kOpDiv));
-  return !regroups;
+  return right;
 }
 
 // A bracket the tree has no node for: "(" now, ")" when the walk comes back
@@ -118,7 +115,7 @@ int TreeString::visit(int n, Walk& w) {
   if (kind == Kind::kValue) {
     std::array<char, kNumberBuffer> number;
     double v = ws_.value(n);
-    number_text(v, number.data(), kNumberBuffer, w.decimals, w.exp_form || fixed_loses_digits(v, w.decimals));
+    listed_number_text(v, number.data(), kNumberBuffer, w.decimals, w.exp_form);
     append_text(w.position, {number.data(), number.size()}, w.text, w.L, true);
     return NIL;
   }

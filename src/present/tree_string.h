@@ -17,7 +17,9 @@ namespace vorn {
 // so the text always reads back as the tree it came from. A binary operator
 // prints as left operand, symbol, right operand; a function call as its
 // name followed by its argument, each preceded by "-" when negated. Numbers
-// keep the leading blanks of their right-justified field ("(X+ 1)").
+// are written as listed_number_text writes them, so each reads back as the
+// number the node holds, and keep the leading blanks of their
+// right-justified field ("(X+ 1)").
 class TreeString {
  public:
   // Each number is written into a buffer of this many characters.
