@@ -48,9 +48,10 @@ struct TreeString::Walk {
 // Whether son, as the left or right operand of the binary operator parent,
 // needs a bracket for the text to read back as the same function: a binary
 // son that binds less tightly than its parent ((a+b)*c, a^(b*c)), or as
-// tightly on the right, except where regrouping keeps the value: a+(b-c)
-// reads as a+b-c and a*(b/c) as a*b/c, but a-(b-c), a/(b*c), a*(b%c) and
-// a^(b^c) need theirs. A son that carries its own group needs none.
+// tightly on the right, since the parser groups from the left: a-(b-c),
+// a/(b*c), a^(b^c), and a+(b-c) and a*(b/c) too, whose regrouped forms
+// a+b-c and a*b/c round differently. A son that carries its own group
+// needs none.
 bool TreeString::needs_bracket(int parent, int son, bool right) const {
   if (son == NIL || ws_.kind(son) != Kind::kMathOper) return false;
   int s = ws_.oper_of(son);

@@ -82,10 +82,46 @@ TEST(NumberText, BoundariesOfTheLayouts) {
           {1000.5, " 1000.500000", 12},
           {123456789012.5, " 123456789012.500000", 20},
           {1.5E12, " 0.150000E+13", 13},
-          {1E-7, "  0.000000", 10},
-          {-1E-7, "  -0.000000", 11},
+          {4.9E-7, " 0.490000E-06", 13},  // the fixed layout would show zeros only
+          {5.1E-7, "  0.000001", 10},
       },
       24, 6, false);
+}
+
+// A nonzero value is never shown as zero: where the fixed (or, with no
+// decimals, the integer) layout would show nothing but zeros, the exponent
+// layout with as many digits. Every other value keeps its layout.
+TEST(NumberText, NonzeroValuesThatTheFixedLayoutShowsAsZerosTakeTheExponentLayout) {
+  expect_cases(
+      {
+          {2.0 / 3.0 * 1E-7, " 0.666667E-07", 13},
+          {-1E-9, " -0.100000E-08", 14},
+          {1E-7, " 0.100000E-06", 13},
+          {5E-7, " 0.500000E-06", 13},  // just below 5E-7 as a double: rounds to 0.000000
+          {1E-300, " .100000E-299", 13},
+          {std::numeric_limits<double>::denorm_min(), " .494066E-323", 13},
+          {0.0, " 0", 2},
+          {-0.0, " 0", 2},
+      },
+      24, 6, false);
+  expect_cases({{0.004, " 0.40E-02", 9}, {0.005, "  0.01", 6}}, 24, 2, false);
+  expect_cases({{0.3, " 0.3E+00", 8}, {-0.99, " -0.1E+01", 9}, {1.5, " 1", 2}}, 24, 0, false);
+  // Over a spread of magnitudes: the text shows a nonzero digit, and it is
+  // the fixed layout wherever that shows one.
+  for (int i = 0; i < 3000; ++i) {
+    double x = std::ldexp(1.0 + (1 + i * 7919 % 999) / 1000.0, -(i % 70)) * (i % 2 == 0 ? -1 : 1);
+    for (int decimals : {1, 3, 6, 9}) {
+      Shown s = show(x, 24, decimals, false);
+      std::string shown = s.buffer.substr(0, static_cast<std::size_t>(s.width));
+      EXPECT_NE(shown.find_first_of("123456789"), std::string::npos) << x << " decimals " << decimals;
+      std::array<char, 64> fixed{};
+      auto r = std::to_chars(fixed.data(), fixed.data() + fixed.size(), x, std::chars_format::fixed, decimals);
+      std::string f(fixed.data(), r.ptr);
+      if (f.find_first_of("123456789") != std::string::npos) {
+        EXPECT_EQ(shown.substr(shown.find_first_not_of(' ')), f) << x << " decimals " << decimals;
+      }
+    }
+  }
 }
 
 TEST(NumberText, RoundsAndUsesTheSparePositionForACarry) {
@@ -249,7 +285,9 @@ int fixed_digits_shown(double x, int decimals) {
   std::string buffer(128, ' ');
   int w = number_text(x, buffer.data(), 128, decimals, false);
   std::string shown = buffer.substr(0, static_cast<std::size_t>(w));
-  if (shown.find('E') != std::string::npos || (x == std::trunc(x) && std::fabs(x) < 2.0E9)) return -1;
+  if (x == std::trunc(x) && std::fabs(x) < 2.0E9) return -1;
+  // Below 1, the exponent layout stands for a fixed layout of zeros only.
+  if (shown.find('E') != std::string::npos) return std::fabs(x) < 1 ? 0 : -1;
   std::size_t first = shown.find_first_of("123456789");
   if (first == std::string::npos) return 0;
   int digits = 0;
