@@ -5,12 +5,16 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cfloat>
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <random>
 #include <string>
 #include <vector>
+
+#include "workspace/number_conversion.h"
 
 namespace vorn {
 namespace {
@@ -337,6 +341,75 @@ TEST(NumberText, FixedLosesDigitsWhereTheLayoutShowsTooFew) {
       }
       int wanted = std::min(std::max(decimals, 1), 6);
       EXPECT_EQ(fixed_loses_digits(x, decimals), digits < wanted) << x << " decimals " << decimals;
+    }
+  }
+}
+
+// A listing's number: its own layout where that reads back to the last bit,
+// else the same layout with the fewest digits that do.
+TEST(NumberText, ListedNumbersReadBackToTheLastBit) {
+  struct Want {
+    double x;
+    std::string text;
+  };
+  for (const Want& c : std::vector<Want>{
+           {3.5, "  3.500000"},
+           {2, " 2"},
+           {-7, " -7"},
+           {0.25, "  0.250000"},
+           {1e-7, " 0.100000E-06"},
+           {0.05, " 0.500000E-01"},
+           {1e300, " .100000E+301"},
+           {std::cos(1.45), "  0.12050276936736662"},
+           {1.0 / 3.0, "  0.3333333333333333"},
+           {-1.0 / 3.0, "  -0.3333333333333333"},
+           {1 + 1e-7, "  1.0000001"},
+           {0.1 + 0.2, "  0.30000000000000004"},
+           {123456789.12345679, " 123456789.12345679"},
+           {3e9 + 0.5, " 3000000000.500000"},
+           {9007199254740994.0, " 0.9007199254740994E+16"},
+           {2.0 / 3.0 * 1e-7, " 0.6666666666666665E-07"},
+           {1.2345678901234568e-300, " .12345678901234568E-299"},
+           {-1.7976931348623157e308, " -.17976931348623157E+309"},
+       }) {
+    std::array<char, 30> buffer;
+    buffer.fill('#');
+    int w = listed_number_text(c.x, buffer.data(), 30, 6, false);
+    EXPECT_EQ(std::string(buffer.data(), static_cast<std::size_t>(w)), c.text) << c.x;
+    EXPECT_EQ(std::string(buffer.data() + w, 30 - static_cast<std::size_t>(w)), std::string(30 - static_cast<std::size_t>(w), ' ')) << c.x;
+  }
+  std::array<char, 30> buffer;
+  EXPECT_EQ(listed_number_text(INFINITY, buffer.data(), 30, 6, false), 0);
+  EXPECT_EQ(std::string(buffer.data(), 6), "***** ");
+
+  // Over every size of double: the text reads back through the conversion
+  // the lexer uses, has at most 17 significant digits, and is number_text's
+  // own wherever that reads back.
+  std::mt19937_64 r(4);
+  for (int k = 0; k < 20000; ++k) {
+    double x = k % 2 == 0 ? std::bit_cast<double>(r()) : std::ldexp(static_cast<double>(r() >> 11), k % 120 - 80);
+    if (!std::isfinite(x) || std::fabs(x) < 1e-300) continue;
+    std::array<char, 30> listed, plain;
+    int w = listed_number_text(x, listed.data(), 30, 6, false);
+    ASSERT_GT(w, 0) << x;
+    std::string text(listed.data(), static_cast<std::size_t>(w));
+    std::string number = text.substr(text.find_first_not_of(" -"));
+    int err = -1;
+    ASSERT_EQ(text_to_double(number.data(), static_cast<int>(number.size()), err), std::fabs(x)) << text;
+    std::size_t digits = 0;
+    bool significant = false;
+    for (char ch : number.substr(0, number.find('E'))) {
+      significant = significant || (ch >= '1' && ch <= '9');
+      digits += significant && ch >= '0' && ch <= '9';
+    }
+    int p = number_text(x, plain.data(), 30, 6, fixed_loses_digits(x, 6));
+    std::string own(plain.data(), static_cast<std::size_t>(p));
+    std::string own_number = own.substr(own.find_first_not_of(" -"));
+    err = -1;
+    if (text_to_double(own_number.data(), static_cast<int>(own_number.size()), err) == std::fabs(x)) {
+      ASSERT_EQ(text, own) << x;
+    } else {
+      ASSERT_LE(digits, 17u) << text;
     }
   }
 }
