@@ -250,7 +250,7 @@ int exponent_layout(double x, char* text, int L, int decimals) {
 // Whether the nonzero a shows nothing but zeros with n decimals (n <= 16):
 // a * 10^n rounds to 0, ties to even as the layout rounds. With no
 // decimals the integer layout truncates.
-bool shows_only_zeros(double a, int n) {
+[[gnu::noinline]] bool shows_only_zeros(double a, int n) {
   if (n == 0) return a < 1.0;
   double scale = kTen[static_cast<std::size_t>(n)];
   double p = a * scale;
@@ -263,7 +263,7 @@ enum class Layout { kInteger, kFixed, kExponent };
 // The layout of x: k the magnitude and n the decimals of the integer and
 // fixed layouts. A nonzero value that the fixed (or integer) layout would
 // show as zero takes the exponent layout.
-Layout layout_of(double x, int decimals, bool exp_form, int& k, int& n) {
+[[gnu::always_inline]] inline Layout layout_of(double x, int decimals, bool exp_form, int& k, int& n) {
   if (exp_form) return Layout::kExponent;
   double a = std::fabs(x);
   n = small_integral(x, a) ? 0 : decimals;
