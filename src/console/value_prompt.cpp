@@ -54,7 +54,9 @@ std::size_t exponent_form(double v, char* out, std::size_t size) {
 }
 
 // Whether a fixed form shows a digit other than 0.
-bool shows_a_digit(std::string_view fixed) { return fixed.find_first_of("123456789") != std::string_view::npos; }
+bool shows_a_digit(std::string_view fixed) {
+  return fixed.find_first_of("123456789") != std::string_view::npos;
+}
 
 // Fixed-point, 4 decimals, right-justified in 11 columns; a value that does
 // not fit them in that layout, or a nonzero value that it shows as zeros

@@ -119,7 +119,8 @@ TEST(NumberText, NonzeroValuesThatTheFixedLayoutShowsAsZerosTakeTheExponentLayou
       std::string shown = s.buffer.substr(0, static_cast<std::size_t>(s.width));
       EXPECT_NE(shown.find_first_of("123456789"), std::string::npos) << x << " decimals " << decimals;
       std::array<char, 64> fixed{};
-      auto r = std::to_chars(fixed.data(), fixed.data() + fixed.size(), x, std::chars_format::fixed, decimals);
+      auto r =
+          std::to_chars(fixed.data(), fixed.data() + fixed.size(), x, std::chars_format::fixed, decimals);
       std::string f(fixed.data(), r.ptr);
       if (f.find_first_of("123456789") != std::string::npos) {
         EXPECT_EQ(shown.substr(shown.find_first_not_of(' ')), f) << x << " decimals " << decimals;
@@ -376,7 +377,9 @@ TEST(NumberText, ListedNumbersReadBackToTheLastBit) {
     buffer.fill('#');
     int w = listed_number_text(c.x, buffer.data(), 30, 6, false);
     EXPECT_EQ(std::string(buffer.data(), static_cast<std::size_t>(w)), c.text) << c.x;
-    EXPECT_EQ(std::string(buffer.data() + w, 30 - static_cast<std::size_t>(w)), std::string(30 - static_cast<std::size_t>(w), ' ')) << c.x;
+    EXPECT_EQ(std::string(buffer.data() + w, 30 - static_cast<std::size_t>(w)),
+              std::string(30 - static_cast<std::size_t>(w), ' '))
+        << c.x;
   }
   std::array<char, 30> buffer;
   EXPECT_EQ(listed_number_text(INFINITY, buffer.data(), 30, 6, false), 0);
@@ -387,7 +390,8 @@ TEST(NumberText, ListedNumbersReadBackToTheLastBit) {
   // own wherever that reads back.
   std::mt19937_64 r(4);
   for (int k = 0; k < 20000; ++k) {
-    double x = k % 2 == 0 ? std::bit_cast<double>(r()) : std::ldexp(static_cast<double>(r() >> 11), k % 120 - 80);
+    double x =
+        k % 2 == 0 ? std::bit_cast<double>(r()) : std::ldexp(static_cast<double>(r() >> 11), k % 120 - 80);
     if (!std::isfinite(x) || std::fabs(x) < 1e-300) continue;
     std::array<char, 30> listed, plain;
     int w = listed_number_text(x, listed.data(), 30, 6, false);

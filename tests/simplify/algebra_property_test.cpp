@@ -95,7 +95,8 @@ class Generator {
 // Past the groups that only group: the text shows each as a bracket, and
 // the bracket reads back as a group.
 int ungrouped(Workspace& ws, int n) {
-  while (n != NIL && ws.kind(n) == Kind::kMathOper && ws.value(n) == static_cast<double>(kOpGroup)) n = ws.rs(n);
+  while (n != NIL && ws.kind(n) == Kind::kMathOper && ws.value(n) == static_cast<double>(kOpGroup))
+    n = ws.rs(n);
   return n;
 }
 

@@ -146,7 +146,8 @@ void check_read_back(System& s, std::string_view name, const std::string& body, 
     ++t.points;
     if (!ok_p || !same_bits(v, w)) {
       t.faults.push_back("F(X)=" + body + ": " + std::string(name) + " = " + text + " at " +
-                         std::to_string(x) + ": " + exact(v) + " but read back " + (ok_p ? exact(w) : "fails"));
+                         std::to_string(x) + ": " + exact(v) + " but read back " +
+                         (ok_p ? exact(w) : "fails"));
       return;
     }
   }
@@ -215,8 +216,8 @@ std::string constant(Rng& rng) {
 // the same way.
 TEST(ReadBackProperty, ConstantsReadBackToTheLastBit) {
   Rng rng(1717u);
-  static constexpr const char* kShapes[] = {"X+(C)^X", "X/(C+X^2)", "C*X-C", "SINR(C*X)/C", "(X-C)*(C+X)/C",
-                                            "C/C*X+C*C", "X*C/(C*X+C)"};
+  static constexpr const char* kShapes[] = {"X+(C)^X",       "X/(C+X^2)", "C*X-C",      "SINR(C*X)/C",
+                                            "(X-C)*(C+X)/C", "C/C*X+C*C", "X*C/(C*X+C)"};
   int constants = 0, points = 0;
   for (int i = 0; i < 600; ++i) {
     std::string body;
@@ -242,8 +243,8 @@ TEST(ReadBackProperty, ConstantsReadBackToTheLastBit) {
       ASSERT_EQ(typed.size(), read.size()) << body << ": " << name << " lists as " << text;
       for (std::size_t k = 0; k < typed.size(); ++k) {
         EXPECT_TRUE(same_bits(read[k], typed[k]))
-            << body << ": " << name << " lists as " << text << ", constant " << exact(typed[k]) << " reads back as "
-            << exact(read[k]);
+            << body << ": " << name << " lists as " << text << ", constant " << exact(typed[k])
+            << " reads back as " << exact(read[k]);
         ++constants;
       }
       for (double x : kPoints) {
