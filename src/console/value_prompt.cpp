@@ -53,8 +53,14 @@ std::size_t exponent_form(double v, char* out, std::size_t size) {
   return n;
 }
 
+// Whether a fixed form shows a digit other than 0.
+bool shows_a_digit(std::string_view fixed) {
+  return fixed.find_first_of("123456789") != std::string_view::npos;
+}
+
 // Fixed-point, 4 decimals, right-justified in 11 columns; a value that does
-// not fit them in that layout takes the exponent layout.
+// not fit them in that layout, or a nonzero value that it shows as zeros
+// only (1E-6 as 0.0000), takes the exponent layout.
 struct Fixed11 {
   std::array<char, 340> buf{};
   std::string_view text;
@@ -62,7 +68,8 @@ struct Fixed11 {
     std::array<char, 330> digits{};
     auto r = std::to_chars(digits.data(), digits.data() + digits.size(), v, std::chars_format::fixed, 4);
     std::size_t n = static_cast<std::size_t>(r.ptr - digits.data());
-    if (n > 11 && std::isfinite(v)) n = exponent_form(v, digits.data(), digits.size());
+    bool zeros_only = v != 0 && !shows_a_digit(std::string_view(digits.data(), n));
+    if ((n > 11 || zeros_only) && std::isfinite(v)) n = exponent_form(v, digits.data(), digits.size());
     std::size_t pad = n < 11 ? 11 - n : 0;
     for (std::size_t i = 0; i < pad; ++i) buf[i] = ' ';
     for (std::size_t i = 0; i < n; ++i) buf[pad + i] = digits[i];

@@ -10,8 +10,10 @@ namespace vorn {
 
 class CommandInterpreter;
 
-// Asks in double precision: a value typed keeps its digits (up to the 20
-// characters the conversion reads).
+// Asks in double precision: a value typed keeps its digits (up to the 24
+// characters the conversion reads). The default is shown with 4 decimals,
+// in the exponent layout where those would show zeros only or more than the
+// field's 11 characters.
 // Answers are DOS lines of at most 40 characters; "?" shows help, Ctrl-E as
 // the first character escapes to a command, a blank answer (also at end of
 // input) takes the default, anything that is not a number is asked again.

@@ -353,7 +353,8 @@ double Lexer::number_value(std::string_view number_text, bool& bad) const {
     digits[static_cast<std::size_t>(n++)] = c;
   }
   double v = 0.0;
-  if (n <= 20 && exact_decimal(std::string_view(digits.data(), static_cast<std::size_t>(n)), v)) return v;
+  if (n <= kDoubleField && exact_decimal(std::string_view(digits.data(), static_cast<std::size_t>(n)), v))
+    return v;
   int err = 0;
   v = text_to_double(digits.data(), n, err);
   bad = err != 0;

@@ -3,10 +3,9 @@
 
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 
 #include "symbols/permanent_functions.h"
+#include "workspace/number_conversion.h"
 
 namespace vorn {
 
@@ -106,25 +105,28 @@ void LatexText::number(double v, std::string& out) {
     out += buf;
     return;
   }
-  // Six significant digits; the exponent after rounding picks the layout.
-  std::snprintf(buf, sizeof buf, "%.5e", v);
-  char* e = std::strchr(buf, 'e');
-  int exponent = e != nullptr ? std::atoi(e + 1) : 0;
+  // The fewest digits that read back as v; their power of ten picks the
+  // layout: plain from 1E-4 to below 1E6, else d.ddd \cdot 10^{k}.
+  DecimalDigits d;
+  shortest_digits(v, d);
+  std::string_view digits(d.digits.data(), static_cast<std::size_t>(d.count));
+  int exponent = d.exponent - 1;  // of the first digit
   if (exponent >= -4 && exponent < 6) {
-    std::snprintf(buf, sizeof buf, "%.*f", 5 - exponent, v);
-    std::string_view t = buf;
-    if (t.find('.') != std::string_view::npos) {
-      while (t.back() == '0') t.remove_suffix(1);
-      if (t.back() == '.') t.remove_suffix(1);
+    if (d.exponent <= 0) {
+      out += "0.";
+      out.append(static_cast<std::size_t>(-d.exponent), '0');
+      out += digits;
+      return;
     }
-    out += t;
+    auto whole = static_cast<std::size_t>(d.exponent);
+    out += digits.substr(0, whole);
+    if (digits.size() < whole) out.append(whole - digits.size(), '0');
+    if (digits.size() > whole) out.append(".").append(digits.substr(whole));
     return;
   }
-  std::string_view mantissa(buf, static_cast<std::size_t>(e - buf));
-  while (mantissa.back() == '0') mantissa.remove_suffix(1);
-  if (mantissa.back() == '.') mantissa.remove_suffix(1);
-  if (mantissa != "1") {
-    out += mantissa;
+  if (digits != "1") {
+    out += digits.front();
+    if (digits.size() > 1) out.append(".").append(digits.substr(1));
     out += " \\cdot ";
   }
   std::snprintf(buf, sizeof buf, "10^{%d}", exponent);

@@ -23,8 +23,9 @@ namespace vorn {
 //     \sin\left(u^{\circ}\right); its inverse gives degrees:
 //     \frac{180}{\pi} \cdot \arcsin\left(u\right); RADTODEG(u) is
 //     \frac{180}{\pi} \cdot u and DEGTORAD(u) \frac{\pi}{180} \cdot u;
-//   - numbers with at most 6 significant digits, no trailing zeros, and
-//     1.5 \cdot 10^{-6} beyond the plain range; PI is \pi, E is e;
+//   - numbers with the fewest significant digits that read back as the
+//     number (1.000004, 0.123456789), whole numbers below 2E9 in full, and
+//     1.5 \cdot 10^{-6} outside 1E-4 to 1E6; PI is \pi, E is e;
 //   - a one-letter argument or variable in italics, lower case (x); a longer
 //     name \mathrm{ABC}; function names keep their case and their primes
 //     (F', \mathrm{F1}'').

@@ -8,6 +8,8 @@
 #include <cstring>
 #include <string_view>
 
+#include "workspace/number_conversion.h"
+
 namespace vorn {
 
 namespace {
@@ -22,7 +24,8 @@ constexpr int kFixedStars = 6;
 constexpr int kExponentStars = 5;
 
 // Room for the widest field a layout can make (exponent form, 100 digits).
-using Scratch = std::array<char, 128>;
+constexpr int kScratch = 128;
+using Scratch = std::array<char, kScratch>;
 
 // 10^0 .. 10^18, all held exactly by a double.
 constexpr std::array<double, 19> kTen = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8, 1e9,
@@ -244,21 +247,98 @@ int exponent_layout(double x, char* text, int L, int decimals) {
   return place(text, L, w, chars(out, p), kExponentStars);
 }
 
+// Whether the nonzero a shows nothing but zeros with n decimals (n <= 16):
+// a * 10^n rounds to 0, ties to even as the layout rounds. With no
+// decimals the integer layout truncates.
+[[gnu::noinline]] bool shows_only_zeros(double a, int n) {
+  if (n == 0) return a < 1.0;
+  double scale = kTen[static_cast<std::size_t>(n)];
+  double p = a * scale;
+  if (p != 0.5) return p < 0.5;
+  return std::fma(a, scale, -p) <= 0;  // a * scale == p + that, exactly
+}
+
+enum class Layout { kInteger, kFixed, kExponent };
+
+// The layout of x: k the magnitude and n the decimals of the integer and
+// fixed layouts. A nonzero value that the fixed (or integer) layout would
+// show as zero takes the exponent layout.
+[[gnu::always_inline]] inline Layout layout_of(double x, int decimals, bool exp_form, int& k, int& n) {
+  if (exp_form) return Layout::kExponent;
+  double a = std::fabs(x);
+  n = small_integral(x, a) ? 0 : decimals;
+  k = magnitude(a);
+  if (!fixed_fits(k, n)) return Layout::kExponent;
+  if (a < 1.0 && x != 0 && shows_only_zeros(a, n)) return Layout::kExponent;
+  return n == 0 && a < kIntegerLimit ? Layout::kInteger : Layout::kFixed;
+}
+
 // The field of x at the start of text: its width, or minus the number of
 // asterisks when it does not fit.
 int field_of(double x, char* text, int L, int decimals, bool exp_form) {
   if (!std::isfinite(x)) return -kExponentStars;
   decimals = clamp_decimals(decimals);
-  if (!exp_form) {
-    double a = std::fabs(x);
-    int n = small_integral(x, a) ? 0 : decimals;
-    int k = magnitude(a);
-    if (fixed_fits(k, n)) {
-      if (n == 0 && a < kIntegerLimit) return integer_layout(x, text, L, k);
-      return fixed_layout(x, text, L, k, n);
-    }
+  int k = 0, n = 0;
+  switch (layout_of(x, decimals, exp_form, k, n)) {
+    case Layout::kInteger: return integer_layout(x, text, L, k);
+    case Layout::kFixed: return fixed_layout(x, text, L, k, n);
+    case Layout::kExponent: break;
   }
   return exponent_layout(x, text, L, decimals);
+}
+
+// Whether the field of x (w characters at text) reads back as x through the
+// conversion every typed number takes; the lexer takes the sign apart.
+bool reads_back(double x, const char* text, int w) {
+  std::array<char, kDoubleField + 8> t;
+  int from = 0;
+  while (from < w && (text[from] == ' ' || text[from] == '-')) ++from;
+  int len = w - from;
+  if (len <= 0 || len > kDoubleField) return false;
+  std::memcpy(t.data(), text + from, static_cast<std::size_t>(len));
+  int err = 0;
+  double v = text_to_double(t.data(), len, err);
+  return err == 0 && v == std::fabs(x);
+}
+
+// Digit i (0-based) of the significant digits, 0 beyond them.
+char digit_at(const DecimalDigits& d, int i) {
+  return i >= 0 && i < d.count ? d.digits[static_cast<std::size_t>(i)] : '0';
+}
+
+// The fixed layout of x from its digits: as many decimals as they need, at
+// least n; the field as wide as number_text makes it for those decimals.
+int exact_fixed(double x, const DecimalDigits& d, char* text, int L, int k, int n) {
+  if (d.count - d.exponent > n) n = d.count - d.exponent;
+  int w = k + n + 3 + (x < 0 ? 1 : 0);
+  if (w > L || w > kScratch) return 0;
+  Scratch s;
+  char* p = s.data();
+  if (x < 0) *p++ = '-';
+  if (d.exponent <= 0) *p++ = '0';
+  for (int i = 0; i < d.exponent; ++i) *p++ = digit_at(d, i);
+  *p++ = '.';
+  for (int i = 0; i < n; ++i) *p++ = digit_at(d, d.exponent + i);
+  return place(text, L, w, chars(s, p), kFixedStars);
+}
+
+// The exponent layout of x from its digits, at least `decimals` of them.
+int exact_exponent(double x, const DecimalDigits& d, char* text, int L, int decimals) {
+  int count = d.count > decimals ? d.count : decimals;
+  int w = count + 7 + (x < 0 ? 1 : 0);
+  if (w > L || w > kScratch) return 0;
+  int size = d.exponent < 0 ? -d.exponent : d.exponent;
+  Scratch s;
+  char* p = s.data();
+  if (x < 0) *p++ = '-';
+  if (size < 100) *p++ = '0';
+  *p++ = '.';
+  for (int i = 0; i < count; ++i) *p++ = digit_at(d, i);
+  *p++ = 'E';
+  *p++ = d.exponent < 0 ? '-' : '+';
+  if (size < 10) *p++ = '0';
+  p = std::to_chars(p, s.data() + s.size(), size).ptr;
+  return place(text, L, w, chars(s, p), kExponentStars);
 }
 
 }  // namespace
@@ -291,6 +371,21 @@ int number_field_text(double x, char* text, int L, int decimals, bool exp_form) 
   if (L <= 0) return 0;
   int w = field_of(x, text, L, decimals, exp_form);
   return w > 0 ? w : 0;
+}
+
+int listed_number_text(double x, char* text, int L, int decimals, bool exp_form) {
+  decimals = clamp_decimals(decimals);
+  bool exponent = exp_form || fixed_loses_digits(x, decimals);
+  int w = number_text(x, text, L, decimals, exponent);
+  DecimalDigits d;
+  if (w == 0 || reads_back(x, text, w) || !shortest_digits(x, d)) return w;
+  int k = 0, n = 0;
+  int exact = layout_of(x, decimals, exponent, k, n) == Layout::kFixed
+                  ? exact_fixed(x, d, text, L, k, n)
+                  : exact_exponent(x, d, text, L, decimals < 1 ? 1 : decimals);
+  if (exact <= 0) return number_text(x, text, L, decimals, exponent);
+  std::memset(text + exact, ' ', static_cast<std::size_t>(L - exact));
+  return exact;
 }
 
 }  // namespace vorn

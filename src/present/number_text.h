@@ -15,6 +15,9 @@ namespace vorn {
 //    1E-99) drops the 0 before the point instead: " .100000E+101". The width
 //    stays the same and the text still reads back as the same number, which
 //    the Fortran-style " 0.100000+101" would not (it reads as 0.1 + 101).
+// A nonzero value that the fixed (or integer) layout would show as zeros
+// only takes the exponent layout: 2/3*1E-7 is " 0.666667E-07", never
+// "  0.000000".
 // A number that does not fit leaves asterisks (7, 6 or 5 by layout) and gives
 // width 0; a value that is not finite is shown the same way, as five.
 // decimals is taken in 0..100.
@@ -27,6 +30,16 @@ int number_text(double x, char* text, int L, int decimals, bool exp_form);
 // anyway. A listing writes such a number in the exponent layout, so that it
 // reads back to 6 significant digits.
 bool fixed_loses_digits(double x, int decimals);
+
+// A number as a listing writes it, so that the listing typed back is the
+// function it lists: the text number_text gives (the exponent layout where
+// fixed_loses_digits) when it reads back as x to the last bit; otherwise the
+// same layout with the fewest significant digits, up to 17, that do
+// ("  0.12050276936736662", " 0.12345678901234567E-05"), the fixed layout
+// with at least `decimals` decimals, the exponent layout with at least as
+// many digits. A value that is not finite, or a field wider than L, gives
+// the asterisks of number_text.
+int listed_number_text(double x, char* text, int L, int decimals, bool exp_form);
 
 // The same field without the blanks after it: only the field's characters
 // of text are written, and its width given; 0 when it does not fit.

@@ -48,9 +48,10 @@ struct TreeString::Walk {
 // Whether son, as the left or right operand of the binary operator parent,
 // needs a bracket for the text to read back as the same function: a binary
 // son that binds less tightly than its parent ((a+b)*c, a^(b*c)), or as
-// tightly on the right, except where regrouping keeps the value: a+(b-c)
-// reads as a+b-c and a*(b/c) as a*b/c, but a-(b-c), a/(b*c), a*(b%c) and
-// a^(b^c) need theirs. A son that carries its own group needs none.
+// tightly on the right, since the parser groups from the left: a-(b-c),
+// a/(b*c), a^(b^c), and a+(b-c) and a*(b/c) too, whose regrouped forms
+// a+b-c and a*b/c round differently. A son that carries its own group
+// needs none.
 bool TreeString::needs_bracket(int parent, int son, bool right) const {
   if (son == NIL || ws_.kind(son) != Kind::kMathOper) return false;
   int s = ws_.oper_of(son);
@@ -59,10 +60,7 @@ bool TreeString::needs_bracket(int parent, int son, bool right) const {
   int bs = kBinding[static_cast<std::size_t>(s - kOpAdd)];
   int bp = kBinding[static_cast<std::size_t>(p - kOpAdd)];
   if (bs != bp) return bs < bp;
-  if (!right) return false;
-  bool regroups =
-      (p == kOpAdd && (s == kOpAdd || s == kOpMinus)) || (p == kOpMult && (s == kOpMult || s == kOpDiv));
-  return !regroups;
+  return right;
 }
 
 // A bracket the tree has no node for: "(" now, ")" when the walk comes back
@@ -118,7 +116,7 @@ int TreeString::visit(int n, Walk& w) {
   if (kind == Kind::kValue) {
     std::array<char, kNumberBuffer> number;
     double v = ws_.value(n);
-    number_text(v, number.data(), kNumberBuffer, w.decimals, w.exp_form || fixed_loses_digits(v, w.decimals));
+    listed_number_text(v, number.data(), kNumberBuffer, w.decimals, w.exp_form);
     append_text(w.position, {number.data(), number.size()}, w.text, w.L, true);
     return NIL;
   }

@@ -12,12 +12,15 @@ namespace vorn {
 // The typed style adds no blanks of its own, and brackets only where the tree
 // has no group node but its shape needs one: every bracket group prints as
 // "(" operand ")"; a binary operand that the parser would otherwise read
-// into its neighbour (a sum under a product, a difference on the right of a
-// minus) and a call's argument that is not its own group get a bracket too,
-// so the text always reads back as the tree it came from. A binary operator
+// into its neighbour (a sum under a product, any binary operand of the same
+// binding on the right: a-(b-c), a+(b+c)) and a call's argument that is not
+// its own group get a bracket too, so the text always reads back as the
+// tree it came from, with the same values to the last bit. A binary operator
 // prints as left operand, symbol, right operand; a function call as its
 // name followed by its argument, each preceded by "-" when negated. Numbers
-// keep the leading blanks of their right-justified field ("(X+ 1)").
+// are written as listed_number_text writes them, so each reads back as the
+// number the node holds, and keep the leading blanks of their
+// right-justified field ("(X+ 1)").
 class TreeString {
  public:
   // Each number is written into a buffer of this many characters.

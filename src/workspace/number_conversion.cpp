@@ -134,7 +134,59 @@ double convert(char* text, int len, int& err, int field, double pi, double e) {
 }  // namespace
 
 double text_to_double(char* text, int len, int& err) {
-  return convert(text, len, err, 20, 3.141592653589793, 2.718281828459045);
+  return convert(text, len, err, kDoubleField, 3.141592653589793, 2.718281828459045);
+}
+
+namespace {
+
+// The digits and the power of ten of a scientific form "d.ddde+XX" without
+// its sign; trailing zeros dropped.
+void split_scientific(std::string_view s, DecimalDigits& out) {
+  out.count = 0;
+  std::size_t e = s.find('e');
+  for (std::size_t i = 0; i < e; ++i)
+    if (s[i] != '.' && out.count < static_cast<int>(out.digits.size()))
+      out.digits[static_cast<std::size_t>(out.count++)] = s[i];
+  while (out.count > 1 && out.digits[static_cast<std::size_t>(out.count - 1)] == '0') --out.count;
+  const char* from = s.data() + e + 1;
+  if (*from == '+') ++from;
+  int power = 0;
+  std::from_chars(from, s.data() + s.size(), power);
+  out.exponent = power + 1;  // the mantissa below 1
+}
+
+// Whether the digits, written "0.ddd...E-ee", read back as a by the
+// conversion that reads every number typed.
+bool reads_back(const DecimalDigits& d, double a) {
+  std::array<char, 40> t;
+  std::size_t n = 0;
+  t[n++] = '0';
+  t[n++] = '.';
+  for (int i = 0; i < d.count; ++i) t[n++] = d.digits[static_cast<std::size_t>(i)];
+  t[n++] = 'E';
+  n = static_cast<std::size_t>(std::to_chars(t.data() + n, t.data() + t.size(), d.exponent).ptr - t.data());
+  int err = 0;
+  double v = text_to_double(t.data(), static_cast<int>(n), err);
+  return err == 0 && v == a;
+}
+
+}  // namespace
+
+// The shortest form std::to_chars gives reads back under correct rounding;
+// it is checked with our own reader all the same, and more digits are taken
+// where that reader would disagree.
+bool shortest_digits(double x, DecimalDigits& out) {
+  out = DecimalDigits{};
+  if (!std::isfinite(x) || x == 0) return false;
+  double a = std::fabs(x);
+  std::array<char, 40> s;
+  auto r = std::to_chars(s.data(), s.data() + s.size(), a, std::chars_format::scientific);
+  split_scientific(std::string_view(s.data(), static_cast<std::size_t>(r.ptr - s.data())), out);
+  for (int p = out.count + 1; !reads_back(out, a) && p <= 17; ++p) {
+    r = std::to_chars(s.data(), s.data() + s.size(), a, std::chars_format::scientific, p - 1);
+    split_scientific(std::string_view(s.data(), static_cast<std::size_t>(r.ptr - s.data())), out);
+  }
+  return true;
 }
 
 }  // namespace vorn

@@ -1,6 +1,7 @@
 // Number text to value, knowing the special names PI and E.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -9,15 +10,33 @@
 
 namespace vorn {
 
+// Characters of a number text that the double conversion reads: the 24 that
+// the lexer hands over, so that every constant a listing writes (up to 17
+// significant digits and a three-digit exponent) reads back.
+inline constexpr int kDoubleField = 24;
+
 // The text (len characters, upper-cased in place) is read as a decimal real:
 // optional sign, digits with one decimal point, optional exponent E with an
 // optional sign. A text without a point gets one (before its E, or at its
-// end), so 3E5 is 3.E5 and 123 is 123. Blank gives 0. Only the first 20
-// characters take part: fraction digits beyond them
+// end), so 3E5 is 3.E5 and 123 is 123. Blank gives 0. Only the first
+// kDoubleField characters take part: fraction digits beyond them
 // are dropped, and a longer number that the cut would change, or one beyond
 // the double range, is refused rather than read wrongly. err is 0
 // when converted, 1 when not a number (the value is then 0).
 double text_to_double(char* text, int len, int& err);
+
+// The significant digits of a number: |x| = 0.d1 d2 ... d_count * 10^exponent,
+// d1 not 0.
+struct DecimalDigits {
+  std::array<char, 17> digits{};  // '0'..'9'
+  int count = 0;                  // 1..17
+  int exponent = 0;
+};
+
+// The fewest significant digits (1 to 17) of the finite, nonzero x whose
+// text, read back by text_to_double, is |x| to the last bit; the closest to
+// x among them. False (out empty) for 0 and for a value that is not finite.
+bool shortest_digits(double x, DecimalDigits& out);
 
 // A plain decimal number (optional sign, digits with at most one point,
 // optional E with an optional sign and digits; upper case) with at most 15

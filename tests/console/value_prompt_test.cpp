@@ -86,9 +86,11 @@ TEST(ValuePrompt, DefaultFitsItsField) {
     double def;
     const char* shown;
   } cases[] = {
+      // The last three: values that the fixed layout shows as zeros only.
       {2.5, "     2.5000"},       {-99999.5, "-99999.5000"},   {123456.25, "123456.2500"},
       {1234567.5, " 0.1235E+07"}, {-123456.25, "-0.1235E+06"}, {1e300, "0.1000E+301"},
-      {-1e300, "-0.1000E+301"},   {1e-300, "     0.0000"},     {-2e-5, "    -0.0000"},
+      {-1e300, "-0.1000E+301"},   {0, "     0.0000"},          {0.00005, "     0.0001"},
+      {1e-6, " 0.1000E-05"},      {1e-300, "0.1000E-299"},     {-2e-5, "-0.2000E-04"},
   };
   for (const auto& c : cases) {
     Asked a = ask("\n", c.def);

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "present_support.h"
 
 namespace vorn {
@@ -172,6 +174,28 @@ TEST(FunctionListing, FullTextThatFitsHasNoMark) {
   list(s, file, "F", 4500);
   ASSERT_EQ(file.lines.size(), 1u);
   EXPECT_EQ(file.lines[0].substr(32), repeat_terms(449));
+}
+
+// Constants are listed with the digits that read back as the stored ones,
+// up to 17; the longer text goes on continuation lines like any other, and
+// the output file's text (the one /PLOT's legend shows) is the same text.
+TEST(FunctionListing, ConstantsThatNeedMoreDigitsWrapLikeAnyText) {
+  System s;
+  int root = s.op(kOpMinus, s.op(kOpAdd, s.op(kOpMult, s.num(std::cos(1.45)), s.var(1)), s.num(1.0 / 3.0)),
+                  s.op(kOpMult, s.num(1e-7), s.var(1)));
+  s.functions.add_user_function("C", root, "X");
+  const std::string text = "  0.12050276936736662*X+  0.3333333333333333- 0.100000E-06*X";
+  Records console;
+  list(s, console, "C");
+  ASSERT_EQ(console.lines.size(), 2u);
+  EXPECT_EQ(console.lines[0], " : C           (X           ) = " + text.substr(0, 40));
+  EXPECT_EQ(console.lines[1], std::string(28, ' ') + ":::  " + text.substr(40));
+  Records file;
+  list(s, file, "C", FunctionListing::kFileWidth);
+  ASSERT_EQ(file.lines.size(), 1u);
+  EXPECT_EQ(file.lines[0], " : C           (X           ) = " + text);
+  int slot = s.functions.find_function("C");
+  EXPECT_EQ(s.listing.equation_text(slot, FunctionListing::kFile), text);
 }
 
 TEST(ConsoleOut, CutMarkEndsItsLineOnce) {

@@ -97,7 +97,9 @@ TEST(LatexText, BracketsOnlyWhereThePlaceNeedsThem) {
   }
 }
 
-TEST(LatexText, NumbersHaveSixSignificantDigitsAndNoTrailingZeros) {
+// Each number with the fewest digits that read back as it, plain from 1E-4
+// to below 1E6 and with its power of ten outside.
+TEST(LatexText, NumbersHaveTheFewestDigitsThatReadBack) {
   struct N {
     double v;
     std::string_view text;
@@ -107,17 +109,25 @@ TEST(LatexText, NumbersHaveSixSignificantDigitsAndNoTrailingZeros) {
       {0, "0"},
       {2.5, "2.5"},
       {0.125, "0.125"},
-      {3.14159265, "3.14159"},
-      {123456.7, "123457"},
+      {3.14159265, "3.14159265"},
+      {1.000004, "1.000004"},
+      {0.123456789, "0.123456789"},
+      {1.0 / 3.0, "0.3333333333333333"},
+      {0.1 + 0.2, "0.30000000000000004"},
+      {123456.7, "123456.7"},
       {1999999999, "1999999999"},
       {0.0001, "0.0001"},
+      {0.001 / 3, "0.0003333333333333333"},
       {0.0000015, "1.5 \\cdot 10^{-6}"},
       {-0.0000015, "-1.5 \\cdot 10^{-6}"},
+      {1e-5 / 3, "3.3333333333333337 \\cdot 10^{-6}"},
       {1e12, "10^{12}"},
       {3e9, "3 \\cdot 10^{9}"},
-      {1234567.5, "1.23457 \\cdot 10^{6}"},
-      {999999.7, "10^{6}"},
+      {1234567.5, "1.2345675 \\cdot 10^{6}"},
+      {1e6 + 0.1, "1.0000001 \\cdot 10^{6}"},
+      {999999.7, "999999.7"},
       {1e-300, "10^{-300}"},
+      {1.2345678901234568e-300, "1.2345678901234568 \\cdot 10^{-300}"},
   };
   for (const N& c : cases) {
     std::string out;

@@ -5,12 +5,16 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cfloat>
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <random>
 #include <string>
 #include <vector>
+
+#include "workspace/number_conversion.h"
 
 namespace vorn {
 namespace {
@@ -82,10 +86,47 @@ TEST(NumberText, BoundariesOfTheLayouts) {
           {1000.5, " 1000.500000", 12},
           {123456789012.5, " 123456789012.500000", 20},
           {1.5E12, " 0.150000E+13", 13},
-          {1E-7, "  0.000000", 10},
-          {-1E-7, "  -0.000000", 11},
+          {4.9E-7, " 0.490000E-06", 13},  // the fixed layout would show zeros only
+          {5.1E-7, "  0.000001", 10},
       },
       24, 6, false);
+}
+
+// A nonzero value is never shown as zero: where the fixed (or, with no
+// decimals, the integer) layout would show nothing but zeros, the exponent
+// layout with as many digits. Every other value keeps its layout.
+TEST(NumberText, NonzeroValuesThatTheFixedLayoutShowsAsZerosTakeTheExponentLayout) {
+  expect_cases(
+      {
+          {2.0 / 3.0 * 1E-7, " 0.666667E-07", 13},
+          {-1E-9, " -0.100000E-08", 14},
+          {1E-7, " 0.100000E-06", 13},
+          {5E-7, " 0.500000E-06", 13},  // just below 5E-7 as a double: rounds to 0.000000
+          {1E-300, " .100000E-299", 13},
+          {std::numeric_limits<double>::denorm_min(), " .494066E-323", 13},
+          {0.0, " 0", 2},
+          {-0.0, " 0", 2},
+      },
+      24, 6, false);
+  expect_cases({{0.004, " 0.40E-02", 9}, {0.005, "  0.01", 6}}, 24, 2, false);
+  expect_cases({{0.3, " 0.3E+00", 8}, {-0.99, " -0.1E+01", 9}, {1.5, " 1", 2}}, 24, 0, false);
+  // Over a spread of magnitudes: the text shows a nonzero digit, and it is
+  // the fixed layout wherever that shows one.
+  for (int i = 0; i < 3000; ++i) {
+    double x = std::ldexp(1.0 + (1 + i * 7919 % 999) / 1000.0, -(i % 70)) * (i % 2 == 0 ? -1 : 1);
+    for (int decimals : {1, 3, 6, 9}) {
+      Shown s = show(x, 24, decimals, false);
+      std::string shown = s.buffer.substr(0, static_cast<std::size_t>(s.width));
+      EXPECT_NE(shown.find_first_of("123456789"), std::string::npos) << x << " decimals " << decimals;
+      std::array<char, 64> fixed{};
+      auto r =
+          std::to_chars(fixed.data(), fixed.data() + fixed.size(), x, std::chars_format::fixed, decimals);
+      std::string f(fixed.data(), r.ptr);
+      if (f.find_first_of("123456789") != std::string::npos) {
+        EXPECT_EQ(shown.substr(shown.find_first_not_of(' ')), f) << x << " decimals " << decimals;
+      }
+    }
+  }
 }
 
 TEST(NumberText, RoundsAndUsesTheSparePositionForACarry) {
@@ -249,7 +290,9 @@ int fixed_digits_shown(double x, int decimals) {
   std::string buffer(128, ' ');
   int w = number_text(x, buffer.data(), 128, decimals, false);
   std::string shown = buffer.substr(0, static_cast<std::size_t>(w));
-  if (shown.find('E') != std::string::npos || (x == std::trunc(x) && std::fabs(x) < 2.0E9)) return -1;
+  if (x == std::trunc(x) && std::fabs(x) < 2.0E9) return -1;
+  // Below 1, the exponent layout stands for a fixed layout of zeros only.
+  if (shown.find('E') != std::string::npos) return std::fabs(x) < 1 ? 0 : -1;
   std::size_t first = shown.find_first_of("123456789");
   if (first == std::string::npos) return 0;
   int digits = 0;
@@ -299,6 +342,78 @@ TEST(NumberText, FixedLosesDigitsWhereTheLayoutShowsTooFew) {
       }
       int wanted = std::min(std::max(decimals, 1), 6);
       EXPECT_EQ(fixed_loses_digits(x, decimals), digits < wanted) << x << " decimals " << decimals;
+    }
+  }
+}
+
+// A listing's number: its own layout where that reads back to the last bit,
+// else the same layout with the fewest digits that do.
+TEST(NumberText, ListedNumbersReadBackToTheLastBit) {
+  struct Want {
+    double x;
+    std::string text;
+  };
+  for (const Want& c : std::vector<Want>{
+           {3.5, "  3.500000"},
+           {2, " 2"},
+           {-7, " -7"},
+           {0.25, "  0.250000"},
+           {1e-7, " 0.100000E-06"},
+           {0.05, " 0.500000E-01"},
+           {1e300, " .100000E+301"},
+           {std::cos(1.45), "  0.12050276936736662"},
+           {1.0 / 3.0, "  0.3333333333333333"},
+           {-1.0 / 3.0, "  -0.3333333333333333"},
+           {1 + 1e-7, "  1.0000001"},
+           {0.1 + 0.2, "  0.30000000000000004"},
+           {123456789.12345679, " 123456789.12345679"},
+           {3e9 + 0.5, " 3000000000.500000"},
+           {9007199254740994.0, " 0.9007199254740994E+16"},
+           {2.0 / 3.0 * 1e-7, " 0.6666666666666665E-07"},
+           {1.2345678901234568e-300, " .12345678901234568E-299"},
+           {-1.7976931348623157e308, " -.17976931348623157E+309"},
+       }) {
+    std::array<char, 30> buffer;
+    buffer.fill('#');
+    int w = listed_number_text(c.x, buffer.data(), 30, 6, false);
+    EXPECT_EQ(std::string(buffer.data(), static_cast<std::size_t>(w)), c.text) << c.x;
+    EXPECT_EQ(std::string(buffer.data() + w, 30 - static_cast<std::size_t>(w)),
+              std::string(30 - static_cast<std::size_t>(w), ' '))
+        << c.x;
+  }
+  std::array<char, 30> buffer;
+  EXPECT_EQ(listed_number_text(INFINITY, buffer.data(), 30, 6, false), 0);
+  EXPECT_EQ(std::string(buffer.data(), 6), "***** ");
+
+  // Over every size of double: the text reads back through the conversion
+  // the lexer uses, has at most 17 significant digits, and is number_text's
+  // own wherever that reads back.
+  std::mt19937_64 r(4);
+  for (int k = 0; k < 20000; ++k) {
+    double x =
+        k % 2 == 0 ? std::bit_cast<double>(r()) : std::ldexp(static_cast<double>(r() >> 11), k % 120 - 80);
+    if (!std::isfinite(x) || std::fabs(x) < 1e-300) continue;
+    std::array<char, 30> listed, plain;
+    int w = listed_number_text(x, listed.data(), 30, 6, false);
+    ASSERT_GT(w, 0) << x;
+    std::string text(listed.data(), static_cast<std::size_t>(w));
+    std::string number = text.substr(text.find_first_not_of(" -"));
+    int err = -1;
+    ASSERT_EQ(text_to_double(number.data(), static_cast<int>(number.size()), err), std::fabs(x)) << text;
+    std::size_t digits = 0;
+    bool significant = false;
+    for (char ch : number.substr(0, number.find('E'))) {
+      significant = significant || (ch >= '1' && ch <= '9');
+      digits += significant && ch >= '0' && ch <= '9';
+    }
+    int p = number_text(x, plain.data(), 30, 6, fixed_loses_digits(x, 6));
+    std::string own(plain.data(), static_cast<std::size_t>(p));
+    std::string own_number = own.substr(own.find_first_not_of(" -"));
+    err = -1;
+    if (text_to_double(own_number.data(), static_cast<int>(own_number.size()), err) == std::fabs(x)) {
+      ASSERT_EQ(text, own) << x;
+    } else {
+      ASSERT_LE(digits, 17u) << text;
     }
   }
 }

@@ -54,8 +54,9 @@ TEST(TreeString, OperatorSymbols) {
 
 // Group nodes print as brackets; where the tree has none but the parser
 // would read the operand into its neighbour, the text brings its own, so the
-// text reads back as the same function. Regrouping that keeps the value
-// (a+(b-c), a*(b/c)) and left operands that bind as tightly need none.
+// text reads back as the same function, rounding included: a right operand
+// that binds as tightly keeps its bracket (a+(b-c) and (a+b)-c may differ in
+// the last bit); left operands that bind as tightly need none.
 TEST(TreeString, BracketsWhereTheTreeShapeNeedsThem) {
   System s;
   struct Case {
@@ -68,8 +69,8 @@ TEST(TreeString, BracketsWhereTheTreeShapeNeedsThem) {
       {kOpMult, kOpAdd, 0, "(A+B)*C"},    {kOpMult, 0, kOpMinus, "C*(A-B)"},
       {kOpDiv, 0, kOpMult, "C/(A*B)"},    {kOpDiv, kOpMult, 0, "A*B/C"},
       {kOpMinus, 0, kOpMinus, "C-(A-B)"}, {kOpMinus, 0, kOpAdd, "C-(A+B)"},
-      {kOpMinus, kOpMinus, 0, "A-B-C"},   {kOpAdd, 0, kOpMinus, "C+A-B"},
-      {kOpAdd, 0, kOpAdd, "C+A+B"},       {kOpMult, 0, kOpDiv, "C*A/B"},
+      {kOpMinus, kOpMinus, 0, "A-B-C"},   {kOpAdd, 0, kOpMinus, "C+(A-B)"},
+      {kOpAdd, 0, kOpAdd, "C+(A+B)"},     {kOpMult, 0, kOpDiv, "C*(A/B)"},
       {kOpMult, 0, kOpMod, "C*(A%B)"},    {kOpMod, 0, kOpMult, "C%(A*B)"},
       {kOpPower, 0, kOpPower, "C^(A^B)"}, {kOpPower, kOpPower, 0, "A^B^C"},
       {kOpPower, kOpMult, 0, "(A*B)^C"},  {kOpPower, 0, kOpAdd, "C^(A+B)"},

@@ -92,54 +92,22 @@ class Generator {
   bool x_rich_;
 };
 
-// 1 for sums and differences, 2 for products and quotients: the chains whose
-// grouping the text need not show, since a+(b-c) reads as (a+b)-c with the
-// same value. Remainders and powers are not regrouped.
-int chain_level(Workspace& ws, int n) {
-  int op = ws.oper_of(n);
-  if (op == kOpAdd || op == kOpMinus) return 1;
-  if (op == kOpMult || op == kOpDiv) return 2;
-  return 0;
+// Past the groups that only group: the text shows each as a bracket, and
+// the bracket reads back as a group.
+int ungrouped(Workspace& ws, int n) {
+  while (n != NIL && ws.kind(n) == Kind::kMathOper && ws.value(n) == static_cast<double>(kOpGroup))
+    n = ws.rs(n);
+  return n;
 }
 
-// The operands of the chain at n, left to right, each with whether it is
-// subtracted or divided.
-std::vector<std::pair<int, bool>> chain(Workspace& ws, int n, int level) {
-  std::vector<std::pair<int, bool>> out;
-  std::vector<std::pair<int, bool>> todo{{n, false}};
-  while (!todo.empty()) {
-    auto [x, inverse] = todo.back();
-    todo.pop_back();
-    if (chain_level(ws, x) != level) {
-      out.emplace_back(x, inverse);
-      continue;
-    }
-    int op = ws.oper_of(x);
-    todo.emplace_back(ws.rs(x), inverse != (op == kOpMinus || op == kOpDiv));
-    todo.emplace_back(ws.ls(x), inverse);
-  }
-  return out;
-}
-
-// Whether the trees at a and b read the same: equal nodes, numbers equal to
-// the precision of their text, chains of one level compared as chains.
+// Whether the trees at a and b read the same: equal nodes and numbers, the
+// same grouping of every operation (a+(b-c) is not (a+b)-c in rounding).
 bool same_reading(Workspace& ws, int a, int b) {
+  a = ungrouped(ws, a);
+  b = ungrouped(ws, b);
   if (a == NIL || b == NIL) return a == b;
-  int level = chain_level(ws, a);
-  if (level != 0) {
-    if (chain_level(ws, b) != level) return false;
-    auto ca = chain(ws, a, level);
-    auto cb = chain(ws, b, level);
-    if (ca.size() != cb.size()) return false;
-    for (std::size_t i = 0; i < ca.size(); ++i)
-      if (ca[i].second != cb[i].second || !same_reading(ws, ca[i].first, cb[i].first)) return false;
-    return true;
-  }
-  if (ws.kind(a) != ws.kind(b)) return false;
-  double u = ws.value(a), v = ws.value(b);
-  if (ws.kind(a) == Kind::kValue) return std::fabs(u - v) <= 5e-7 + 2e-5 * std::fabs(u);
-  if (u != v) return false;
-  if (ws.kind(a) == Kind::kVariable) return true;
+  if (ws.kind(a) != ws.kind(b) || ws.value(a) != ws.value(b)) return false;
+  if (ws.kind(a) == Kind::kVariable || ws.kind(a) == Kind::kValue) return true;
   return same_reading(ws, ws.rs(a), ws.rs(b)) && (!ws.ismath(a) || same_reading(ws, ws.ls(a), ws.ls(b)));
 }
 

@@ -138,7 +138,7 @@ TEST(Algebra, LevelThree) {
       {"(-3*X)/(3*Y)", "-X/Y"},
       {"X*(2/Y)", " 2*X/Y"},
       {"3*X^2+2*X*2-5", " 3*(X^ 2)+ 4*X- 5"},
-      {"X^3+2*X^2-5*X+1", " 1+X^ 3+ 2*(X^ 2)-( 5*X)"},
+      {"X^3+2*X^2-5*X+1", " 1+(X^ 3+ 2*(X^ 2))-( 5*X)"},
   };
   for (const Case& c : cases) {
     auto s = with_values();

@@ -26,10 +26,10 @@ int sum(System& s, int root) {
 TEST(ProductCollector, CoefficientsAndPowers) {
   expect_cases({{"2*X*3", " 6*X"},
                 {"X*2", " 2*X"},
-                {"-X*Y*2", " -2*X*Y"},
+                {"-X*Y*2", " -2*(X*Y)"},
                 {"(-1*X)*Y", "-X*Y"},
-                {"-(2*X)*(-Y)", " 2*X*Y"},
-                {"2*(X/3)", "  0.666667*X"},
+                {"-(2*X)*(-Y)", " 2*(X*Y)"},
+                {"2*(X/3)", "  0.6666666666666666*X"},
                 {"X*X^2", "(X^ 3)"},
                 {"X^A*X^B", "(X^(A+B))"},
                 {"X^0.5*X^0.5", "X"},
@@ -125,10 +125,11 @@ TEST(SumCollector, TermsAndNumbers) {
                 {"X-(Y-Z)", "(X+Z-Y)"},
                 {"(A+B)-(C+D)", "(A+B-(C+D))"},
                 {"-X*Y-Z*W", "-(X*Y+Z*W)"},
-                {"-(X+1)-Y*2", "-( 1+X+Y* 2)"},
-                // numbers that cancel but for rounding leave no number
+                {"-(X+1)-Y*2", "-( 1+(X+Y* 2))"},
+                // numbers that cancel but for rounding leave no number; the
+                // number left is listed as it is held
                 {"0.1+0.2-0.3+X*Y", "X*Y"},
-                {"X*Y+0.30000001-0.3", "(X*Y+ 0.100000E-07)"}},
+                {"X*Y+0.30000001-0.3", "(X*Y+ 0.9999999994736442E-08)"}},
                sum);
 }
 

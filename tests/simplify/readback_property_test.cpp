@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <bit>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -14,7 +16,6 @@
 
 #include "algebra_support.h"
 #include "present/function_listing.h"
-#include "present/number_text.h"
 #include "simplify/numeric_slope.h"
 
 namespace vorn::algebra_test {
@@ -102,25 +103,15 @@ std::string listed_text(System& s, std::string_view name, bool& cut) {
   return std::string(trim_right(text));
 }
 
-// Each number of the tree replaced, in place, by the number its text shows:
-// the function the listing stands for.
-void round_to_listing(System& s, int root) {
-  std::vector<int> todo{root};
-  while (!todo.empty()) {
-    int n = todo.back();
-    todo.pop_back();
-    if (n == NIL || s.ws.kind(n) == Kind::kUnused) continue;
-    if (s.ws.kind(n) == Kind::kValue) {
-      if (n <= Workspace::TEN) continue;  // the constants are whole numbers
-      std::array<char, 30> buf;
-      double v = s.ws.value(n);
-      number_text(v, buf.data(), static_cast<int>(buf.size()), 6, fixed_loses_digits(v, 6));
-      s.ws.set_value(n, std::strtod(std::string(buf.data(), buf.size()).c_str(), nullptr));
-      continue;
-    }
-    if (s.ws.kind(n) == Kind::kMathOper && s.ws.ismath(n)) todo.push_back(s.ws.ls(n));
-    todo.push_back(s.ws.rs(n));
-  }
+// The same double to the last bit. The two zeros count as one: no
+// operation shows them apart (both print as 0, both divide by zero).
+bool same_bits(double a, double b) {
+  return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b) || (a == 0 && b == 0);
+}
+
+std::string exact(double v) {
+  std::array<char, 40> b;
+  return std::string(b.data(), std::to_chars(b.data(), b.data() + b.size(), v).ptr);
 }
 
 struct ReadBack {
@@ -129,14 +120,14 @@ struct ReadBack {
   std::vector<std::string> faults;
 };
 
-// The listing of name, typed back in as P(X), has name's values.
+// The listing of name, typed back in as P(X), has name's values to the last
+// bit.
 void check_read_back(System& s, std::string_view name, const std::string& body, ReadBack& t) {
   int root = s.functions.function_root(s.functions.find_function(name));
   if (root == NIL) return;
   bool cut = false;
   std::string text = listed_text(s, name, cut);
   if (cut || text.size() > 600) return;
-  round_to_listing(s, root);
   s.errors.clear();
   int status = -1;
   s.statements.define_text("P", "X", text, status);
@@ -153,10 +144,10 @@ void check_read_back(System& s, std::string_view name, const std::string& body, 
     if (!ok_s || !std::isfinite(v)) continue;
     double w = s.value_at(p, x, ok_p);
     ++t.points;
-    if (!ok_p || std::fabs(v - w) > 1e-9 * (1 + std::fabs(v))) {
+    if (!ok_p || !same_bits(v, w)) {
       t.faults.push_back("F(X)=" + body + ": " + std::string(name) + " = " + text + " at " +
-                         std::to_string(x) + ": " + std::to_string(v) + " but read back " +
-                         (ok_p ? std::to_string(w) : "fails"));
+                         std::to_string(x) + ": " + exact(v) + " but read back " +
+                         (ok_p ? exact(w) : "fails"));
       return;
     }
   }
@@ -180,7 +171,7 @@ TEST(ReadBackProperty, EveryListingReadsBackAsTheListedFunction) {
       }
     }
   }
-  for (std::size_t i = 0; i < t.faults.size() && i < 10; ++i) ADD_FAILURE() << t.faults[i];
+  for (std::size_t i = 0; i < t.faults.size() && i < 40; ++i) ADD_FAILURE() << t.faults[i];
   std::cout << "listings that read back as another function: " << t.faults.size() << " of " << t.listings
             << "\n";
   EXPECT_EQ(t.faults.size(), 0u);
@@ -199,23 +190,36 @@ void numbers_of(System& s, int n, std::vector<double>& out) {
   if (s.ws.kind(n) != Kind::kVariable) numbers_of(s, s.ws.rs(n), out);
 }
 
-// A constant from 1E-300 to 1E300, with 1 to 9 significant digits.
+// A constant from 1E-300 to 1E300: 1 to 9 significant digits as a user
+// types them, or all 17 of a double that needs them.
 std::string constant(Rng& rng) {
+  int power = rng.below(601) - 300;
+  if (rng.below(2) == 0) {
+    double mantissa = 1 + rng.below(1 << 30) / static_cast<double>(1 << 30) * 8.999;
+    std::array<char, 40> b;
+    auto r = std::to_chars(b.data(), b.data() + b.size(), mantissa * std::pow(10.0, power),
+                           std::chars_format::scientific, 16);
+    std::string t(b.data(), r.ptr);
+    t[t.find('e')] = 'E';
+    return t;
+  }
   std::string digits = std::to_string(1 + rng.below(9));
   for (int i = rng.below(9); i > 0; --i) digits += static_cast<char>('0' + rng.below(10));
-  int power = rng.below(601) - 300;
   return digits.substr(0, 1) + "." + digits.substr(1) + "E" + std::to_string(power);
 }
 
-// Every constant of a listing reads back to 6 significant digits, whatever
-// its size: a function of constants from 1E-300 to 1E300, listed and typed
-// back, has the same constants in the same places to a half unit of the
-// 6th digit.
-TEST(ReadBackProperty, ConstantsReadBackToSixSignificantDigits) {
+// Every constant of a listing reads back to the last bit, whatever its size
+// and its digits: a function of constants from 1E-300 to 1E300, listed and
+// typed back, has the same constants in the same places, and the same
+// values at the sample points. Simplified, its constants are folded into
+// new ones (quotients, products, sums of the typed ones), which read back
+// the same way.
+TEST(ReadBackProperty, ConstantsReadBackToTheLastBit) {
   Rng rng(1717u);
-  static constexpr const char* kShapes[] = {"X+(C)^X", "X/(C+X^2)", "C*X-C", "SINR(C*X)/C", "(X-C)*(C+X)/C"};
-  int constants = 0;
-  for (int i = 0; i < 400; ++i) {
+  static constexpr const char* kShapes[] = {"X+(C)^X",       "X/(C+X^2)", "C*X-C",      "SINR(C*X)/C",
+                                            "(X-C)*(C+X)/C", "C/C*X+C*C", "X*C/(C*X+C)"};
+  int constants = 0, points = 0;
+  for (int i = 0; i < 600; ++i) {
     std::string body;
     for (const char* c = kShapes[rng.below(static_cast<int>(std::size(kShapes)))]; *c != 0; ++c)
       body += *c == 'C' ? constant(rng) : std::string(1, *c);
@@ -223,21 +227,40 @@ TEST(ReadBackProperty, ConstantsReadBackToSixSignificantDigits) {
     int status = -1;
     s->statements.define_text("F", "X", body, status);
     ASSERT_EQ(status, 0) << body;
-    bool cut = false;
-    std::string text = listed_text(*s, "F", cut);
-    ASSERT_FALSE(cut) << body;
-    s->statements.define_text("P", "X", text, status);
-    ASSERT_EQ(status, 0) << body << " lists as " << text;
-    std::vector<double> typed, read;
-    numbers_of(*s, s->functions.function_root(s->functions.find_function("F")), typed);
-    numbers_of(*s, s->functions.function_root(s->functions.find_function("P")), read);
-    ASSERT_EQ(typed.size(), read.size()) << body << " lists as " << text;
-    for (std::size_t k = 0; k < typed.size(); ++k) {
-      EXPECT_LE(std::fabs(read[k] - typed[k]), 5.0000001e-6 * typed[k]) << body << " lists as " << text;
-      ++constants;
+    s->simplify("F", 3, "S");
+    for (const char* name : {"F", "S"}) {
+      bool cut = false;
+      std::string text = listed_text(*s, name, cut);
+      ASSERT_FALSE(cut) << body;
+      s->errors.clear();
+      s->statements.define_text("P", "X", text, status);
+      ASSERT_EQ(status, 0) << body << ": " << name << " lists as " << text;
+      int root = s->functions.function_root(s->functions.find_function(name));
+      int p = s->functions.function_root(s->functions.find_function("P"));
+      std::vector<double> typed, read;
+      numbers_of(*s, root, typed);
+      numbers_of(*s, p, read);
+      ASSERT_EQ(typed.size(), read.size()) << body << ": " << name << " lists as " << text;
+      for (std::size_t k = 0; k < typed.size(); ++k) {
+        EXPECT_TRUE(same_bits(read[k], typed[k]))
+            << body << ": " << name << " lists as " << text << ", constant " << exact(typed[k])
+            << " reads back as " << exact(read[k]);
+        ++constants;
+      }
+      for (double x : kPoints) {
+        bool ok_f = false, ok_p = false;
+        double v = s->value_at(root, x, ok_f);
+        double w = s->value_at(p, x, ok_p);
+        EXPECT_EQ(ok_f, ok_p) << body << ": " << name << " lists as " << text << " at " << x;
+        if (!ok_f || !ok_p) continue;
+        EXPECT_TRUE(same_bits(v, w)) << body << ": " << name << " lists as " << text << " at " << x << ": "
+                                     << exact(v) << " but read back " << exact(w);
+        ++points;
+      }
     }
   }
-  EXPECT_GT(constants, 600);
+  EXPECT_GT(constants, 1500);
+  EXPECT_GT(points, 2000);
 }
 
 // The slope of the tree f at x; NaN values where f has none.

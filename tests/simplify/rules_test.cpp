@@ -42,22 +42,36 @@ TEST(SimpRules, SignsMoveToWhereTheyRead) {
                 {"X*-Y", "-X*Y"},
                 {"(X+1)*-Y", "(-(X+ 1))*Y"},
                 {"X-(A-B)", "X+(B-A)"},
-                {"X-(-A+B)", "X+A-B"},
+                {"X-(-A+B)", "X+(A-B)"},
                 {"X-(A+B)", "X-(A+B)"}},
                rules);
 }
 
 // A group that only wraps a sum goes: on the right of a sum always, on the
-// left only when the right side is not a positive group itself.
+// left only when the right side is not a positive group itself. The text
+// brackets a sum on the right of a sum with or without its group (the
+// grouping decides the rounding), so the groups left are counted too.
+int groups_in(System& s, int n) {
+  if (n == NIL) return 0;
+  int here = s.ws.kind(n) == Kind::kMathOper && s.ws.value(n) == static_cast<double>(kOpGroup) ? 1 : 0;
+  if (s.ws.kind(n) == Kind::kValue || s.ws.kind(n) == Kind::kVariable) return 0;
+  return here + groups_in(s, s.ws.rs(n)) + (s.ws.ismath(n) ? groups_in(s, s.ws.ls(n)) : 0);
+}
+
 TEST(SimpRules, GroupsAroundSumsAreDropped) {
-  expect_cases({{"X+(A+B)", "X+A+B"},
-                {"X+(A-B)", "X+A-B"},
-                {"X+(A*B)", "X+(A*B)"},
-                {"(A+B)+X", "A+B+X"},
-                {"(A+B)+(C*D)", "(A+B)+(C*D)"},
-                {"(A+B)-X", "A+B-X"},
-                {"(A-B)+X", "(A-B)+X"}},
-               rules);
+  const struct {
+    const char* input;
+    const char* expected;
+    int groups;
+  } cases[] = {{"X+(A+B)", "X+(A+B)", 0}, {"X+(A-B)", "X+(A-B)", 0},         {"X+(A*B)", "X+(A*B)", 1},
+               {"(A+B)+X", "A+B+X", 0},   {"(A+B)+(C*D)", "(A+B)+(C*D)", 2}, {"(A+B)-X", "A+B-X", 0},
+               {"(A-B)+X", "(A-B)+X", 1}};
+  for (const auto& c : cases) {
+    auto s = fresh();
+    int result = rules(*s, s->parse(c.input));
+    EXPECT_EQ(s->text(result), c.expected) << c.input;
+    EXPECT_EQ(groups_in(*s, result), c.groups) << c.input;
+  }
 }
 
 // Even number exponents drop the minus of the base; a negative exponent turns
@@ -184,8 +198,10 @@ int with_1div(System& s, int root) {
   return s.algebra.simp_rules(root);
 }
 
-// A plain factor moves into the numerator while the driver asks for it; a
-// remainder takes none, since X*(2%Y) is not (X*2)%Y in general.
+// A plain factor (a number or a variable) moves into a numerator that is
+// plain too, while the driver asks for it; any other factor or numerator
+// stays where it is, and a remainder takes none, since X*(2%Y) is not
+// (X*2)%Y in general.
 TEST(SimpOneDiv, PlainFactorMovesIntoTheNumerator) {
   expect_cases({{"X*(2/Y)", "X* 2/Y"},
                 {"(2/Y)*X", "X* 2/Y"},
@@ -193,11 +209,11 @@ TEST(SimpOneDiv, PlainFactorMovesIntoTheNumerator) {
                 {"X*(-(2)/Y)", "-X* 2/Y"},
                 {"3*(X/Y)", " 3*X/Y"},
                 {"X*(2%Y)", "X*( 2%Y)"},  // a remainder takes no factor
-                {"(A+B)*(2/Y)", "(A+B)* 2/Y"},
-                {"X*(SINR(X)/Y)", "X*SINR(X)/Y"},
-                {"X*((A+B)/Y)", "X*(A+B)/Y"},
+                {"(A+B)*(2/Y)", "(A+B)*( 2/Y)"},
+                {"X*(SINR(X)/Y)", "X*(SINR(X)/Y)"},
+                {"X*((A+B)/Y)", "X*((A+B)/Y)"},
                 {"X*(2/Y+1)", "X*( 2/Y+ 1)"},
-                {"SINR(X)*(2/Y)", "SINR(X)* 2/Y"}},
+                {"SINR(X)*(2/Y)", "SINR(X)*( 2/Y)"}},
                with_1div);
 }
 
@@ -206,7 +222,7 @@ TEST(SimpOneDiv, OnlyWhileTheDriverAsksForIt) {
   int root = s->parse("X*(2/Y)");
   s->ws.set_rs(root, s->ws.rs(s->ws.rs(root)));
   s->options.factor_into_quotient = false;
-  EXPECT_EQ(s->text(s->algebra.simp_rules(root)), "X* 2/Y");
+  EXPECT_EQ(s->text(s->algebra.simp_rules(root)), "X*( 2/Y)");
   EXPECT_EQ(s->ws.oper_of(root), kOpMult);
 }
 

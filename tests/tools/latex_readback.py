@@ -6,7 +6,11 @@ brackets, nesting, calls of other user functions, derivatives) are defined
 in one input file; vorn writes each as LaTeX and evaluates it at several
 points. Every LaTeX line must be accepted by KaTeX, and read back by the
 small reader below (the subset of LaTeX that vorn writes) into values that
-agree with vorn's own answers.
+agree with vorn's own to 1E-12: relative to the value, absolute below 1.
+Since an answer shows 6 decimals, a second run of the same lines asks vorn
+for the difference itself: after each value, (F(p)/g-1)*1E12, or
+(F(p)-g)*1E12 where |g| < 1, with g the value read back from the LaTeX line,
+and that difference must lie within 1.
 
 Usage: latex_readback.py VORN KATEX_DIR SCRATCH_DIR [COUNT] [SEED]
 Exits 77 (skipped) when node or KaTeX is missing.
@@ -17,6 +21,7 @@ import os
 import random
 import re
 import shutil
+import struct
 import subprocess
 import sys
 
@@ -43,6 +48,16 @@ CONSTANTS = {"pi": math.pi, "e": math.e}
 
 class Unreadable(Exception):
     pass
+
+
+# Every operation's result is multiplied by NOISE[0]: 1 for the value, a few
+# units of the last place off it when sensitivity() asks how far rounding
+# on the way can move the value.
+NOISE = [1.0]
+
+
+def nz(v):
+    return v * NOISE[0]
 
 
 def tokens(text):
@@ -93,8 +108,8 @@ class Reader:
         while self.peek() in ("+", "-"):
             op = self.take()
             g = self.term()
-            f = (lambda a, b: lambda x: a(x) + b(x))(f, g) if op == "+" else \
-                (lambda a, b: lambda x: a(x) - b(x))(f, g)
+            f = (lambda a, b: lambda x: nz(a(x) + b(x)))(f, g) if op == "+" else \
+                (lambda a, b: lambda x: nz(a(x) - b(x)))(f, g)
         return f
 
     def term(self):
@@ -102,8 +117,8 @@ class Reader:
         while self.peek() in (r"\cdot", r"\bmod"):
             op = self.take()
             g = self.unary()
-            f = (lambda a, b: lambda x: a(x) * b(x))(f, g) if op == r"\cdot" else \
-                (lambda a, b: lambda x: remainder(a(x), b(x)))(f, g)
+            f = (lambda a, b: lambda x: nz(a(x) * b(x)))(f, g) if op == r"\cdot" else \
+                (lambda a, b: lambda x: nz(remainder(a(x), b(x))))(f, g)
         return f
 
     def unary(self):
@@ -117,19 +132,19 @@ class Reader:
         f, is_e = self.primary()
         while self.peek() in ("^", "!"):
             if self.take() == "!":
-                f = (lambda a: lambda x: factorial(a(x)))(f)
+                f = (lambda a: lambda x: nz(factorial(a(x))))(f)
                 is_e = False
                 continue
             self.take("{")
             if self.peek() == r"\circ":
                 self.take()
                 self.take("}")
-                f = (lambda a: lambda x: (a(x) / 360) * (2 * CONSTANTS["pi"]))(f)
+                f = (lambda a: lambda x: nz((a(x) / 360) * (2 * CONSTANTS["pi"])))(f)
             else:
                 g = self.expr()
                 self.take("}")
-                f = (lambda b: lambda x: math.exp(b(x)))(g) if is_e else \
-                    (lambda a, b: lambda x: power(a(x), b(x)))(f, g)
+                f = (lambda b: lambda x: nz(math.exp(b(x))))(g) if is_e else \
+                    (lambda a, b: lambda x: nz(power(a(x), b(x))))(f, g)
             is_e = False
         return f
 
@@ -162,16 +177,16 @@ class Reader:
             self.take()
             a = self.group("{", "}")
             b = self.group("{", "}")
-            return (lambda x: divide(a(x), b(x))), False
+            return (lambda x: nz(divide(a(x), b(x)))), False
         if tok == r"\sqrt":
             self.take()
             a = self.group("{", "}")
-            return (lambda x: math.sqrt(a(x))), False
+            return (lambda x: nz(math.sqrt(a(x)))), False
         if tok in FUNCTIONS:
             self.take()
             fn = FUNCTIONS[tok]
             a = self.group(r"\left(", r"\right)")
-            return (lambda x: fn(a(x))), False
+            return (lambda x: nz(fn(a(x)))), False
         if tok == self.argument:
             self.take()
             return (lambda x: x), False
@@ -198,11 +213,19 @@ def divide(a, b):
     return a / b
 
 
+def single(v):
+    return struct.unpack("f", struct.pack("f", v))[0]
+
+
 def power(a, b):
     if a == 0 and b < 0:
         raise ArithmeticError
     if a < 0 and b != int(b):
         raise ArithmeticError
+    # As vorn computes it: an exponent up to 100 that is whole in single
+    # precision is taken as that whole number.
+    if abs(b) <= 100 and b == b and single(float(math.trunc(b))) == single(b):
+        return a ** math.trunc(b)
     return a ** b
 
 
@@ -240,7 +263,8 @@ PLAIN = ["SIN", "COS", "TAN", "ARCSIN", "ARCCOS", "ARCTAN"]
 OTHER = ["ABS", "EXP", "EXP10", "LOG", "LOG10", "INT", "SQRT", "RADTODEG", "DEGTORAD",
          "SINH", "COSH", "TANH", "FACT"]
 NUMBERS = ["2", "3", "0.5", "1.5", "2.25", "10", "0.125", "7", "100", "0.0000015", "2.5E-7",
-           "1.23457E12", "3E9", "12345.6", "0.001", "1E-5", "4.5"]
+           "1.23457E12", "3E9", "12345.6", "0.001", "1E-5", "4.5", "1.000004", "0.123456789",
+           "1234567.891", "2.718281828459045", "1.602176634E-5"]
 
 
 class Gen:
@@ -291,6 +315,79 @@ class Gen:
 
 
 POINTS = ["0.37", "-1.21", "2.9", "0.83", "-0.55"]
+# A point line: the call, tagged with its number (+0*J adds nothing).
+POINT_LINE = re.compile(r"^([A-Z0-9']+)\(([-0-9.]+)\)\+0\*(\d+)$")
+TOLERANCE = 1e-12
+
+
+def run_vorn(vorn, scratch, name, lines):
+    with open(os.path.join(scratch, name), "w") as f:
+        f.write("\n".join(lines) + "\n")
+    return subprocess.run([vorn, "/IN=" + name], cwd=scratch, stdin=subprocess.DEVNULL, capture_output=True,
+                          text=True, timeout=600)
+
+
+def sensitivity(f, x, v):
+    """How far v = f(x) moves, relative to max(1, |v|), when x moves by 1E-13
+    of itself or every operation on the way rounds 4 units of the last place
+    off (infinite where f or v is not defined there): where that is more
+    than the tolerance (a cosine of a huge angle, a remainder of a huge
+    number, a tangent next to its pole), two evaluations that round
+    differently on the way may differ by as much."""
+    if v is None or isinstance(v, complex) or not math.isfinite(v):
+        return math.inf
+    spread = 0.0
+    for y, noise in ((x * (1 + 1e-13), 1.0), (x * (1 - 1e-13), 1.0), (x, 1 + 9e-16), (x, 1 - 9e-16)):
+        NOISE[0] = noise
+        try:
+            w = f(y)
+        except (ArithmeticError, ValueError, OverflowError, TypeError):
+            w = None
+        NOISE[0] = 1.0
+        if w is None or isinstance(w, complex) or not math.isfinite(w):
+            return math.inf
+        spread = max(spread, abs(w - v) / max(1.0, abs(v)))
+    return spread
+
+
+def vorn_number(v):
+    """v as vorn reads it back exactly, bracketed when negative."""
+    t = repr(abs(v)).upper()
+    return "(-%s)" % t if v < 0 else t
+
+
+def fine_check(vorn, scratch, lines, fine, failures):
+    """The same lines again, each point line whose value was read back
+    (fine: its tag -> the value and the LaTeX line) followed by vorn's own
+    difference from that value, scaled by 1/TOLERANCE and tagged alike;
+    gives how many are beyond the tolerance."""
+    out = []
+    for line in lines:
+        out.append(line)
+        m = POINT_LINE.match(line)
+        if not m or int(m.group(3)) not in fine:
+            continue
+        j = int(m.group(3))
+        call = "%s(%s)" % (m.group(1), m.group(2))
+        g = fine[j][0]
+        shape = "(%s/%s-1)*%s+0*%d" if abs(g) >= 1 else "(%s-%s)*%s+0*%d"
+        out.append(shape % (call, vorn_number(g), repr(1 / TOLERANCE).upper(), j))
+    run = run_vorn(vorn, scratch, "readback_fine.eqn", out)
+    seen, bad = set(), 0
+    tagged = re.compile(r"^\(.*\)\*[0-9.E+]+\+0\*(\d+) == +(\S+)$")
+    for answer in run.stdout.split("\n"):
+        m = tagged.match(answer)
+        if not m:
+            continue
+        j = int(m.group(1))
+        seen.add(j)
+        if abs(float(m.group(2))) > 1:
+            bad += 1
+            failures.append("beyond 1E-12: %s read back %r\n  %s" % (answer, fine[j][0], fine[j][1]))
+    for j in set(fine) - seen:
+        bad += 1
+        failures.append("no difference shown for tag %d, read back %r\n  %s" % (j, fine[j][0], fine[j][1]))
+    return bad
 
 
 def main():
@@ -319,21 +416,19 @@ def main():
         lines.append("F(X)=" + text)
         lines.append("/LATEX F")
         for p in POINTS:
-            lines.append("F(%s)" % p)
+            lines.append("F(%s)+0*%d" % (p, len(lines)))
         if rnd.random() < 0.25:
             lines.append("/DERIV F")
             lines.append("/LATEX F'")
             for p in POINTS[:3]:
-                lines.append("F'(%s)" % p)
-    path = os.path.join(scratch, "readback.eqn")
-    with open(path, "w") as f:
-        f.write("\n".join(lines) + "\n")
-    run = subprocess.run([vorn, "/IN=readback.eqn"], cwd=scratch, stdin=subprocess.DEVNULL, capture_output=True, text=True, timeout=600)
+                lines.append("F'(%s)+0*%d" % (p, len(lines)))
+    run = run_vorn(vorn, scratch, "readback.eqn", lines)
 
-    latex_lines, functions, shown = [], {}, {}
+    latex_lines, functions, shown, fine = [], {}, {}, {}
+    rough = 0
     checked = unread = mismatched = latex_count = 0
     failures = []
-    answer = re.compile(r"^([A-Z0-9']+)\(([-0-9.]+)\) == +(\S+)$")
+    answer = re.compile(r"^([A-Z0-9']+)\(([-0-9.]+)\)\+0\*(\d+) == +(\S+)$")
     head = re.compile(r"^(?:[A-Za-z]|\\mathrm\{[^}]*\})'*\([^)]*\) = ")
     for out in run.stdout.split("\n"):
         c = re.match(r"^\((PI|E)-([0-9.]+)\)\*1E12 == +(\S+)$", out)
@@ -354,26 +449,37 @@ def main():
         if not m or m.group(1) not in functions:
             continue
         try:
-            want = float(m.group(3))
+            want = float(m.group(4))
         except ValueError:
             continue
+        f, x = functions[m.group(1)], float(m.group(2))
         try:
-            got = functions[m.group(1)](float(m.group(2)))
+            got = f(x)
         except (ArithmeticError, ValueError, OverflowError, TypeError):
             got = None
+        spread = sensitivity(f, x, got)
+        if spread > 1e-5:
+            rough += 1  # rounding alone can move the value that far
+            continue
         checked += 1
         if got is None or isinstance(got, complex) or not math.isfinite(got) or \
                 abs(got - want) > 1e-5 * max(1.0, abs(want)) + 2e-6:
             mismatched += 1
             failures.append("disagrees: %s is %s, read back %s\n  %s" % (out, want, got, shown[m.group(1)]))
+        elif spread <= TOLERANCE:
+            fine[int(m.group(3))] = (got, shown[m.group(1)])
+    close = fine_check(vorn, scratch, lines, fine, failures)
+    mismatched += close
     katex = subprocess.run([node, os.path.join(os.path.dirname(__file__), "katex_check.js"), katex_dir],
                            input="\n".join(latex_lines) + "\n", capture_output=True, text=True, timeout=600)
     print(katex.stdout.strip().split("\n")[-1])
-    print("%d LaTeX lines, %d values compared, %d unreadable, %d disagree" %
-          (latex_count, checked, unread, mismatched))
+    print("%d LaTeX lines, %d values compared (%d of them to 1E-12), %d left out as ill-conditioned, "
+          "%d unreadable, %d disagree (%d beyond 1E-12)" %
+          (latex_count, checked, len(fine), rough, unread, mismatched, close))
     for f in failures[:20]:
         print(f)
-    ok = katex.returncode == 0 and unread == 0 and mismatched == 0 and latex_count >= count and checked >= count
+    ok = katex.returncode == 0 and unread == 0 and mismatched == 0 and latex_count >= count and checked >= count \
+        and len(fine) >= 0.9 * checked
     if katex.returncode != 0:
         print(katex.stdout[:4000])
     return 0 if ok else 1
