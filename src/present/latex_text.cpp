@@ -15,7 +15,6 @@ constexpr std::string_view kOpen = "\\left(";
 constexpr std::string_view kClose = "\\right)";
 // What stands for a node the tree does not have (a group with no operand).
 constexpr std::string_view kNothing = "{}";
-constexpr char kFactorialSign = '!';
 
 // The signed integer code held in VALUE; 0 (which every table refuses) for a
 // value no code can have.
@@ -56,29 +55,14 @@ void name_char(char c, std::string& out) {
   }
 }
 
-// The calls written name\left(u\right), by permanent function number.
-std::string_view call_head(int f) {
-  switch (f) {
-    case kSind:
-    case kSinr: return "\\sin";
-    case kCosd:
-    case kCosr: return "\\cos";
-    case kTand:
-    case kTanr: return "\\tan";
-    case kArcsind:
-    case kArcsinr: return "\\arcsin";
-    case kArccosd:
-    case kArccosr: return "\\arccos";
-    case kArctand:
-    case kArctanr: return "\\arctan";
-    case kLog: return "\\ln";
-    case kLog10: return "\\log_{10}";
-    case kInt: return "\\operatorname{trunc}";
-    case kSinh: return "\\sinh";
-    case kCosh: return "\\cosh";
-    case kTanh: return "\\tanh";
-    default: return {};
+// Where the table puts a call's argument, in the writer's places.
+constexpr LatexText::Place place_of(LatexPlace p) {
+  switch (p) {
+    case LatexPlace::kFree: return LatexText::Place::kFree;
+    case LatexPlace::kBase: return LatexText::Place::kBase;
+    case LatexPlace::kRightFactor: return LatexText::Place::kTimesRight;
   }
+  return LatexText::Place::kFree;
 }
 
 }  // namespace
@@ -203,19 +187,15 @@ LatexText::Shape LatexText::shape_of(int n) const {
     case Kind::kFunction: {
       int code = signed_code(ws_.value(n));
       if (code < 0) return Shape::kNegated;
-      switch (code) {
-        case kAbs:
-        case kSqrt: return Shape::kAtom;
-        case kExp:
-        case kExp10: return Shape::kPower;
-        case kFact: return Shape::kFactorial;
-        case kArcsind:
-        case kArccosd:
-        case kArctand:
-        case kRadToDeg:
-        case kDegToRad: return Shape::kProduct;
-        default: return Shape::kCall;
+      if (code > kPermanentCount) return Shape::kCall;
+      switch (permanent(code).latex.reads) {
+        case LatexReads::kAtom: return Shape::kAtom;
+        case LatexReads::kCall: return Shape::kCall;
+        case LatexReads::kPower: return Shape::kPower;
+        case LatexReads::kProduct: return Shape::kProduct;
+        case LatexReads::kFactorial: return Shape::kFactorial;
       }
+      return Shape::kCall;
     }
     case Kind::kMathOper:
       switch (signed_code(ws_.value(n))) {
@@ -358,10 +338,11 @@ void LatexText::expand(int n, Place place, std::string& out) {
   }
 }
 
-// A call of function number f (its sign already written).
+// A call of function number f (its sign already written): a user function
+// by its name, a permanent one in the form its row of the table gives.
 void LatexText::call(int n, int f, std::string& out) {
   int a = ws_.rs(n);
-  if (f > Functions::kPermanent) {
+  if (f > kPermanentCount) {
     const Name* fname = functions_.function_name(f);
     if (fname != nullptr) name(fname->view(), false, out);
     else out += kNothing;
@@ -370,69 +351,10 @@ void LatexText::call(int n, int f, std::string& out) {
     push_node(a, Place::kFree);
     return;
   }
-  switch (f) {
-    case kSind:
-    case kCosd:
-    case kTand:
-      out += call_head(f);
-      out += kOpen;
-      push_text("^{\\circ}\\right)");
-      push_node(a, Place::kBase);
-      return;
-    case kArcsind:
-    case kArccosd:
-    case kArctand:
-      out += "\\frac{180}{\\pi} \\cdot ";
-      out += call_head(f);
-      out += kOpen;
-      push_text(kClose);
-      push_node(a, Place::kFree);
-      return;
-    case kRadToDeg:
-      out += "\\frac{180}{\\pi} \\cdot ";
-      push_node(a, Place::kTimesRight);
-      return;
-    case kDegToRad:
-      out += "\\frac{\\pi}{180} \\cdot ";
-      push_node(a, Place::kTimesRight);
-      return;
-    case kAbs:
-      out += "\\left|";
-      push_text("\\right|");
-      push_node(a, Place::kFree);
-      return;
-    case kSqrt:
-      out += "\\sqrt{";
-      push_text("}");
-      push_node(a, Place::kFree);
-      return;
-    case kExp:
-      out += "e^{";
-      push_text("}");
-      push_node(a, Place::kFree);
-      return;
-    case kExp10:
-      out += "10^{";
-      push_text("}");
-      push_node(a, Place::kFree);
-      return;
-    case kFact:
-      push_text(std::string_view(&kFactorialSign, 1));
-      push_node(a, Place::kBase);
-      return;
-    default: break;
-  }
-  std::string_view head = call_head(f);
-  if (head.empty()) {
-    const Name* fname = functions_.function_name(f);
-    if (fname != nullptr) name(fname->view(), false, out);
-    else out += kNothing;
-  } else {
-    out += head;
-  }
-  out += kOpen;
-  push_text(kClose);
-  push_node(a, Place::kFree);
+  const LatexForm& form = permanent(f).latex;
+  out += form.before;
+  if (!form.after.empty()) push_text(form.after);
+  push_node(a, place_of(form.argument));
 }
 
 }  // namespace vorn

@@ -1,8 +1,9 @@
 // The permanent functions: one table, keyed by the function number, that
 // holds all the system knows of each of them: the name and alias the lexer
 // reads, the unit of its angle, the inverse the simplifier cancels, what the
-// math module tests and computes, and how the derivative is built. The
-// checks at the end tie the table to the numbers.
+// math module tests and computes (and whether it grows exponentially), how
+// the derivative is built and how /LATEX writes a call. The checks at the
+// end tie the table to the numbers.
 #pragma once
 
 #include <array>
@@ -11,17 +12,19 @@
 
 namespace vorn {
 
-// Permanent function numbers; kNoFunction marks "none" in the table.
+// Permanent function numbers; kNoFunction marks "none" in the table. A new
+// function takes its number before kPermanentEnd and its row in the table.
 // clang-format off
 enum PermanentFunction : int {
   kNoFunction = 0,
   kSind, kCosd, kTand, kSinr, kCosr, kTanr, kArcsind, kArccosd, kArctand,
   kArcsinr, kArccosr, kArctanr, kAbs, kExp, kExp10, kLog, kLog10, kInt,
   kSqrt, kRadToDeg, kDegToRad, kSinh, kCosh, kTanh, kFact,
+  kPermanentEnd
 };
 // clang-format on
 
-inline constexpr int kPermanentCount = kFact;
+inline constexpr int kPermanentCount = kPermanentEnd - 1;
 
 // The unit of a trigonometric function's angle (the argument of the sine,
 // cosine and tangent, the result of their inverses); an alias names the form
@@ -84,6 +87,21 @@ struct DerivativeRule {
   PermanentFunction factor;  // the unit's conversion around the result, or kNoFunction
 };
 
+// How /LATEX writes a call: the text before the argument and the text after
+// it, where the argument stands (which decides its brackets: free inside
+// brackets of the call's own, as a base, or as the right factor of a
+// product), and how the whole call reads as an operand (which decides the
+// brackets around it).
+enum class LatexPlace : unsigned char { kFree, kBase, kRightFactor };
+enum class LatexReads : unsigned char { kAtom, kCall, kPower, kProduct, kFactorial };
+
+struct LatexForm {
+  std::string_view before;
+  std::string_view after;
+  LatexPlace argument;
+  LatexReads reads;
+};
+
 struct Permanent {
   PermanentFunction number;
   std::string_view name;
@@ -96,6 +114,7 @@ struct Permanent {
   PermanentFunction cancels;
   Evaluation evaluation;
   DerivativeRule derivative;
+  LatexForm latex;
 };
 
 // pi as VORN uses it everywhere: the double nearest to it.
@@ -145,51 +164,86 @@ constexpr PermanentFunction u = kNoFunction;
 constexpr PermanentFunction dtr = kDegToRad;
 constexpr PermanentFunction rtd = kRadToDeg;
 namespace f = formula;
+constexpr LatexPlace in_free = LatexPlace::kFree;
+constexpr LatexPlace in_base = LatexPlace::kBase;
+constexpr LatexPlace as_factor = LatexPlace::kRightFactor;
+constexpr LatexReads reads_call = LatexReads::kCall;
+constexpr LatexReads reads_atom = LatexReads::kAtom;
+constexpr LatexReads reads_power = LatexReads::kPower;
+constexpr LatexReads reads_product = LatexReads::kProduct;
+constexpr LatexReads reads_factorial = LatexReads::kFactorial;
 
 // clang-format off
-// The degree forms carry the unit's factor: d SIND(u) = DEGTORAD(COSD(u)).
+// Each row: number, name, alias, unit, the inverse it cancels, evaluation,
+// derivative, LaTeX form. The degree forms carry the unit's factor:
+// d SIND(u) = DEGTORAD(COSD(u)), and /LATEX writes \sin\left(u^{\circ}\right).
 inline constexpr std::array<Permanent, kPermanentCount> kTable = {{
-    {kSind, "SIND", "SIN", deg, kArcsind, {D::kAngle, f::sine_d, false, false}, {S::kCall, kCosd, 1, dtr}},
-    {kCosd, "COSD", "COS", deg, kArccosd, {D::kAngle, f::cosine_d, false, false}, {S::kCall, kSind, -1, dtr}},
+    {kSind, "SIND", "SIN", deg, kArcsind, {D::kAngle, f::sine_d, false, false}, {S::kCall, kCosd, 1, dtr},
+     {"\\sin\\left(", "^{\\circ}\\right)", in_base, reads_call}},
+    {kCosd, "COSD", "COS", deg, kArccosd, {D::kAngle, f::cosine_d, false, false}, {S::kCall, kSind, -1, dtr},
+     {"\\cos\\left(", "^{\\circ}\\right)", in_base, reads_call}},
     {kTand, "TAND", "TAN", deg, kArctand, {D::kTangent, f::tangent_d, true, false},
-     {S::kOneOverSquare, kCosd, 1, dtr}},
-    {kSinr, "SINR", "SIN", rad, kArcsinr, {D::kAngle, f::sine, false, false}, {S::kCall, kCosr, 1, u}},
-    {kCosr, "COSR", "COS", rad, kArccosr, {D::kAngle, f::cosine, false, false}, {S::kCall, kSinr, -1, u}},
+     {S::kOneOverSquare, kCosd, 1, dtr},
+     {"\\tan\\left(", "^{\\circ}\\right)", in_base, reads_call}},
+    {kSinr, "SINR", "SIN", rad, kArcsinr, {D::kAngle, f::sine, false, false}, {S::kCall, kCosr, 1, u},
+     {"\\sin\\left(", "\\right)", in_free, reads_call}},
+    {kCosr, "COSR", "COS", rad, kArccosr, {D::kAngle, f::cosine, false, false}, {S::kCall, kSinr, -1, u},
+     {"\\cos\\left(", "\\right)", in_free, reads_call}},
     {kTanr, "TANR", "TAN", rad, kArctanr, {D::kTangent, f::tangent, true, false},
-     {S::kOneOverSquare, kCosr, 1, u}},
+     {S::kOneOverSquare, kCosr, 1, u},
+     {"\\tan\\left(", "\\right)", in_free, reads_call}},
     {kArcsind, "ARCSIND", "ARCSIN", deg, kNoFunction, {D::kArcsin, f::arcsine_d, false, false},
-     {S::kArcSine, kNoFunction, 1, rtd}},
+     {S::kArcSine, kNoFunction, 1, rtd},
+     {"\\frac{180}{\\pi} \\cdot \\arcsin\\left(", "\\right)", in_free, reads_product}},
     {kArccosd, "ARCCOSD", "ARCCOS", deg, kNoFunction, {D::kArccos, f::arccosine_d, false, false},
-     {S::kArcCosine, kNoFunction, 1, rtd}},
+     {S::kArcCosine, kNoFunction, 1, rtd},
+     {"\\frac{180}{\\pi} \\cdot \\arccos\\left(", "\\right)", in_free, reads_product}},
     {kArctand, "ARCTAND", "ARCTAN", deg, kNoFunction, {D::kAny, f::arctangent_d, false, false},
-     {S::kArcTangent, kNoFunction, 1, rtd}},
+     {S::kArcTangent, kNoFunction, 1, rtd},
+     {"\\frac{180}{\\pi} \\cdot \\arctan\\left(", "\\right)", in_free, reads_product}},
     {kArcsinr, "ARCSINR", "ARCSIN", rad, kNoFunction, {D::kArcsin, f::arcsine, false, false},
-     {S::kArcSine, kNoFunction, 1, u}},
+     {S::kArcSine, kNoFunction, 1, u},
+     {"\\arcsin\\left(", "\\right)", in_free, reads_call}},
     {kArccosr, "ARCCOSR", "ARCCOS", rad, kNoFunction, {D::kArccos, f::arccosine, false, false},
-     {S::kArcCosine, kNoFunction, 1, u}},
+     {S::kArcCosine, kNoFunction, 1, u},
+     {"\\arccos\\left(", "\\right)", in_free, reads_call}},
     {kArctanr, "ARCTANR", "ARCTAN", rad, kNoFunction, {D::kAny, f::arctangent, false, false},
-     {S::kArcTangent, kNoFunction, 1, u}},
-    {kAbs, "ABS", "", no_unit, kNoFunction, {D::kAny, f::magnitude, false, false}, {S::kUndefined, kNoFunction, 1, u}},
-    {kExp, "EXP", "", no_unit, kLog, {D::kExponent, f::exponential, true, true}, {S::kCall, kExp, 1, u}},
+     {S::kArcTangent, kNoFunction, 1, u},
+     {"\\arctan\\left(", "\\right)", in_free, reads_call}},
+    {kAbs, "ABS", "", no_unit, kNoFunction, {D::kAny, f::magnitude, false, false}, {S::kUndefined, kNoFunction, 1, u},
+     {"\\left|", "\\right|", in_free, reads_atom}},
+    {kExp, "EXP", "", no_unit, kLog, {D::kExponent, f::exponential, true, true}, {S::kCall, kExp, 1, u},
+     {"e^{", "}", in_free, reads_power}},
     {kExp10, "EXP10", "", no_unit, kLog10, {D::kPowerOfTen, nullptr, false, true},
-     {S::kPowerOfTen, kExp10, 1, u}},
+     {S::kPowerOfTen, kExp10, 1, u},
+     {"10^{", "}", in_free, reads_power}},
     {kLog, "LOG", "LN", no_unit, kExp, {D::kLogarithm, f::logarithm, false, false},
-     {S::kLogarithm, kNoFunction, 1, u}},
+     {S::kLogarithm, kNoFunction, 1, u},
+     {"\\ln\\left(", "\\right)", in_free, reads_call}},
     {kLog10, "LOG10", "", no_unit, kExp10, {D::kLogarithm10, f::logarithm10, false, false},
-     {S::kLogarithm10, kNoFunction, 1, u}},
-    {kInt, "INT", "", no_unit, kNoFunction, {D::kAny, f::whole_part, false, false}, {S::kUndefined, kNoFunction, 1, u}},
+     {S::kLogarithm10, kNoFunction, 1, u},
+     {"\\log_{10}\\left(", "\\right)", in_free, reads_call}},
+    {kInt, "INT", "", no_unit, kNoFunction, {D::kAny, f::whole_part, false, false}, {S::kUndefined, kNoFunction, 1, u},
+     {"\\operatorname{trunc}\\left(", "\\right)", in_free, reads_call}},
     {kSqrt, "SQRT", "", no_unit, kNoFunction, {D::kSquareRoot, f::square_root, false, false},
-     {S::kSquareRoot, kSqrt, 1, u}},
+     {S::kSquareRoot, kSqrt, 1, u},
+     {"\\sqrt{", "}", in_free, reads_atom}},
     {kRadToDeg, "RADTODEG", "", no_unit, kNoFunction, {D::kAny, f::degrees_of, true, false},
-     {S::kLinear, kRadToDeg, 1, u}},
+     {S::kLinear, kRadToDeg, 1, u},
+     {"\\frac{180}{\\pi} \\cdot ", "", as_factor, reads_product}},
     {kDegToRad, "DEGTORAD", "", no_unit, kNoFunction, {D::kAny, f::radians_of, false, false},
-     {S::kLinear, kDegToRad, 1, u}},
-    {kSinh, "SINH", "", no_unit, kNoFunction, {D::kAny, f::hyperbolic_sine, true, true}, {S::kCall, kCosh, 1, u}},
-    {kCosh, "COSH", "", no_unit, kNoFunction, {D::kAny, f::hyperbolic_cosine, true, true}, {S::kCall, kSinh, 1, u}},
+     {S::kLinear, kDegToRad, 1, u},
+     {"\\frac{\\pi}{180} \\cdot ", "", as_factor, reads_product}},
+    {kSinh, "SINH", "", no_unit, kNoFunction, {D::kAny, f::hyperbolic_sine, true, true}, {S::kCall, kCosh, 1, u},
+     {"\\sinh\\left(", "\\right)", in_free, reads_call}},
+    {kCosh, "COSH", "", no_unit, kNoFunction, {D::kAny, f::hyperbolic_cosine, true, true}, {S::kCall, kSinh, 1, u},
+     {"\\cosh\\left(", "\\right)", in_free, reads_call}},
     {kTanh, "TANH", "", no_unit, kNoFunction, {D::kAny, f::hyperbolic_tangent, false, false},
-     {S::kOneMinusSquare, kTanh, 1, u}},
+     {S::kOneMinusSquare, kTanh, 1, u},
+     {"\\tanh\\left(", "\\right)", in_free, reads_call}},
     {kFact, "FACT", "", no_unit, kNoFunction, {D::kFactorial, f::factorial, false, true},
-     {S::kFactorial, kNoFunction, 1, u}},
+     {S::kFactorial, kNoFunction, 1, u},
+     {"", "!", in_base, reads_factorial}},
 }};
 // clang-format on
 }  // namespace permanent_rows
@@ -294,16 +348,18 @@ constexpr bool shapes_name_their_function() {
     if (p.derivative.sign != 1 && p.derivative.sign != -1) return false;
     bool power = p.evaluation.domain == Domain::kPowerOfTen;
     if (power != (p.evaluation.value == nullptr)) return false;
+    if (p.latex.before.empty() && p.latex.after.empty()) return false;
   }
   return true;
 }
 }  // namespace permanent_rows
 
-static_assert(permanent_rows::kTable.size() == static_cast<std::size_t>(kFact));
+static_assert(permanent_rows::kTable.size() == static_cast<std::size_t>(kPermanentCount));
 static_assert(permanent_rows::numbered_in_order(), "each row sits at its function number");
 static_assert(permanent_rows::cancels_its_inverse(), "a function cancels an inverse of its own unit");
 static_assert(permanent_rows::aliases_name_one_form_per_unit(), "an alias names one form per unit");
-static_assert(permanent_rows::shapes_name_their_function(), "each rule names what it calls");
+static_assert(permanent_rows::shapes_name_their_function(),
+              "each rule names what it calls, each row has its LaTeX");
 static_assert(resolve_alias("SIN", false) == kSind && resolve_alias("SIN", true) == kSinr);
 static_assert(resolve_alias("LN", true) == kLog && resolve_alias("LOG", false) == kNoFunction);
 

@@ -98,32 +98,15 @@ TEST(Derivative, ConstantPowerWithoutAValue) {
   EXPECT_EQ(s->functions.find_function("G"), 0);
 }
 
-// One case per row of the function table; the degree forms carry the unit's
-// factor as the conversion the function makes, the inverses taking their
-// plain argument.
-TEST(Derivative, FunctionTable) {
+// A negated call carries its sign around the rule of its function (each
+// function's own rule is in permanent_functions_test).
+TEST(Derivative, NegatedCalls) {
   const Case cases[] = {
-      {"COSD(X)", "-(DEGTORAD(SIND(X)))"},
-      {"TAND(X)", "DEGTORAD( 1/COSD(X)^ 2)"},
-      {"TANR(X)", " 1/COSR(X)^ 2"},
-      {"ARCSIND(X)", "RADTODEG( 1/(SQRT( 1-(X)^ 2)))"},
-      {"ARCCOSD(X)", "RADTODEG( -1/(SQRT( 1-(X)^ 2)))"},
-      {"ARCTAND(X)", "RADTODEG( 1/( 1+(X)^ 2))"},
-      {"DEGTORAD(X)", "DEGTORAD( 1)"},
-      {"RADTODEG(X)", "RADTODEG( 1)"},
       {"-DEGTORAD(X)", "-(DEGTORAD( 1))"},
-      {"ARCSINR(X)", " 1/(SQRT( 1-(X)^ 2))"},
-      {"ARCCOSR(X)", " -1/(SQRT( 1-(X)^ 2))"},
-      {"ARCTANR(X)", " 1/( 1+(X)^ 2)"},
-      {"EXP(X)", "EXP(X)"},
-      {"EXP10(X)", "EXP10(X)*LOG(10)"},
-      {"LOG10(X)", " 1/((X)*LOG(10))"},
-      {"SQRT(X)", " 1/( 2*SQRT(X))"},
-      {"SINH(X)", "COSH(X)"},
-      {"COSH(X)", "SINH(X)"},
-      {"TANH(X)", " 1-TANH(X)^ 2"},
       {"-COSR(X)", "SINR(X)"},
       {"-TANH(X)", "-( 1-TANH(X)^ 2)"},
+      {"-SIND(X)", "-(DEGTORAD(COSD(X)))"},
+      {"-ARCCOSR(X)", "-( -1/(SQRT( 1-(X)^ 2)))"},
   };
   expect_derivatives(cases);
 }
