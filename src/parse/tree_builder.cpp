@@ -44,9 +44,9 @@ TreeBuilder::TreeBuilder(Workspace& ws, Functions& functions, Lexer& lexer)
 // can be reused. The pending operators, brackets and calls wait on the work
 // stack above a bottom bracket node, which marks its end. One loop reads an
 // operand and what follows it (closing brackets, then an operator or the
-// end), with the grammar rule of each part above it. An opening bracket is read as an operator token of code kOpGroup carrying the
-// bracket's sign; the value of a token is read as its signed code only for a
-// call or a bracket, never for a number.
+// end), with the grammar rule of each part above it. An opening bracket is read as an operator token of code
+// kOpGroup carrying the bracket's sign; the value of a token is read as its signed code only for a call or a
+// bracket, never for a number.
 void TreeBuilder::build_tree(int& root) {
   WorkStack& stack = stack_;
   Errors& errors = errors_;
