@@ -12,6 +12,7 @@
 #include <cstring>
 
 #include "workspace/bytes.h"
+#include "workspace/errors.h"
 #include "workspace/fixed_text.h"
 #include "workspace/messages.h"
 #include "workspace/text_builder.h"
@@ -159,6 +160,12 @@ void Console::message(std::string_view text, bool stay) {
   put_shown(text);
   stayed_ = stay;
   if (mode_ == Mode::kTerminal) drain();
+}
+
+void Console::failure(std::string_view shown, std::string_view bare, bool spaced) {
+  if (spaced) message("");
+  message(shown);
+  if (failure_hook_ != nullptr) failure_hook_(failure_hook_context_, shown, bare, spaced);
 }
 
 void Console::raw(std::string_view bytes) {
@@ -636,7 +643,7 @@ std::string Console::captured() {
 }
 
 void Console::stop(std::string_view text) {
-  message(text);
+  failure(text, bare_text(text));
   message(Msg::kProgramStopped);
   finish();
   if (hook_ != nullptr) hook_(hook_context_);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <string>
@@ -93,9 +94,15 @@ TEST(InputChannel, NonTextAndUnreadableFilesAreErrors) {
   std::string nul("A\0B\n", 4);
   ASSERT_TRUE(in.open_memory(nul.data(), nul.size()));
   EXPECT_EQ(in.read_line(out, 230, cut), InputChannel::Read::kError);
-  ASSERT_TRUE(in.open("/tmp"));
+  // A directory and a missing file do not open, and say why; a NUL byte is
+  // a read error of its own, without a system's reason.
+  ASSERT_TRUE(in.open_memory(nul.data(), nul.size()));
   EXPECT_EQ(in.read_line(out, 230, cut), InputChannel::Read::kError);
+  EXPECT_EQ(in.error(), 0);
+  EXPECT_FALSE(in.open("/tmp"));
+  EXPECT_EQ(in.error(), EISDIR);
   EXPECT_FALSE(in.open("/tmp/vorn-no-such-file"));
+  EXPECT_EQ(in.error(), ENOENT);
 }
 
 // Control bytes inside a line, its end and its cut, read into a blank field:
