@@ -10,7 +10,9 @@ namespace vorn {
 // starts) or "vorn: command line: TEXT". Nothing is noted where the console
 // writes already (the same file, pipe or terminal): the console's message
 // is the whole story there. Which of the two it is is found out at the
-// first note, so a run without a failure spends nothing on it.
+// first note, so a run without a failure spends nothing on it. A terminal
+// gets the control characters of a note made visible, as the console shows
+// them.
 class FailureNotes {
  public:
   // Notes go to fd (standard error), unless it is what console_fd is; -1
@@ -30,6 +32,7 @@ class FailureNotes {
   int console_fd_ = -1;
   bool known_ = false;
   bool wanted_ = false;
+  bool terminal_ = false;
 };
 
 }  // namespace vorn

@@ -3,6 +3,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,6 +12,7 @@
 #include <bit>
 #include <cerrno>
 #include <cstring>
+#include <limits>
 #include <utility>
 
 #include "console/ending_signals.h"
@@ -337,6 +339,11 @@ void write_output_on_signal() {
     out->done_ += static_cast<std::size_t>(w);
     out->written(from, out->done_);
   }
+  // The room reserved beyond the last whole record is given back.
+  if (out->reserved_ > out->whole_) {
+    int r = ftruncate(out->fd_, out->whole_);
+    (void)r;  // as above
+  }
   ::close(out->fd_);
 }
 
@@ -386,14 +393,44 @@ OutputChannel::Open OutputChannel::open(std::string_view name, const FileId* rea
   }
   fd_ = fd;
   regular_ = regular;
+  reserved_ = 0;
+  reserving_ = regular;
+  struct rlimit lim {};
+  limit_ = getrlimit(RLIMIT_FSIZE, &lim) == 0 && lim.rlim_cur != RLIM_INFINITY
+               ? static_cast<off_t>(lim.rlim_cur)
+               : std::numeric_limits<off_t>::max();
   g_open_output = this;
   ending_signals::set(ending_signals::Hook::kOutputFile, write_output_on_signal);
   return Open::kOk;
 }
 
+bool OutputChannel::reserve() {
+  if (!reserving_ || dead_) return false;
+  const off_t end = size_ + static_cast<off_t>(len_ + kBuffer);
+  int r = end <= limit_ ? 0 : -1;
+  if (r == 0) {
+    do r = fallocate(fd_, FALLOC_FL_KEEP_SIZE, size_, end - size_);
+    while (r != 0 && errno == EINTR);
+  }
+  if (r != 0) {
+    // Near the end of the room (or without fallocate): from now on each
+    // statement's records are written at its end.
+    reserving_ = false;
+    return false;
+  }
+  reserved_ = end;
+  return true;
+}
+
 void OutputChannel::close() {
   if (fd_ < 0) return;
   write_out();
+  // The room reserved beyond the last record is given back.
+  if (reserved_ > size_ && ftruncate(fd_, size_) != 0 && !dead_) {
+    error_ = errno;
+    dead_ = true;
+    failed();
+  }
   ending_signals::set(ending_signals::Hook::kOutputFile, nullptr);
   g_open_output = nullptr;
   std::atomic_signal_fence(std::memory_order_seq_cst);

@@ -94,14 +94,18 @@ class InputChannel {
 };
 
 // Writes records (first character included) one per line, without the
-// blanks at their ends (the first character stays). The records of a
-// statement wait in the buffer until the statement ends
-// (flush_statement()), the buffer is full, flush() is called (before the
-// program waits for input or runs a command) or the channel closes, so a
-// write that fails is reported at the statement whose records it lost. The
-// first failing write is reported once on the console, with the system's
-// reason, a regular file is cut back to its last whole record, and nothing
-// more is written to it. Nothing written before is lost:
+// blanks at their ends (the first character stays). A regular file is written
+// in blocks: the records wait in the buffer until it is full, flush() is
+// called (before the program waits for input or runs a command) or the
+// channel closes. They wait past the end of their statement only where the
+// file has room for them already: at the end of a statement the space for
+// its records and the next block is reserved (fallocate(2), within the
+// file-size limit), and where it cannot be, the records are written at once.
+// Any other file (a pipe, a terminal) gets the records of each statement at
+// once. So a write that fails is reported at the statement whose records it
+// lost. The first failing write is reported once on the console, with the
+// system's reason, a regular file is cut back to its last whole record, and
+// nothing more is written to it. Nothing written before is lost:
 // the records still in the buffer are written at every end of the run, also
 // when SIGINT, SIGTERM, SIGHUP, SIGQUIT or SIGPIPE ends it (ending_signals.h),
 // each exactly once whenever the signal comes. While the channel holds a
@@ -130,9 +134,10 @@ class OutputChannel final : public LineOut {
   void line(std::string_view record) override;
   // Writes out every record given so far.
   void flush();
-  // The end of a statement: the file gets its records now.
+  // The end of a statement: the file gets its records now, unless it has
+  // room for them already.
   void flush_statement() {
-    if (len_ > 0) write_out();
+    if (len_ > 0 && size_ + static_cast<off_t>(len_) > reserved_ && !reserve()) write_out();
   }
   const PathText& name() const { return name_; }
 
@@ -140,6 +145,11 @@ class OutputChannel final : public LineOut {
   friend void write_output_on_signal();
   void failed();
   bool write_out();
+  // Room in the file for the records waiting and the next block; false
+  // where there is none, or none can be reserved (not a regular file, a
+  // file system without fallocate(2)): the records are then written at the
+  // end of each statement.
+  [[gnu::noinline]] bool reserve();
   // The bytes from..to of the buffer reached the file: the end of the last
   // whole record among them moves on.
   void written(std::size_t from, std::size_t to);
@@ -147,12 +157,15 @@ class OutputChannel final : public LineOut {
   // Member order: link/README.md.
   Console& console_;
   int fd_ = -1;
-  std::size_t len_ = 0;   // bytes in buf_
-  std::size_t done_ = 0;  // of them already written
-  off_t size_ = 0;        // bytes written to the file
-  off_t whole_ = 0;       // of them, up to the end of the last whole record
-  bool regular_ = false;  // a regular file: a torn record can be cut off
-  bool dead_ = false;     // a write failed: nothing more is written
+  std::size_t len_ = 0;     // bytes in buf_
+  std::size_t done_ = 0;    // of them already written
+  off_t size_ = 0;          // bytes written to the file
+  off_t whole_ = 0;         // of them, up to the end of the last whole record
+  off_t reserved_ = 0;      // the file has room up to here (0: none reserved)
+  off_t limit_ = 0;         // the file-size limit of the process
+  bool regular_ = false;    // a regular file: a torn record can be cut off
+  bool reserving_ = false;  // room is reserved until a reservation fails
+  bool dead_ = false;       // a write failed: nothing more is written
   bool reported_ = false;
   bool lost_ = false;
   bool confined_ = false;

@@ -147,6 +147,7 @@ int Vorn::run(std::span<const std::string_view> args) {
 void Vorn::open_start_output() {
   if (!start_output_) return;
   start_output_ = false;
+  start_output_shown_ = true;
   files().out_action(start_output_name_.trimmed());
 }
 
@@ -487,7 +488,9 @@ void Vorn::equation() {
   TextBuilder<1024> t;
   t.add(' ').add_text(st_.text).add(" == ");
   number_field(t);
-  if (start_mode_ == kModeLine) {
+  // The line of a command-line run is cleared first, unless the message of
+  // the output file it names is shown there.
+  if (start_mode_ == kModeLine && !start_output_shown_) {
     console_.carriage_return_lines(0);
     console_.erase_to_line_end();
   }

@@ -125,8 +125,10 @@ class Vorn {
   int start_mode_ = kModeNone;
   // The input file the command line names is still to be opened.
   bool start_input_ = false;
-  // The output file an argument /OUT=NAME names is still to be opened.
+  // The output file an argument /OUT=NAME names is still to be opened; its
+  // message has been shown.
   bool start_output_ = false;
+  bool start_output_shown_ = false;
   bool strict_ = false;
   // The exit status when nothing else goes wrong: 2 once the command line
   // was refused or a file name was cut (the file actions keep their own).

@@ -105,6 +105,31 @@ TEST(InputChannel, NonTextAndUnreadableFilesAreErrors) {
   EXPECT_EQ(in.error(), ENOENT);
 }
 
+// Two channels exchange their files, each with its place and its count of
+// lines: the file that waits goes on where it stopped.
+TEST(InputChannel, SwappedChannelsGoOnWhereTheyStopped) {
+  std::string a_path = temp_file("A1\nA2\nA3\n");
+  std::string b_lines = "B1\nB2\n";
+  InputChannel a, b;
+  ASSERT_TRUE(a.open(a_path));
+  ASSERT_TRUE(b.open_memory(b_lines.data(), b_lines.size()));
+  char out[230];
+  bool cut = false;
+  ASSERT_EQ(a.read_line(out, 230, cut), InputChannel::Read::kLine);
+  a.swap(b);
+  EXPECT_EQ(a.lines(), 0);
+  EXPECT_EQ(b.lines(), 1);
+  ASSERT_EQ(a.read_line(out, 230, cut), InputChannel::Read::kLine);
+  EXPECT_EQ(std::string(out, 2), "B1");
+  a.swap(b);
+  ASSERT_EQ(a.read_line(out, 230, cut), InputChannel::Read::kLine);
+  EXPECT_EQ(std::string(out, 2), "A2");
+  EXPECT_EQ(a.lines(), 2);
+  ASSERT_EQ(b.read_line(out, 230, cut), InputChannel::Read::kLine);
+  EXPECT_EQ(std::string(out, 2), "B2");
+  unlink(a_path.c_str());
+}
+
 // Control bytes inside a line, its end and its cut, read into a blank field:
 // nothing is written beyond the width and the field stays blank after the line.
 TEST(InputChannel, ControlBytesLineEndsAndCutsOverABlankField) {
