@@ -174,10 +174,12 @@ void FileActions::out_action(std::string_view text) {
         console_.message(Msg::kNotSavingOutput);
       } else {
         refused_ = true;
-        TextBuilder<200> shown;
-        shown.add(vorn::text(Msg::kNotSavingOutput)).add(" (").add(std::strerror(prompt_error_)).add(")");
-        TextBuilder<200> bare;
-        bare.add(bare_text(vorn::text(Msg::kNotSavingOutput))).add(": ").add(std::strerror(prompt_error_));
+        std::string_view tried = prompt_tried_.trimmed();
+        std::string_view reason = std::strerror(prompt_error_);
+        TextBuilder<800> shown;
+        shown.add(vorn::text(Msg::kNotSavingOutput)).add(" (").add(tried).add(": ").add(reason).add(")");
+        TextBuilder<800> bare;
+        bare.add(bare_text(vorn::text(Msg::kNotSavingOutput))).add(": ").add(tried).add(": ").add(reason);
         console_.failure(shown, bare);
       }
     }
@@ -223,7 +225,10 @@ int FileActions::prompt_output_file(Msg prompt, std::string_view extension, Path
   default_extension(name, extension);
   OutputChannel::Open r = open_output(name);
   if (r != OutputChannel::Open::kOk) {
-    if (r == OutputChannel::Open::kFailed) prompt_error_ = out_.error();
+    if (r == OutputChannel::Open::kFailed) {
+      prompt_error_ = out_.error();
+      prompt_tried_ = name;
+    }
     name.clear();
     return 1;
   }

@@ -81,7 +81,7 @@ class FileActions {
   InputChannel& in_;
   OutputChannel& out_;
   bool refused_ = false;
-  int prompt_error_ = 0;  // why the prompted output file did not open
+  int prompt_error_ = 0;  // why the prompted output file did not open (0: a cancel)
   PathText in_name_;
   // Made only when a file names another with /IN=.
   std::array<std::unique_ptr<Waiting>, kMaxOpenInputs - 1> waiting_;
@@ -91,6 +91,7 @@ class FileActions {
   static constexpr int kMaxInputFiles = 256;
   FileId read_[kMaxInputFiles];
   int read_count_ = 0;
+  PathText prompt_tried_;  // the prompted output file that did not open
 };
 
 }  // namespace vorn
