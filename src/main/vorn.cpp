@@ -417,12 +417,9 @@ Vorn::Flow Vorn::in_command() {
   std::string_view name = line_.blank() ? line_.typed_trimmed() : typed_case(st_.text.view());
   const bool at_start = start_input_;
   start_input_ = false;
-  joined_last_ = -1;  // the line counts of another file follow
-  if (st_.flag && source_ == Source::kInputFile && !trim_right(name).empty()) {
-    files().nest_action(name);
-    return Flow::kNext;
-  }
-  files().in_action(name, source_);
+  if (st_.flag && source_ == Source::kInputFile && !trim_right(name).empty()) files().nest_action(name);
+  else files().in_action(name, source_);
+  joined_last_ = -1;  // the line counts of another file may follow
   if (at_start && source_ == Source::kInputFile) open_start_output();
   // A command line that opened an input file goes on with its lines.
   if (start_mode_ == kModeLine && source_ == Source::kInputFile) start_mode_ = kModeNone;
@@ -528,9 +525,9 @@ struct Options {
 };
 
 // Linux habits: every argument that starts with "--" is an option, up to an
-// argument "--", after which every argument is part of the line (so
-// vorn -- --3 evaluates --3); -3+4 is an equation, and -h alone is --help.
-// The other arguments are the line's.
+// argument "--", after which every argument is part of the line (so that
+// vorn -- --help carries out the line --HELP); -3+4 is an equation, and -h
+// alone is --help. The other arguments are the line's.
 Options read_options(int argc, char** argv, std::vector<std::string_view>& args) {
   Options o;
   bool options = true;
@@ -565,7 +562,7 @@ int show_options(const Options& o, Console& console) {
     t.add(text(Msg::kUnknownOption)).add(o.refused.substr(0, 600)).add(text(Msg::kUnknownOptionTail));
     t.add('\n').add(text(Msg::kTryHelp)).add('\n');
     std::string_view v = t;
-    if (::write(STDERR_FILENO, v.data(), v.size()) < 0) return 2;
+    [[maybe_unused]] ssize_t written = ::write(STDERR_FILENO, v.data(), v.size());
     return 2;
   }
   if (o.show == Options::Show::kVersion) {
