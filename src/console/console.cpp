@@ -11,7 +11,9 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "console/visible_text.h"
 #include "workspace/bytes.h"
+#include "workspace/errors.h"
 #include "workspace/fixed_text.h"
 #include "workspace/messages.h"
 #include "workspace/text_builder.h"
@@ -78,13 +80,6 @@ bool color_wanted() {
 
 constexpr std::string_view kBlanks16 = "                ";
 constexpr std::string_view kBackspaces16 = "\b\b\b\b\b\b\b\b\b\b\b\b\b\b\b\b";
-
-// A control character (C0, DEL, or C1 as UTF-8: C2 80..C2 9F) at text[i].
-bool control_at(std::string_view text, std::size_t i) {
-  auto c = static_cast<unsigned char>(text[i]);
-  if (c < 0x20 || c == 0x7f) return true;
-  return c == 0xC2 && i + 1 < text.size() && (static_cast<unsigned char>(text[i + 1]) & 0xE0) == 0x80;
-}
 
 }  // namespace
 
@@ -159,6 +154,12 @@ void Console::message(std::string_view text, bool stay) {
   put_shown(text);
   stayed_ = stay;
   if (mode_ == Mode::kTerminal) drain();
+}
+
+void Console::failure(std::string_view shown, std::string_view bare, bool spaced) {
+  if (spaced) message("");
+  message(shown);
+  if (failure_hook_ != nullptr) failure_hook_(failure_hook_context_, shown, bare, spaced);
 }
 
 void Console::raw(std::string_view bytes) {
@@ -322,34 +323,12 @@ void Console::put_shown(std::string_view text) {
   else put(text);
 }
 
-// Each control character as cat -v shows it: ^ and the character 64 on
-// (^[ for ESC, ^? for DEL), M- before a byte with the high bit (C1 as UTF-8
-// is M-BM-^[ and so on); every other byte as it is. An ESC of the system's
-// own held before the text cannot join it into a sequence.
+// Each control character as cat -v shows it (visible_text.h). An ESC of the
+// system's own held before the text cannot join it into a sequence.
 void Console::terminal_shown(std::string_view text) {
   esc_held_ = false;
   csi_ = false;
-  auto caret = [this](unsigned char c) {
-    terminal_byte('^');
-    terminal_byte(c == 0x7f ? '?' : static_cast<char>(c + 0x40));
-  };
-  std::size_t i = 0;
-  while (i < text.size()) {
-    if (!control_at(text, i)) {
-      terminal_byte(text[i++]);
-      continue;
-    }
-    auto c = static_cast<unsigned char>(text[i]);
-    if (c == 0xC2) {
-      auto c1 = static_cast<unsigned char>(text[i + 1]);
-      for (char m : std::string_view("M-BM-")) terminal_byte(m);
-      caret(static_cast<unsigned char>(c1 - 0x80));
-      i += 2;
-      continue;
-    }
-    caret(c);
-    ++i;
-  }
+  put_visibly(text, [this](char c) { terminal_byte(c); });
 }
 
 void Console::put(std::string_view bytes) {
@@ -636,7 +615,7 @@ std::string Console::captured() {
 }
 
 void Console::stop(std::string_view text) {
-  message(text);
+  failure(text, bare_text(text));
   message(Msg::kProgramStopped);
   finish();
   if (hook_ != nullptr) hook_(hook_context_);

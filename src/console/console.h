@@ -40,6 +40,10 @@ class Console final : public ReportSink {
  public:
   enum class Mode { kTerminal, kPipe };
   using StopHook = void (*)(void* context);
+  // Where a failure goes besides the console (the output file, the note
+  // on standard error): its text as shown, its bare text, and whether an
+  // empty line came before it.
+  using FailureHook = void (*)(void* context, std::string_view shown, std::string_view bare, bool spaced);
 
   // Output to fd. Attributes are left out when color is false; on a
   // terminal without escapes no escape sequence is written at all.
@@ -64,6 +68,9 @@ class Console final : public ReportSink {
   void whole_line(std::string_view text);
   void message(std::string_view text, bool stay = false) override;
   void message(Msg m) { message(vorn::text(m)); }
+  // A message that says a statement failed: shown as message() shows it,
+  // after an empty line when spaced; then handed to the failure hook.
+  void failure(std::string_view shown, std::string_view bare, bool spaced = false) override;
   void raw(std::string_view bytes);
   void attr(Attr a);
   void dos_char(DosChar c);
@@ -97,6 +104,11 @@ class Console final : public ReportSink {
     flush_hook_context_ = context;
   }
 
+  void set_failure_hook(FailureHook hook, void* context) {
+    failure_hook_ = hook;
+    failure_hook_context_ = context;
+  }
+
   bool is_terminal() const { return mode_ == Mode::kTerminal; }
   // The error of the first write that failed (0: none). From then on the
   // output is dropped. fail() marks an output that cannot be written at all.
@@ -107,7 +119,7 @@ class Console final : public ReportSink {
 
  private:
   // Ends the program for a state that correct code cannot reach: writes the
-  // line, then "Stop - Program terminated.", runs the stop hook and exits with
+  // line (a failure), then "Stop - Program terminated.", runs the stop hook and exits with
   // a non-zero code. Reached only through the error reporter (Errors::stop).
   [[noreturn]] void stop(std::string_view line) override;
 
@@ -155,6 +167,8 @@ class Console final : public ReportSink {
   void* hook_context_ = nullptr;
   StopHook flush_hook_ = nullptr;
   void* flush_hook_context_ = nullptr;
+  FailureHook failure_hook_ = nullptr;
+  void* failure_hook_context_ = nullptr;
 
   std::size_t out_len_ = 0;
   std::string captured_;

@@ -1,6 +1,9 @@
 // The /IN and /OUT actions and the file-name prompts.
 #include "console/file_actions.h"
 
+#include <cstring>
+
+#include "workspace/errors.h"
 #include "workspace/messages.h"
 #include "workspace/text_builder.h"
 
@@ -10,6 +13,10 @@ namespace {
 constexpr int kEsc = 27;
 }  // namespace
 
+static_assert(FileActions::kMaxOpenInputs == 16, "the message kInputTooDeep says 16");
+
+FileActions::~FileActions() { drop_waiting(); }
+
 // A message followed directly by the name in its 60-character field.
 void FileActions::say(Msg m, const PathText& name) {
   PathText scratch;
@@ -18,52 +25,78 @@ void FileActions::say(Msg m, const PathText& name) {
   console_.message(t);
 }
 
+void FileActions::refuse(Msg m, const PathText& name, int error) {
+  refused_ = true;
+  file_failure(console_, m, name, error);
+}
+
+bool FileActions::being_read(const FileId& id) const {
+  FileId other;
+  if (in_.id(other) && other == id) return true;
+  for (int i = 0; i < waiting_count_; ++i)
+    if (waiting_[static_cast<std::size_t>(i)]->channel.id(other) && other == id) return true;
+  return false;
+}
+
 // What is shown so far goes out first: an open may wait (a FIFO without a
 // writer or a reader).
-FileActions::Opened FileActions::open_input(const PathText& name) {
+FileActions::Opened FileActions::open_input(InputChannel& channel, const PathText& name, bool nested) {
   console_.flush();
   // "-" is standard input, as for most tools: the stream the keys come from.
   Keyboard& keys = editor_.keyboard();
-  bool ok = name.trimmed() == "-" ? in_.open_descriptor(keys.stream_fd()) : in_.open(name.trimmed());
+  bool ok = name.trimmed() == "-" ? channel.open_descriptor(keys.stream_fd()) : channel.open(name.trimmed());
   if (!ok) return Opened::kFailed;
   FileId id;
-  if (!in_.id(id)) return Opened::kOk;
-  for (int i = 0; i < read_count_; ++i) {
-    if (read_[i] == id) {
-      in_.close();
-      return Opened::kReadBefore;
-    }
+  if (!channel.id(id)) return Opened::kOk;
+  bool known = false;
+  for (int i = 0; i < read_count_ && !known; ++i) known = read_[i] == id;
+  Opened refusal = Opened::kOk;
+  if (nested && being_read(id)) refusal = Opened::kReadsItself;
+  else if (!nested && known) refusal = Opened::kReadBefore;
+  else if (!known && read_count_ == kMaxInputFiles) refusal = Opened::kTooMany;
+  if (refusal != Opened::kOk) {
+    channel.close();
+    return refusal;
   }
-  if (read_count_ == kMaxInputFiles) {
-    in_.close();
-    return Opened::kTooMany;
-  }
-  read_[read_count_++] = id;
+  if (!known) read_[read_count_++] = id;
   // The input file is the stream the keys come from (/dev/stdin, a FIFO
   // that is standard input as well): no line of it may answer a prompt.
   if (keys.reads(id.dev, id.ino)) keys.leave_stream();
   return Opened::kOk;
 }
 
-void FileActions::say_not_opened(Opened why, const PathText& name) {
-  if (why == Opened::kReadBefore) say(Msg::kInputAlreadyRead, name);
-  else if (why == Opened::kTooMany) say(Msg::kTooManyInputFiles, name);
+void FileActions::say_not_opened(Opened why, const PathText& name, int error, bool failure) {
+  if (!failure) {
+    // At a prompt the name is asked for again: only the reason is shown.
+    if (why == Opened::kReadBefore) say(Msg::kInputAlreadyRead, name);
+    else if (why == Opened::kTooMany) say(Msg::kTooManyInputFiles, name);
+    return;
+  }
+  switch (why) {
+    case Opened::kOk: break;
+    case Opened::kFailed: refuse(Msg::kCannotOpenInput, name, error); break;
+    case Opened::kReadBefore: refuse(Msg::kInputAlreadyRead, name); break;
+    case Opened::kTooMany: refuse(Msg::kTooManyInputFiles, name); break;
+    case Opened::kReadsItself: refuse(Msg::kInputReadsItself, name); break;
+  }
 }
 
 OutputChannel::Open FileActions::open_output(const PathText& name) {
   console_.flush();
   FileId reading;
   OutputChannel::Open r = out_.open(name.trimmed(), in_.id(reading) ? &reading : nullptr);
-  if (r == OutputChannel::Open::kIsInput) say(Msg::kOutputIsInput, name);
-  else if (r == OutputChannel::Open::kLocked) say(Msg::kOutputLocked, name);
+  if (r == OutputChannel::Open::kIsInput) refuse(Msg::kOutputIsInput, name);
+  else if (r == OutputChannel::Open::kLocked) refuse(Msg::kOutputLocked, name);
   return r;
 }
 
 void FileActions::in_action(std::string_view text, Source& source) {
   if (trim_right(text).empty()) {
     if (source == Source::kInputFile) {
+      // No line comes from a file any more, nor from one that waits.
       console_.message(Msg::kUserInput);
       source = Source::kKeyboard;
+      drop_waiting();
       return;
     }
     source = Source::kInputFile;
@@ -75,17 +108,55 @@ void FileActions::in_action(std::string_view text, Source& source) {
     }
     return;
   }
-  in_.close();
-  in_name_ = text;
-  Opened r = open_input(in_name_);
+  // The new file is opened beside the one being read, which is closed
+  // either way: a message about the new file is about this line of the old.
+  PathText name(text);
+  std::unique_ptr<InputChannel> next;
+  if (in_.is_open()) next.reset(new InputChannel);  // its buffer is not cleared first
+  InputChannel& channel = next ? *next : in_;
+  Opened r = open_input(channel, name, /*nested=*/false);
   if (r == Opened::kOk) {
+    if (next) in_.swap(*next);
+    in_name_ = name;
     source = Source::kInputFile;
     say(Msg::kInputFrom, in_name_);
   } else {
-    if (r == Opened::kFailed) say(Msg::kCannotOpenInput, in_name_);
-    else say_not_opened(r, in_name_);
+    say_not_opened(r, name, channel.error());
+    in_.close();
     source = Source::kKeyboard;
   }
+}
+
+void FileActions::nest_action(std::string_view text) {
+  PathText name(text);
+  if (waiting_count_ == kMaxOpenInputs - 1) {
+    refuse(Msg::kInputTooDeep, name);
+    return;
+  }
+  std::unique_ptr<Waiting> next(new Waiting);  // its buffer is not cleared first
+  Opened r = open_input(next->channel, name, /*nested=*/true);
+  if (r != Opened::kOk) {
+    say_not_opened(r, name, next->channel.error());
+    return;
+  }
+  // The new file takes the channel; the one that named it waits.
+  next->channel.swap(in_);
+  next->name = in_name_;
+  in_name_ = name;
+  waiting_[static_cast<std::size_t>(waiting_count_++)] = std::move(next);
+  say(Msg::kInputFrom, in_name_);
+}
+
+bool FileActions::resume() {
+  if (waiting_count_ == 0) return false;
+  std::unique_ptr<Waiting> w = std::move(waiting_[static_cast<std::size_t>(--waiting_count_)]);
+  in_.swap(w->channel);
+  in_name_ = w->name;
+  return true;  // the file that ended closes with w
+}
+
+void FileActions::drop_waiting() {
+  while (waiting_count_ > 0) waiting_[static_cast<std::size_t>(--waiting_count_)].reset();
 }
 
 void FileActions::out_action(std::string_view text) {
@@ -97,7 +168,21 @@ void FileActions::out_action(std::string_view text) {
       return;
     }
     PathText name;
-    if (prompt_output_file(Msg::kAskOutputFile, ".LST", name) != 0) console_.message(Msg::kNotSavingOutput);
+    if (prompt_output_file(Msg::kAskOutputFile, ".LST", name) != 0) {
+      // A name that was given and did not open is a failure; a cancel is not.
+      if (prompt_error_ == 0) {
+        console_.message(Msg::kNotSavingOutput);
+      } else {
+        refused_ = true;
+        std::string_view tried = prompt_tried_.trimmed();
+        std::string_view reason = std::strerror(prompt_error_);
+        TextBuilder<800> shown;
+        shown.add(vorn::text(Msg::kNotSavingOutput)).add(" (").add(tried).add(": ").add(reason).add(")");
+        TextBuilder<800> bare;
+        bare.add(bare_text(vorn::text(Msg::kNotSavingOutput))).add(": ").add(tried).add(": ").add(reason);
+        console_.failure(shown, bare);
+      }
+    }
     return;
   }
   if (out_.is_open()) {
@@ -108,7 +193,7 @@ void FileActions::out_action(std::string_view text) {
   PathText name(text);
   OutputChannel::Open r = open_output(name);
   if (r == OutputChannel::Open::kOk) say(Msg::kSavingTo, name);
-  else if (r == OutputChannel::Open::kFailed) say(Msg::kCannotOpenOutput, name);
+  else if (r == OutputChannel::Open::kFailed) refuse(Msg::kCannotOpenOutput, name, out_.error());
 }
 
 bool FileActions::ask(std::string_view prompt, PathText& name) {
@@ -127,17 +212,23 @@ bool FileActions::ask(std::string_view prompt, PathText& name) {
 int FileActions::prompt_input_file(Msg prompt, PathText& name) {
   while (true) {
     if (!ask(text(prompt), name)) return 1;
-    Opened r = open_input(name);
+    Opened r = open_input(in_, name, /*nested=*/false);
     if (r == Opened::kOk) return 0;
     if (r == Opened::kFailed) console_.message(Msg::kNoSuchFile);
-    else say_not_opened(r, name);
+    else say_not_opened(r, name, 0, /*failure=*/false);
   }
 }
 
 int FileActions::prompt_output_file(Msg prompt, std::string_view extension, PathText& name) {
+  prompt_error_ = 0;
   if (!ask(text(prompt), name)) return 1;
   default_extension(name, extension);
-  if (open_output(name) != OutputChannel::Open::kOk) {
+  OutputChannel::Open r = open_output(name);
+  if (r != OutputChannel::Open::kOk) {
+    if (r == OutputChannel::Open::kFailed) {
+      prompt_error_ = out_.error();
+      prompt_tried_ = name;
+    }
     name.clear();
     return 1;
   }

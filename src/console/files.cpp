@@ -3,6 +3,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,9 +12,12 @@
 #include <bit>
 #include <cerrno>
 #include <cstring>
+#include <limits>
+#include <utility>
 
 #include "console/ending_signals.h"
 #include "workspace/bytes.h"
+#include "workspace/errors.h"
 #include "workspace/messages.h"
 #include "workspace/text_builder.h"
 
@@ -35,7 +39,10 @@ bool c_name(std::string_view name, char* buf, std::size_t cap) {
 bool InputChannel::open(std::string_view name) {
   close();
   char path[700];
-  if (!c_name(name, path, sizeof path)) return false;
+  if (!c_name(name, path, sizeof path)) {
+    error_ = trim_right(name).empty() ? ENOENT : ENAMETOOLONG;
+    return false;
+  }
   fd_ = ::open(path, O_RDONLY | O_CLOEXEC);
   return opened();
 }
@@ -46,12 +53,43 @@ bool InputChannel::open_descriptor(int fd) {
   return opened();
 }
 
+// A directory opens for reading but holds no lines: it is refused here, so
+// that the message says what it is.
 bool InputChannel::opened() {
+  if (fd_ < 0) {
+    error_ = errno;
+    return false;
+  }
   data_ = buf_;
   at_start_ = true;
   struct stat st {};
-  if (fd_ >= 0 && fstat(fd_, &st) == 0) id_ = FileId{st.st_dev, st.st_ino};
-  return fd_ >= 0;
+  if (fstat(fd_, &st) == 0) {
+    if (S_ISDIR(st.st_mode)) {
+      close();
+      error_ = EISDIR;
+      return false;
+    }
+    id_ = FileId{st.st_dev, st.st_ino};
+  }
+  return true;
+}
+
+void InputChannel::swap(InputChannel& other) {
+  std::swap(fd_, other.fd_);
+  std::swap(memory_, other.memory_);
+  std::swap(data_, other.data_);
+  std::swap(pos_, other.pos_);
+  std::swap(len_, other.len_);
+  std::swap(failed_, other.failed_);
+  std::swap(skipping_, other.skipping_);
+  std::swap(at_start_, other.at_start_);
+  std::swap(lines_, other.lines_);
+  std::swap(error_, other.error_);
+  std::swap(id_, other.id_);
+  std::swap(buf_, other.buf_);
+  // A channel that read from its buffer reads from its own one now.
+  if (data_ == other.buf_) data_ = buf_;
+  if (other.data_ == buf_) other.data_ = other.buf_;
 }
 
 bool InputChannel::id(FileId& id) const {
@@ -79,6 +117,8 @@ void InputChannel::close() {
   failed_ = false;
   skipping_ = false;
   at_start_ = false;
+  lines_ = 0;
+  error_ = 0;
   id_ = FileId{};
 }
 
@@ -104,7 +144,10 @@ void InputChannel::skip_byte_order_mark() {
     ssize_t r;
     do r = ::read(fd_, buf_ + len_, kBuffer - len_);
     while (r < 0 && errno == EINTR);
-    if (r < 0) failed_ = true;
+    if (r < 0) {
+      failed_ = true;
+      error_ = errno;
+    }
     if (r <= 0) return;
     len_ += static_cast<std::size_t>(r);
   }
@@ -118,6 +161,7 @@ int InputChannel::fill() {
     if (r < 0 && errno == EINTR) continue;
     if (r < 0) {
       failed_ = true;
+      error_ = errno;
       return -1;
     }
     pos_ = 0;
@@ -159,6 +203,7 @@ InputChannel::Read InputChannel::read_line(char* out, int width, bool& was_cut, 
 // is gathered across fills first. Both are given by give_line.
 InputChannel::Read InputChannel::read_line_over_blanks(char* out, int width, bool& was_cut, int* length) {
   was_cut = false;
+  ++lines_;
   if (length != nullptr) *length = 0;
   width = std::clamp(width, 0, 650);
   if (!is_open()) return Read::kEnd;
@@ -284,7 +329,7 @@ void write_output_on_signal() {
     ssize_t w = ::write(out->fd_, out->buf_ + out->done_, out->len_ - out->done_);
     if (w < 0 && errno == EINTR) continue;
     if (w <= 0) {
-      if (out->blocks_ && out->size_ > out->whole_) {
+      if (out->regular_ && out->size_ > out->whole_) {
         int r = ftruncate(out->fd_, out->whole_);
         (void)r;  // nothing more can be done while the program ends
       }
@@ -293,6 +338,11 @@ void write_output_on_signal() {
     std::size_t from = out->done_;
     out->done_ += static_cast<std::size_t>(w);
     out->written(from, out->done_);
+  }
+  // The room reserved beyond the last whole record is given back.
+  if (out->reserved_ > out->whole_) {
+    int r = ftruncate(out->fd_, out->whole_);
+    (void)r;  // as above
   }
   ::close(out->fd_);
 }
@@ -304,13 +354,23 @@ OutputChannel::Open OutputChannel::open(std::string_view name, const FileId* rea
   name_ = name;
   len_ = done_ = 0;
   size_ = whole_ = 0;
+  error_ = 0;
   char path[700];
-  if (!c_name(name, path, sizeof path)) return Open::kFailed;
-  if (confined_ && std::strchr(path, '/') != nullptr) return Open::kFailed;
+  if (!c_name(name, path, sizeof path)) {
+    error_ = trim_right(name).empty() ? ENOENT : ENAMETOOLONG;
+    return Open::kFailed;
+  }
+  if (confined_ && std::strchr(path, '/') != nullptr) {
+    error_ = EACCES;
+    return Open::kFailed;
+  }
   // Not truncated at the open: the file may be the one being read, or one
   // that another run writes.
   int fd = ::open(path, O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
-  if (fd < 0) return Open::kFailed;
+  if (fd < 0) {
+    error_ = errno;
+    return Open::kFailed;
+  }
   struct stat st {};
   bool regular = false;
   if (fstat(fd, &st) == 0) {
@@ -326,25 +386,61 @@ OutputChannel::Open OutputChannel::open(std::string_view name, const FileId* rea
       return Open::kLocked;
     }
     if (regular && ftruncate(fd, 0) != 0) {
+      error_ = errno;
       ::close(fd);
       return Open::kFailed;
     }
   }
   fd_ = fd;
-  blocks_ = regular;
+  regular_ = regular;
+  reserved_ = 0;
+  reserving_ = regular;
+  struct rlimit lim {};
+  limit_ = getrlimit(RLIMIT_FSIZE, &lim) == 0 && lim.rlim_cur != RLIM_INFINITY
+               ? static_cast<off_t>(lim.rlim_cur)
+               : std::numeric_limits<off_t>::max();
   g_open_output = this;
   ending_signals::set(ending_signals::Hook::kOutputFile, write_output_on_signal);
   return Open::kOk;
 }
 
+bool OutputChannel::reserve() {
+  if (!reserving_ || dead_) return false;
+  const off_t end = size_ + static_cast<off_t>(len_ + kBuffer);
+  int r = end <= limit_ ? 0 : -1;
+  if (r == 0) {
+    do r = fallocate(fd_, FALLOC_FL_KEEP_SIZE, size_, end - size_);
+    while (r != 0 && errno == EINTR);
+  }
+  if (r != 0) {
+    // Near the end of the room (or without fallocate): from now on each
+    // statement's records are written at its end.
+    reserving_ = false;
+    return false;
+  }
+  reserved_ = end;
+  return true;
+}
+
 void OutputChannel::close() {
   if (fd_ < 0) return;
   write_out();
+  // The room reserved beyond the last record is given back.
+  if (reserved_ > size_ && ftruncate(fd_, size_) != 0 && !dead_) {
+    error_ = errno;
+    dead_ = true;
+    failed();
+  }
   ending_signals::set(ending_signals::Hook::kOutputFile, nullptr);
   g_open_output = nullptr;
   std::atomic_signal_fence(std::memory_order_seq_cst);
-  if (::close(fd_) != 0) failed();
+  // Closed before a failure is said: the message is no record of the file.
+  int fd = fd_;
   fd_ = -1;
+  if (::close(fd) != 0) {
+    error_ = errno;
+    failed();
+  }
 }
 
 // A write that fails takes the file back to its last whole record; the
@@ -365,7 +461,8 @@ bool OutputChannel::write_out() {
     } else if (!(w < 0 && errno == EINTR)) {
       ok = false;
       dead_ = true;
-      if (blocks_ && size_ > whole_ && ftruncate(fd_, whole_) == 0) size_ = whole_;
+      error_ = w < 0 ? errno : EIO;
+      if (regular_ && size_ > whole_ && ftruncate(fd_, whole_) == 0) size_ = whole_;
       break;
     }
     if (ending_signals::waiting()) break;
@@ -410,15 +507,27 @@ void OutputChannel::failed() {
   lost_ = true;
   if (reported_) return;
   reported_ = true;
-  TextBuilder<800> t;
-  t.add(text(Msg::kCannotWriteOutput)).add(name_.trimmed());
-  console_.message(t);
+  file_failure(console_, Msg::kCannotWriteOutput, name_, error_, /*field60=*/false);
 }
 
 std::string_view field60(const PathText& name, FixedText<650>& scratch) {
   scratch = name;
   int n = std::max(60, name.length());
   return scratch.sub(1, n);
+}
+
+void file_failure(Console& console, Msg head, const PathText& name, int error, bool padded, bool not_text) {
+  std::string_view reason = error != 0 ? std::string_view(std::strerror(error))
+                            : not_text ? text(Msg::kInputNotText)
+                                       : std::string_view();
+  PathText scratch;
+  TextBuilder<800> shown;
+  shown.add(text(head)).add(padded ? field60(name, scratch) : name.trimmed());
+  if (!reason.empty()) shown.add(" (").add(reason).add(")");
+  TextBuilder<800> bare;
+  bare.add(bare_text(text(head))).add(' ').add(name.trimmed());
+  if (!reason.empty()) bare.add(": ").add(reason);
+  console.failure(shown, bare);
 }
 
 }  // namespace vorn

@@ -36,6 +36,8 @@ class InputChannel {
   InputChannel(const InputChannel&) = delete;
   InputChannel& operator=(const InputChannel&) = delete;
 
+  // Opens a file for reading; a directory is refused (EISDIR). On failure
+  // error() says why.
   bool open(std::string_view name);
   // Reads from a copy of the descriptor (standard input).
   bool open_descriptor(int fd);
@@ -51,6 +53,14 @@ class InputChannel {
   Read read_line_over_blanks(char* out, int width, bool& was_cut, int* length = nullptr);
   // The file being read; false for lines from memory.
   bool id(FileId& id) const;
+  // Why the open or the last read failed: an errno value, or 0 for a NUL
+  // byte (a file that is not text).
+  int error() const { return error_; }
+  // The reads of lines since the file was opened: the number of the line
+  // read last.
+  int lines() const { return lines_; }
+  // Exchanges the files of two channels, each with its place in its file.
+  void swap(InputChannel& other);
 
  private:
   bool opened();
@@ -77,6 +87,8 @@ class InputChannel {
   bool failed_ = false;
   bool skipping_ = false;  // the rest of a cut line is still to be skipped
   bool at_start_ = false;  // nothing read yet
+  int lines_ = 0;
+  int error_ = 0;
   FileId id_;
   char buf_[kBuffer];
 };
@@ -85,10 +97,15 @@ class InputChannel {
 // blanks at their ends (the first character stays). A regular file is written
 // in blocks: the records wait in the buffer until it is full, flush() is
 // called (before the program waits for input or runs a command) or the
-// channel closes; any other file (a pipe, a terminal) gets the records of
-// each statement at once (flush_statement()). The first failing write is
-// reported once on the console, the file is cut back to its last whole
-// record, and nothing more is written to it. Nothing written before is lost:
+// channel closes. They wait past the end of their statement only where the
+// file has room for them already: at the end of a statement the space for
+// its records and the next block is reserved (fallocate(2), within the
+// file-size limit), and where it cannot be, the records are written at once.
+// Any other file (a pipe, a terminal) gets the records of each statement at
+// once. So a write that fails is reported at the statement whose records it
+// lost. The first failing write is reported once on the console, with the
+// system's reason, a regular file is cut back to its last whole record, and
+// nothing more is written to it. Nothing written before is lost:
 // the records still in the buffer are written at every end of the run, also
 // when SIGINT, SIGTERM, SIGHUP, SIGQUIT or SIGPIPE ends it (ending_signals.h),
 // each exactly once whenever the signal comes. While the channel holds a
@@ -105,8 +122,9 @@ class OutputChannel final : public LineOut {
 
   // Creates or replaces the file. A file that is the one being read (same
   // device and inode as reading), or that another run holds, is refused
-  // before anything is truncated.
+  // before anything is truncated. After kFailed, error() says why.
   Open open(std::string_view name, const FileId* reading = nullptr);
+  int error() const { return error_; }
   void close();
   bool is_open() const { return fd_ >= 0; }
   // Some record of this run did not reach its output file.
@@ -116,10 +134,10 @@ class OutputChannel final : public LineOut {
   void line(std::string_view record) override;
   // Writes out every record given so far.
   void flush();
-  // The end of a statement: a file that is not written in blocks gets its
-  // records now.
+  // The end of a statement: the file gets its records now, unless it has
+  // room for them already.
   void flush_statement() {
-    if (!blocks_ && len_ > 0) write_out();
+    if (len_ > 0 && size_ + static_cast<off_t>(len_) > reserved_ && !reserve()) write_out();
   }
   const PathText& name() const { return name_; }
 
@@ -127,6 +145,11 @@ class OutputChannel final : public LineOut {
   friend void write_output_on_signal();
   void failed();
   bool write_out();
+  // Room in the file for the records waiting and the next block; false
+  // where there is none, or none can be reserved (not a regular file, a
+  // file system without fallocate(2)): the records are then written at the
+  // end of each statement.
+  [[gnu::noinline]] bool reserve();
   // The bytes from..to of the buffer reached the file: the end of the last
   // whole record among them moves on.
   void written(std::size_t from, std::size_t to);
@@ -134,15 +157,19 @@ class OutputChannel final : public LineOut {
   // Member order: link/README.md.
   Console& console_;
   int fd_ = -1;
-  std::size_t len_ = 0;   // bytes in buf_
-  std::size_t done_ = 0;  // of them already written
-  off_t size_ = 0;        // bytes written to the file
-  off_t whole_ = 0;       // of them, up to the end of the last whole record
-  bool blocks_ = false;   // a regular file, written in blocks
-  bool dead_ = false;     // a write failed: nothing more is written
+  std::size_t len_ = 0;     // bytes in buf_
+  std::size_t done_ = 0;    // of them already written
+  off_t size_ = 0;          // bytes written to the file
+  off_t whole_ = 0;         // of them, up to the end of the last whole record
+  off_t reserved_ = 0;      // the file has room up to here (0: none reserved)
+  off_t limit_ = 0;         // the file-size limit of the process
+  bool regular_ = false;    // a regular file: a torn record can be cut off
+  bool reserving_ = false;  // room is reserved until a reservation fails
+  bool dead_ = false;       // a write failed: nothing more is written
   bool reported_ = false;
   bool lost_ = false;
   bool confined_ = false;
+  int error_ = 0;
   PathText name_;
   static constexpr std::size_t kBuffer = 1 << 16;
   char buf_[kBuffer];
@@ -150,5 +177,12 @@ class OutputChannel final : public LineOut {
 
 // The name for a message: the full 60-character field, longer names whole.
 std::string_view field60(const PathText& name, FixedText<650>& scratch);
+
+// A failure about a named file: on the console the message head, the name
+// in its 60-character field (when padded) and, when there is one, the
+// system's reason for error in brackets; noted as "head name: reason".
+// error 0 with not_text: the file holds a NUL byte.
+void file_failure(Console& console, Msg head, const PathText& name, int error, bool padded = true,
+                  bool not_text = false);
 
 }  // namespace vorn

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "main/command_words.h"
+#include "main/typed_line.h"
 #include "parse/words.h"
 #include "symbols/result_names.h"
 
@@ -19,6 +20,19 @@ void rest_of_line(const Line& line, int word_length, Line& text) {
   Found f = next_nonseparator(line.view(), s);
   if (f.c == ' ') text.clear();
   else text = line.sub(f.pos, last);
+}
+
+// The file name of /OUT and /IN: the rest of the line, or the text after an
+// "=" glued to the word (/IN=MORE.EQN), which sets the flag.
+void file_name(const Line& line, int word_length, Statement& st) {
+  st.flag = line.get(word_length + 1) == '=';
+  if (!st.flag) {
+    rest_of_line(line, word_length, st.text);
+    return;
+  }
+  Found f = next_nonseparator(line.view(), word_length + 1);
+  if (f.c == ' ') st.text.clear();
+  else st.text = line.sub(f.pos, line.length());
 }
 
 void deriv_words(const Line& line, Statement& st) {
@@ -77,7 +91,8 @@ bool Classifier::classify_line(const Line& line, Statement& st) {
     if (open > 0) {
       close = line.position_of(')');
       if (close > q) close = 0;
-      if (!(open + 1 < close)) {
+      // A comment may hold anything, also what no definition may.
+      if (!(open + 1 < close) && !is_comment(t)) {
         errors_.report(Msg::kBadFunctionDefinition);
         return false;
       }
@@ -88,6 +103,7 @@ bool Classifier::classify_line(const Line& line, Statement& st) {
     switch (w->operands) {
       case Operands::kNone: break;
       case Operands::kRestOfLine: rest_of_line(line, static_cast<int>(w->word.size()), st.text); break;
+      case Operands::kFileName: file_name(line, static_cast<int>(w->word.size()), st); break;
       case Operands::kDerivWords: deriv_words(line, st); break;
       case Operands::kSimpWords: simp_words(line, st); break;
     }

@@ -28,6 +28,7 @@ enum class StatementKind : int {
   kSimp = 18,
   kLatex = 19,
   kPlot = 20,
+  kComment = 21,
 };
 
 // The operand fields. The names are blanked at every classification; the

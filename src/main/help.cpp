@@ -1,13 +1,17 @@
 // The program's description, written by HELP and the line "?", and the
-// command-line usage that --help writes after it.
+// usage summary that --help writes.
 #include "main/help.h"
 
 #include <array>
 #include <cstddef>
+#include <iterator>
 #include <string_view>
 
+#include "main/command_words.h"
 #include "symbols/functions.h"
 #include "symbols/variables.h"
+#include "workspace/messages.h"
+#include "workspace/text_builder.h"
 
 namespace vorn {
 
@@ -130,18 +134,61 @@ constexpr std::array<std::string_view, 80> kDescription = {
     "",
     " ----------------------------------------------- "};
 
-// How the Linux command line is used, after the description for --help.
-constexpr std::string_view kUsage[] = {
+// The usage summary of --help: the shapes of a run and the options, then
+// the lines, one for each command word, and where to read more.
+constexpr std::string_view kUsageHead[] = {
+    " Usage: vorn [--strict] EQUATION...    carry out one line: vorn '2+3*PI',",
+    "                                       vorn X=5, vorn 'F(X)=X^2' (the arguments",
+    "                                       are joined without blanks: quote a line",
+    "                                       that holds blanks)",
+    "        vorn [--strict] /IN=FILE       carry out every line of FILE in turn",
+    "        vorn [--strict] < FILE         standard input that is not a terminal is",
+    "                                       the input file, as /IN=-",
+    "        vorn --help | -h | --version",
+    "   An argument /OUT=FILE of its own saves the results to FILE, as /OUT FILE.",
     "",
-    " Usage:",
-    "   vorn EQUATION            evaluate one line: vorn '2+3*PI', vorn X=5,",
-    "                            vorn 'F(X)=X^2' (the arguments are joined",
-    "                            without blanks, so quote a line with blanks)",
-    "   vorn /IN=FILE            carry out every line of FILE in turn",
-    "   vorn --help | -h         this description",
-    "   vorn --version           the version",
-    " Exit status: 0 at every normal end; 1 when output could not be written.",
+    " Options:",
+    "   --strict    exit status 1 when any statement of the run failed",
+    "   --help, -h  this summary",
+    "   --version   the version",
+    "   --          the arguments after it are the line, also one that starts with --",
+    "",
+    " Lines (in a file one statement each; a line that ends in ! goes on on the next):",
+    "   EQUATION                        its value: 2+3*PI",
+    "   NAME=EQUATION, NAME=/S          set a variable (/S: to the last value)",
+    "   F(X)=EQUATION                   define a user function of one argument",
+    " Command words:",
 };
+
+constexpr std::string_view kUsageTail[] = {
+    "",
+    " Exit status: 0 at the end of a run; 1 when output could not be written, or",
+    "   with --strict when a statement failed; 2 when a named file did not open or",
+    "   could not be read, an argument was refused, or the program stopped.",
+    " The message of a statement that failed also goes to standard error, as",
+    "   vorn: FILE:LINE: TEXT, unless standard error is where standard output goes.",
+    " More: man vorn (the manual page); the line HELP writes the description.",
+};
+
+// Where the summary of a command word starts.
+constexpr std::size_t kSummaryColumn = 35;
+
+// One line for a command word: the word (with the words after it of the same
+// kind, EXIT, QUIT), what may follow it, and what it does.
+std::size_t write_word(LineOut& unit, std::size_t i) {
+  const auto& rows = CommandWords::kRows;
+  constexpr std::size_t n = std::size(CommandWords::kRows);
+  TextBuilder<> t;
+  t.add("   ").add(rows[i].word);
+  std::size_t next = i + 1;
+  for (; next < n && rows[next].kind == rows[i].kind; ++next) t.add(", ").add(rows[next].word);
+  if (!rows[i].shape.empty()) t.add(' ').add(rows[i].shape);
+  do t.add(' ');
+  while (t.size() < kSummaryColumn);
+  t.add(text(rows[i].summary));
+  unit.line(t);
+  return next;
+}
 
 }  // namespace
 
@@ -150,7 +197,9 @@ void write_description(LineOut& unit) {
 }
 
 void write_usage(LineOut& unit) {
-  for (std::string_view line : kUsage) unit.line(line);
+  for (std::string_view line : kUsageHead) unit.line(line);
+  for (std::size_t i = 0; i < std::size(CommandWords::kRows);) i = write_word(unit, i);
+  for (std::string_view line : kUsageTail) unit.line(line);
 }
 
 }  // namespace vorn

@@ -9,6 +9,12 @@
 
 namespace vorn {
 
+// A comment line: its first character that is not blank is "#".
+inline bool is_comment(std::string_view text) {
+  std::size_t i = text.find_first_not_of(' ');
+  return i != std::string_view::npos && text[i] == '#';
+}
+
 // One line twice over, position for position: the normalised text that the
 // classifier and the statements read, and the same characters with the case
 // as typed, from which file names are taken. Every change goes to both, so
@@ -19,6 +25,11 @@ class TypedLine {
 
   const Line& line() const { return line_; }
   bool blank() const { return line_.blank(); }
+  // A comment line; most lines tell by their first character.
+  bool comment() const {
+    char c = line_.get(1);
+    return (c == '#' || c == ' ') && is_comment(line_.view());
+  }
   // Most lines differ from text in their first character already.
   bool is(std::string_view text) const {
     return line_.get(1) == (text.empty() ? ' ' : text[0]) && line_ == text;

@@ -35,9 +35,11 @@ Vorn::Vorn(Console& console, int stdin_fd, CommandInterpreter& interpreter)
       classifier_(system_.errors) {
   console_.set_stop_hook(&Vorn::on_stop, this);
   console_.set_flush_hook(&Vorn::on_console_flush, this);
+  console_.set_failure_hook(&Vorn::on_failure, this);
 }
 
 Vorn::~Vorn() {
+  console_.set_failure_hook(nullptr, nullptr);
   console_.set_flush_hook(nullptr, nullptr);
   console_.set_stop_hook(nullptr, nullptr);
 }
@@ -50,21 +52,63 @@ void Vorn::on_stop(void* self) { static_cast<Vorn*>(self)->output().close(); }
 // in it.
 void Vorn::on_console_flush(void* self) { static_cast<Vorn*>(self)->output().flush(); }
 
+// A failure is counted, kept in the output file at its place among the
+// answers, as the console shows it, and noted with its place.
+void Vorn::on_failure(void* self, std::string_view shown, std::string_view bare, bool spaced) {
+  auto* v = static_cast<Vorn*>(self);
+  ++v->failures_;
+  if (v->output().is_open()) {
+    if (spaced) v->output().line("");
+    v->output().line(shown);
+  }
+  v->notes_.note(v->files().input_name().trimmed(), v->statement_line(), bare);
+}
+
+// Worked out only for a failure, so that a line's road keeps no more than
+// the count of lines read: the statement starts at the line read last,
+// unless that was the last continuation of a joined line. No line read from
+// the file: the statement came from the command line.
+int Vorn::statement_line() const {
+  int n = io_.input.lines();
+  if (n == joined_last_) return joined_first_;
+  return n;
+}
+
+namespace {
+
+// An argument /OUT=NAME of its own (any case) names the output file.
+bool output_argument(std::string_view a) {
+  if (a.size() <= 5) return false;
+  Line head(a.substr(0, 5));
+  head.upcase();
+  return head == std::string_view("/OUT=");
+}
+
+}  // namespace
+
 // The arguments are joined, each directly after the last non-blank character
 // so far, and upper-cased; "/IN=" anywhere selects the input-file run. The
-// file name keeps the case as typed.
+// file name keeps the case as typed. An argument /OUT=NAME is no part of the
+// line: it names the output file of the run.
 int Vorn::read_command_line(std::span<const std::string_view> args, PathText& text) {
-  if (args.empty()) return kModeNone;
   Line joined;
   int end = 0;
+  bool any = false;
   for (std::string_view a : args) {
+    if (output_argument(a)) {
+      start_output_ = true;
+      start_output_name_ = a.substr(5);
+      continue;
+    }
+    any = true;
     if (end + static_cast<int>(a.size()) > Line::kWidth) {
-      console_.message(Msg::kCommandLineTooLong);
+      console_.failure(vorn::text(Msg::kCommandLineTooLong), bare_text(vorn::text(Msg::kCommandLineTooLong)));
       return -1;
     }
     joined.put(end + 1, a);
     end = joined.length();
   }
+  if (!any) return kModeNone;
   Line up = joined;
   up.upcase();
   std::size_t at = up.view().find("/IN=");
@@ -79,7 +123,10 @@ int Vorn::read_command_line(std::span<const std::string_view> args, PathText& te
 int Vorn::run(std::span<const std::string_view> args) {
   PathText file;
   start_mode_ = read_command_line(args, file);
-  if (start_mode_ < 0) return end_run();
+  if (start_mode_ < 0) {
+    status_ = 2;
+    return end_run();
+  }
   if (start_mode_ == kModeNone) {
     // Standard input that is not a terminal is the input file.
     if (!io_.keyboard.is_terminal()) return run_input("-");
@@ -91,7 +138,17 @@ int Vorn::run(std::span<const std::string_view> args) {
   prepare_line(Source::kKeyboard);
   if (line_.is("?")) line_.set("HELP");
   if (line_.blank()) return end_run();
+  open_start_output();
   return loop(true);
+}
+
+// The output file of an argument /OUT=NAME, as the line /OUT NAME opens it:
+// after the input file, which it must not replace.
+void Vorn::open_start_output() {
+  if (!start_output_) return;
+  start_output_ = false;
+  start_output_shown_ = true;
+  files().out_action(start_output_name_.trimmed());
 }
 
 int Vorn::run_input(std::string_view file_name) {
@@ -101,6 +158,7 @@ int Vorn::run_input(std::string_view file_name) {
   st_.text = file_name;
   line_.hold_name(file_name);
   st_.kind = StatementKind::kIn;
+  st_.flag = false;
   start_mode_ = kModeNone;
   start_input_ = true;
   return loop(false);
@@ -138,19 +196,36 @@ int Vorn::loop(bool classify_first) {
     output().flush_statement();
     if (console_.write_error() != 0) return finish(0);
     if (start_mode_ == kModeLine) return end_run();
-    do {
-      line_.clear();
-      line_cut_ = false;
-      if (source_ == Source::kKeyboard) return end_of_input();
-      auto read = [this](char* out, int width, int& got) {
-        bool ended = false;
-        return next_input_line(out, width, ended, &got) && !ended;
-      };
-      if (!line_.read(kFileLine, read)) return end_of_input();
-      prepare_line(Source::kInputFile);
-    } while (line_.blank());
+    if (!next_statement()) return end_of_input();
     if (line_.is("?")) line_.set("HELP");
   }
+}
+
+// The next line of the input files that holds a statement: blank lines are
+// passed over (comments are statements that do nothing: the classifier
+// tells them), and at the end of a file that another one named, that one
+// goes on. False at the end of the input.
+bool Vorn::next_statement() {
+  auto read = [this](char* out, int width, int& got) {
+    bool ended = false;
+    return next_input_line(out, width, ended, &got) && !ended;
+  };
+  while (true) {
+    line_.clear();
+    line_cut_ = false;
+    if (source_ == Source::kKeyboard && !resume_input()) return false;
+    // At the end of a file the source is the keyboard: see above.
+    if (!line_.read(kFileLine, read)) continue;
+    prepare_line(Source::kInputFile);
+    if (!line_.blank()) return true;
+  }
+}
+
+bool Vorn::resume_input() {
+  if (!files().resume()) return false;
+  source_ = Source::kInputFile;
+  joined_last_ = -1;  // the lines of a joined line were another file's
+  return true;
 }
 
 // The end of a command-line run and EXIT: a line of one blank.
@@ -170,12 +245,14 @@ int Vorn::end_of_input() {
   return finish(0);
 }
 
-// A console that could not be written, or output-file records that were
-// lost, make the exit code 1; an input file named on the command line that
-// could not be opened 2.
+// A console that could not be written, output-file records that were lost,
+// or with --strict a statement that failed make the exit code 1; a named
+// file that did not open or was refused, or a refused command line, 2.
 int Vorn::exit_code(int code) const {
+  if (status_ != 0 || io_.files.refused()) return 2;
   if (io_.output.lost() || console_.write_error() != 0) return 1;
-  return status_ != 0 ? status_ : code;
+  if (strict_ && failures_ > 0) return 1;
+  return code;
 }
 
 // Every end of a run: the files are closed and the console written out; a
@@ -205,15 +282,16 @@ bool Vorn::input_line_news(InputChannel::Read r, int width, bool& ended) {
     line_cut_ = true;
     TextBuilder<> t;
     t.add(text(Msg::kInputLineCut)).add_int(width).add(text(Msg::kInputLineCutTail));
-    console_.message(t);
+    console_.failure(t, bare_text(t));
     ended = false;
     return true;
   }
   if (r == InputChannel::Read::kError) {
-    PathText scratch;
-    TextBuilder<800> t;
-    t.add(text(Msg::kCannotReadInput)).add(field60(files().input_name(), scratch));
-    console_.message(t);
+    // Noted at the line that could not be read.
+    joined_last_ = -1;
+    int error = input().error();
+    status_ = 2;
+    file_failure(console_, Msg::kCannotReadInput, files().input_name(), error, true, error == 0);
   }
   source_ = Source::kKeyboard;
   ended = true;
@@ -222,11 +300,11 @@ bool Vorn::input_line_news(InputChannel::Read r, int width, bool& ended) {
 
 // Normalises the line and splices continuation lines in place of a "!". A
 // line that would join to more than the line's width is refused whole: its
-// continuation lines are read and none of it runs.
+// continuation lines are read and none of it runs. A comment joins nothing.
 void Vorn::prepare_line(Source source) {
   line_.normalise();
   int bang = line_.line().position_of('!');
-  if (bang != 0) {
+  if (bang != 0 && !line_.comment()) {
     join_continuations(source, bang);
   } else if (source == Source::kKeyboard) {
     console_.erase_to_line_end();
@@ -240,6 +318,9 @@ void Vorn::join_continuations(Source source, int bang) {
   // while a continuation waits has shown nothing on the line to erase.
   const bool typed = source == Source::kKeyboard;
   bool too_long = false;
+  // The statement starts at the line read last; a failure says that line.
+  joined_first_ = io_.input.lines();
+  joined_last_ = joined_first_;
   while (true) {
     FixedText<kContinuation> more;
     if (source == Source::kKeyboard) {
@@ -248,6 +329,13 @@ void Vorn::join_continuations(Source source, int bang) {
       bool ended = false;
       next_input_line(more.writable(), kContinuation, ended);
       more.mark_blank_after(kContinuation);
+      // A comment line is no continuation: the next line is.
+      while (!ended && is_comment(more.view())) {
+        more.clear();
+        next_input_line(more.writable(), kContinuation, ended);
+        more.mark_blank_after(kContinuation);
+      }
+      joined_last_ = io_.input.lines();
       if (ended) {
         more.clear();
         source = Source::kKeyboard;
@@ -266,7 +354,7 @@ void Vorn::join_continuations(Source source, int bang) {
     bang = line_.line().position_of('!');
     if (bang == 0) {
       if (too_long) {
-        console_.message(Msg::kJoinedLineTooLong);
+        console_.failure(text(Msg::kJoinedLineTooLong), bare_text(text(Msg::kJoinedLineTooLong)));
         line_.clear();
       }
       if (typed) console_.erase_to_line_end();
@@ -322,14 +410,17 @@ Vorn::Flow Vorn::out_command() {
   return Flow::kNext;
 }
 
+// /IN=NAME in an input file reads NAME and then goes on with the rest of the
+// file; /IN NAME goes on with NAME instead.
 Vorn::Flow Vorn::in_command() {
   if (name_cut()) return Flow::kNext;
   std::string_view name = line_.blank() ? line_.typed_trimmed() : typed_case(st_.text.view());
-  // The file the command line names: a run that cannot read it fails.
-  const bool named_at_start = (start_input_ || start_mode_ == kModeLine) && !trim_right(name).empty();
+  const bool at_start = start_input_;
   start_input_ = false;
-  files().in_action(name, source_);
-  if (named_at_start && source_ != Source::kInputFile) status_ = 2;
+  if (st_.flag && source_ == Source::kInputFile && !trim_right(name).empty()) files().nest_action(name);
+  else files().in_action(name, source_);
+  joined_last_ = -1;  // the line counts of another file may follow
+  if (at_start && source_ == Source::kInputFile) open_start_output();
   // A command line that opened an input file goes on with its lines.
   if (start_mode_ == kModeLine && source_ == Source::kInputFile) start_mode_ = kModeNone;
   return Flow::kNext;
@@ -366,7 +457,8 @@ Vorn::Flow Vorn::rem_command() {
 // command is refused rather than open a file of another name.
 bool Vorn::name_cut() {
   if (!line_cut_ || st_.text.blank()) return false;
-  console_.message(Msg::kFileNameCut);
+  status_ = 2;
+  console_.failure(text(Msg::kFileNameCut), bare_text(text(Msg::kFileNameCut)));
   return true;
 }
 
@@ -393,7 +485,9 @@ void Vorn::equation() {
   TextBuilder<1024> t;
   t.add(' ').add_text(st_.text).add(" == ");
   number_field(t);
-  if (start_mode_ == kModeLine) {
+  // The line of a command-line run is cleared first, unless the message of
+  // the output file it names is shown there.
+  if (start_mode_ == kModeLine && !start_output_shown_) {
     console_.carriage_return_lines(0);
     console_.erase_to_line_end();
   }
@@ -422,20 +516,64 @@ void Vorn::definition() {
 
 namespace {
 
-// Linux habits: --help, -h and --version as the only argument.
-bool linux_option(std::string_view a, Console& console) {
-  if (a == "--version") {
+// What the options of the command line ask for.
+struct Options {
+  enum class Show { kRun, kHelp, kVersion, kRefused };
+  Show show = Show::kRun;
+  bool strict = false;
+  std::string_view refused;  // the argument that is no option
+};
+
+// Linux habits: every argument that starts with "--" is an option, up to an
+// argument "--", after which every argument is part of the line (so that
+// vorn -- --help carries out the line --HELP); -3+4 is an equation, and -h
+// alone is --help. The other arguments are the line's.
+Options read_options(int argc, char** argv, std::vector<std::string_view>& args) {
+  Options o;
+  bool options = true;
+  for (int i = 1; i < argc; ++i) {
+    std::string_view a = argv[i];
+    if (!options || a.substr(0, 2) != "--") {
+      args.push_back(a);
+      continue;
+    }
+    if (a == "--") {
+      options = false;
+    } else if (a == "--strict") {
+      o.strict = true;
+    } else if (a == "--help" || a == "--version") {
+      o.show = a == "--help" ? Options::Show::kHelp : Options::Show::kVersion;
+      return o;
+    } else {
+      o.show = Options::Show::kRefused;
+      o.refused = a;
+      return o;
+    }
+  }
+  if (argc == 2 && args.size() == 1 && args[0] == "-h") o.show = Options::Show::kHelp;
+  return o;
+}
+
+// --help and --version write to standard output; an argument that is no
+// option is refused on standard error.
+int show_options(const Options& o, Console& console) {
+  if (o.show == Options::Show::kRefused) {
+    TextBuilder<800> t;
+    t.add(text(Msg::kUnknownOption)).add(o.refused.substr(0, 600)).add(text(Msg::kUnknownOptionTail));
+    t.add('\n').add(text(Msg::kTryHelp)).add('\n');
+    std::string_view v = t;
+    [[maybe_unused]] ssize_t written = ::write(STDERR_FILENO, v.data(), v.size());
+    return 2;
+  }
+  if (o.show == Options::Show::kVersion) {
     TextBuilder<> t;
     console.message(t.add(text(Msg::kVersionHead)).add(VORN_VERSION));
-  } else if (a == "--help" || a == "-h") {
-    ConsoleOut out(console);
-    write_description(out);
-    write_usage(out);
   } else {
-    return false;
+    ConsoleOut out(console);
+    write_usage(out);
   }
   console.finish();
-  return true;
+  return 0;
 }
 
 // Standard descriptors that are closed are opened on /dev/null before
@@ -480,10 +618,12 @@ int run_main(int argc, char** argv, CommandInterpreter& interpreter, bool confin
   ending_signals::install();
   Console console = Console::for_stdout();
   if (out_closed) console.fail(EBADF);
-  if (argc == 2 && linux_option(argv[1], console)) return exit_status(console, 0);
   std::vector<std::string_view> args;
-  for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
+  Options options = read_options(argc, argv, args);
+  if (options.show != Options::Show::kRun) return exit_status(console, show_options(options, console));
   auto vorn = std::make_unique<Vorn>(console, STDIN_FILENO, interpreter);
+  vorn->set_strict(options.strict);
+  vorn->note_failures_on(STDERR_FILENO, STDOUT_FILENO);
   if (confine_output) vorn->confine_output_files();
   int code = vorn->run(args);
   return exit_status(console, code);

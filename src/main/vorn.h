@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "console/console.h"
+#include "console/failure_notes.h"
 #include "console/line_out.h"
 #include "main/classify.h"
 #include "main/system.h"
@@ -38,6 +39,12 @@ class Vorn {
   // Runs lines held in memory as the lines of an input file (fuzzing).
   int run_memory(const void* data, std::size_t size);
 
+  // --strict: a run in which a statement failed exits with 1.
+  void set_strict(bool strict) { strict_ = strict; }
+  // Each failure is also noted on fd (standard error) with its place, unless
+  // fd is where the console writes, console_fd.
+  void note_failures_on(int fd, int console_fd) { notes_.open(fd, console_fd); }
+
   // Output files only in the working directory, and the keys never from the
   // controlling terminal (fuzzing).
   void confine_output_files() {
@@ -57,8 +64,14 @@ class Vorn {
 
   int read_command_line(std::span<const std::string_view> args, PathText& text);
   int loop(bool classify_first);
+  bool next_statement();
+  bool resume_input();
+  // Where the statement being carried out starts in the input file; 0: on
+  // the command line.
+  int statement_line() const;
+  void open_start_output();
   Flow carry_out();
-  void prepare_line(Source source);
+  [[gnu::always_inline]] inline void prepare_line(Source source);
   [[gnu::noinline]] void join_continuations(Source source, int bang);
   bool next_input_line(char* out, int width, bool& ended, int* length = nullptr);
   [[gnu::noinline]] bool input_line_news(InputChannel::Read r, int width, bool& ended);
@@ -96,6 +109,7 @@ class Vorn {
 
   static void on_stop(void* self);
   static void on_console_flush(void* self);
+  static void on_failure(void* self, std::string_view shown, std::string_view bare, bool spaced);
 
   // The parts the command loop speaks to most.
   Statements& statements() { return system_.statements; }
@@ -111,9 +125,18 @@ class Vorn {
   int start_mode_ = kModeNone;
   // The input file the command line names is still to be opened.
   bool start_input_ = false;
-  // The exit status when nothing else goes wrong: 2 once the input file the
-  // command line names could not be opened.
+  // The output file an argument /OUT=NAME names is still to be opened; its
+  // message has been shown.
+  bool start_output_ = false;
+  bool start_output_shown_ = false;
+  bool strict_ = false;
+  // The exit status when nothing else goes wrong: 2 once the command line
+  // was refused or a file name was cut (the file actions keep their own).
   int status_ = 0;
+  int failures_ = 0;  // messages that said a statement failed
+  // The lines of the input file that the joined line last read is made of.
+  int joined_first_ = 0;
+  int joined_last_ = -1;
   Source source_ = Source::kKeyboard;
   TypedLine line_;
   bool line_cut_ = false;  // the line limit cut a file line of this line
@@ -122,6 +145,8 @@ class Vorn {
   Name deriv_function_;
   Name deriv_name_;
   Name simp_result_;
+  FailureNotes notes_;
+  PathText start_output_name_;
 
   KeyboardSystem io_;
   System system_;

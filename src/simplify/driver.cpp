@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "symbols/result_names.h"
+#include "workspace/errors.h"
 #include "workspace/messages.h"
 #include "workspace/text_builder.h"
 
@@ -91,7 +92,9 @@ Simplifier::End Simplifier::set_up(std::string_view name, std::string_view newna
   if (f == 0) {
     TextBuilder<> t;
     t.add(text(Msg::kSimpNoSuchFunction)).add(Name(name).view());
-    console_.message(t);
+    TextBuilder<> bare;
+    bare.add(bare_text(text(Msg::kSimpNoSuchFunction))).add(' ').add(Name(name).trimmed());
+    console_.failure(t, bare);
     return End::kStop;
   }
   if (f <= Functions::kPermanent) {

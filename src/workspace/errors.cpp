@@ -9,23 +9,32 @@
 
 namespace vorn {
 
+std::string_view bare_text(std::string_view message) {
+  auto blank = [](char c) { return c == ' '; };
+  while (!message.empty() && blank(message.front())) message.remove_prefix(1);
+  if (!message.empty() && message.front() == '!') message.remove_prefix(1);
+  while (!message.empty() && blank(message.front())) message.remove_prefix(1);
+  while (!message.empty() && blank(message.back())) message.remove_suffix(1);
+  return message;
+}
+
 void Errors::report(std::string_view message) {
   if (quiet_) {
     ++count_;
     return;
   }
-  sink_.message("");
   std::array<char, 256> buf;
   const std::string_view kHead = text(Msg::kErrorHead);
   std::size_t n = std::min(message.size(), buf.size() - kHead.size());
   std::memcpy(buf.data(), kHead.data(), kHead.size());
   std::memcpy(buf.data() + kHead.size(), message.data(), n);
-  sink_.message(std::string_view(buf.data(), kHead.size() + n));
+  std::string_view shown(buf.data(), kHead.size() + n);
+  sink_.failure(shown, bare_text(shown.substr(kHead.size())), /*spaced=*/true);
   ++count_;
 }
 
 void Errors::report_input_ignored() {
-  if (!quiet_ && count_ < 1) sink_.message(text(Msg::kInputIgnored));
+  if (!quiet_ && count_ < 1) sink_.failure(text(Msg::kInputIgnored), bare_text(text(Msg::kInputIgnored)));
   ++count_;
 }
 

@@ -10,7 +10,12 @@ namespace vorn {
 
 // report() writes an empty line and " ERROR==" followed by the message;
 // report_input_ignored() writes " Error :: Input ignored. " only while no
-// error has been counted. Every report raises the count.
+// error has been counted. Every report raises the count and is a failure of
+// the statement (ReportSink::failure), noted with its bare text.
+// The text of a message as a note of a failure wants it: without the blanks
+// around it and without the "!" that marks most messages.
+std::string_view bare_text(std::string_view message);
+
 class Errors {
  public:
   explicit Errors(ReportSink& sink) : sink_(sink) {}

@@ -67,6 +67,9 @@ constexpr std::array kEntries = {
     Entry{Msg::kCannotOpenOutput, " Can not open output file:"},
     Entry{Msg::kNoSuchFile, " No such file: Reenter. "},
     Entry{Msg::kCannotWriteOutput, " ! Can not write to output file:"},
+    Entry{Msg::kInputReadsItself, " ! Input file reads itself:"},
+    Entry{Msg::kInputTooDeep, " ! More than 16 input files open at once:"},
+    Entry{Msg::kInputNotText, "a NUL byte: not a text file"},
     // symbols
     Entry{Msg::kTooManyFunctions, " ! Too many functions defined "},
     Entry{Msg::kNoArgnamePermanent, " ! No argument name for permanent functions"},
@@ -195,6 +198,28 @@ constexpr std::array kEntries = {
     Entry{Msg::kJoinedLineTooLong, " ! Joined line longer than 650 characters: not carried out"},
     Entry{Msg::kVersionHead, "vorn "},
     Entry{Msg::kWriteError, "vorn: write error: "},
+    Entry{Msg::kNoteHead, "vorn: "},
+    Entry{Msg::kCommandLinePlace, "command line"},
+    Entry{Msg::kUnknownOption, "vorn: unrecognized option '"},
+    Entry{Msg::kUnknownOptionTail, "'"},
+    Entry{Msg::kTryHelp, "Try 'vorn --help' for more information."},
+    // main: what each command word does
+    Entry{Msg::kWordHelp, "the description of the program (also ?)"},
+    Entry{Msg::kWordNoEffect, "no effect (kept for older input files)"},
+    Entry{Msg::kWordDefine, "a new value for each user variable"},
+    Entry{Msg::kWordDeriv, "derivative of a user function (name F')"},
+    Entry{Msg::kWordRadians, "trigonometric functions take radians"},
+    Entry{Msg::kWordDegrees, "trigonometric functions take degrees"},
+    Entry{Msg::kWordOut, "copy results to file; alone: close or ask"},
+    Entry{Msg::kWordIn, "go on in file; /IN=file: then come back"},
+    Entry{Msg::kWordVar, "list the variables (or the one named)"},
+    Entry{Msg::kWordSum, "the sum of a list of numbers and terms"},
+    Entry{Msg::kWordRem, "a remark, copied to the output file"},
+    Entry{Msg::kWordSimp, "simplify a user function (name F_S)"},
+    Entry{Msg::kWordLatex, "each user function as a line of LaTeX"},
+    Entry{Msg::kWordPlot, "draw user functions into an SVG file"},
+    Entry{Msg::kWordExit, "end the run"},
+    Entry{Msg::kWordComment, "a comment (blanks may come first)"},
 };
 
 constexpr bool in_code_order() {

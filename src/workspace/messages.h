@@ -65,6 +65,9 @@ enum class Msg : std::uint8_t {
   kCannotOpenOutput,
   kNoSuchFile,
   kCannotWriteOutput,
+  kInputReadsItself,
+  kInputTooDeep,
+  kInputNotText,
 
   // Symbols
   kTooManyFunctions,
@@ -204,6 +207,29 @@ enum class Msg : std::uint8_t {
   kJoinedLineTooLong,
   kVersionHead,
   kWriteError,
+  kNoteHead,
+  kCommandLinePlace,
+  kUnknownOption,
+  kUnknownOptionTail,
+  kTryHelp,
+
+  // Main: what each command word does, for the usage summary
+  kWordHelp,
+  kWordNoEffect,
+  kWordDefine,
+  kWordDeriv,
+  kWordRadians,
+  kWordDegrees,
+  kWordOut,
+  kWordIn,
+  kWordVar,
+  kWordSum,
+  kWordRem,
+  kWordSimp,
+  kWordLatex,
+  kWordPlot,
+  kWordExit,
+  kWordComment,
   kCount
 };
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <string>
@@ -93,9 +94,40 @@ TEST(InputChannel, NonTextAndUnreadableFilesAreErrors) {
   std::string nul("A\0B\n", 4);
   ASSERT_TRUE(in.open_memory(nul.data(), nul.size()));
   EXPECT_EQ(in.read_line(out, 230, cut), InputChannel::Read::kError);
-  ASSERT_TRUE(in.open("/tmp"));
+  // A directory and a missing file do not open, and say why; a NUL byte is
+  // a read error of its own, without a system's reason.
+  ASSERT_TRUE(in.open_memory(nul.data(), nul.size()));
   EXPECT_EQ(in.read_line(out, 230, cut), InputChannel::Read::kError);
+  EXPECT_EQ(in.error(), 0);
+  EXPECT_FALSE(in.open("/tmp"));
+  EXPECT_EQ(in.error(), EISDIR);
   EXPECT_FALSE(in.open("/tmp/vorn-no-such-file"));
+  EXPECT_EQ(in.error(), ENOENT);
+}
+
+// Two channels exchange their files, each with its place and its count of
+// lines: the file that waits goes on where it stopped.
+TEST(InputChannel, SwappedChannelsGoOnWhereTheyStopped) {
+  std::string a_path = temp_file("A1\nA2\nA3\n");
+  std::string b_lines = "B1\nB2\n";
+  InputChannel a, b;
+  ASSERT_TRUE(a.open(a_path));
+  ASSERT_TRUE(b.open_memory(b_lines.data(), b_lines.size()));
+  char out[230];
+  bool cut = false;
+  ASSERT_EQ(a.read_line(out, 230, cut), InputChannel::Read::kLine);
+  a.swap(b);
+  EXPECT_EQ(a.lines(), 0);
+  EXPECT_EQ(b.lines(), 1);
+  ASSERT_EQ(a.read_line(out, 230, cut), InputChannel::Read::kLine);
+  EXPECT_EQ(std::string(out, 2), "B1");
+  a.swap(b);
+  ASSERT_EQ(a.read_line(out, 230, cut), InputChannel::Read::kLine);
+  EXPECT_EQ(std::string(out, 2), "A2");
+  EXPECT_EQ(a.lines(), 2);
+  ASSERT_EQ(b.read_line(out, 230, cut), InputChannel::Read::kLine);
+  EXPECT_EQ(std::string(out, 2), "B2");
+  unlink(a_path.c_str());
 }
 
 // Control bytes inside a line, its end and its cut, read into a blank field:

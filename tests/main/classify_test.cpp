@@ -44,6 +44,11 @@ TEST(Classify, RecognisesEveryStatementKind) {
       {"/IN ;: WORK.EQN", StatementKind::kIn, "WORK.EQN", "", ""},
       {"/SUM 1;2:3 4", StatementKind::kSum, "1;2:3 4", "", ""},
       {"/REMARK HELLO WORLD", StatementKind::kRem, "HELLO WORLD", "", ""},
+      {"/OUT=R.LST", StatementKind::kOut, "R.LST", "", ""},
+      {"/IN=MORE.EQN", StatementKind::kIn, "MORE.EQN", "", ""},
+      {"# A NOTE", StatementKind::kComment, "", "", ""},
+      {"   #A NOTE", StatementKind::kComment, "", "", ""},
+      {"#F()=X", StatementKind::kComment, "", "", ""},
   };
   testing::CoreSystem core;
   Classifier c(core.errors);
@@ -82,6 +87,35 @@ TEST(Classify, RejectsBadDefinitions) {
     Statement st;
     EXPECT_FALSE(c.classify_line(Line(line), st)) << line;
     EXPECT_EQ(core.console.captured(), "\n ERROR== Bad Function definition ") << line;
+  }
+}
+
+// /OUT and /IN take the name after an "=" glued to the word, and say so in
+// the flag (/IN=NAME reads NAME and comes back); any other glued text is no
+// name, as always.
+TEST(Classify, AnEqualsGluedToOutOrInNamesTheFile) {
+  struct Named {
+    const char* line;
+    StatementKind kind;
+    const char* text;
+    bool flag;
+  };
+  const Named cases[] = {
+      {"/IN=MORE.EQN", StatementKind::kIn, "MORE.EQN", true},
+      {"/IN= MORE.EQN", StatementKind::kIn, "MORE.EQN", true},
+      {"/IN MORE.EQN", StatementKind::kIn, "MORE.EQN", false},
+      {"/IN=", StatementKind::kIn, "", true},
+      {"/OUT=R.LST", StatementKind::kOut, "R.LST", true},
+      {"/OUTPUT=R.LST", StatementKind::kOut, "", false},
+  };
+  testing::CoreSystem core;
+  Classifier c(core.errors);
+  for (const Named& k : cases) {
+    Statement st;
+    ASSERT_TRUE(c.classify_line(Line(k.line), st)) << k.line;
+    EXPECT_EQ(st.kind, k.kind) << k.line;
+    EXPECT_EQ(st.text.trimmed(), k.text) << k.line;
+    EXPECT_EQ(st.flag, k.flag) << k.line;
   }
 }
 

@@ -93,8 +93,9 @@ std::size_t count(const std::string& text, const std::string& what) {
 }
 
 // A small disk fills up part-way through a record: the file keeps the
-// records before it, each whole, the failure is said once, and the Return
-// code line and the exit status both say 1. The disk is a 64 KB tmpfs where
+// records before it, each whole, the failure is said once, with the
+// system's reason, right after the answer whose record it lost, and the
+// Return code line and the exit status both say 1. The disk is a 64 KB tmpfs where
 // one can be mounted, and a file-size limit everywhere (its write fails
 // part-way, as on a full disk).
 TEST(OutputFileFaults, AFullSmallDiskLeavesWholeRecordsAndReturnCode1) {
@@ -128,7 +129,7 @@ TEST(OutputFileFaults, AFullSmallDiskLeavesWholeRecordsAndReturnCode1) {
       setrlimit(RLIMIT_FSIZE, &lim);
     });
     EXPECT_TRUE(WIFEXITED(r.status) && WEXITSTATUS(r.status) == 1) << d.what;
-    EXPECT_EQ(count(r.out, " ! Can not write to output file:disk/kept.lst\n"), 1u) << d.what;
+    EXPECT_EQ(count(r.out, " ! Can not write to output file:disk/kept.lst ("), 1u) << d.what;
     EXPECT_NE(r.out.find("\nReturn code 1\n"), std::string::npos) << d.what;
     std::string kept = read_file(s.dir / "disk" / "kept.lst");
     EXPECT_FALSE(kept.empty() && d.limit > 1000) << d.what;
@@ -147,12 +148,15 @@ TEST(OutputFileFaults, AFullSmallDiskLeavesWholeRecordsAndReturnCode1) {
       ++n;
     }
     EXPECT_LT(n, 20001) << d.what;
+    EXPECT_NE(r.out.find("\n" + record(n).substr(1) + "\n ! Can not write to output file:disk/kept.lst ("),
+              std::string::npos)
+        << d.what << ": the failure is not said at the answer of the first record lost, " << n;
   }
   if (tmpfs) umount((s.dir / "disk").c_str());
 }
 
 // Another process holds the lock on the file: the run says so, goes on
-// without an output file, and leaves the file as it was.
+// without an output file, leaves the file as it was, and fails with 2.
 TEST(OutputFileFaults, ASecondRunRefusesALockedOutputFile) {
   Scratch s;
   std::ofstream(s.dir / "run.eqn") << "/OUT same.lst\n1+1\n";
@@ -161,11 +165,11 @@ TEST(OutputFileFaults, ASecondRunRefusesALockedOutputFile) {
   ASSERT_GE(held, 0);
   ASSERT_EQ(flock(held, LOCK_EX | LOCK_NB), 0);
   Ran r = run_vorn(s.dir, "/IN=run.eqn");
-  EXPECT_TRUE(WIFEXITED(r.status) && WEXITSTATUS(r.status) == 0);
+  EXPECT_TRUE(WIFEXITED(r.status) && WEXITSTATUS(r.status) == 2);
   std::string name_field = "same.lst" + std::string(52, ' ');
   EXPECT_EQ(r.out, " Using /IN= run.eqn\n Input from:run.eqn" + std::string(53, ' ') +
                        "\n ! Output file in use by another run:" + name_field +
-                       "\n1+1 ==  2\nReturn code 0\n");
+                       "\n1+1 ==  2\nReturn code 2\n");
   EXPECT_EQ(read_file(s.dir / "same.lst"), " EARLIER RECORD\n");
   close(held);
 
@@ -192,7 +196,7 @@ TEST(OutputFileFaults, TwoRunsAtOnceDoNotMixOneFile) {
   ASSERT_EQ(write(keys2, "same.lst\n", 9), 9);
   close(keys2);
   Ran r2 = finish(second, out2);
-  EXPECT_TRUE(WIFEXITED(r2.status) && WEXITSTATUS(r2.status) == 0);
+  EXPECT_TRUE(WIFEXITED(r2.status) && WEXITSTATUS(r2.status) == 2);
   std::string name_field = "same.lst" + std::string(52, ' ');
   EXPECT_EQ(count(r2.out, " ! Output file in use by another run:" + name_field + "\n"), 2u) << r2.out;
   EXPECT_NE(r2.out.find(" Results will NOT be saved to output file\n"), std::string::npos) << r2.out;

@@ -14,9 +14,10 @@ namespace vorn::test_support {
 // Starts vorn with one argument in dir. With keys given, standard input is
 // a pipe whose writing end *keys receives, else /dev/null; with out given,
 // standard output is a pipe whose reading end *out receives, else
-// /dev/null. setup runs in the child just before the start. COMSPEC and
-// SHELL name /bin/true, as in the end-to-end cases. -1 when no pipe
-// could be made.
+// /dev/null. Standard error is /dev/null (the notes of failures are the
+// end-to-end cases' business). setup runs in the child just before the
+// start. COMSPEC and SHELL name /bin/true, as in the end-to-end cases. -1
+// when no pipe could be made.
 inline pid_t start_vorn(const std::filesystem::path& dir, const std::string& arg,
                         const std::function<void()>& setup = {}, int* keys = nullptr, int* out = nullptr) {
   int in_pipe[2] = {-1, -1};
@@ -27,6 +28,7 @@ inline pid_t start_vorn(const std::filesystem::path& dir, const std::string& arg
     int null = open("/dev/null", O_RDWR);
     dup2(keys != nullptr ? in_pipe[0] : null, 0);
     dup2(out != nullptr ? out_pipe[1] : null, 1);
+    dup2(null, 2);
     for (int fd : {in_pipe[0], in_pipe[1], out_pipe[0], out_pipe[1], null})
       if (fd > 2) close(fd);
     if (chdir(dir.c_str()) != 0) _exit(126);
