@@ -22,6 +22,9 @@ class Compare {
   // entries for its path: on trees deeper than the room left it reports the
   // overflow and gives 0, with the stack as it found it.
   int same_tree(int a, int b);
+  // How deep on its path same_tree can meet an operator, call or group
+  // before it fills the work stack, with the stack as it is now.
+  int path_room() { return WorkStack::kUsable - ws_.stack().depth() - 1; }
 
  private:
   static bool in_range(int n) { return n >= 0 && n <= Workspace::kNodes; }

@@ -7,6 +7,7 @@
 #include "simplify/builders.h"
 #include "simplify/compare.h"
 #include "simplify/signs.h"
+#include "simplify/tree_keys.h"
 
 namespace vorn {
 
@@ -67,8 +68,8 @@ class ProductCollector {
   bool record(int c, bool denominator);
   void take_numbers();
   void cancel_across();
+  bool index_bases(const PairList& list);
   int build_result();
-  int strip_into_sign(int c);
 
   Workspace& ws_;
   Signs& signs_;
@@ -80,6 +81,12 @@ class ProductCollector {
   double coefficient_ = 1.0;
   int sign_ = 1;
   int factors_ = 0;
+  // Shorter lists are compared pair by pair: cheaper than making keys.
+  static constexpr int kKeyedFrom = 8;
+  static_assert(PairList::kEntries <= KeyIndex::kKeys);
+  TreeKeys keys_{ws_};
+  KeyIndex index_;
+  std::array<std::uint64_t, PairList::kEntries> key_{};
 };
 
 }  // namespace vorn

@@ -5,6 +5,7 @@
 #include "simplify/compare.h"
 #include "simplify/product_collector.h"
 #include "simplify/signs.h"
+#include "simplify/tree_keys.h"
 
 namespace vorn {
 
@@ -42,7 +43,8 @@ class SumCollector {
   int single_term(int number);
   void prepare();
   void gather();
-  void gather_one(int i);
+  bool index_terms();
+  void gather_one(int i, bool keyed);
   int rebuild(int number);
 
   Workspace& ws_;
@@ -51,6 +53,13 @@ class SumCollector {
   Builders& build_;
 
   PairList terms_;
+  // Shorter lists are gathered pair by pair: cheaper than making keys.
+  static constexpr int kKeyedFrom = 8;
+  static_assert(2 * PairList::kEntries <= KeyIndex::kKeys);
+  TreeKeys keys_{ws_};
+  KeyIndex index_;
+  std::array<std::uint64_t, PairList::kEntries> first_key_{};
+  std::array<std::uint64_t, PairList::kEntries> second_key_{};
 };
 
 }  // namespace vorn
