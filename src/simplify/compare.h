@@ -1,6 +1,9 @@
 // Structural comparison of trees and nodes.
 #pragma once
 
+#include <array>
+#include <cstdint>
+
 #include "workspace/nodes.h"
 
 namespace vorn {
@@ -37,7 +40,15 @@ class Compare {
   // roots that compare as leaves give their result, anything else stops.
   [[gnu::cold]] int outside(int x, int y, int depth);
   [[noreturn]] void bad(int a, int b);
+  int shared_subtree(int x, int d, int room);
   Workspace& ws_;
+  // The waiting right sons of a shared subtree, at most one per entry of
+  // the path.
+  struct Waiting {
+    std::int16_t node;
+    std::int16_t depth;
+  };
+  std::array<Waiting, WorkStack::kUsable + 1> shared_{};
 };
 
 }  // namespace vorn

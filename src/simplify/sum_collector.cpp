@@ -133,17 +133,23 @@ void SumCollector::gather_one(int i, bool keyed) {
     Gather g{terms_.base(i), terms_.other(i), 0};
     if (g.b < 0) ws_.errors().stop(Msg::kStopNegativeSecond);
     g.merged = g.b > 0 ? 1 : 0;
+    // A factor whose key is not the shared one's is no match: its test
+    // would change nothing, so it is not made.
+    std::uint64_t key = 0;
+    if (keyed) key = (pass == 1 ? first_key_ : second_key_)[static_cast<std::size_t>(i)];
     auto try_term = [&](int j) {
       if (j <= i) return true;
       int x = terms_.base(j);
       int y = terms_.other(j);
       if (x == 0) return true;  // gathered already
-      if (gather_match(g, x, y) || gather_match(g, y, x)) terms_.remove(j);
+      auto k = static_cast<std::size_t>(j);
+      bool first = !keyed || first_key_[k] == key;
+      bool second = !keyed || (y != 0 && second_key_[k] == key);
+      if ((first && gather_match(g, x, y)) || (second && gather_match(g, y, x))) terms_.remove(j);
       return true;
     };
     if (keyed) {
-      index_.each(pass == 1 ? first_key_[static_cast<std::size_t>(i)] : second_key_[static_cast<std::size_t>(i)],
-                  try_term);
+      index_.each(key, try_term);
     } else {
       for (int j = i + 1; j < terms_.count; ++j) try_term(j);
     }
