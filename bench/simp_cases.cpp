@@ -27,9 +27,9 @@ class Pick {
 };
 
 std::string factor(Pick& p) {
-  static const char* const kFactors[] = {"X",       "X^2",        "X^3",      "SINR(X)", "COSR(X)", "A",
-                                         "EXP(X)",  "(X+1)",      "(1-X)",    "LOG(2+X)", "X^A",   "SQRT(1+X^2)",
-                                         "(X+1)^2", "SINR(2*X)", "-X",       "(-X)^3",  "2",       "0.5"};
+  static const char* const kFactors[] = {
+      "X",        "X^2", "X^3",         "SINR(X)", "COSR(X)",   "A",  "EXP(X)", "(X+1)", "(1-X)",
+      "LOG(2+X)", "X^A", "SQRT(1+X^2)", "(X+1)^2", "SINR(2*X)", "-X", "(-X)^3", "2",     "0.5"};
   return kFactors[p.below(sizeof kFactors / sizeof kFactors[0])];
 }
 
@@ -134,7 +134,8 @@ int main(int argc, char** argv) {
       std::snprintf(name, sizeof name, "/case_%05d_%d.eqn", written, ++k);
       std::FILE* f = std::fopen((dir + name).c_str(), "w");
       if (f == nullptr) return 1;
-      std::fprintf(f, "A=1.3\nH(T)=SINR(T)*T+EXP(ARCTANR(T))\nH'(T)=COSR(T)*T+SINR(T)+EXP(ARCTANR(T))/(1+T^2)\n");
+      std::fprintf(
+          f, "A=1.3\nH(T)=SINR(T)*T+EXP(ARCTANR(T))\nH'(T)=COSR(T)*T+SINR(T)+EXP(ARCTANR(T))/(1+T^2)\n");
       put_definition(f, "F(X)=", body);
       std::fputs(run, f);
       std::fclose(f);

@@ -110,14 +110,13 @@ int ProductCollector::exponent_sum(int e1, int e2, int op) {
 // base with the key of base i can be the same expression. Nothing here
 // changes a base, so the keys stay true while the list is merged.
 bool ProductCollector::index_bases(const PairList& list) {
-  if (list.count < kKeyedFrom) return false;
-  keys_.begin();
+  if (list.count < keyed_from_) return false;
   index_.clear();
   int room = compare_.path_room();
   for (int j = list.count - 1; j >= 0; --j) {
     int b = list.base(j);
     if (b == 0) continue;
-    if (!keys_.key(b, room, false, key_[static_cast<std::size_t>(j)])) return false;
+    if (!keys_.key(b, room, key_[static_cast<std::size_t>(j)])) return false;
     index_.add(key_[static_cast<std::size_t>(j)], j);
   }
   return true;
@@ -197,7 +196,7 @@ void ProductCollector::cancel_across() {
       return false;
     };
     std::uint64_t key = 0;
-    if (keyed && keys_.key(db, compare_.path_room(), false, key)) index_.each(key, try_base);
+    if (keyed && keys_.key(db, compare_.path_room(), key)) index_.each(key, try_base);
     else
       for (int j = 0; j < num_.count && try_base(j); ++j) {}
   }

@@ -63,6 +63,12 @@ class ProductCollector {
   // The product of the powers of the list, 0 for an empty list.
   int power_product(const PairList& list);
 
+  // Lists of at least this many bases find like bases through keys; shorter
+  // ones compare every pair, which is cheaper there. Both give the same
+  // result: a test sets it to compare the two.
+  static constexpr int kKeyedFrom = 8;
+  void set_keyed_from(int count) { keyed_from_ = count; }
+
  private:
   bool flatten(int n, Mode mode);
   bool record(int c, bool denominator);
@@ -81,8 +87,7 @@ class ProductCollector {
   double coefficient_ = 1.0;
   int sign_ = 1;
   int factors_ = 0;
-  // Shorter lists are compared pair by pair: cheaper than making keys.
-  static constexpr int kKeyedFrom = 8;
+  int keyed_from_ = kKeyedFrom;
   static_assert(PairList::kEntries <= KeyIndex::kKeys);
   TreeKeys keys_{ws_};
   KeyIndex index_;

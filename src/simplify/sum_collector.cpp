@@ -174,22 +174,23 @@ void SumCollector::gather_one(int i, bool keyed) {
   }
 }
 
-// The keys of both factors of every term, in an index. Gathering changes,
-// in place, only the factors of the terms it gathers (negating a cofactor),
-// never those of a term still to be tried, as long as no two factors share
-// a node: the keys made here stay true to the end. A shared node, or a tree
-// too deep for the index, leaves the terms to the pairwise road.
+// The keys of both factors of every term, in an index. Gathering changes
+// trees in place only by negating them (a cofactor, the shared factor's
+// first partner), which leaves every key as it was, also where a negated
+// node is shared with another term; the keys made here stay true to the
+// end. Such a negation may put a group into a tree, one level more for each:
+// a tree that comes within kDepthMargin of the room a comparison has leaves
+// the terms to the pairwise road.
 bool SumCollector::index_terms() {
-  if (terms_.count < kKeyedFrom) return false;
-  keys_.begin();
+  if (terms_.count < keyed_from_) return false;
   index_.clear();
-  int room = compare_.path_room();
+  int room = compare_.path_room() - kDepthMargin;
   for (int j = terms_.count - 1; j >= 0; --j) {
     auto k = static_cast<std::size_t>(j);
     int y = terms_.other(j);
-    if (!keys_.key(magnitude(terms_.base(j)), room, true, first_key_[k])) return false;
+    if (!keys_.key(magnitude(terms_.base(j)), room, first_key_[k])) return false;
     second_key_[k] = 0;
-    if (y != 0 && !keys_.key(y, room, true, second_key_[k])) return false;
+    if (y != 0 && !keys_.key(y, room, second_key_[k])) return false;
     if (y != 0 && second_key_[k] != first_key_[k]) index_.add(second_key_[k], j);
     index_.add(first_key_[k], j);
   }

@@ -36,6 +36,12 @@ class SumCollector {
   // A new kOpAdd node p' + q', a negative number standing for the negated node.
   int signed_sum(int p, int q);
 
+  // Lists of at least this many terms find like terms through keys; shorter
+  // ones compare every pair, which is cheaper there. Both give the same
+  // result: a test sets it to compare the two.
+  static constexpr int kKeyedFrom = 8;
+  void set_keyed_from(int count) { keyed_from_ = count; }
+
  private:
   bool flatten(int n);
   bool record(int c, int sign);
@@ -53,8 +59,9 @@ class SumCollector {
   Builders& build_;
 
   PairList terms_;
-  // Shorter lists are gathered pair by pair: cheaper than making keys.
-  static constexpr int kKeyedFrom = 8;
+  int keyed_from_ = kKeyedFrom;
+  // Two negations for each term gathered, each at most one group deeper.
+  static constexpr int kDepthMargin = 2 * PairList::kEntries + 8;
   static_assert(2 * PairList::kEntries <= KeyIndex::kKeys);
   TreeKeys keys_{ws_};
   KeyIndex index_;

@@ -1,6 +1,7 @@
 // Tree keys and the key index.
 #include "simplify/tree_keys.h"
 
+#include <cmath>
 #include <cstring>
 
 namespace vorn {
@@ -13,51 +14,52 @@ std::uint64_t mix(std::uint64_t h, std::uint64_t token) {
 }
 
 std::uint64_t node_token(Kind k, double v) {
-  if (v == 0.0) v = 0.0;  // -0.0 compares equal to 0.0
+  v = std::fabs(v);  // the sign, and -0.0, read as none
   std::uint64_t bits;
   std::memcpy(&bits, &v, sizeof bits);
   return bits * 31u + static_cast<std::uint64_t>(k) + 1u;
 }
 
 constexpr std::uint64_t kNilToken = 0x5bd1e995u;
+constexpr std::uint64_t kSumToken = 0x2545f491u;
 
 }  // namespace
 
-void TreeKeys::begin() {
-  if (++round_ == 0) {
-    met_.fill(0);
-    round_ = 1;
-  }
-}
-
-// Preorder with a fixed number of sons per node (two for a binary operator,
-// one for a call or a group, none for a number or a variable), so the
-// sequence of node tokens names the tree.
-bool TreeKeys::key(int x, int depth_limit, bool distinct, std::uint64_t& out) {
+// Preorder with a fixed number of sons per node (two for a product,
+// quotient, remainder or power, one for a call, none for a number, a
+// variable or a sum; a group is looked through), so the sequence of tokens
+// names what the key reads. The whole tree is walked all the same, for its
+// depth: a pending node's depth is negative inside a sum, where nothing is
+// read.
+bool TreeKeys::key(int x, int depth_limit, std::uint64_t& out) {
   std::uint64_t h = 0xcbf29ce484222325ull;
   std::size_t top = 0;
-  pending_[top++] = {static_cast<std::int16_t>(x), 0};
+  pending_[top++] = {static_cast<std::int16_t>(x), 1};
   while (top > 0) {
     Pending p = pending_[--top];
     int n = p.node;
+    bool read = p.depth > 0;
+    int depth = (read ? p.depth : -p.depth) - 1;
     if (n == NIL) {
-      h = mix(h, kNilToken);
+      if (read) h = mix(h, kNilToken);
       continue;
     }
     if (!Workspace::valid(n)) return false;
-    if (distinct) {
-      std::uint32_t& m = met_[static_cast<std::size_t>(n)];
-      if (m == round_) return false;
-      m = round_;
-    }
     Kind k = ws_.kind(n);
-    h = mix(h, node_token(k, ws_.value(n)));
-    if (k == Kind::kValue || k == Kind::kVariable) continue;
-    if (p.depth >= depth_limit || top + 2 > pending_.size()) return false;
-    auto d = static_cast<std::int16_t>(p.depth + 1);
+    if (k == Kind::kValue || k == Kind::kVariable) {
+      if (read) h = mix(h, node_token(k, ws_.value(n)));
+      continue;
+    }
+    if (depth >= depth_limit || top + 2 > pending_.size()) return false;
+    int op = ws_.oper_of(n);
+    bool binary = k == Kind::kMathOper && op != kOpGroup;
+    bool sum = binary && (op == kOpAdd || op == kOpMinus);
+    if (read && k != Kind::kMathOper) h = mix(h, node_token(k, ws_.value(n)));
+    if (read && binary) h = mix(h, sum ? kSumToken : static_cast<std::uint64_t>(op));
+    bool inside = read && !sum;
+    auto d = static_cast<std::int16_t>(inside ? depth + 2 : -(depth + 2));
     pending_[top++] = {static_cast<std::int16_t>(ws_.rs(n)), d};
-    if (k == Kind::kMathOper && ws_.oper_of(n) != kOpGroup)
-      pending_[top++] = {static_cast<std::int16_t>(ws_.ls(n)), d};
+    if (binary) pending_[top++] = {static_cast<std::int16_t>(ws_.ls(n)), d};
   }
   out = mix(h, h >> 17) * 0xff51afd7ed558ccdull;
   out ^= out >> 33;

@@ -11,31 +11,30 @@
 namespace vorn {
 
 // Two trees that Compare::same_tree finds the same have the same key: the
-// key reads what the comparison reads (kind and value of each node, both
-// sons of a binary operator, the RS alone of a call or a group; 0.0 and -0.0
-// alike). Different trees have different keys but for a rare collision, so a
-// key only proposes a pair and the comparison decides.
+// key reads only what the comparison reads (the RS alone of a call or a
+// group, never a LS there; 0.0 and -0.0 alike), and less: it ignores every
+// sign (of numbers, variables, calls and groups), looks through groups, and
+// reads a sum or a difference as one node, without its sons. So a negation
+// in place (a sign flipped, a group made over a node or a factor, the sons
+// of a difference swapped or its operator turned into a sum) leaves the key
+// of any tree that holds the negated node as it was. Different trees mostly
+// have different keys, so a key only proposes a pair and the comparison
+// decides.
 class TreeKeys {
  public:
   explicit TreeKeys(Workspace& ws) : ws_(ws) {}
 
-  // A new set of trees: no node met yet.
-  void begin();
   // The key of the tree at x. false, with no key, when the tree cannot be
-  // proposed from keys alone: a node number outside the workspace, an
+  // proposed from keys alone: a node number outside the workspace, or an
   // operator, call or group as deep as depth_limit on its path (a comparison
-  // could fill the work stack there), or, with distinct, a node met before
-  // since begin() (shared with another tree of the set, or twice in this
-  // one).
-  bool key(int x, int depth_limit, bool distinct, std::uint64_t& out);
+  // could fill the work stack there, so every pair must be compared).
+  bool key(int x, int depth_limit, std::uint64_t& out);
 
  private:
   Workspace& ws_;
-  std::uint32_t round_ = 0;
-  std::array<std::uint32_t, Workspace::kNodes + 1> met_{};
   struct Pending {
     std::int16_t node;
-    std::int16_t depth;
+    std::int16_t depth;  // negative: inside a sum, walked for its depth only
   };
   std::array<Pending, Workspace::kNodes + 2> pending_;
 };
