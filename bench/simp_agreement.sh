@@ -3,9 +3,9 @@
 # functions (bench/simp_cases.cpp) are differentiated and simplified at every
 # level by both, and their outputs compared byte for byte.
 #   bench/simp_agreement.sh OLD_VORN NEW_VORN [COUNT]
-# A run where the old build filled its workspace is counted apart when the
-# two agree up to the simplification that filled it: the new build had room
-# for more of it. Any other difference is listed and makes the exit status 1.
+# A run where one build filled its workspace is counted apart when the two
+# agree up to the simplification that filled it: the other had room for more
+# of it. Any other difference is listed and makes the exit status 1.
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
 old=$(realpath "${1:?old vorn}"); new=$(realpath "${2:?new vorn}"); count=${3:-2000}
@@ -27,13 +27,17 @@ before_fill() {
   awk '/Simplifying/ { block = NR } /workspace filled/ { print block; exit }' "$1" |
     { read -r b; head -n $((b - 1)) "$1"; }
 }
-same=0; roomier=0; differ=0
+same=0; old_full=0; new_full=0; differ=0
+# a's output up to the simplification that filled a's workspace, against b's.
+agree_before_fill() { grep -q "workspace filled" "$1" && cmp -s <(before_fill "$1") <(head -n "$(before_fill "$1" | wc -l)" "$2"); }
 for o in "$work"/old/*.out; do
   n=$work/new/$(basename "$o")
   if cmp -s "$o" "$n"; then
     same=$((same + 1))
-  elif grep -q "workspace filled" "$o" && cmp -s <(before_fill "$o") <(head -n "$(before_fill "$o" | wc -l)" "$n"); then
-    roomier=$((roomier + 1))
+  elif agree_before_fill "$o" "$n"; then
+    old_full=$((old_full + 1))
+  elif agree_before_fill "$n" "$o"; then
+    new_full=$((new_full + 1))
   else
     differ=$((differ + 1))
     if [ "$differ" -le 5 ]; then
@@ -42,5 +46,7 @@ for o in "$work"/old/*.out; do
     fi
   fi
 done
-echo "compared $((same + roomier + differ)) runs: $same the same byte for byte, $roomier where the old build filled its workspace (the same up to that simplification), $differ different"
+echo "compared $((same + old_full + new_full + differ)) runs: $same the same byte for byte;" \
+  "the same up to a simplification that filled the workspace of the old build in $old_full, of the new one in $new_full;" \
+  "$differ different"
 [ "$differ" -eq 0 ]
