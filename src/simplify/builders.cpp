@@ -97,7 +97,13 @@ double Builders::number_of(int x) const { return effective(x).value; }
 // 0 ^ b is not folded unless b is a number: it is 1 at b = 0, and undefined
 // below.
 //   otherwise        -> [a op b]
-int Builders::build_binary(int op, int a, int b) {
+int Builders::build(int op, int a, int b, bool bare) {
+  // Bare, the group a result would get is not made: an operand that is
+  // itself a positive group gives its inside instead.
+  auto grouped = [&](int x) {
+    if (!bare) return bracket_if_binary(x);
+    return ws_.kind(x) == Kind::kMathOper && ws_.value(x) == 1.0 ? ws_.rs(x) : x;
+  };
   if (a != NIL && b != NIL) {
     Operand ea = effective(a);
     Operand eb = effective(b);
@@ -111,11 +117,11 @@ int Builders::build_binary(int op, int a, int b) {
     }
     switch (op) {
       case kOpAdd:
-        if (is(ea, 0)) return bracket_if_binary(b);
-        if (is(eb, 0)) return bracket_if_binary(a);
+        if (is(ea, 0)) return grouped(b);
+        if (is(eb, 0)) return grouped(a);
         break;
       case kOpMinus:
-        if (is(eb, 0)) return bracket_if_binary(a);
+        if (is(eb, 0)) return grouped(a);
         if (is(ea, 0)) {
           int g = ws_.make_oper(-1.0f);
           ws_.set_rs(g, b);
@@ -124,8 +130,8 @@ int Builders::build_binary(int op, int a, int b) {
         break;
       case kOpMult:
         if (is(ea, 0) || is(eb, 0)) return value_node(0.0);
-        if (is(ea, 1)) return bracket_if_binary(b);
-        if (is(eb, 1)) return bracket_if_binary(a);
+        if (is(ea, 1)) return grouped(b);
+        if (is(eb, 1)) return grouped(a);
         break;
       case kOpDiv:
       case kOpMod:
@@ -137,7 +143,7 @@ int Builders::build_binary(int op, int a, int b) {
         }
         break;
       case kOpPower:
-        if (is(eb, 1)) return bracket_if_binary(a);
+        if (is(eb, 1)) return grouped(a);
         if (is(eb, 0) || is(ea, 1)) return value_node(1.0);
         break;
       default: break;
@@ -146,14 +152,12 @@ int Builders::build_binary(int op, int a, int b) {
   int g = ws_.make_oper(static_cast<float>(op));
   ws_.set_ls(g, a);
   ws_.set_rs(g, b);
-  return bracket_if_binary(g);
+  return grouped(g);
 }
 
-int Builders::build_binary_bare(int op, int a, int b) {
-  int r = build_binary(op, a, b);
-  if (ws_.kind(r) == Kind::kMathOper && ws_.value(r) == 1.0) return ws_.rs(r);
-  return r;
-}
+int Builders::build_binary(int op, int a, int b) { return build(op, a, b, false); }
+
+int Builders::build_binary_bare(int op, int a, int b) { return build(op, a, b, true); }
 
 int Builders::build_binary_value(int op, int a, float x) { return build_binary_bare(op, a, value_node(x)); }
 

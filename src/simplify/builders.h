@@ -77,6 +77,7 @@ class Builders {
     double value;
   };
   Operand effective(int x) const;
+  int build(int op, int a, int b, bool bare);
   int value_node(double v) { return ws_.make_leaf(v, Kind::kValue); }
 
   Workspace& ws_;

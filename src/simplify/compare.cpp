@@ -58,15 +58,12 @@ int Compare::same_tree(int a, int b) {
   };
   while (true) {
     if (x == y) {
-      if (x != NIL) {
+      if (x != NIL && !leaf(ws_.kind(x)) && Workspace::valid(x)) {
+        if (int r = shared_subtree(x, d, room); r != 1) return r;
+      } else if (x != NIL) {
         if (!Workspace::valid(x)) [[unlikely]]
           return outside(x, y, d);
         if (!(ws_.value(x) == ws_.value(x))) return 0;
-        Kind k = ws_.kind(x);
-        if (!leaf(k)) {
-          if (!descend(k, x, x)) return 0;
-          continue;
-        }
       }
     } else {
       if (x == NIL || y == NIL) return 0;
@@ -84,6 +81,42 @@ int Compare::same_tree(int a, int b) {
     x = e.a;
     y = e.b;
     d = static_cast<int>(e.d);
+  }
+}
+
+// A subtree met from both sides differs from itself only by a NaN; it is
+// walked as the comparison walks it, left sons first with the same path
+// depth, so that a NaN or the room on the path ends it where the
+// comparison would. Its waiting right sons need no partner. 1 when it is
+// the same, 0 for a NaN or a full path (reported).
+int Compare::shared_subtree(int x, int d, int room) {
+  int count = 0;
+  while (true) {
+    if (x != NIL) {
+      if (!Workspace::valid(x)) [[unlikely]]
+        return outside(x, x, d);
+      if (!(ws_.value(x) == ws_.value(x))) return 0;
+      Kind k = ws_.kind(x);
+      if (!leaf(k)) {
+        if (d == room) {
+          ws_.stack().overflow();
+          return 0;
+        }
+        ++d;
+        if (k == Kind::kMathOper && ws_.oper_of(x) != kOpGroup) {
+          shared_[static_cast<std::size_t>(count++)] = {static_cast<std::int16_t>(ws_.rs(x)),
+                                                        static_cast<std::int16_t>(d)};
+          x = ws_.ls(x);
+        } else {
+          x = ws_.rs(x);
+        }
+        continue;
+      }
+    }
+    if (count == 0) return 1;
+    const Waiting& w = shared_[static_cast<std::size_t>(--count)];
+    x = w.node;
+    d = w.depth;
   }
 }
 

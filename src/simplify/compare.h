@@ -1,6 +1,9 @@
 // Structural comparison of trees and nodes.
 #pragma once
 
+#include <array>
+#include <cstdint>
+
 #include "workspace/nodes.h"
 
 namespace vorn {
@@ -22,6 +25,9 @@ class Compare {
   // entries for its path: on trees deeper than the room left it reports the
   // overflow and gives 0, with the stack as it found it.
   int same_tree(int a, int b);
+  // How deep on its path same_tree can meet an operator, call or group
+  // before it fills the work stack, with the stack as it is now.
+  int path_room() { return WorkStack::kUsable - ws_.stack().depth() - 1; }
 
  private:
   static bool in_range(int n) { return n >= 0 && n <= Workspace::kNodes; }
@@ -34,7 +40,15 @@ class Compare {
   // roots that compare as leaves give their result, anything else stops.
   [[gnu::cold]] int outside(int x, int y, int depth);
   [[noreturn]] void bad(int a, int b);
+  int shared_subtree(int x, int d, int room);
   Workspace& ws_;
+  // The waiting right sons of a shared subtree, at most one per entry of
+  // the path.
+  struct Waiting {
+    std::int16_t node;
+    std::int16_t depth;
+  };
+  std::array<Waiting, WorkStack::kUsable + 1> shared_{};
 };
 
 }  // namespace vorn

@@ -70,6 +70,7 @@ void Simplifier::simplify(std::string_view name, int& level, std::string_view ne
   ws_.stack().reset();
   ws_.errors().clear();
   prev_root_ = NIL;
+  collect_below_ = kCollectInPass;
   // A /SIMP holds the key mode from its first line to its last, so keys
   // typed meanwhile are not echoed and the mode is not switched per poll.
   KeyReader::Hold hold(user_ && keys_ != nullptr && keys_->is_terminal() ? keys_ : nullptr);

@@ -114,6 +114,7 @@ class Simplifier {
   int process(int p);
   int apply_rules(int c);
   int copy_operand(int next);
+  void collect_in_pass(int c);
   End fail();
   template <class Rule>
   int traced(std::string_view rule, int n, Rule&& apply);
@@ -145,6 +146,10 @@ class Simplifier {
     int rs = NIL;
   } root_before_;
   bool with_algebra_ = true;
+  // A pass collects its garbage when fewer nodes than this are free.
+  static constexpr int kCollectInPass = 1000;
+  int collect_below_ = kCollectInPass;
+  std::array<int, Functions::kMax + WorkStack::kEntries + 8> pass_roots_{};
   Name result_;
   Name argument_;
   int result_number_ = 0;

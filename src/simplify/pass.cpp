@@ -2,6 +2,8 @@
 // the work stack, with the rules applied at every operator and call.
 #include "simplify/driver.h"
 
+#include <algorithm>
+
 namespace vorn {
 
 namespace {
@@ -80,6 +82,7 @@ Simplifier::Next Simplifier::climb(int& c) {
   WorkStack& st = ws_.stack();
   while (true) {
     if (ws_.errors().any()) return Next::kStop;
+    if (user_ && ws_.free_count() < collect_below_) collect_in_pass(c);
     int q, state;
     if (!st.pop_i(q, state)) return Next::kStop;
     switch (state) {
@@ -95,6 +98,28 @@ Simplifier::Next Simplifier::climb(int& c) {
       default: ws_.errors().stop(Msg::kStopSimplification);
     }
   }
+}
+
+// The rules leave garbage as they go (a collected sum's old spine, the
+// nodes of its former terms), and a long sum collected at every level of its
+// chain leaves much of it: a pass that runs short of nodes collects what
+// nothing holds any longer. The live nodes are those of the stored trees,
+// the previous pass's tree, and this pass's: the node just completed and the
+// fathers on the work stack, whose sons are rebuilt or still the previous
+// tree's. The next collection waits until half of what this one freed is
+// taken again, so a workspace that is nearly full is not swept at every node.
+void Simplifier::collect_in_pass(int c) {
+  std::span<const int> stored = functions_.roots();
+  std::size_t n = 0;
+  auto keep = [&](int x) {
+    if (x != NIL && n < pass_roots_.size()) pass_roots_[n++] = x;
+  };
+  for (int r : stored) keep(r);
+  for (int r : {root_, prev_root_, root_before_.ls, root_before_.rs, c}) keep(r);
+  const WorkStack::Entry* e = ws_.stack().bottom();
+  for (int i = 1; i <= ws_.stack().depth(); ++i) keep(static_cast<int>(e[i].value));
+  ws_.collect_garbage(std::span<const int>(pass_roots_.data(), n));
+  collect_below_ = std::min(kCollectInPass, ws_.free_count() / 2);
 }
 
 // The left son of p is rebuilt: link it and go down the right son's copy.

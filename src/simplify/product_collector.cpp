@@ -4,11 +4,9 @@
 #include <algorithm>
 #include <cmath>
 
-namespace vorn {
+#include "simplify/chain_walk.h"
 
-namespace {
-constexpr int kBottom = 0;
-}  // namespace
+namespace vorn {
 
 void compact(PairList& list) {
   int kept = 0;
@@ -17,53 +15,27 @@ void compact(PairList& list) {
   list.count = kept;
 }
 
-// c without its sign chain; the chain's sign goes into sign_.
-int ProductCollector::strip_into_sign(int c) {
-  Signs::Core s = signs_.strip_signs(c);
-  sign_ *= s.sign;
-  return s.node;
-}
-
-// Lists the factors left to right on the work stack, entries (node, state,
-// marker); the marker of the top quotient switches to the denominator once
-// its left side is done.
+// The factors left to right; in quotient mode the top quotient's marker
+// switches to the denominator once its left side is done.
 bool ProductCollector::flatten(int n, Mode mode) {
-  WorkStack& st = ws_.stack();
-  int base = st.depth();
-  auto unwind = [&st, base]() {
-    st.unwind_to(base);
-    return false;
-  };
-  if (!st.push_i(NIL, kBottom, 0, 0)) return false;
-  bool denominator = false;
-  int marker = mode == Mode::kQuotient ? 1 : 0;
-  int c = n;
-  bool descend = true;
-  while (true) {
-    if (descend) {
-      do {
-        if (!st.push_i(c, kLeftPending, marker, 0)) return unwind();
-        marker = 0;
-        c = strip_into_sign(ws_.ls(c));
-      } while (ws_.ismath2(c, kOpMult));
-      if (!record(c, denominator)) return unwind();
+  struct Factors {
+    ProductCollector& products;
+    int marker;
+    bool denominator = false;
+    bool chain(int c) { return products.ws_.ismath2(c, kOpMult); }
+    int tag() {
+      int t = marker;
+      marker = 0;
+      return t;
     }
-    int p = 0, state = 0, mark = 0, d = 0;
-    if (!st.pop_i(p, state, mark, d)) return unwind();
-    if (mark == 1) denominator = true;
-    if (state == kLeftPending) {
-      if (!st.push_i(p, kRightPending, 0, 0)) return unwind();
-      c = strip_into_sign(ws_.rs(p));
-      descend = ws_.ismath2(c, kOpMult);
-      if (!descend && !record(c, denominator)) return unwind();
-      continue;
+    void left(int s) { products.sign_ *= s; }
+    void right(int, int tag, int s) {
+      if (tag == 1) denominator = true;
+      products.sign_ *= s;
     }
-    if (state == kRightPending) {
-      descend = false;
-      continue;
-    }
-    return true;  // the bottom entry (or any other state) ends the list
-  }
+    bool record(int c) { return products.record(c, denominator); }
+  } factors{*this, mode == Mode::kQuotient ? 1 : 0};
+  return walk_chain(ws_, signs_, n, factors, Msg::kStopProductWalk);
 }
 
 bool ProductCollector::record(int c, bool denominator) {
@@ -139,17 +111,39 @@ int ProductCollector::exponent_sum(int e1, int e2, int op) {
   return build_.build_binary(op, e1, e2);
 }
 
+// Equal bases are found through their keys when the list is long: only a
+// base with the key of base i can be the same expression. Nothing here
+// changes a base, so the keys stay true while the list is merged.
+bool ProductCollector::index_bases(const PairList& list) {
+  if (list.count < keyed_from_) return false;
+  index_.clear();
+  int room = compare_.path_room();
+  for (int j = list.count - 1; j >= 0; --j) {
+    int b = list.base(j);
+    if (b == 0) continue;
+    if (!keys_.key(b, room, key_[static_cast<std::size_t>(j)])) return false;
+    index_.add(key_[static_cast<std::size_t>(j)], j);
+  }
+  return true;
+}
+
 void ProductCollector::merge_bases(PairList& list) {
+  bool keyed = index_bases(list);
   for (int i = 0; i + 1 < list.count; ++i) {
     int bi = list.base(i);
     if (bi == 0) continue;
     int ei = list.other(i);
-    for (int j = i + 1; j < list.count; ++j) {
+    auto try_base = [&](int j) {
+      if (j <= i) return true;
       int bj = list.base(j);
-      if (bj == 0 || compare_.same_tree(bi, bj) == 0) continue;
+      if (bj == 0 || compare_.same_tree(bi, bj) == 0) return true;
       ei = exponent_sum(ei, list.other(j), kOpAdd);
       list.remove(j);
-    }
+      return true;
+    };
+    if (keyed) index_.each(key_[static_cast<std::size_t>(i)], try_base);
+    else
+      for (int j = i + 1; j < list.count; ++j) try_base(j);
     list.set(i, bi, ei);
   }
 }
@@ -188,21 +182,28 @@ void ProductCollector::take_numbers() {
   }
 }
 
-// b^m / b^n -> b^(m-n); b / b -> nothing on either side.
+// b^m / b^n -> b^(m-n); b / b -> nothing on either side. Each denominator
+// base cancels against the first numerator base that is the same
+// expression; with keys, only those of its key are tried.
 void ProductCollector::cancel_across() {
+  bool keyed = index_bases(num_);
   for (int i = 0; i < den_.count; ++i) {
     int db = den_.base(i);
     if (db == 0) ws_.errors().stop(Msg::kStopZeroBase);
-    for (int j = 0; j < num_.count; ++j) {
+    auto try_base = [&](int j) {
       int nb = num_.base(j);
-      if (nb == 0 || compare_.same_tree(nb, db) == 0) continue;
+      if (nb == 0 || compare_.same_tree(nb, db) == 0) return true;
       int ne = num_.other(j);
       int de = den_.other(i);
       if (ne != 0 || de != 0) num_.set(j, nb, exponent_sum(ne, de, kOpMinus));
       else num_.remove(j);
       den_.remove(i);
-      break;
-    }
+      return false;
+    };
+    std::uint64_t key = 0;
+    if (keyed && keys_.key(db, compare_.path_room(), key)) index_.each(key, try_base);
+    else
+      for (int j = 0; j < num_.count && try_base(j); ++j) {}
   }
 }
 

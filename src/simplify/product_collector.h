@@ -7,6 +7,7 @@
 #include "simplify/builders.h"
 #include "simplify/compare.h"
 #include "simplify/signs.h"
+#include "simplify/tree_keys.h"
 
 namespace vorn {
 
@@ -62,6 +63,12 @@ class ProductCollector {
   // The product of the powers of the list, 0 for an empty list.
   int power_product(const PairList& list);
 
+  // Lists of at least this many bases find like bases through keys; shorter
+  // ones compare every pair, which is cheaper there. Both give the same
+  // result: a test sets it to compare the two.
+  static constexpr int kKeyedFrom = 8;
+  void set_keyed_from(int count) { keyed_from_ = count; }
+
  private:
   bool flatten(int n, Mode mode);
   bool record(int c, bool denominator);
@@ -71,8 +78,8 @@ class ProductCollector {
   void note_power(PairList& list, int i, int x);
   void note_factor(int c, bool denominator);
   bool joins_what_may_leave_range(int n, Mode mode);
+  bool index_bases(const PairList& list);
   int build_result();
-  int strip_into_sign(int c);
 
   Workspace& ws_;
   Signs& signs_;
@@ -85,6 +92,11 @@ class ProductCollector {
   int sign_ = 1;
   int factors_ = 0;
   bool dry_run_ = false;  // flatten lists the factors as they stand
+  int keyed_from_ = kKeyedFrom;
+  static_assert(PairList::kEntries <= KeyIndex::kKeys);
+  TreeKeys keys_{ws_};
+  KeyIndex index_;
+  std::array<std::uint64_t, PairList::kEntries> key_{};
 };
 
 }  // namespace vorn

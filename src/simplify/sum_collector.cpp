@@ -4,11 +4,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "simplify/chain_walk.h"
+
 namespace vorn {
 
 namespace {
-constexpr int kBottom = 0;
-
 int magnitude(int x) { return x < 0 ? -x : x; }
 int sign_of(int x) { return x < 0 ? -1 : 1; }
 }  // namespace
@@ -22,47 +22,19 @@ bool SumCollector::record(int c, int sign) {
   return true;
 }
 
-// Lists the terms left to right on the work stack, entries (node, state,
-// sign); each term carries the product of the signs of the groups above it
-// and of the differences it is the right side of.
+// The terms left to right, each with the product of the signs of the
+// groups above it and of the differences it is the right side of.
 bool SumCollector::flatten(int n) {
-  WorkStack& st = ws_.stack();
-  int base = st.depth();
-  auto unwind = [&st, base]() {
-    st.unwind_to(base);
-    return false;
-  };
-  auto is_sum = [this](int x) { return ws_.ismath2(x, kOpAdd) || ws_.ismath2(x, kOpMinus); };
-  if (!st.push_i(NIL, kBottom, 0, 0)) return false;
-  int sign = 1;
-  int c = n;
-  bool descend = true;
-  while (true) {
-    if (descend) {
-      do {
-        if (!st.push_i(c, kLeftPending, sign, 0)) return unwind();
-        Signs::Core l = signs_.strip_signs(ws_.ls(c));
-        c = l.node;
-        sign *= l.sign;
-      } while (is_sum(c));
-      if (!record(c, sign)) return unwind();
-    }
-    int p = 0, state = 0, psign = 0, d = 0;
-    if (!st.pop_i(p, state, psign, d)) return unwind();
-    if (state == kBottom) return true;
-    if (state == kRightPending) {
-      descend = false;
-      continue;
-    }
-    if (state != kLeftPending) ws_.errors().stop(Msg::kStopSumWalk);
-    if (!st.push_i(p, kRightPending, psign, 0)) return unwind();
-    sign = ws_.ismath2(p, kOpMinus) ? -psign : psign;
-    Signs::Core r = signs_.strip_signs(ws_.rs(p));
-    c = r.node;
-    sign *= r.sign;
-    descend = is_sum(c);
-    if (!descend && !record(c, sign)) return unwind();
-  }
+  struct Terms {
+    SumCollector& sums;
+    int sign = 1;
+    bool chain(int c) { return sums.ws_.ismath2(c, kOpAdd) || sums.ws_.ismath2(c, kOpMinus); }
+    int tag() const { return sign; }
+    void left(int s) { sign *= s; }
+    void right(int p, int tag, int s) { sign = (sums.ws_.ismath2(p, kOpMinus) ? -tag : tag) * s; }
+    bool record(int c) { return sums.record(c, sign); }
+  } terms{*this};
+  return walk_chain(ws_, signs_, n, terms, Msg::kStopSumWalk);
 }
 
 // Adds the number terms into one new number node (0 when they sum to 0) and
@@ -151,18 +123,35 @@ int SumCollector::signed_sum(int p, int q) {
 // Term i against every later term, with either factor as the shared one:
 //   a*b + a*c -> a*(b + c);  x + x*k -> x*(1 + k)
 // A product that finds no partner tries again with its factors swapped; a
-// term that stays alone goes back to (term, sign).
-void SumCollector::gather_one(int i) {
+// term that stays alone goes back to (term, sign). The later terms are those
+// still in the list, in its order; with keys, only those whose factor has
+// the key of term i's shared one are tried, the others could not match.
+void SumCollector::gather_one(int i, bool keyed) {
   int t0 = terms_.base(i);
   int s0 = terms_.other(i);
   for (int pass = 1;; ++pass) {
     Gather g{terms_.base(i), terms_.other(i), 0};
     if (g.b < 0) ws_.errors().stop(Msg::kStopNegativeSecond);
     g.merged = g.b > 0 ? 1 : 0;
-    for (int j = i + 1; j < terms_.count; ++j) {
+    // A factor whose key is not the shared one's is no match: its test
+    // would change nothing, so it is not made.
+    std::uint64_t key = 0;
+    if (keyed) key = (pass == 1 ? first_key_ : second_key_)[static_cast<std::size_t>(i)];
+    auto try_term = [&](int j) {
+      if (j <= i) return true;
       int x = terms_.base(j);
       int y = terms_.other(j);
-      if (gather_match(g, x, y) || gather_match(g, y, x)) terms_.remove(j);
+      if (x == 0) return true;  // gathered already
+      auto k = static_cast<std::size_t>(j);
+      bool first = !keyed || first_key_[k] == key;
+      bool second = !keyed || (y != 0 && second_key_[k] == key);
+      if ((first && gather_match(g, x, y)) || (second && gather_match(g, y, x))) terms_.remove(j);
+      return true;
+    };
+    if (keyed) {
+      index_.each(key, try_term);
+    } else {
+      for (int j = i + 1; j < terms_.count; ++j) try_term(j);
     }
     if (g.merged == 0) {
       terms_.set(i, magnitude(t0), sign_of(t0));
@@ -185,11 +174,36 @@ void SumCollector::gather_one(int i) {
   }
 }
 
-void SumCollector::gather() {
-  for (int i = 0; i < terms_.count && !ws_.errors().any(); ++i) {
-    gather_one(i);
-    compact(terms_);
+// The keys of both factors of every term, in an index. Gathering changes
+// trees in place only by negating them (a cofactor, the shared factor's
+// first partner), which leaves every key as it was, also where a negated
+// node is shared with another term; the keys made here stay true to the
+// end. Such a negation may put a group into a tree, one level more for each:
+// a tree that comes within kDepthMargin of the room a comparison has leaves
+// the terms to the pairwise road.
+bool SumCollector::index_terms() {
+  if (terms_.count < keyed_from_) return false;
+  index_.clear();
+  int room = compare_.path_room() - kDepthMargin;
+  for (int j = terms_.count - 1; j >= 0; --j) {
+    auto k = static_cast<std::size_t>(j);
+    int y = terms_.other(j);
+    if (!keys_.key(magnitude(terms_.base(j)), room, first_key_[k])) return false;
+    second_key_[k] = 0;
+    if (y != 0 && !keys_.key(y, room, second_key_[k])) return false;
+    if (y != 0 && second_key_[k] != first_key_[k]) index_.add(second_key_[k], j);
+    index_.add(first_key_[k], j);
   }
+  return true;
+}
+
+// Terms gathered into an earlier one leave the list at the end; the order of
+// the others is kept.
+void SumCollector::gather() {
+  bool keyed = index_terms();
+  for (int i = 0; i < terms_.count && !ws_.errors().any(); ++i)
+    if (terms_.base(i) != 0) gather_one(i, keyed);
+  compact(terms_);
 }
 
 // positive terms - (negative terms), the number in front of its side.

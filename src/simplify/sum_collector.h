@@ -5,6 +5,7 @@
 #include "simplify/compare.h"
 #include "simplify/product_collector.h"
 #include "simplify/signs.h"
+#include "simplify/tree_keys.h"
 
 namespace vorn {
 
@@ -35,6 +36,12 @@ class SumCollector {
   // A new kOpAdd node p' + q', a negative number standing for the negated node.
   int signed_sum(int p, int q);
 
+  // Lists of at least this many terms find like terms through keys; shorter
+  // ones compare every pair, which is cheaper there. Both give the same
+  // result: a test sets it to compare the two.
+  static constexpr int kKeyedFrom = 8;
+  void set_keyed_from(int count) { keyed_from_ = count; }
+
  private:
   bool flatten(int n);
   bool record(int c, int sign);
@@ -42,7 +49,8 @@ class SumCollector {
   int single_term(int number);
   void prepare();
   void gather();
-  void gather_one(int i);
+  bool index_terms();
+  void gather_one(int i, bool keyed);
   int rebuild(int number);
 
   Workspace& ws_;
@@ -51,6 +59,14 @@ class SumCollector {
   Builders& build_;
 
   PairList terms_;
+  int keyed_from_ = kKeyedFrom;
+  // Two negations for each term gathered, each at most one group deeper.
+  static constexpr int kDepthMargin = 2 * PairList::kEntries + 8;
+  static_assert(2 * PairList::kEntries <= KeyIndex::kKeys);
+  TreeKeys keys_{ws_};
+  KeyIndex index_;
+  std::array<std::uint64_t, PairList::kEntries> first_key_{};
+  std::array<std::uint64_t, PairList::kEntries> second_key_{};
 };
 
 }  // namespace vorn

@@ -132,6 +132,7 @@ constexpr std::array kEntries = {
     Entry{Msg::kStopSumWalk, " IMPOSSIBLE in Mondo_add "},
     Entry{Msg::kStopNegativeSecond, " TMPNODE < 0 "},
     Entry{Msg::kTooManyFactors, " ! Product list too long to simplify "},
+    Entry{Msg::kStopProductWalk, " IMPOSSIBLE in mondo mult "},
     Entry{Msg::kStopZeroBase, " Zero bnode in mondo mult "},
     Entry{Msg::kDivideByZero, " ! Divide by zero "},
     Entry{Msg::kStopFactorIntoQuotient, " Impossible in simp_1div "},

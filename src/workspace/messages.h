@@ -137,6 +137,7 @@ enum class Msg : std::uint8_t {
   kStopSumWalk,
   kStopNegativeSecond,
   kTooManyFactors,
+  kStopProductWalk,
   kStopZeroBase,
   kDivideByZero,
   kStopFactorIntoQuotient,

@@ -73,9 +73,11 @@ int Workspace::copy_node(int src, int dst) {
   return dst;
 }
 
-// Post-order marking walk on the work stack, entries (node, column).
+// Post-order marking walk on the work stack, entries (node, column). A node
+// is marked after its sons, so a marked node heads a marked subtree: a walk
+// that meets one, from another root or another father, goes no further.
 void Workspace::mark_tree(int r) {
-  if (r == NIL) return;
+  if (r == NIL || mark_[idx(r)] != 0) return;
   Kind k = kind(r);
   if (k == Kind::kValue || k == Kind::kVariable) {
     mark_[idx(r)] = 1;
@@ -88,7 +90,9 @@ void Workspace::mark_tree(int r) {
     if (errors_.any()) return;
     if (descend) {
       Kind ck = kind(c);
-      if (ck == Kind::kValue || ck == Kind::kVariable) {
+      if (mark_[idx(c)] != 0) {
+        descend = false;
+      } else if (ck == Kind::kValue || ck == Kind::kVariable) {
         mark_[idx(c)] = 1;
         descend = false;
       } else if (ck == Kind::kUnused) {

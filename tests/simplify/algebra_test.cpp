@@ -206,30 +206,34 @@ TEST(Algebra, RulesThatWouldChangeTheValueDoNotApply) {
   EXPECT_EQ(t->value_at(root, 3, ok), 6);
 }
 
-// X^2+X^3+...+X^n: a sum whose level-3 simplification fills the workspace.
-// The command reports it once, with its message, and the result is the tree
-// of the last complete pass, which lists, reads back and evaluates.
+// X^2+X^3+...+X^71, simplified at level 3 while other functions (copies of
+// it) hold most of the workspace, so that the pass that fills it is the
+// first (20 copies) or a later one (19). The command reports it once, with
+// its message, and the result is the tree of the last complete pass, which
+// lists, reads back and evaluates.
 TEST(Algebra, FullWorkspaceIsReportedOnceAndTheLastTreeStays) {
-  for (int n : {71, 81}) {
+  for (int held : {19, 20}) {
     auto s = fresh();
     std::string body = "X^2";
-    for (int i = 3; i <= n; ++i) body += "+X^" + std::to_string(i);
+    for (int i = 3; i <= 71; ++i) body += "+X^" + std::to_string(i);
     int f = s->parse(body);
+    for (int k = 1; k <= held; ++k) s->parse(body, "P" + std::to_string(k));
     std::size_t before = s->output().size();
     int r = s->simplify("F", 3, "S");
     std::string out = s->output().substr(before);
     std::size_t first = out.find(" ERROR==");
-    ASSERT_NE(first, std::string::npos) << n;
+    ASSERT_NE(first, std::string::npos) << held;
     EXPECT_EQ(out.substr(first), " ERROR== ! VORN workspace filled, try deleting functions with /INIT\n")
-        << n;
+        << held;
     ASSERT_NE(r, NIL);
     s->errors.clear();
     s->ws.collect_garbage(s->functions.roots());  // as the next statement would
     bool ok_f = false, ok_r = false;
     double v = s->value_at(f, 0.5, ok_f);
     double w = s->value_at(r, 0.5, ok_r);
-    EXPECT_TRUE(ok_f && ok_r) << n;
-    EXPECT_NEAR(w, v, 1e-12) << n;
+    EXPECT_TRUE(ok_f && ok_r) << held;
+    EXPECT_NEAR(w, v, 1e-12) << held;
+    for (int k = 1; k <= held; ++k) s->parse("0", "P" + std::to_string(k));  // room to read it back
     int p = s->parse(s->text(r), "P");
     EXPECT_NEAR(s->value_at(p, 0.5, ok_r), v, 1e-12) << s->text(r);
   }

@@ -2,8 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "algebra_support.h"
+#include "simplify/chain_walk.h"
 
 namespace vorn::algebra_test {
 namespace {
@@ -156,6 +158,127 @@ TEST(SumCollector, HundredTermsAndNoMore) {
   EXPECT_EQ(s->output(), "\n ERROR== ! List of A + B .. to long to simplify");
   s->errors.clear();
   EXPECT_EQ(s->text(root), before);
+}
+
+// The walk both collectors list their operands with: left to right through
+// the chain and its groups, each operand with the signs above it here.
+struct SignedOperands {
+  explicit SignedOperands(Workspace& w) : ws(w) {}
+  Workspace& ws;
+  std::vector<std::pair<int, int>> seen;
+  bool break_stack = false;
+  int sign = 1;
+  bool chain(int c) { return ws.ismath2(c, kOpAdd) || ws.ismath2(c, kOpMinus); }
+  int tag() const { return sign; }
+  void left(int s) { sign *= s; }
+  void right(int p, int tag, int s) { sign = (ws.ismath2(p, kOpMinus) ? -tag : tag) * s; }
+  bool record(int c) {
+    seen.emplace_back(c, sign);
+    // An entry of no state the walk knows, as a broken stack would hold.
+    if (break_stack) ws.stack().push_i(NIL, 99, 0, 0);
+    return true;
+  }
+};
+
+TEST(ChainWalk, OperandsLeftToRightWithTheirSigns) {
+  auto s = fresh();
+  int root = s->parse("A-(B+C)-(-(D-E))");
+  SignedOperands walk(s->ws);
+  ASSERT_TRUE(walk_chain(s->ws, s->signs, root, walk, Msg::kStopSumWalk));
+  std::string listed;
+  for (auto [node, sign] : walk.seen) listed += (sign > 0 ? "+" : "-") + s->text(node);
+  EXPECT_EQ(listed, "+A-B-C+D-E");
+  EXPECT_EQ(s->stack.depth(), 0);
+}
+
+// An unknown state on the stack is a broken stack, whichever collector
+// walks: the program stops with the walk's message.
+TEST(ChainWalkDeathTest, ABrokenStackStopsTheProgram) {
+  for (Msg broken : {Msg::kStopSumWalk, Msg::kStopProductWalk}) {
+    EXPECT_EXIT(
+        {
+          auto s = fresh();
+          int root = s->parse("A+B+C");
+          SignedOperands walk(s->ws);
+          walk.break_stack = true;
+          walk_chain(s->ws, s->signs, root, walk, broken);
+        },
+        ::testing::ExitedWithCode(2), "");
+  }
+}
+
+// Long lists find their like terms and bases through keys, short ones by
+// comparing every pair: both roads give the same trees, term for term and in
+// the same order, on sums and products with many like members, on their
+// derivatives, and on the derivative of the sum of i*X^i*SINR(X).
+std::string random_member(Rng& r) {
+  static const char* const kFactors[] = {"X",     "X^2",      "SINR(X)", "COSR(X)",    "A",      "EXP(X)",
+                                         "(X+1)", "(1-X)",    "X^A",     "-X",         "(-X)^3", "2",
+                                         "0.5",   "LOG(2+X)", "(X+1)^2", "SQRT(1+X^2)"};
+  std::string t;
+  int factors = 1 + r.below(3);
+  for (int i = 0; i < factors; ++i) {
+    if (i > 0) t += r.below(5) == 0 ? "/" : "*";
+    t += kFactors[r.below(static_cast<int>(std::size(kFactors)))];
+  }
+  if (r.below(4) == 0) t = std::to_string(1 + r.below(9)) + "*" + t;
+  if (r.below(6) == 0) t = "(" + t + ")";
+  return t;
+}
+
+std::string random_sum(Rng& r, int terms) {
+  std::string s;
+  for (int i = 0; i < terms; ++i)
+    s += (i == 0 ? (r.below(4) == 0 ? "-" : "") : r.below(3) == 0 ? "-" : "+") + random_member(r);
+  return s;
+}
+
+std::string random_product(Rng& r, int factors) {
+  std::string s = random_member(r);
+  for (int i = 1; i < factors; ++i) s += (r.below(4) == 0 ? "/" : "*") + random_member(r);
+  return s;
+}
+
+struct Simplified {
+  std::string function, derivative, output;
+};
+
+Simplified simplified_with_keys_from(const std::string& body, int keyed_from) {
+  auto s = fresh();
+  s->algebra.sums().set_keyed_from(keyed_from);
+  s->algebra.products().set_keyed_from(keyed_from);
+  s->parse(body);
+  Simplified out;
+  int f = s->simplify("F", 3, "S");
+  out.function = f == NIL ? "(none)" : s->text(f);
+  s->derive("F", "D");
+  int d = s->simplify("D", 3, "T");
+  out.derivative = d == NIL ? "(none)" : s->text(d);
+  out.output = s->output();
+  return out;
+}
+
+TEST(Collectors, KeysAndPairsGiveTheSameTrees) {
+  Rng r(20270103u);
+  std::vector<std::string> bodies;
+  std::string n_terms = "1*X^1*SINR(X)";
+  for (int i = 2; i <= 24; ++i) n_terms += "+" + std::to_string(i) + "*X^" + std::to_string(i) + "*SINR(X)";
+  bodies.push_back(n_terms);
+  while (bodies.size() < 50) {
+    std::string b =
+        bodies.size() % 2 == 0 ? random_sum(r, 8 + r.below(30)) : random_product(r, 8 + r.below(10));
+    if (b.size() <= 600) bodies.push_back(b);
+  }
+  int keyed = 0;
+  for (const std::string& body : bodies) {
+    Simplified pairs = simplified_with_keys_from(body, 1000);
+    Simplified keys = simplified_with_keys_from(body, 2);
+    EXPECT_EQ(keys.function, pairs.function) << body;
+    EXPECT_EQ(keys.derivative, pairs.derivative) << body;
+    EXPECT_EQ(keys.output, pairs.output) << body;
+    if (keys.output.find("ERROR") == std::string::npos) ++keyed;
+  }
+  EXPECT_GT(keyed, 40);  // most of them simplified without an error
 }
 
 }  // namespace
