@@ -1,0 +1,98 @@
+// The parts of the normal form: a tree read into a quotient of polynomials,
+// and a quotient written back as a tree.
+#pragma once
+
+#include <vector>
+
+#include "simplify/kernels.h"
+#include "simplify/rational_function.h"
+#include "workspace/nodes.h"
+
+namespace vorn {
+
+// Everything one normal form computes with.
+struct NormalSession {
+  PolyRing ring;
+  Polys polys{ring};
+  Kernels kernels{ring};
+  RatFuns fun{polys, kernels};
+};
+
+// The tree at a node as a quotient, with the kernels it meets added.
+class FormReader {
+ public:
+  static constexpr int kMaxDepth = 300;
+
+  FormReader(Workspace& ws, NormalSession& s) : ws_(ws), s_(s) {}
+  RatFun read(int n, int depth = 0);
+
+ private:
+  RatFun call(int number, const RatFun& a);
+  RatFun exp_of(const RatFun& a);
+  RatFun sqrt_of(const RatFun& a);
+  RatFun power(int base, int exponent, int depth);
+  RatFun whole_power(const RatFun& b, int n);
+  Poly poly_power(const Poly& p, int n);
+  RatFun kernel(Kernel k, int exponent = 1);
+
+  Workspace& ws_;
+  NormalSession& s_;
+};
+
+// A tree built outside the workspace first, so that its size is known before
+// a node is taken.
+struct ShadowTree {
+  struct Node {
+    Kind kind;
+    double value;
+    int ls;
+    int rs;
+  };
+  std::vector<Node> nodes;
+
+  int add(Kind kind, double value, int ls = -1, int rs = -1) {
+    nodes.push_back({kind, value, ls, rs});
+    return static_cast<int>(nodes.size()) - 1;
+  }
+  const Node& operator[](int i) const { return nodes[static_cast<std::size_t>(i)]; }
+  Node& operator[](int i) { return nodes[static_cast<std::size_t>(i)]; }
+  bool is_group(int i) const {
+    return nodes[static_cast<std::size_t>(i)].kind == Kind::kMathOper &&
+           std::abs(nodes[static_cast<std::size_t>(i)].value) == 1.0;
+  }
+  bool positive_group(int i) const { return is_group(i) && (*this)[i].value > 0; }
+  bool binary(int i) const { return (*this)[i].kind == Kind::kMathOper && !is_group(i); }
+  // Nodes below and at i: all of them, or those a reader sees.
+  int count(int i, bool groups) const;
+};
+
+// Quotients written as trees: terms in falling order, the smallest of the
+// presentations (coefficients as they are, or whole ones with the common
+// fraction; cosines or sines squared) chosen. -1 when no presentation has
+// coefficients that are doubles exactly.
+class FormWriter {
+ public:
+  FormWriter(NormalSession& s, ShadowTree& t) : s_(s), t_(t) {}
+  int ratfun(const RatFun& f);
+
+ private:
+  int presentations(const RatFun& f);
+  int quotient(const Poly& num, const Poly& den);
+  int poly(const Poly& p);
+  int term(const Term& t, const Rational& c);
+  std::vector<int> factors(const Monomial& m);
+  int kernel_power(int u, int e);
+  int kernel_tree(int u);
+  int exp_factor(const Monomial& m);
+  int group(int x, bool negative = false) { return t_.add(Kind::kMathOper, negative ? -1.0 : 1.0, -1, x); }
+  int own_group(int x) { return t_.positive_group(x) ? x : group(x); }
+  int binary(int op, int l, int r);
+  int call(int number, const RatFun& a);
+  int number(const Rational& c);
+
+  NormalSession& s_;
+  ShadowTree& t_;
+  bool failed_ = false;
+};
+
+}  // namespace vorn
