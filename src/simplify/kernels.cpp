@@ -1,6 +1,7 @@
 // The kernel table: keys, ranks and the relations between kernels.
 #include "simplify/kernels.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "symbols/permanent_functions.h"
@@ -119,6 +120,32 @@ Poly Kernels::reduce(Polys& p, const Poly& a) {
     if (!changed) return out;
   }
   throw NormalFormBound{};
+}
+
+// For SQRT(n/d) as s: num = sum of t_j s^(2k_j + r_j) becomes, with K the
+// largest k_j, sum of t_j s^r_j n^k_j d^(K - k_j), over den d^K. The same
+// for den, which multiplies num by d^K.
+void Kernels::reduce_fraction(Polys& p, Poly& num, Poly& den) {
+  for (int u = 0; u < count(); ++u) {
+    const Kernel& k = kernels_[static_cast<std::size_t>(u)];
+    if (k.kind != KernelKind::kSqrt || RatFuns::is_polynomial(k.a)) continue;
+    auto lift = [&](Poly& side, Poly& other) {
+      int top = 0;
+      for (const Term& t : side) top = std::max(top, t.m.e[static_cast<std::size_t>(u)] / 2);
+      if (top == 0) return;
+      Poly out;
+      for (const Term& t : side) {
+        int e = t.m.e[static_cast<std::size_t>(u)];
+        Term rest = t;
+        rest.m.e[static_cast<std::size_t>(u)] = static_cast<std::int16_t>(e % 2);
+        out = p.add(out, p.mul(p.mul(Poly{rest}, p.power(k.a.num, e / 2)), p.power(k.a.den, top - e / 2)));
+      }
+      side = std::move(out);
+      other = p.mul(other, p.power(k.a.den, top));
+    };
+    lift(num, den);
+    lift(den, num);
+  }
 }
 
 }  // namespace vorn

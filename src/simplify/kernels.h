@@ -35,7 +35,8 @@ struct Kernel {
 // function's normal form does not depend on how it was written.
 //
 // Relations, applied to every polynomial made:
-//   SQRT(a)^2 -> a (a a polynomial: the square root is only defined where a >= 0)
+//   SQRT(a)^2 -> a (the square root is only defined where a >= 0; for a
+//                   quotient n/d, num and den are multiplied through by d)
 //   COS(a)^2  -> 1 - SIN(a)^2, in each unit; or, in the other presentation,
 //   SIN(a)^2  -> 1 - COS(a)^2
 // A cosine brings its sine along, so the first relation always holds.
@@ -52,10 +53,19 @@ class Kernels final : public Relations {
   std::string key_of(const Poly& p) const;
 
   Poly reduce(Polys& p, const Poly& a) override;
+  void reduce_fraction(Polys& p, Poly& num, Poly& den) override;
   // false: COS^2 is replaced (the form every computation uses); true: SIN^2.
   void set_sine_squares(bool on) { sine_squares_ = on; }
   bool sine_squares() const { return sine_squares_; }
   bool has_trig_pairs() const { return !pairs_.empty(); }
+  // (sine, cosine) of each argument, in the order they were met.
+  const std::vector<std::pair<int, int>>& pairs() const { return pairs_; }
+  // The other member of u's pair, -1 when u is in none.
+  int pair_of(int u) const {
+    for (const auto& [s, c] : pairs_)
+      if (u == s || u == c) return u == s ? c : s;
+    return -1;
+  }
 
  private:
   int add(Kernel k);

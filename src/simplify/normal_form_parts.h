@@ -66,18 +66,38 @@ struct ShadowTree {
   int count(int i, bool groups) const;
 };
 
-// Quotients written as trees: terms in falling order, the smallest of the
-// presentations (coefficients as they are, or whole ones with the common
-// fraction; cosines or sines squared) chosen. -1 when no presentation has
-// coefficients that are doubles exactly.
+// Quotients written as trees, in the presentation with the fewest nodes:
+//   expanded: terms in falling order, coefficients as they are or whole with
+//     the common fraction a/b split between numerator and denominator;
+//   factored: numerator and denominator each as its number, monomial,
+//     content in the first unknown and square-free factors, (X+1)^3;
+//   term by term: each term of the numerator over the denominator in lowest
+//     terms, those with one denominator together (TANR(T)-G*X/(V0^2*...));
+//   and, for sines and cosines, with SIN^2 replaced instead of COS^2, with
+//   SIN/COS as TAN, and with the double angle (2*SIN*COS as SIN(2*a)).
+// -1 when no presentation has coefficients that are doubles exactly.
 class FormWriter {
  public:
   FormWriter(NormalSession& s, ShadowTree& t) : s_(s), t_(t) {}
   int ratfun(const RatFun& f);
 
  private:
-  int presentations(const RatFun& f);
+  // p = m * f1^e1 * f2^e2 * ...
+  struct Factored {
+    Monomial m;
+    std::vector<std::pair<Poly, int>> factors;
+  };
+  Factored factored(const Poly& p);
+  int product(const Rational& c, std::vector<int> factors);
+  int factored_tree(const Rational& c, const Factored& f);
+  int presentations(const RatFun& f, bool term_by_term);
+  int smallest(std::initializer_list<int> roots);
+  int term_by_term(const RatFun& f);
+  int tangents(const RatFun& f);
+  int double_angles(const RatFun& f);
+  Poly double_angle(const Poly& p);
   int quotient(const Poly& num, const Poly& den);
+  int quotient_trees(int num, int den);
   int poly(const Poly& p);
   int term(const Term& t, const Rational& c);
   std::vector<int> factors(const Monomial& m);

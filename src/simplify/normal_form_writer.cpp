@@ -122,10 +122,9 @@ std::vector<int> FormWriter::factors(const Monomial& m) {
   return out;
 }
 
-// c times the monomial: c*f1*f2, f1*f2 for c = 1, and for c = -1 the minus
+// c times the factors: c*f1*f2, f1*f2 for c = 1, and for c = -1 the minus
 // on the first factor when it carries its sign (-X*Y), else on the whole.
-int FormWriter::term(const Term& t, const Rational& c) {
-  std::vector<int> f = factors(t.m);
+int FormWriter::product(const Rational& c, std::vector<int> f) {
   if (f.empty()) return number(c);
   int acc = -1;
   std::size_t i = 0;
@@ -146,6 +145,8 @@ int FormWriter::term(const Term& t, const Rational& c) {
   return group(acc, true);
 }
 
+int FormWriter::term(const Term& t, const Rational& c) { return product(c, factors(t.m)); }
+
 // Terms in falling order, each later one added or subtracted; a sum of two
 // whose first is negative and second positive starts with the second.
 int FormWriter::poly(const Poly& p) {
@@ -161,48 +162,211 @@ int FormWriter::poly(const Poly& p) {
   return acc;
 }
 
+int FormWriter::quotient_trees(int num, int den) {
+  if (den < 0) return num;
+  return binary(kOpDiv, num, den);
+}
+
 int FormWriter::quotient(const Poly& num, const Poly& den) {
   int n = poly(num);
   if (Polys::is_constant(den) && Polys::constant_of(den).is_one()) return n;
   return binary(kOpDiv, n, poly(den));
 }
 
-// num/den as it is, and with whole coefficients and their common fraction
-// a/b: a*num'/(b*den').
-int FormWriter::presentations(const RatFun& f) {
+// A primitive p with a positive leading coefficient: its monomial, its
+// content in the first unknown (factored in turn), and the square-free
+// factors of the rest.
+FormWriter::Factored FormWriter::factored(const Poly& p) {
+  Factored out;
+  out.m = Polys::lowest(p);
+  Poly rest = s_.polys.mul_monomial(p, out.m, true);
+  int u = s_.polys.main_unknown(rest);
+  if (u < 0) return out;
+  Poly content = s_.polys.content_in(rest, u);
+  if (!Polys::is_constant(content)) {
+    Poly q;
+    if (!s_.polys.divide(rest, content, q)) throw NormalFormBound{};
+    rest = std::move(q);
+    Factored inner = factored(content);
+    for (auto& f : inner.factors) out.factors.push_back(std::move(f));
+    for (std::size_t i = 0; i < kMaxUnknowns; ++i)
+      out.m.e[i] = static_cast<std::int16_t>(out.m.e[i] + inner.m.e[i]);
+  }
+  std::vector<Poly> parts = s_.polys.square_free(rest, u);
+  for (std::size_t i = 0; i < parts.size(); ++i)
+    if (!Polys::is_constant(parts[i])) out.factors.emplace_back(std::move(parts[i]), static_cast<int>(i + 1));
+  return out;
+}
+
+int FormWriter::factored_tree(const Rational& c, const Factored& f) {
+  std::vector<int> trees = factors(f.m);
+  for (const auto& [q, e] : f.factors) {
+    int base = q.size() == 1 ? product(q[0].c, factors(q[0].m)) : group(poly(q));
+    trees.push_back(e == 1 ? base : binary(kOpPower, base, t_.add(Kind::kValue, e)));
+  }
+  return product(c, std::move(trees));
+}
+
+// The candidate with the fewest nodes (the first of equals); candidates
+// with a coefficient that is no double were dropped as -1.
+int FormWriter::smallest(std::initializer_list<int> roots) {
   int best = -1, best_size = 0;
-  auto consider = [&](int root) {
-    if (failed_) {
-      failed_ = false;
-      return;
-    }
-    int size = t_.count(root, false);
+  for (int r : roots) {
+    if (r < 0) continue;
+    int size = t_.count(r, false);
     if (best < 0 || size < best_size) {
-      best = root;
+      best = r;
       best_size = size;
     }
-  };
-  consider(quotient(f.num, f.den));
-  Rational cn = Polys::content(f.num), cd = Polys::content(f.den);
-  if (!f.num.empty() && f.num[0].c.sign() < 0) cn = -cn;
-  if (f.num.empty()) return best;
-  Rational k = cn / cd;
-  Poly num = s_.polys.scale(f.num, Rational(k.num(), BigInt(1)) / cn);
-  Poly den = s_.polys.scale(f.den, Rational(k.den(), BigInt(1)) / cd);
-  if (!s_.polys.equal(num, f.num) || !s_.polys.equal(den, f.den)) consider(quotient(num, den));
+  }
   return best;
 }
 
+int FormWriter::presentations(const RatFun& f, bool by_terms) {
+  auto candidate = [this](int root) {
+    bool bad = failed_;
+    failed_ = false;
+    return bad ? -1 : root;
+  };
+  int as_is = candidate(quotient(f.num, f.den));
+  if (f.num.empty()) return as_is;
+  Rational cn = Polys::content(f.num), cd = Polys::content(f.den);
+  if (f.num[0].c.sign() < 0) cn = -cn;
+  Rational k = cn / cd, a(k.num(), BigInt(1)), b(k.den(), BigInt(1));
+  Poly n1 = s_.polys.scale(f.num, Rational(1) / cn), d1 = s_.polys.scale(f.den, Rational(1) / cd);
+  bool polynomial = Polys::is_constant(d1);
+  Factored fn = factored(n1);
+  Factored fd = polynomial ? Factored{} : factored(d1);
+  auto den = [&](bool fact, const Rational& c) {
+    if (polynomial) return c.is_one() ? -1 : number(c);
+    return fact ? factored_tree(c, fd) : poly(s_.polys.scale(d1, c));
+  };
+  int best = as_is;
+  for (bool fact_num : {false, true}) {
+    for (bool fact_den : {false, true}) {
+      if (polynomial && fact_den) continue;
+      auto num = [&](const Rational& c) {
+        return fact_num ? factored_tree(c, fn) : poly(s_.polys.scale(n1, c));
+      };
+      int whole_k = candidate(quotient_trees(num(k), den(fact_den, Rational(1))));
+      int split = candidate(quotient_trees(num(a), den(fact_den, b)));
+      best = smallest({best, whole_k, split});
+    }
+  }
+  if (by_terms && !polynomial && f.num.size() >= 2) best = smallest({best, term_by_term(f)});
+  return best;
+}
+
+// Each term over the denominator in lowest terms; terms that keep the same
+// denominator are one quotient, in the order of their first term.
+int FormWriter::term_by_term(const RatFun& f) {
+  std::vector<RatFun> parts;
+  for (const Term& t : f.num) {
+    RatFun r = s_.fun.lowest_terms(Poly{t}, f.den);
+    bool joined = false;
+    for (RatFun& p : parts) {
+      if (!s_.polys.equal(p.den, r.den)) continue;
+      p.num = s_.polys.add(p.num, r.num);
+      joined = true;
+      break;
+    }
+    if (!joined) parts.push_back(std::move(r));
+  }
+  if (parts.size() < 2) return -1;
+  int acc = -1;
+  for (RatFun& p : parts) {
+    if (p.num.empty()) continue;
+    bool minus = acc >= 0 && RatFuns::reads_negative(p);
+    int tree = presentations(minus ? RatFuns::neg(p) : p, false);
+    if (tree < 0) return -1;
+    acc = acc < 0 ? tree : binary(minus ? kOpMinus : kOpAdd, acc, tree);
+  }
+  return acc;
+}
+
+// SIN(a)^j/COS(a)^k with both in the lowest powers: TAN(a)^min(j,k) times
+// the rest.
+int FormWriter::tangents(const RatFun& f) {
+  RatFun g = f;
+  bool any = false;
+  std::vector<std::pair<int, int>> pairs = s_.kernels.pairs();
+  for (const auto& [sine, cosine] : pairs) {
+    int j = Polys::lowest(g.num).e[static_cast<std::size_t>(sine)];
+    int k = Polys::lowest(g.den).e[static_cast<std::size_t>(cosine)];
+    int m = std::min(j, k);
+    if (m <= 0) continue;
+    Kernel t;
+    t.kind = KernelKind::kCall;
+    t.code = s_.kernels[cosine].code == kCosr ? kTanr : kTand;
+    t.a = s_.kernels[cosine].a;
+    int tan = s_.kernels.find_or_add(std::move(t));
+    Monomial ms, mc;
+    ms.e[static_cast<std::size_t>(sine)] = static_cast<std::int16_t>(m);
+    mc.e[static_cast<std::size_t>(cosine)] = static_cast<std::int16_t>(m);
+    g.num = s_.polys.mul(s_.polys.mul_monomial(g.num, ms, true), s_.polys.unknown(tan, m));
+    g.den = s_.polys.mul_monomial(g.den, mc, true);
+    any = true;
+  }
+  return any ? presentations(s_.fun.lowest_terms(g.num, g.den), true) : -1;
+}
+
+// In each term, SIN(a)*COS(a) -> SIN(2a)/2, SIN(a)^2 -> (1 - COS(2a))/2,
+// COS(a)^2 -> (1 + COS(2a))/2, as long as two of them are left.
+Poly FormWriter::double_angle(const Poly& p) {
+  std::vector<std::pair<int, int>> pairs = s_.kernels.pairs();
+  Poly out;
+  for (const Term& t : p) {
+    Poly x{t};
+    for (const auto& [sine, cosine] : pairs) {
+      auto si = static_cast<std::size_t>(sine), ci = static_cast<std::size_t>(cosine);
+      int es = t.m.e[si], ec = t.m.e[ci];
+      if (es + ec < 2) continue;
+      Kernel c2 = s_.kernels[cosine];
+      c2.a = s_.fun.scale(c2.a, Rational(2));
+      int cos2 = s_.kernels.find_or_add(c2);
+      int sin2 = s_.kernels.pair_of(cos2);
+      Poly half_sin2 = s_.polys.scale(s_.polys.unknown(sin2), Rational(BigInt(1), BigInt(2)));
+      Poly half = Polys::constant(Rational(BigInt(1), BigInt(2)));
+      Poly half_cos2 = s_.polys.scale(s_.polys.unknown(cos2), Rational(BigInt(1), BigInt(2)));
+      Poly factor = Polys::constant(Rational(1));
+      while (es + ec >= 2) {
+        if (es >= 1 && ec >= 1) {
+          factor = s_.polys.mul(factor, half_sin2);
+          --es;
+          --ec;
+        } else if (es >= 2) {
+          factor = s_.polys.mul(factor, s_.polys.sub(half, half_cos2));
+          es -= 2;
+        } else {
+          factor = s_.polys.mul(factor, s_.polys.add(half, half_cos2));
+          ec -= 2;
+        }
+      }
+      Monomial rest;
+      rest.e[si] = static_cast<std::int16_t>(t.m.e[si] - es);
+      rest.e[ci] = static_cast<std::int16_t>(t.m.e[ci] - ec);
+      x = s_.polys.mul(s_.polys.mul_monomial(x, rest, true), factor);
+    }
+    out = s_.polys.add(out, x);
+  }
+  return out;
+}
+
+int FormWriter::double_angles(const RatFun& f) {
+  Poly num = double_angle(f.num), den = double_angle(f.den);
+  if (s_.polys.equal(num, f.num) && s_.polys.equal(den, f.den)) return -1;
+  return presentations(s_.fun.lowest_terms(num, den), true);
+}
+
 int FormWriter::ratfun(const RatFun& f) {
-  int best = presentations(f);
+  int best = presentations(f, true);
   if (!s_.kernels.has_trig_pairs()) return best;
   bool saved = s_.kernels.sine_squares();
   s_.kernels.set_sine_squares(true);
   RatFun other = s_.fun.lowest_terms(s_.kernels.reduce(s_.polys, f.num), s_.kernels.reduce(s_.polys, f.den));
-  int alt = presentations(other);
+  int alt = presentations(other, true);
   s_.kernels.set_sine_squares(saved);
-  if (alt >= 0 && (best < 0 || t_.count(alt, false) < t_.count(best, false))) return alt;
-  return best;
+  return smallest({best, alt, tangents(f), tangents(other), double_angles(f)});
 }
 
 }  // namespace vorn

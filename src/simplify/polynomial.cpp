@@ -316,6 +316,40 @@ Poly Polys::pseudo_remainder(const Poly& a, const Poly& b, int u) {
   return r;
 }
 
+Poly Polys::derivative(const Poly& a, int u) {
+  auto su = static_cast<std::size_t>(u);
+  std::vector<Term> out;
+  for (const Term& t : a) {
+    int e = t.m.e[su];
+    if (e == 0) continue;
+    Term d{t.m, t.c * Rational(e)};
+    d.m.e[su] = exponent(e - 1);
+    out.push_back(std::move(d));
+  }
+  return normalised(std::move(out));
+}
+
+// Yun's algorithm: b = gcd(a, a'), c = a/b, d = a'/b - c'; then each
+// gcd(c, d) is the next factor, taken out of c and d in turn.
+std::vector<Poly> Polys::square_free(const Poly& a, int u) {
+  std::vector<Poly> out;
+  Poly da = derivative(a, u);
+  Poly b = gcd(a, da);
+  Poly c, d;
+  if (!divide(a, b, c) || !divide(da, b, d)) throw NormalFormBound{};
+  d = sub(d, derivative(c, u));
+  while (!is_constant(c)) {
+    Poly f = gcd(c, d);
+    Poly c2, d2;
+    if (!divide(c, f, c2) || !divide(d, f, d2)) throw NormalFormBound{};
+    out.push_back(primitive(f));
+    c = std::move(c2);
+    d = sub(d2, derivative(c, u));
+    if (out.size() > 64) throw NormalFormBound{};
+  }
+  return out;
+}
+
 Poly Polys::reduce_square(const Poly& a, int u, const Poly& s) {
   auto su = static_cast<std::size_t>(u);
   std::vector<Poly> powers{constant(Rational(1))};

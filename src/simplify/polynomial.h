@@ -111,6 +111,16 @@ class Polys {
   // a over its content, with a positive leading coefficient.
   Poly primitive(const Poly& a);
 
+  // The derivative in u, u taken as an unknown of its own.
+  Poly derivative(const Poly& a, int u);
+  // a = f1 * f2^2 * f3^3 ...: the square-free factors fi (1 for none) of a
+  // polynomial without a monomial factor, in its first unknown u; a's
+  // content in u must be 1.
+  std::vector<Poly> square_free(const Poly& a, int u);
+  // The first unknown in rank order that a holds, -1 for a constant.
+  int main_unknown(const Poly& a) const { return main_unknown(a, Poly{}); }
+  Poly content_in(const Poly& a, int u);
+
   // Substitutes for u^2 the polynomial s (which holds no u), until no term
   // holds u to a power above 1.
   Poly reduce_square(const Poly& a, int u, const Poly& s);
@@ -123,7 +133,6 @@ class Polys {
     if (terms > PolyRing::kMaxTerms) throw NormalFormBound{};
   }
   int main_unknown(const Poly& a, const Poly& b) const;
-  Poly content_in(const Poly& a, int u);
   Poly gcd_in(const Poly& a, const Poly& b, int u);
   Poly pseudo_remainder(const Poly& a, const Poly& b, int u);
 

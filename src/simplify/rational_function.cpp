@@ -14,6 +14,7 @@ RatFun RatFuns::unknown(int u, int exponent) {
 RatFun RatFuns::make(Poly num, Poly den) {
   num = rel_.reduce(p_, num);
   if (!Polys::is_constant(den)) den = rel_.reduce(p_, den);
+  rel_.reduce_fraction(p_, num, den);
   return lowest_terms(std::move(num), std::move(den));
 }
 

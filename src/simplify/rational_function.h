@@ -21,6 +21,9 @@ class Relations {
  public:
   virtual ~Relations() = default;
   virtual Poly reduce(Polys& p, const Poly& a) = 0;
+  // The relations whose right side is a quotient (SQRT(n/d)^2 -> n/d): they
+  // change num and den together.
+  virtual void reduce_fraction(Polys& p, Poly& num, Poly& den) = 0;
 };
 
 class RatFuns {
