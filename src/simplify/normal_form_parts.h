@@ -2,6 +2,8 @@
 // and a quotient written back as a tree.
 #pragma once
 
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "simplify/kernels.h"
@@ -108,11 +110,13 @@ class FormWriter {
   int own_group(int x) { return t_.positive_group(x) ? x : group(x); }
   int binary(int op, int l, int r);
   int call(int number, const RatFun& a);
+  int inside(const RatFun& a);
   int number(const Rational& c);
 
   NormalSession& s_;
   ShadowTree& t_;
   bool failed_ = false;
+  std::unordered_map<std::string, int> insides_;  // the tree of each inside, -1 for none
 };
 
 }  // namespace vorn

@@ -50,17 +50,33 @@ int FormWriter::number(const Rational& c) {
   return t_.add(Kind::kValue, v);
 }
 
-int FormWriter::call(int number, const RatFun& a) {
-  int arg = ratfun(a);
-  if (arg < 0) {
-    failed_ = true;
-    arg = t_.add(Kind::kValue, 0.0);
+// The tree of a kernel's inside, chosen on its own: the candidate being
+// built around it keeps its own failure.
+// Each inside is chosen once: the trees of the presentations share it.
+int FormWriter::inside(const RatFun& a) {
+  std::string key = s_.kernels.key_of(a);
+  auto known = insides_.find(key);
+  int tree = -1;
+  if (known != insides_.end()) {
+    tree = known->second;
+  } else {
+    bool outer = failed_;
+    failed_ = false;
+    tree = ratfun(a);
+    failed_ = outer;
+    insides_.emplace(std::move(key), tree);
   }
-  return t_.add(Kind::kFunction, number, -1, own_group(arg));
+  failed_ = failed_ || tree < 0;
+  return tree < 0 ? t_.add(Kind::kValue, 0.0) : tree;
 }
 
+int FormWriter::call(int number, const RatFun& a) {
+  return t_.add(Kind::kFunction, number, -1, own_group(inside(a)));
+}
+
+// A copy: writing an inside may add kernels (a double angle, a tangent).
 int FormWriter::kernel_tree(int u) {
-  const Kernel& k = s_.kernels[u];
+  const Kernel k = s_.kernels[u];
   switch (k.kind) {
     case KernelKind::kArgument:
     case KernelKind::kVariable: return t_.add(Kind::kVariable, k.code);
@@ -70,11 +86,8 @@ int FormWriter::kernel_tree(int u) {
     case KernelKind::kPowerOfSum: return group(poly(k.a.num));
     case KernelKind::kPower:
     case KernelKind::kRemainder: {
-      int a = ratfun(k.a), b = ratfun(k.b);
-      if (a < 0 || b < 0) {
-        failed_ = true;
-        return t_.add(Kind::kValue, 0.0);
-      }
+      int a = inside(k.a);
+      int b = inside(k.b);
       return binary(k.kind == KernelKind::kPower ? kOpPower : kOpMod, a, b);
     }
   }
@@ -103,9 +116,10 @@ int FormWriter::exp_factor(const Monomial& m) {
 // calls and powers by rank, the EXPs together where the first stands.
 std::vector<int> FormWriter::factors(const Monomial& m) {
   std::vector<int> out;
+  const std::vector<int> order(s_.ring.order().begin(), s_.ring.order().end());
   for (int rank : {1, 0, 2}) {
     bool exp_done = false;
-    for (int u : s_.ring.order()) {
+    for (int u : order) {
       int e = m.e[static_cast<std::size_t>(u)];
       const Kernel& k = s_.kernels[u];
       if (e == 0 || k.rank != rank) continue;
@@ -136,13 +150,15 @@ int FormWriter::product(const Rational& c, std::vector<int> f) {
   }
   for (; i < f.size(); ++i) acc = binary(kOpMult, acc, f[i]);
   if (!c.is_minus_one()) return acc;
-  int first = f[0];
-  Kind k = t_[first].kind;
-  if (k == Kind::kVariable || k == Kind::kFunction) {
-    t_[first].value = -t_[first].value;
-    return acc;
-  }
-  return group(acc, true);
+  // The first factor may be shared with other trees: a negated copy of it.
+  ShadowTree::Node first = t_[f[0]];
+  if (first.kind != Kind::kVariable && first.kind != Kind::kFunction) return group(acc, true);
+  int negated = t_.add(first.kind, -first.value, first.ls, first.rs);
+  if (f.size() == 1) return negated;
+  int chain = acc;
+  while (t_[chain].ls != f[0]) chain = t_[chain].ls;
+  t_[chain].ls = negated;
+  return acc;
 }
 
 int FormWriter::term(const Term& t, const Rational& c) { return product(c, factors(t.m)); }

@@ -41,7 +41,7 @@ using Poly = std::vector<Term>;
 class PolyRing {
  public:
   static constexpr std::size_t kMaxTerms = 600;
-  static constexpr long kWork = 4'000'000;
+  static constexpr long kWork = 1'000'000;
 
   // A new unknown placed at rank position (0 = first); its number.
   int add_unknown(std::size_t position, bool never_zero);

@@ -1,5 +1,5 @@
 // Properties over random functions: the derivative agrees with a central
-// difference of its source, and simplification at levels 1 and 2 keeps the
+// difference of its source, and simplification at levels 1, 2 and 4 keeps the
 // values of both.
 #include <gtest/gtest.h>
 
@@ -47,6 +47,13 @@ void check_derivative(System& s, const std::string& body, Tally& t) {
   }
 }
 
+// /SIMP 4 of a /SIMP 4 result gives the same text.
+void check_at_rest(System& s, std::string_view result, const std::string& body) {
+  std::string again = std::string(result) + "R";
+  s.simplify(result, 4, again);
+  EXPECT_EQ(s.text_of(again), s.text_of(result)) << result << ", F(X)=" << body;
+}
+
 // A simplified function is defined wherever its source is, with the same
 // value up to rounding.
 void check_same_values(System& s, std::string_view source, std::string_view result, const std::string& body,
@@ -83,6 +90,12 @@ TEST(DerivativeProperty, AgreesWithCentralDifferencesAndSimplificationKeepsValue
     check_same_values(*s, "G", "G2", body, t);
     s->simplify("F2", 1, "F3");
     check_same_values(*s, "F", "F3", body, t);
+    s->simplify("F", 4, "F4");
+    check_same_values(*s, "F", "F4", body, t);
+    check_at_rest(*s, "F4", body);
+    s->simplify("G", 4, "G4");
+    check_same_values(*s, "G", "G4", body, t);
+    check_at_rest(*s, "G4", body);
   }
   // Enough of the points were defined for the property to mean something.
   EXPECT_GT(t.functions, 250);
@@ -107,6 +120,12 @@ TEST(DerivativeProperty, DegreeFunctionsAgreeWithCentralDifferences) {
     check_derivative(*s, body, t);
     s->simplify("G", 2, "G2");
     check_same_values(*s, "G", "G2", body, t);
+    s->simplify("F", 4, "F4");
+    check_same_values(*s, "F", "F4", body, t);
+    check_at_rest(*s, "F4", body);
+    s->simplify("G", 4, "G4");
+    check_same_values(*s, "G", "G4", body, t);
+    check_at_rest(*s, "G4", body);
   }
   EXPECT_GT(t.functions, 250);
   EXPECT_GT(t.derivative_checks, 1000);
