@@ -141,6 +141,11 @@ constexpr std::string_view kUsage[] = {
     "   vorn --help | -h         this description",
     "   vorn --version           the version",
     " Exit status: 0 at every normal end; 1 when output could not be written.",
+    " Simplification levels: /SIMP [level] [function [name]] with level",
+    "   1 to 3 applies that many rule sets (no level: every rule, as 3), and",
+    "   4 goes on to the normal form: products and powers of sums expanded,",
+    "   like terms collected, one denominator with the common factors",
+    "   cancelled, SIN^2+COS^2=1 and EXP(A)*EXP(B)=EXP(A+B) (see man vorn).",
 };
 
 }  // namespace
