@@ -19,17 +19,36 @@ std::uint32_t high(std::uint64_t v) { return static_cast<std::uint32_t>(v >> 32)
 }  // namespace
 
 BigInt::BigInt(std::int64_t v) {
-  if (v == 0) return;
-  neg_ = v < 0;
-  std::uint64_t m = neg_ ? 0 - static_cast<std::uint64_t>(v) : static_cast<std::uint64_t>(v);
-  mag_.push_back(low(m));
-  if (high(m) != 0) mag_.push_back(high(m));
+  if (v != INT64_MIN) {
+    small_ = v;
+    return;
+  }
+  neg_ = true;
+  mag_ = {0u, 0x80000000u};
 }
 
+BigInt::Limbs BigInt::magnitude() const {
+  if (!mag_.empty()) return mag_;
+  Limbs m;
+  std::uint64_t v = small_ < 0 ? 0 - static_cast<std::uint64_t>(small_) : static_cast<std::uint64_t>(small_);
+  if (v != 0) m.push_back(low(v));
+  if (high(v) != 0) m.push_back(high(v));
+  return m;
+}
+
+// Limbs that fit 63 bits become a small value.
 void BigInt::trim() {
   while (!mag_.empty() && mag_.back() == 0) mag_.pop_back();
-  if (mag_.empty()) neg_ = false;
   if (mag_.size() > kMaxLimbs) throw NormalFormBound{};
+  if (mag_.size() <= 2) {
+    std::uint64_t m = mag_.empty() ? 0 : mag_[0];
+    if (mag_.size() == 2) m |= static_cast<std::uint64_t>(mag_[1]) << 32;
+    if (m <= static_cast<std::uint64_t>(INT64_MAX)) {
+      small_ = neg_ ? -static_cast<std::int64_t>(m) : static_cast<std::int64_t>(m);
+      mag_.clear();
+      neg_ = false;
+    }
+  }
 }
 
 BigInt BigInt::make(Limbs mag, bool neg) {
@@ -41,16 +60,13 @@ BigInt BigInt::make(Limbs mag, bool neg) {
 }
 
 BigInt BigInt::operator-() const {
+  if (mag_.empty()) return BigInt(-small_);
   BigInt r = *this;
-  if (!r.mag_.empty()) r.neg_ = !r.neg_;
+  r.neg_ = !r.neg_;
   return r;
 }
 
-BigInt BigInt::abs() const {
-  BigInt r = *this;
-  r.neg_ = false;
-  return r;
-}
+BigInt BigInt::abs() const { return sign() < 0 ? -*this : *this; }
 
 int BigInt::compare_mag(const Limbs& a, const Limbs& b) {
   if (a.size() != b.size()) return a.size() < b.size() ? -1 : 1;
@@ -60,9 +76,10 @@ int BigInt::compare_mag(const Limbs& a, const Limbs& b) {
 }
 
 int compare(const BigInt& a, const BigInt& b) {
+  if (a.mag_.empty() && b.mag_.empty()) return a.small_ < b.small_ ? -1 : a.small_ > b.small_ ? 1 : 0;
   if (a.sign() != b.sign()) return a.sign() < b.sign() ? -1 : 1;
-  int m = BigInt::compare_mag(a.mag_, b.mag_);
-  return a.neg_ ? -m : m;
+  int m = BigInt::compare_mag(a.magnitude(), b.magnitude());
+  return a.negative() ? -m : m;
 }
 
 BigInt::Limbs BigInt::add_mag(const Limbs& a, const Limbs& b) {
@@ -108,17 +125,24 @@ BigInt::Limbs BigInt::mul_mag(const Limbs& a, const Limbs& b) {
 }
 
 BigInt operator+(const BigInt& a, const BigInt& b) {
-  if (a.neg_ == b.neg_) return BigInt::make(BigInt::add_mag(a.mag_, b.mag_), a.neg_);
-  int m = BigInt::compare_mag(a.mag_, b.mag_);
+  std::int64_t sum = 0;
+  if (a.mag_.empty() && b.mag_.empty() && !__builtin_add_overflow(a.small_, b.small_, &sum))
+    return BigInt(sum);
+  BigInt::Limbs ma = a.magnitude(), mb = b.magnitude();
+  if (a.negative() == b.negative()) return BigInt::make(BigInt::add_mag(ma, mb), a.negative());
+  int m = BigInt::compare_mag(ma, mb);
   if (m == 0) return {};
-  if (m > 0) return BigInt::make(BigInt::sub_mag(a.mag_, b.mag_), a.neg_);
-  return BigInt::make(BigInt::sub_mag(b.mag_, a.mag_), b.neg_);
+  if (m > 0) return BigInt::make(BigInt::sub_mag(ma, mb), a.negative());
+  return BigInt::make(BigInt::sub_mag(mb, ma), b.negative());
 }
 
 BigInt operator-(const BigInt& a, const BigInt& b) { return a + (-b); }
 
 BigInt operator*(const BigInt& a, const BigInt& b) {
-  return BigInt::make(BigInt::mul_mag(a.mag_, b.mag_), a.neg_ != b.neg_);
+  std::int64_t product = 0;
+  if (a.mag_.empty() && b.mag_.empty() && !__builtin_mul_overflow(a.small_, b.small_, &product))
+    return BigInt(product);
+  return BigInt::make(BigInt::mul_mag(a.magnitude(), b.magnitude()), a.negative() != b.negative());
 }
 
 // Knuth's algorithm D on normalised limbs; u and v not zero, v of two limbs
@@ -197,15 +221,21 @@ void BigInt::divide_mag(const Limbs& u, const Limbs& v, Limbs& q, Limbs& r) {
 
 void BigInt::divide(const BigInt& a, const BigInt& b, BigInt& q, BigInt& r) {
   if (b.is_zero()) throw NormalFormBound{};
+  if (a.mag_.empty() && b.mag_.empty()) {
+    std::int64_t x = a.small_, y = b.small_;
+    q = BigInt(x / y);
+    r = BigInt(x % y);
+    return;
+  }
   Limbs qm, rm;
   if (a.is_zero()) {
     q = {};
     r = {};
     return;
   }
-  divide_mag(a.mag_, b.mag_, qm, rm);
-  q = make(std::move(qm), a.neg_ != b.neg_);
-  r = make(std::move(rm), a.neg_);
+  divide_mag(a.magnitude(), b.magnitude(), qm, rm);
+  q = make(std::move(qm), a.negative() != b.negative());
+  r = make(std::move(rm), a.negative());
 }
 
 BigInt operator/(const BigInt& a, const BigInt& b) {
@@ -221,15 +251,11 @@ BigInt operator%(const BigInt& a, const BigInt& b) {
 }
 
 BigInt BigInt::gcd(const BigInt& a, const BigInt& b) {
-  std::int64_t x = 0, y = 0;
-  if (a.to_int64(x) && b.to_int64(y) && x != INT64_MIN && y != INT64_MIN) {
-    std::uint64_t p = static_cast<std::uint64_t>(x < 0 ? -x : x);
-    std::uint64_t q = static_cast<std::uint64_t>(y < 0 ? -y : y);
+  if (a.mag_.empty() && b.mag_.empty()) {
+    auto p = static_cast<std::uint64_t>(a.small_ < 0 ? -a.small_ : a.small_);
+    auto q = static_cast<std::uint64_t>(b.small_ < 0 ? -b.small_ : b.small_);
     while (q != 0) p = std::exchange(q, p % q);
-    BigInt g;
-    if (p != 0) g.mag_.push_back(low(p));
-    if (high(p) != 0) g.mag_.push_back(high(p));
-    return g;
+    return BigInt(static_cast<std::int64_t>(p));
   }
   BigInt p = a.abs(), q = b.abs();
   while (!q.is_zero()) p = std::exchange(q, p % q);
@@ -239,11 +265,15 @@ BigInt BigInt::gcd(const BigInt& a, const BigInt& b) {
 BigInt BigInt::power_of_two(int bits) { return BigInt(1).shifted_left(bits); }
 
 int BigInt::bit_length() const {
-  if (mag_.empty()) return 0;
+  if (mag_.empty()) {
+    auto m = static_cast<std::uint64_t>(small_ < 0 ? -small_ : small_);
+    return 64 - std::countl_zero(m);
+  }
   return static_cast<int>(mag_.size() * 32) - std::countl_zero(mag_.back());
 }
 
 int BigInt::trailing_zeros() const {
+  if (mag_.empty()) return small_ == 0 ? 0 : std::countr_zero(static_cast<std::uint64_t>(small_));
   for (std::size_t i = 0; i < mag_.size(); ++i)
     if (mag_[i] != 0) return static_cast<int>(i * 32) + std::countr_zero(mag_[i]);
   return 0;
@@ -252,18 +282,25 @@ int BigInt::trailing_zeros() const {
 BigInt BigInt::shifted_left(int bits) const {
   if (is_zero() || bits == 0) return *this;
   if (bit_length() + bits > kMaxBits) throw NormalFormBound{};
+  if (mag_.empty() && bit_length() + bits < 63) return BigInt(small_ * (std::int64_t{1} << bits));
+  Limbs m = magnitude();
   std::size_t limbs = static_cast<std::size_t>(bits / 32);
   int s = bits % 32;
-  Limbs r(mag_.size() + limbs + 1, 0);
-  for (std::size_t i = 0; i < mag_.size(); ++i) {
-    std::uint64_t t = static_cast<std::uint64_t>(mag_[i]) << s;
+  Limbs r(m.size() + limbs + 1, 0);
+  for (std::size_t i = 0; i < m.size(); ++i) {
+    std::uint64_t t = static_cast<std::uint64_t>(m[i]) << s;
     r[i + limbs] |= low(t);
     r[i + limbs + 1] |= high(t);
   }
-  return make(std::move(r), neg_);
+  return make(std::move(r), negative());
 }
 
 BigInt BigInt::shifted_right(int bits) const {
+  if (mag_.empty()) {
+    if (bits >= 63) return {};
+    auto m = static_cast<std::uint64_t>(small_ < 0 ? -small_ : small_) >> bits;
+    return BigInt(small_ < 0 ? -static_cast<std::int64_t>(m) : static_cast<std::int64_t>(m));
+  }
   std::size_t limbs = static_cast<std::size_t>(bits / 32);
   if (limbs >= mag_.size()) return {};
   int s = bits % 32;
@@ -278,43 +315,44 @@ BigInt BigInt::shifted_right(int bits) const {
 }
 
 bool BigInt::to_int64(std::int64_t& out) const {
-  if (mag_.size() > 2) return false;
-  std::uint64_t m = mag_.empty() ? 0 : mag_[0];
-  if (mag_.size() == 2) m |= static_cast<std::uint64_t>(mag_[1]) << 32;
-  if (m > static_cast<std::uint64_t>(INT64_MAX)) return false;
-  out = neg_ ? -static_cast<std::int64_t>(m) : static_cast<std::int64_t>(m);
+  if (!mag_.empty()) return false;
+  out = small_;
   return true;
 }
 
 double BigInt::low_double() const {
-  std::uint64_t m = mag_.empty() ? 0 : mag_[0];
+  if (mag_.empty()) return static_cast<double>(small_ < 0 ? -small_ : small_);
+  std::uint64_t m = mag_[0];
   if (mag_.size() >= 2) m |= static_cast<std::uint64_t>(mag_[1]) << 32;
   return static_cast<double>(m);
 }
 
 std::string BigInt::hex() const {
-  if (mag_.empty()) return "0";
+  if (is_zero()) return "0";
   static constexpr char kDigits[] = "0123456789abcdef";
+  Limbs m = magnitude();
   std::string s;
-  for (std::size_t i = mag_.size(); i-- > 0;)
-    for (int k = 28; k >= 0; k -= 4) s += kDigits[(mag_[i] >> k) & 0xF];
+  for (std::size_t i = m.size(); i-- > 0;)
+    for (int k = 28; k >= 0; k -= 4) s += kDigits[(m[i] >> k) & 0xF];
   std::size_t first = s.find_first_not_of('0');
   s = s.substr(first);
-  return neg_ ? "-" + s : s;
+  return negative() ? "-" + s : s;
 }
 
 std::string BigInt::decimal() const {
-  if (mag_.empty()) return "0";
+  if (is_zero()) return "0";
   std::string s;
   BigInt x = abs();
   const BigInt ten(10);
   while (!x.is_zero()) {
     BigInt q, r;
     divide(x, ten, q, r);
-    s += static_cast<char>('0' + (r.is_zero() ? 0 : r.mag_[0]));
+    std::int64_t digit = 0;
+    r.to_int64(digit);
+    s += static_cast<char>('0' + digit);
     x = q;
   }
-  if (neg_) s += '-';
+  if (negative()) s += '-';
   std::reverse(s.begin(), s.end());
   return s;
 }

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace vorn {
@@ -14,7 +15,8 @@ namespace vorn {
 struct NormalFormBound {};
 
 // A signed integer of up to kMaxBits bits; a larger result throws
-// NormalFormBound.
+// NormalFormBound. A value that fits 64 bits is held without limbs, and the
+// arithmetic on two such values needs no allocation.
 class BigInt {
  public:
   static constexpr int kMaxBits = 4096;
@@ -22,9 +24,12 @@ class BigInt {
   BigInt() = default;
   BigInt(std::int64_t v);  // NOLINT: an integer is a BigInt
 
-  bool is_zero() const { return mag_.empty(); }
-  int sign() const { return mag_.empty() ? 0 : (neg_ ? -1 : 1); }
-  bool is_one() const { return !neg_ && mag_.size() == 1 && mag_[0] == 1; }
+  bool is_zero() const { return mag_.empty() && small_ == 0; }
+  int sign() const {
+    if (mag_.empty()) return small_ > 0 ? 1 : small_ < 0 ? -1 : 0;
+    return neg_ ? -1 : 1;
+  }
+  bool is_one() const { return mag_.empty() && small_ == 1; }
   BigInt operator-() const;
   BigInt abs() const;
 
@@ -34,7 +39,9 @@ class BigInt {
   // Division toward zero; b must not be 0.
   friend BigInt operator/(const BigInt& a, const BigInt& b);
   friend BigInt operator%(const BigInt& a, const BigInt& b);
-  friend bool operator==(const BigInt& a, const BigInt& b) { return a.neg_ == b.neg_ && a.mag_ == b.mag_; }
+  friend bool operator==(const BigInt& a, const BigInt& b) {
+    return a.small_ == b.small_ && a.neg_ == b.neg_ && a.mag_ == b.mag_;
+  }
   // -1, 0 or 1.
   friend int compare(const BigInt& a, const BigInt& b);
   friend bool operator<(const BigInt& a, const BigInt& b) { return compare(a, b) < 0; }
@@ -62,6 +69,9 @@ class BigInt {
 
  private:
   using Limbs = std::vector<std::uint32_t>;
+  // The magnitude as limbs, whichever way the value is held.
+  Limbs magnitude() const;
+  bool negative() const { return mag_.empty() ? small_ < 0 : neg_; }
   static int compare_mag(const Limbs& a, const Limbs& b);
   static Limbs add_mag(const Limbs& a, const Limbs& b);
   static Limbs sub_mag(const Limbs& a, const Limbs& b);  // |a| >= |b|
@@ -70,7 +80,11 @@ class BigInt {
   static BigInt make(Limbs mag, bool neg);
   void trim();
 
-  Limbs mag_;  // little-endian 32-bit limbs, no high zero limb
+  // A value from -(2^63 - 1) to 2^63 - 1 is small_, with mag_ empty and
+  // neg_ false; a larger one is the magnitude mag_ (little-endian 32-bit
+  // limbs, no high zero limb) with the sign neg_, and small_ 0.
+  std::int64_t small_ = 0;
+  Limbs mag_;
   bool neg_ = false;
 };
 

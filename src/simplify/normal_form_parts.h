@@ -90,12 +90,15 @@ class FormWriter {
     std::vector<std::pair<Poly, int>> factors;
   };
   Factored factored(const Poly& p);
+  const Factored& factored_once(const Poly& p);
+  static bool trivial(const Factored& f);
   int product(const Rational& c, std::vector<int> factors);
   int factored_tree(const Rational& c, const Factored& f);
   int presentations(const RatFun& f, bool term_by_term);
   int smallest(std::initializer_list<int> roots);
   int term_by_term(const RatFun& f);
   int tangents(const RatFun& f);
+  bool holds_trig(const RatFun& f) const;
   int double_angles(const RatFun& f);
   Poly double_angle(const Poly& p);
   int quotient(const Poly& num, const Poly& den);
@@ -105,6 +108,7 @@ class FormWriter {
   std::vector<int> factors(const Monomial& m);
   int kernel_power(int u, int e);
   int kernel_tree(int u);
+  int write_kernel(int u);
   int exp_factor(const Monomial& m);
   int group(int x, bool negative = false) { return t_.add(Kind::kMathOper, negative ? -1.0 : 1.0, -1, x); }
   int own_group(int x) { return t_.positive_group(x) ? x : group(x); }
@@ -117,6 +121,9 @@ class FormWriter {
   ShadowTree& t_;
   bool failed_ = false;
   std::unordered_map<std::string, int> insides_;  // the tree of each inside, -1 for none
+  std::unordered_map<std::string, Factored> factored_;
+  static constexpr int kUnwritten = -2;
+  std::vector<int> kernel_trees_;  // the tree of each kernel, -1 for none
 };
 
 }  // namespace vorn

@@ -74,8 +74,25 @@ int FormWriter::call(int number, const RatFun& a) {
   return t_.add(Kind::kFunction, number, -1, own_group(inside(a)));
 }
 
-// A copy: writing an inside may add kernels (a double angle, a tangent).
+// Each kernel is written once; the trees of the presentations share it.
 int FormWriter::kernel_tree(int u) {
+  auto su = static_cast<std::size_t>(u);
+  if (kernel_trees_.size() <= su) kernel_trees_.resize(su + 1, kUnwritten);
+  if (kernel_trees_[su] == kUnwritten) {
+    bool outer = failed_;
+    failed_ = false;
+    int tree = write_kernel(u);
+    kernel_trees_[su] = failed_ ? -1 : tree;
+    failed_ = outer;
+  }
+  int tree = kernel_trees_[su];
+  if (tree >= 0) return tree;
+  failed_ = true;
+  return t_.add(Kind::kValue, 0.0);
+}
+
+// A copy: writing an inside may add kernels (a double angle, a tangent).
+int FormWriter::write_kernel(int u) {
   const Kernel k = s_.kernels[u];
   switch (k.kind) {
     case KernelKind::kArgument:
@@ -208,10 +225,23 @@ FormWriter::Factored FormWriter::factored(const Poly& p) {
     for (std::size_t i = 0; i < kMaxUnknowns; ++i)
       out.m.e[i] = static_cast<std::int16_t>(out.m.e[i] + inner.m.e[i]);
   }
+  // A polynomial of the first degree in u is square-free as it is.
+  if (Polys::degree(rest, u) <= 1) {
+    if (!Polys::is_constant(rest)) out.factors.emplace_back(std::move(rest), 1);
+    return out;
+  }
   std::vector<Poly> parts = s_.polys.square_free(rest, u);
   for (std::size_t i = 0; i < parts.size(); ++i)
     if (!Polys::is_constant(parts[i])) out.factors.emplace_back(std::move(parts[i]), static_cast<int>(i + 1));
   return out;
+}
+
+// The presentations meet the same polynomials again and again.
+const FormWriter::Factored& FormWriter::factored_once(const Poly& p) {
+  std::string key = s_.kernels.key_of(p);
+  auto known = factored_.find(key);
+  if (known != factored_.end()) return known->second;
+  return factored_.emplace(std::move(key), factored(p)).first->second;
 }
 
 int FormWriter::factored_tree(const Rational& c, const Factored& f) {
@@ -238,34 +268,41 @@ int FormWriter::smallest(std::initializer_list<int> roots) {
   return best;
 }
 
+// A factored form that is the polynomial itself (one factor to the first
+// power, no monomial) writes as the expanded one.
+bool FormWriter::trivial(const Factored& f) {
+  return f.m.is_one() && f.factors.size() <= 1 && (f.factors.empty() || f.factors[0].second == 1);
+}
+
 int FormWriter::presentations(const RatFun& f, bool by_terms) {
   auto candidate = [this](int root) {
     bool bad = failed_;
     failed_ = false;
     return bad ? -1 : root;
   };
-  int as_is = candidate(quotient(f.num, f.den));
-  if (f.num.empty()) return as_is;
+  if (f.num.empty()) return candidate(quotient(f.num, f.den));
   Rational cn = Polys::content(f.num), cd = Polys::content(f.den);
   if (f.num[0].c.sign() < 0) cn = -cn;
   Rational k = cn / cd, a(k.num(), BigInt(1)), b(k.den(), BigInt(1));
   Poly n1 = s_.polys.scale(f.num, Rational(1) / cn), d1 = s_.polys.scale(f.den, Rational(1) / cd);
   bool polynomial = Polys::is_constant(d1);
-  Factored fn = factored(n1);
-  Factored fd = polynomial ? Factored{} : factored(d1);
+  // As it is, unless that is the plain form with the whole fraction in front.
+  int best = cd.is_one() ? -1 : candidate(quotient(f.num, f.den));
+  const Factored& fn = factored_once(n1);
+  const Factored& fd = polynomial ? Factored{} : factored_once(d1);
   auto den = [&](bool fact, const Rational& c) {
     if (polynomial) return c.is_one() ? -1 : number(c);
     return fact ? factored_tree(c, fd) : poly(s_.polys.scale(d1, c));
   };
-  int best = as_is;
   for (bool fact_num : {false, true}) {
+    if (fact_num && trivial(fn)) continue;
     for (bool fact_den : {false, true}) {
-      if (polynomial && fact_den) continue;
+      if (fact_den && (polynomial || trivial(fd))) continue;
       auto num = [&](const Rational& c) {
         return fact_num ? factored_tree(c, fn) : poly(s_.polys.scale(n1, c));
       };
       int whole_k = candidate(quotient_trees(num(k), den(fact_den, Rational(1))));
-      int split = candidate(quotient_trees(num(a), den(fact_den, b)));
+      int split = b.is_one() ? -1 : candidate(quotient_trees(num(a), den(fact_den, b)));
       best = smallest({best, whole_k, split});
     }
   }
@@ -374,9 +411,19 @@ int FormWriter::double_angles(const RatFun& f) {
   return presentations(s_.fun.lowest_terms(num, den), true);
 }
 
+// Whether f holds a sine or cosine of a pair.
+bool FormWriter::holds_trig(const RatFun& f) const {
+  for (const auto& [sine, cosine] : s_.kernels.pairs())
+    for (const Poly* p : {&f.num, &f.den})
+      for (const Term& t : *p)
+        if (t.m.e[static_cast<std::size_t>(sine)] != 0 || t.m.e[static_cast<std::size_t>(cosine)] != 0)
+          return true;
+  return false;
+}
+
 int FormWriter::ratfun(const RatFun& f) {
   int best = presentations(f, true);
-  if (!s_.kernels.has_trig_pairs()) return best;
+  if (!holds_trig(f)) return best;
   bool saved = s_.kernels.sine_squares();
   s_.kernels.set_sine_squares(true);
   RatFun other = s_.fun.lowest_terms(s_.kernels.reduce(s_.polys, f.num), s_.kernels.reduce(s_.polys, f.den));

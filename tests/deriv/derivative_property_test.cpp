@@ -47,6 +47,32 @@ void check_derivative(System& s, const std::string& body, Tally& t) {
   }
 }
 
+// The value of user function f at x, from its tree; ok is false after an
+// error.
+double tree_value(System& s, std::string_view f, double x, bool& ok) {
+  s.errors.clear();
+  s.stack.reset();
+  double v = s.evaluator.evaluate_tree(s.root_of(f), s.ws.make_leaf(x, Kind::kValue));
+  ok = !s.errors.any();
+  s.errors.clear();
+  return v;
+}
+
+// Whether f's value at x is more than rounding: it stays within 1E-10 when x
+// moves by 1E-12. A function that is constant but for rounding (the
+// derivative of TANR(7/X*X*2)) has no value a rewritten form could be held
+// to.
+bool well_conditioned(System& s, std::string_view f, double x) {
+  bool ok = false;
+  double v = tree_value(s, f, x, ok);
+  if (!ok) return false;
+  for (double d : {1e-12, -1e-12}) {
+    double w = tree_value(s, f, x * (1 + d), ok);
+    if (!ok || std::fabs(w - v) > 1e-10 * (1 + std::fabs(v))) return false;
+  }
+  return true;
+}
+
 // /SIMP 4 of a /SIMP 4 result gives the same text.
 void check_at_rest(System& s, std::string_view result, const std::string& body) {
   std::string again = std::string(result) + "R";
@@ -60,7 +86,7 @@ void check_same_values(System& s, std::string_view source, std::string_view resu
                        Tally& t) {
   for (double x : kPoints) {
     double v = s.at(source, x);
-    if (!defined(v)) continue;
+    if (!defined(v) || !well_conditioned(s, source, x)) continue;
     double r = s.at(result, x);
     EXPECT_NEAR(r, v, 1e-9 * (1 + std::fabs(v)))
         << source << " -> " << result << ", F(X)=" << body << " at " << x << "\n"

@@ -58,6 +58,23 @@ TEST(ExactNumber, RandomDivisionsGiveTheirDividendBack) {
   }
 }
 
+// Values held in 64 bits and in limbs meet at the edge of the range: the
+// same value is the same number whichever way it was made.
+TEST(ExactNumber, TheEdgeOfSixtyFourBits) {
+  BigInt top(INT64_MAX);
+  BigInt past = top + BigInt(1);
+  EXPECT_EQ(past.decimal(), "9223372036854775808");
+  EXPECT_EQ(past - BigInt(1), top);
+  EXPECT_EQ(BigInt(INT64_MIN), BigInt(INT64_MIN + 1) - BigInt(1));
+  EXPECT_EQ(-BigInt(INT64_MIN), past);
+  EXPECT_EQ((top * top) / top, top);
+  EXPECT_EQ(BigInt::gcd(past * BigInt(3), BigInt(12)).decimal(), "12");
+  EXPECT_EQ(past.shifted_right(1).decimal(), "4611686018427387904");
+  EXPECT_EQ(BigInt(3).shifted_left(62).decimal(), "13835058055282163712");
+  EXPECT_EQ(compare(BigInt(INT64_MIN), -past), 0);
+  EXPECT_LT(compare(-past * BigInt(2), BigInt(INT64_MIN)), 0);
+}
+
 TEST(ExactNumber, NumbersPastTheBoundThrow) {
   BigInt x = BigInt::power_of_two(BigInt::kMaxBits - 2);
   EXPECT_THROW((void)(x * x), NormalFormBound);
