@@ -37,7 +37,10 @@ std::string Kernels::key_of(const Poly& p) const {
     for (int u : ring_.order()) {
       int e = t.m.e[static_cast<std::size_t>(u)];
       if (e == 0) continue;
-      s += "{" + kernels_[static_cast<std::size_t>(u)].key + "}" + std::to_string(e);
+      s += '{';
+      s += kernels_[static_cast<std::size_t>(u)].key;
+      s += '}';
+      s += std::to_string(e);
     }
     s += ";";
   }
@@ -53,8 +56,17 @@ int Kernels::find_or_add(Kernel k) {
     k.key = number_key(k.code);
   } else {
     k.rank = 2;
-    k.key = kind_key(k.kind) + number_key(k.code) + "(" + key_of(k.a) + ")";
-    if (k.kind == KernelKind::kPower || k.kind == KernelKind::kRemainder) k.key += "(" + key_of(k.b) + ")";
+    // Appended piece by piece: GCC 12 warns falsely on a chain of + here.
+    k.key = kind_key(k.kind);
+    k.key += number_key(k.code);
+    k.key += '(';
+    k.key += key_of(k.a);
+    k.key += ')';
+    if (k.kind == KernelKind::kPower || k.kind == KernelKind::kRemainder) {
+      k.key += '(';
+      k.key += key_of(k.b);
+      k.key += ')';
+    }
   }
   for (std::size_t i = 0; i < kernels_.size(); ++i)
     if (kernels_[i].rank == k.rank && kernels_[i].key == k.key) return static_cast<int>(i);

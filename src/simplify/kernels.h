@@ -49,7 +49,12 @@ class Kernels final : public Relations {
   const Kernel& operator[](int u) const { return kernels_[static_cast<std::size_t>(u)]; }
   int count() const { return static_cast<int>(kernels_.size()); }
 
-  std::string key_of(const RatFun& f) const { return key_of(f.num) + "/" + key_of(f.den); }
+  std::string key_of(const RatFun& f) const {
+    std::string s = key_of(f.num);
+    s += '/';
+    s += key_of(f.den);
+    return s;
+  }
   std::string key_of(const Poly& p) const;
 
   Poly reduce(Polys& p, const Poly& a) override;

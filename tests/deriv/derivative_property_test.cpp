@@ -58,17 +58,25 @@ double tree_value(System& s, std::string_view f, double x, bool& ok) {
   return v;
 }
 
-// Whether f's value at x is more than rounding: it stays within 1E-10 when x
-// moves by 1E-12. A function that is constant but for rounding (the
-// derivative of TANR(7/X*X*2)) has no value a rewritten form could be held
-// to.
+// Whether f's value at x is more than rounding: it stays within 1E-10 when x,
+// A or PI moves by 1E-12. A function that is constant but for rounding (the
+// derivative of TANR(7/X*X*2)), or a sine of a huge number made of PI, has
+// no value that a rewritten form could be held to.
 bool well_conditioned(System& s, std::string_view f, double x) {
   bool ok = false;
   double v = tree_value(s, f, x, ok);
   if (!ok) return false;
+  auto near = [&](double w) { return ok && std::fabs(w - v) <= 1e-10 * (1 + std::fabs(v)); };
   for (double d : {1e-12, -1e-12}) {
-    double w = tree_value(s, f, x * (1 + d), ok);
-    if (!ok || std::fabs(w - v) > 1e-10 * (1 + std::fabs(v))) return false;
+    if (!near(tree_value(s, f, x * (1 + d), ok))) return false;
+    for (const char* name : {"A", "PI"}) {
+      int i = s.variables.find_variable(name);
+      double kept = s.variables.variable_value(i);
+      s.variables.set_variable(i, name, kept * (1 + d));
+      bool stable = near(tree_value(s, f, x, ok));
+      s.variables.set_variable(i, name, kept);
+      if (!stable) return false;
+    }
   }
   return true;
 }
