@@ -54,7 +54,8 @@ void simp_words(const Line& line, Statement& st) {
   if (st.first.blank()) return;
   char d = st.first.get(1);
   if (d >= '0' && d <= '9') {
-    st.level = std::min(d - '0', 3);
+    // 4 is the normal form; a larger digit is level 3, as it always was.
+    st.level = d == '4' ? 4 : std::min(d - '0', 3);
     e = next_token(e, line, st.first);
   }
   next_token(e, line, st.second);

@@ -162,6 +162,11 @@ constexpr std::string_view kUsageHead[] = {
 
 constexpr std::string_view kUsageTail[] = {
     "",
+    " Simplification levels: /SIMP [level] [function [name]] with level",
+    "   1 to 3 applies that many rule sets (no level: every rule, as 3), and",
+    "   4 goes on to the normal form: products and powers of sums expanded,",
+    "   like terms collected, one denominator with the common factors",
+    "   cancelled, SIN^2+COS^2=1 and EXP(A)*EXP(B)=EXP(A+B) (see man vorn).",
     " Exit status: 0 at the end of a run; 1 when output could not be written, or",
     "   with --strict when a statement failed; 2 when a named file did not open or",
     "   could not be read, an argument was refused, or the program stopped.",

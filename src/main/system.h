@@ -27,6 +27,7 @@
 #include "simplify/collapse.h"
 #include "simplify/compare.h"
 #include "simplify/driver.h"
+#include "simplify/normal_form.h"
 #include "simplify/options.h"
 #include "simplify/signs.h"
 #include "symbols/functions.h"
@@ -97,6 +98,7 @@ struct RuleSystem : PresentSystem {
   Compare compare{ws};
   Collapse collapse{ws, signs, math, options};
   Algebra algebra{ws, signs, compare, builders, options};
+  NormalForm normal_form{ws};
 };
 
 // Every subsystem below the command loop. keys may be null: nothing polls
@@ -104,7 +106,8 @@ struct RuleSystem : PresentSystem {
 struct System : RuleSystem {
   System(Console& c, KeyReader* keys)
       : RuleSystem(c),
-        simplifier(ws, functions, console, keys, builders, signs, compare, collapse, &algebra, options) {}
+        simplifier(ws, functions, console, keys, builders, signs, compare, collapse, &algebra, options,
+                   &normal_form) {}
 
   Simplifier simplifier;
   Deriver deriver{ws, functions, math, builders, simplifier};

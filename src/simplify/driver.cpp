@@ -37,7 +37,7 @@ struct Simplifier::SavedFlags {
 
 Simplifier::Simplifier(Workspace& ws, Functions& functions, Console& console, KeyReader* keys,
                        Builders& builders, Signs& signs, Compare& compare, Collapse& collapse,
-                       AlgebraStage* algebra, SimpOptions& options)
+                       AlgebraStage* algebra, SimpOptions& options, NormalForm* normal_form)
     : ws_(ws),
       functions_(functions),
       console_(console),
@@ -48,6 +48,7 @@ Simplifier::Simplifier(Workspace& ws, Functions& functions, Console& console, Ke
       collapse_(collapse),
       algebra_(algebra),
       options_(options),
+      normal_form_(normal_form),
       trace_(ws) {}
 
 int Simplifier::simplify_node(int node) {
@@ -61,6 +62,9 @@ void Simplifier::simplify(std::string_view name, int& level, std::string_view ne
   SavedFlags guard{options_, options_.flag};
   Builders::SimplifierUse user(builders_);  // while it runs, the builders' messages are its own
   if (level != 0) options_.flag = kPresets[static_cast<std::size_t>(level < 0 ? 0 : std::min(level, 3))];
+  normal_level_ = level == kMaxLevel && normal_form_ != nullptr;
+  normal_rounds_ = 0;
+  normal_print_.clear();
   options_.factor_into_quotient = !options_.on(kAlgebra);
   user_ = level >= 0;
   source_ = user_ || level < -Workspace::kNodes ? NIL : -level;
@@ -198,9 +202,27 @@ Simplifier::End Simplifier::end_with(std::string_view message) {
 // is stable, then one with it; a stable pass with it ends the call.
 bool Simplifier::finished(bool same) {
   if (!options_.on(kAlgebra)) return same;
-  if (same && with_algebra_) return true;
+  if (same && with_algebra_) return !normal_level_ || normal_form_step();
   with_algebra_ = same;
   options_.factor_into_quotient = !same;
+  return false;
+}
+
+// Level 4, once level 3 is at rest: its normal form replaces the tree when it
+// is no larger, and the passes go on from it; the call ends when the level-3
+// tree is the smaller, the normal form is the tree itself or comes back the
+// same, or is a number or variable. The tree, not stored yet, is stored now.
+bool Simplifier::normal_form_step() {
+  NormalForm::Result nf = normal_form_->normal_form(root_);
+  if (nf.root == NIL || nf.size > NormalForm::size_of(ws_, root_) || compare_.same_tree(nf.root, root_) == 1)
+    return true;
+  bool again = nf.print != normal_print_ && ++normal_rounds_ < kMaxNormalRounds && ws_.rs(nf.root) != NIL;
+  normal_print_ = std::move(nf.print);
+  root_ = nf.root;
+  if (user_) functions_.store_function(result_number_, result_.view(), argument_.view(), root_);
+  if (!again) return true;
+  with_algebra_ = true;
+  options_.factor_into_quotient = false;
   return false;
 }
 

@@ -38,6 +38,10 @@
 // With kAlgebra the passes alternate: cheap passes until the tree is stable,
 // then one with the algebra stage; the call ends when such a pass changes
 // nothing, after 40 passes, or at ESC.
+// Level 4 is level 3 and then the normal form (simplify/normal_form.h) of its
+// result, when that is no larger: the passes run on the normal form again,
+// and the call ends when the normal form comes back the same (or the level-3
+// result is the smaller), after kMaxNormalRounds normal forms at most.
 //
 // Debug: with VORN_TRACE_RULES set in the environment (or set_trace(true)),
 // every rule that changes a node is written to stderr with its input and its
@@ -45,6 +49,7 @@
 #pragma once
 
 #include <array>
+#include <string>
 #include <string_view>
 
 #include "console/console.h"
@@ -52,6 +57,7 @@
 #include "simplify/builders.h"
 #include "simplify/collapse.h"
 #include "simplify/compare.h"
+#include "simplify/normal_form.h"
 #include "simplify/options.h"
 #include "simplify/signs.h"
 #include "simplify/trace.h"
@@ -65,15 +71,19 @@ class Simplifier {
  public:
   static constexpr int kMaxPasses = 40;
   static constexpr int kMaxRepeats = 3;
+  static constexpr int kMaxLevel = 4;
+  static constexpr int kMaxNormalRounds = 4;
 
   // keys may be null (nothing polls for ESC); so may algebra (the algebra
-  // stage then changes nothing).
+  // stage then changes nothing) and normal_form (level 4 is level 3).
   Simplifier(Workspace& ws, Functions& functions, Console& console, KeyReader* keys, Builders& builders,
-             Signs& signs, Compare& compare, Collapse& collapse, AlgebraStage* algebra, SimpOptions& options);
+             Signs& signs, Compare& compare, Collapse& collapse, AlgebraStage* algebra, SimpOptions& options,
+             NormalForm* normal_form = nullptr);
 
   // Level 0 or more: simplifies user function name into user function
   // newname (blank: name cut to 10 characters and "_S"), with the option
-  // preset of the level (0 keeps the user's flags). A negative level
+  // preset of the level (0 keeps the user's flags; 4 is level 3 and the
+  // normal form). A negative level
   // simplifies the tree at node -level once, with every option off, and
   // gives its new root back in level; nothing is stored then. The user's
   // flags are restored on every return.
@@ -100,6 +110,7 @@ class Simplifier {
   End after_pass();
   End end_with(std::string_view message);
   bool finished(bool same);
+  bool normal_form_step();
   bool escape_pressed();
   void print_progress();
   void collect(int extra);
@@ -129,6 +140,7 @@ class Simplifier {
   Collapse& collapse_;
   AlgebraStage* algebra_;
   SimpOptions& options_;
+  NormalForm* normal_form_;
   RuleTrace trace_;
 
   // State of one call.
@@ -150,6 +162,9 @@ class Simplifier {
   static constexpr int kCollectInPass = 1000;
   int collect_below_ = kCollectInPass;
   std::array<int, Functions::kMax + WorkStack::kEntries + 8> pass_roots_{};
+  bool normal_level_ = false;  // level 4
+  int normal_rounds_ = 0;
+  std::string normal_print_;  // the last normal form made
   Name result_;
   Name argument_;
   int result_number_ = 0;

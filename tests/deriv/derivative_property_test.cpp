@@ -1,5 +1,5 @@
 // Properties over random functions: the derivative agrees with a central
-// difference of its source, and simplification at levels 1 and 2 keeps the
+// difference of its source, and simplification at levels 1, 2 and 4 keeps the
 // values of both.
 #include <gtest/gtest.h>
 
@@ -47,13 +47,54 @@ void check_derivative(System& s, const std::string& body, Tally& t) {
   }
 }
 
+// The value of user function f at x, from its tree; ok is false after an
+// error.
+double tree_value(System& s, std::string_view f, double x, bool& ok) {
+  s.errors.clear();
+  s.stack.reset();
+  double v = s.evaluator.evaluate_tree(s.root_of(f), s.ws.make_leaf(x, Kind::kValue));
+  ok = !s.errors.any();
+  s.errors.clear();
+  return v;
+}
+
+// Whether f's value at x is more than rounding: it stays within 1E-10 when x,
+// A or PI moves by 1E-12. A function that is constant but for rounding (the
+// derivative of TANR(7/X*X*2)), or a sine of a huge number made of PI, has
+// no value that a rewritten form could be held to.
+bool well_conditioned(System& s, std::string_view f, double x) {
+  bool ok = false;
+  double v = tree_value(s, f, x, ok);
+  if (!ok) return false;
+  auto near = [&](double w) { return ok && std::fabs(w - v) <= 1e-10 * (1 + std::fabs(v)); };
+  for (double d : {1e-12, -1e-12}) {
+    if (!near(tree_value(s, f, x * (1 + d), ok))) return false;
+    for (const char* name : {"A", "PI"}) {
+      int i = s.variables.find_variable(name);
+      double kept = s.variables.variable_value(i);
+      s.variables.set_variable(i, name, kept * (1 + d));
+      bool stable = near(tree_value(s, f, x, ok));
+      s.variables.set_variable(i, name, kept);
+      if (!stable) return false;
+    }
+  }
+  return true;
+}
+
+// /SIMP 4 of a /SIMP 4 result gives the same text.
+void check_at_rest(System& s, std::string_view result, const std::string& body) {
+  std::string again = std::string(result) + "R";
+  s.simplify(result, 4, again);
+  EXPECT_EQ(s.text_of(again), s.text_of(result)) << result << ", F(X)=" << body;
+}
+
 // A simplified function is defined wherever its source is, with the same
 // value up to rounding.
 void check_same_values(System& s, std::string_view source, std::string_view result, const std::string& body,
                        Tally& t) {
   for (double x : kPoints) {
     double v = s.at(source, x);
-    if (!defined(v)) continue;
+    if (!defined(v) || !well_conditioned(s, source, x)) continue;
     double r = s.at(result, x);
     EXPECT_NEAR(r, v, 1e-9 * (1 + std::fabs(v)))
         << source << " -> " << result << ", F(X)=" << body << " at " << x << "\n"
@@ -84,7 +125,7 @@ void check_simplified(System& s, std::string_view source, int level, std::string
 }
 
 // The property over 300 random functions of one generator: the derivative
-// agrees with a central difference of its source, and /SIMP 1, 2 and 3 of
+// agrees with a central difference of its source, and /SIMP 1 to 4 of
 // the function and of its derivative keep their values without a message.
 Tally check_random_functions(std::uint32_t seed, bool degrees) {
   RandomFunctions gen(seed, "H", degrees);
@@ -100,13 +141,15 @@ Tally check_random_functions(std::uint32_t seed, bool degrees) {
     EXPECT_EQ(s->derive("F", "G"), 0) << "F(X)=" << body << s->console.captured();
     ++t.functions;
     check_derivative(*s, body, t);
-    for (int level : {1, 2, 3}) {
+    for (int level : {1, 2, 3, 4}) {
       std::string n = std::to_string(level);
       check_simplified(*s, "F", level, "F" + n, body, t);
       check_simplified(*s, "G", level, "G" + n, body, t);
     }
-    s->simplify("F2", 1, "F4");
-    check_same_values(*s, "F", "F4", body, t);
+    check_at_rest(*s, "F4", body);
+    check_at_rest(*s, "G4", body);
+    s->simplify("F2", 1, "F5");
+    check_same_values(*s, "F", "F5", body, t);
   }
   return t;
 }

@@ -135,6 +135,7 @@ TEST(Classify, CutsTheWordsOfDerivAndSimp) {
       {"/DERIV", false, 0, "", ""},
       {"/SIMP 2 F1 G1", false, 2, "F1", "G1"},
       {"/SIMP F1", false, 0, "F1", ""},
+      {"/SIMP 4 F1 G1", false, 4, "F1", "G1"},
       {"/SIMP 7 F1", false, 3, "F1", ""},
       {"/SIMPLIFY:F1;G", false, 0, "F1", "G"},
   };

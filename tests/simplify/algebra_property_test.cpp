@@ -159,9 +159,10 @@ std::string describe(const char* what, std::string_view body, const std::string&
 }
 
 // Simplifies body (or, with derivative set, the derivative of body) at
-// level 3 and holds the result to the source's values, its text to the
-// result's tree, and a second simplification to coming to rest.
-Outcome check(std::string_view body, bool derivative = false) {
+// level 3 (or 4) and holds the result to the source's values, its text to
+// the result's tree, and a second simplification to coming to rest: at
+// level 4 to giving the same text again.
+Outcome check(std::string_view body, bool derivative = false, int level = 3) {
   Outcome out;
   auto s = fresh();
   int status = -1;
@@ -179,7 +180,7 @@ Outcome check(std::string_view body, bool derivative = false) {
   }
   out.skipped = false;
   std::size_t before = s->output().size();
-  int g = s->simplify(name, 3, "G");
+  int g = s->simplify(name, level, "G");
   std::string result = g == NIL ? "" : s->text(g);
   bool failed = s->errors.any() || g == NIL;
   out.achieved = s->achieved_on(before);
@@ -204,8 +205,12 @@ Outcome check(std::string_view body, bool derivative = false) {
   if (failed) return out;
   if (out.achieved > 0) {
     std::size_t mark = s->output().size();
-    s->simplify("G", 3, "K");
+    int k = s->simplify("G", level, "K");
     out.again = s->achieved_on(mark);
+    if (level == 4 && (k == NIL || s->text(k) != result))
+      out.faults.push_back("not idempotent: " + std::string(body) + "  ->  " + result + "  ->  " +
+                           (k == NIL ? std::string("(none)") : s->text(k)));
+    else if (level == 4) out.again = 2;  // at rest: the same text, whatever the passes took
   }
   // The listed text reads back as the same function.
   if (result.size() < 600) {
@@ -278,6 +283,29 @@ TEST(AlgebraProperty, BenchmarkFunctionsKeepTheirValue) {
   Tally derivatives;
   for (std::string_view body : kFunctions) derivatives.add(body, check(body, true));
   derivatives.report("derivatives of the benchmark functions");
+  for (const std::string& f : tally.faults) ADD_FAILURE() << f;
+  for (const std::string& f : derivatives.faults) ADD_FAILURE() << f;
+}
+
+// Level 4 on the same random functions and derivatives: values kept,
+// texts that read back, and a second /SIMP 4 that changes nothing.
+TEST(AlgebraProperty, NormalFormsKeepTheirValueAndComeToRest) {
+  const char* seed = std::getenv("ALGEBRA_SEED");
+  const char* count = std::getenv("ALGEBRA_COUNT");
+  Rng rng(seed != nullptr ? std::strtoull(seed, nullptr, 10) + 2 : 20261224);
+  Generator gen(rng, false);
+  Generator rich(rng, true);
+  Tally tally, derivatives;
+  int n = count != nullptr ? std::atoi(count) : 1500;
+  for (int i = 0; i < n; ++i) {
+    std::string body = gen.body(3 + i % 4);
+    tally.add(body, check(body, false, 4));
+    std::string d = rich.body(2 + i % 3);
+    derivatives.add(d, check(d, true, 4));
+  }
+  for (std::string_view body : kFunctions) derivatives.add(body, check(body, true, 4));
+  tally.report("random functions, level 4");
+  derivatives.report("derivatives, level 4");
   for (const std::string& f : tally.faults) ADD_FAILURE() << f;
   for (const std::string& f : derivatives.faults) ADD_FAILURE() << f;
 }

@@ -266,6 +266,24 @@ TEST(Driver, EscapeStopsAfterThePass) {
   EXPECT_EQ(s->text_of("F_S"), "X* 2+ 1");
 }
 
+// Level 4 stops on ESC as the others do: before the normal form, or after
+// it with the normal form stored.
+TEST(Driver, EscapeStopsLevelFour) {
+  auto s = fresh_system();
+  s->define("F", "X", "(X+1)^2-(X^2+2*X+1)+X^3");
+  s->keys.keys = {27};
+  s->simplify("F", 4);
+  EXPECT_NE(s->output().find(" Simplification stopped by user."), std::string::npos);
+  EXPECT_EQ(s->text_of("F_S"), "(X+ 1)^ 2-(X^ 2+ 2*X+ 1)+X^ 3");
+  s->keys.keys = {'a', 'b', 27};
+  s->simplify("F", 4);
+  EXPECT_NE(s->output().find(" Simplification stopped by user."), std::string::npos);
+  EXPECT_EQ(s->text_of("F_S"), "X^ 3");
+  s->simplify("F", 4);
+  EXPECT_NE(s->output().find(" Simplification achieved on iteration# "), std::string::npos);
+  EXPECT_EQ(s->text_of("F_S"), "X^ 3");
+}
+
 TEST(Driver, NoPollingWithoutATerminal) {
   auto s = fresh_system();
   s->define("F", "X", "X*2+1");

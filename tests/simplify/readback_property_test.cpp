@@ -164,7 +164,7 @@ TEST(ReadBackProperty, EveryListingReadsBackAsTheListedFunction) {
     if (s->derive("F", "G") == NIL && s->functions.find_function("G") == 0) continue;
     check_read_back(*s, "G", body, t);
     for (const char* src : {"F", "G"}) {
-      for (int level = 1; level <= 3; ++level) {
+      for (int level = 1; level <= 4; ++level) {
         std::string result = std::string(src) + std::to_string(level);
         s->simplify(src, level, result);
         check_read_back(*s, result, body, t);

@@ -149,7 +149,7 @@ TEST(RuleValuesProperty, EveryRuleKeepsTheValueWhereTheSourceIsDefined) {
   for (const char* pattern : kPatterns) {
     for (int i = 0; i < 12; ++i) {
       std::string body = fill(pattern, rng);
-      for (int level = 1; level <= 3; ++level) {
+      for (int level = 1; level <= 4; ++level) {
         auto s = fresh();
         int status = -1;
         double last = 0;

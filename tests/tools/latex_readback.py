@@ -2,7 +2,8 @@
 """Read-back property of /LATEX.
 
 Random user functions (radian and degree functions, every operator, signs,
-brackets, nesting, calls of other user functions, derivatives) are defined
+brackets, nesting, calls of other user functions, derivatives, normal
+forms of /SIMP 4) are defined
 in one input file; vorn writes each as LaTeX and evaluates it at several
 points. Every LaTeX line must be accepted by KaTeX, and read back by the
 small reader below (the subset of LaTeX that vorn writes) into values that
@@ -417,6 +418,14 @@ def main():
         lines.append("/LATEX F")
         for p in POINTS:
             lines.append("F(%s)+0*%d" % (p, len(lines)))
+        # A remainder is left out: level 3 folds its constants, and a
+        # remainder of a large one by X is then another function whose value
+        # rounding decides (LOG(2.5E-7)/1E-5 % X).
+        if rnd.random() < 0.2 and "%" not in text:
+            lines.append("/SIMP 4 F F4")
+            lines.append("/LATEX F4")
+            for p in POINTS[:3]:
+                lines.append("F4(%s)+0*%d" % (p, len(lines)))
         if rnd.random() < 0.25:
             lines.append("/DERIV F")
             lines.append("/LATEX F'")
