@@ -107,7 +107,7 @@ struct System : RuleSystem {
   System(Console& c, KeyReader* keys)
       : RuleSystem(c),
         simplifier(ws, functions, console, keys, builders, signs, compare, collapse, &algebra, options,
-                   &normal_form) {}
+                   &normal_form, &evaluator) {}
 
   Simplifier simplifier;
   Deriver deriver{ws, functions, math, builders, simplifier};

@@ -2,6 +2,7 @@
 #include "simplify/driver.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "symbols/result_names.h"
 #include "workspace/errors.h"
@@ -37,7 +38,8 @@ struct Simplifier::SavedFlags {
 
 Simplifier::Simplifier(Workspace& ws, Functions& functions, Console& console, KeyReader* keys,
                        Builders& builders, Signs& signs, Compare& compare, Collapse& collapse,
-                       AlgebraStage* algebra, SimpOptions& options, NormalForm* normal_form)
+                       AlgebraStage* algebra, SimpOptions& options, NormalForm* normal_form,
+                       Evaluator* evaluator)
     : ws_(ws),
       functions_(functions),
       console_(console),
@@ -49,6 +51,7 @@ Simplifier::Simplifier(Workspace& ws, Functions& functions, Console& console, Ke
       algebra_(algebra),
       options_(options),
       normal_form_(normal_form),
+      evaluator_(evaluator),
       trace_(ws) {}
 
 int Simplifier::simplify_node(int node) {
@@ -214,7 +217,8 @@ bool Simplifier::finished(bool same) {
 // same, or is a number or variable. The tree, not stored yet, is stored now.
 bool Simplifier::normal_form_step() {
   NormalForm::Result nf = normal_form_->normal_form(root_);
-  if (nf.root == NIL || nf.size > NormalForm::size_of(ws_, root_) || compare_.same_tree(nf.root, root_) == 1)
+  if (nf.root == NIL || nf.size > NormalForm::size_of(ws_, root_) ||
+      compare_.same_tree(nf.root, root_) == 1 || !defined_where(root_, nf.root))
     return true;
   bool again = nf.print != normal_print_ && ++normal_rounds_ < kMaxNormalRounds && ws_.rs(nf.root) != NIL;
   normal_print_ = std::move(nf.print);
@@ -224,6 +228,37 @@ bool Simplifier::normal_form_step() {
   with_algebra_ = true;
   options_.factor_into_quotient = false;
   return false;
+}
+
+// Whether candidate has a value wherever tree has one, at arguments from
+// small to large. A tree that may leave the double range is probed: a
+// normal form puts quotients over one denominator and so multiplies what
+// the tree divided in turn (COSH(X)/SINH(X)^2 overflows at 420, where the
+// derivative it came from has a value), which no rule of the form can see.
+// Nothing is shown; the argument chain is left as the statements find it.
+bool Simplifier::defined_where(int tree, int candidate) {
+  if (evaluator_ == nullptr || !builders_.range_at_risk(tree)) return true;
+  static constexpr double kProbes[] = {-700, -420, -230, -90, -37.5, -10, -3,  -1.5, -0.5,
+                                       0.5,  1.5,  3,    10,  36.25, 88,  240, 410,  690};
+  Errors& errors = ws_.errors();
+  errors.set_quiet(true);
+  bool kept = true;
+  for (double x : kProbes) {
+    errors.clear();
+    int argument = ws_.make_leaf(x, Kind::kValue);
+    if (argument == NIL) break;
+    double v = evaluator_->evaluate_tree(tree, argument);
+    if (errors.any() || !std::isfinite(v)) continue;
+    double w = evaluator_->evaluate_tree(candidate, argument);
+    if (errors.any() || !std::isfinite(w)) {
+      kept = false;
+      break;
+    }
+  }
+  errors.clear();
+  evaluator_->evaluate_tree(Workspace::ZERO, NIL);
+  errors.set_quiet(false);
+  return kept;
 }
 
 // Keys can only be pressed into a terminal; a pipe is never read here.

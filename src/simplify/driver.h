@@ -54,6 +54,7 @@
 
 #include "console/console.h"
 #include "console/key_reader.h"
+#include "eval/evaluator.h"
 #include "simplify/builders.h"
 #include "simplify/collapse.h"
 #include "simplify/compare.h"
@@ -75,10 +76,11 @@ class Simplifier {
   static constexpr int kMaxNormalRounds = 4;
 
   // keys may be null (nothing polls for ESC); so may algebra (the algebra
-  // stage then changes nothing) and normal_form (level 4 is level 3).
+  // stage then changes nothing), normal_form (level 4 is level 3) and
+  // evaluator (a normal form is then kept without its values probed).
   Simplifier(Workspace& ws, Functions& functions, Console& console, KeyReader* keys, Builders& builders,
              Signs& signs, Compare& compare, Collapse& collapse, AlgebraStage* algebra, SimpOptions& options,
-             NormalForm* normal_form = nullptr);
+             NormalForm* normal_form = nullptr, Evaluator* evaluator = nullptr);
 
   // Level 0 or more: simplifies user function name into user function
   // newname (blank: name cut to 10 characters and "_S"), with the option
@@ -111,6 +113,7 @@ class Simplifier {
   End end_with(std::string_view message);
   bool finished(bool same);
   bool normal_form_step();
+  bool defined_where(int tree, int candidate);
   bool escape_pressed();
   void print_progress();
   void collect(int extra);
@@ -141,6 +144,7 @@ class Simplifier {
   AlgebraStage* algebra_;
   SimpOptions& options_;
   NormalForm* normal_form_;
+  Evaluator* evaluator_;
   RuleTrace trace_;
 
   // State of one call.

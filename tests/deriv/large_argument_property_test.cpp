@@ -145,7 +145,7 @@ Tally check(std::uint32_t seed, bool degrees) {
           << "F(X)=" << body << " at " << x << "\nG(X)=" << s->text_of("G");
       ++t.slopes;
     }
-    for (int level : {1, 2, 3}) {
+    for (int level : {1, 2, 3, 4}) {
       std::string n = std::to_string(level);
       s->simplify("F", level, "F" + n);
       same_where_defined(*s, "F", "F" + n, body, t);
