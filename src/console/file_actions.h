@@ -29,6 +29,9 @@ class FileActions {
   static void default_extension(PathText& name, std::string_view extension);
 
   const PathText& input_name() const { return in_name_; }
+  // A session's next prompt: the files read for the lines before it may be
+  // read again (a file that names itself is still refused within a line).
+  void forget_input_files() { read_count_ = 0; }
 
  private:
   enum class Opened { kOk, kFailed, kReadBefore, kTooMany };

@@ -3,6 +3,8 @@
 
 #include <cmath>
 
+#include "workspace/interrupt.h"
+
 namespace vorn {
 
 namespace {
@@ -248,7 +250,14 @@ bool Evaluator::enter_user_function(double code, double argument, int& body_root
   return true;
 }
 
+// Ctrl-C in a session stops an evaluation at its next call: only user
+// functions calling one another make an evaluation long.
 WorkStack::Entry* Evaluator::enter_call(WorkStack::Entry* top, double code, double argument, int& body_root) {
+  if (interrupt::requested()) [[unlikely]] {
+    errors_.report(Msg::kInterrupted);
+    stack_.set_top(top);
+    return nullptr;
+  }
   body_root = functions_.function_root(function_number(code));
   if (body_root == NIL) {
     errors_.report(Msg::kDeletedFunction);

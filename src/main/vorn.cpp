@@ -20,13 +20,6 @@
 
 namespace vorn {
 
-namespace {
-
-constexpr int kFileLine = 230;      // an input-file line
-constexpr int kContinuation = 100;  // a continuation line
-
-}  // namespace
-
 Vorn::Vorn(Console& console, int stdin_fd, CommandInterpreter& interpreter)
     : console_(console),
       console_out_(console),
@@ -243,7 +236,9 @@ void Vorn::join_continuations(Source source, int bang) {
   while (true) {
     FixedText<kContinuation> more;
     if (source == Source::kKeyboard) {
-      console_.carriage_return_lines(1);
+      // A session asks for the continuation; a command line has none.
+      if (session_ != nullptr) more = session_continuation();
+      else console_.carriage_return_lines(1);
     } else {
       bool ended = false;
       next_input_line(more.writable(), kContinuation, ended);
@@ -269,7 +264,7 @@ void Vorn::join_continuations(Source source, int bang) {
         console_.message(Msg::kJoinedLineTooLong);
         line_.clear();
       }
-      if (typed) console_.erase_to_line_end();
+      if (typed && session_ == nullptr) console_.erase_to_line_end();
       return;
     }
   }
@@ -473,6 +468,16 @@ int exit_status(const Console& console, int code) {
   return 1;
 }
 
+// A command line that cannot be carried out: the message on standard error,
+// status 2.
+int usage_error(Msg m) {
+  TextBuilder<> t;
+  t.add(text(m)).add('\n');
+  std::string_view v = t;
+  if (::write(STDERR_FILENO, v.data(), v.size()) < 0) return 2;
+  return 2;
+}
+
 }  // namespace
 
 int run_main(int argc, char** argv, CommandInterpreter& interpreter, bool confine_output) {
@@ -481,11 +486,18 @@ int run_main(int argc, char** argv, CommandInterpreter& interpreter, bool confin
   Console console = Console::for_stdout();
   if (out_closed) console.fail(EBADF);
   if (argc == 2 && linux_option(argv[1], console)) return exit_status(console, 0);
+  // -i and --interactive open a session (Vorn::run_session), alone.
+  bool session = false;
   std::vector<std::string_view> args;
-  for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
+  for (int i = 1; i < argc; ++i) {
+    std::string_view a(argv[i]);
+    if (a == "-i" || a == "--interactive") session = true;
+    else args.emplace_back(a);
+  }
+  if (session && !args.empty()) return usage_error(Msg::kSessionAlone);
   auto vorn = std::make_unique<Vorn>(console, STDIN_FILENO, interpreter);
   if (confine_output) vorn->confine_output_files();
-  int code = vorn->run(args);
+  int code = session ? vorn->run_session() : vorn->run(args);
   return exit_status(console, code);
 }
 

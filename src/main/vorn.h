@@ -37,6 +37,12 @@ class Vorn {
   void carry_out_line(std::string_view text);
   // Runs lines held in memory as the lines of an input file (fuzzing).
   int run_memory(const void* data, std::size_t size);
+  // The interactive session (vorn -i, main/session.cpp): each line typed at
+  // the terminal is carried out as a line of an input file, until EXIT,
+  // QUIT or Ctrl-D on an empty line; gives the exit code as the end of a
+  // file run does. Standard input that is not a terminal is the input file,
+  // as without -i.
+  int run_session();
 
   // Output files only in the working directory, and the keys never from the
   // controlling terminal (fuzzing).
@@ -54,6 +60,9 @@ class Vorn {
  private:
   friend struct CommandWords;  // the command words' actions
   static constexpr int kModeNone = 0, kModeLine = 1, kModeFile = 4;
+  static constexpr int kFileLine = 230;      // an input-file line
+  static constexpr int kContinuation = 100;  // a continuation line
+  struct Session;  // main/session.cpp
 
   int read_command_line(std::span<const std::string_view> args, PathText& text);
   int loop(bool classify_first);
@@ -76,6 +85,13 @@ class Vorn {
   void list_variables(LineOut& unit, std::string_view text);
   void list_function(std::string_view name);
   int user_function(std::string_view word);
+
+  // The session's own road (main/session.cpp), apart from the others.
+  int session_loop();
+  void prepare_session_line();
+  Flow session_statement();
+  Flow session_file_lines();
+  [[gnu::noinline]] std::string_view session_continuation();
 
   // The actions of the command words (main/command_words.h).
   Flow exit_command();
@@ -122,6 +138,7 @@ class Vorn {
   Name deriv_function_;
   Name deriv_name_;
   Name simp_result_;
+  Session* session_ = nullptr;  // while a session runs
 
   KeyboardSystem io_;
   System system_;

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "symbols/result_names.h"
+#include "workspace/interrupt.h"
 #include "workspace/messages.h"
 #include "workspace/text_builder.h"
 
@@ -198,7 +199,9 @@ bool Simplifier::finished(bool same) {
 }
 
 // Keys can only be pressed into a terminal; a pipe is never read here.
+// Ctrl-C in a session stops a /SIMP as ESC does.
 bool Simplifier::escape_pressed() {
+  if (user_ && interrupt::requested()) return true;
   if (keys_ == nullptr || !keys_->is_terminal()) return false;
   for (int i = 0; i < kKeyPolls; ++i) {
     int k = keys_->read_key();

@@ -43,6 +43,7 @@ enum class Msg : std::uint8_t {
   kValueHelpSpecial,
   kValueHelpFormats,
   kValueHelpDos,
+  kValueHelpDosTail,
   kValueHelpReenter,
   kValueDefaultHead,
   kValueDefaultTail,
@@ -65,6 +66,13 @@ enum class Msg : std::uint8_t {
   kCannotOpenOutput,
   kNoSuchFile,
   kCannotWriteOutput,
+
+  // Console: the session's keys and history
+  kSearchHead,
+  kSearchFailed,
+  kSearchTail,
+  kHistoryNotRead,
+  kHistoryNotSaved,
 
   // Symbols
   kTooManyFunctions,
@@ -107,6 +115,7 @@ enum class Msg : std::uint8_t {
 
   // Eval: evaluation and statements
   kDeletedFunction,
+  kInterrupted,
   kStopWalkState,
   kRedefinePermanentVariable,
   kPermanentArgument,
@@ -204,6 +213,11 @@ enum class Msg : std::uint8_t {
   kJoinedLineTooLong,
   kVersionHead,
   kWriteError,
+
+  // Main: the session
+  kSessionPrompt,
+  kSessionMore,
+  kSessionAlone,
   kCount
 };
 
