@@ -190,6 +190,12 @@ LineEditor::Step LineEditor::act(Console& out, State& s, int key) {
     return Step::kFinish;
   }
   if (key == keys::ctrl_e) {
+    if (&out != &console_) {
+      // The output shows what was asked before the hint that follows it.
+      State shown = s;
+      show_prompt(console_, shown, 0);
+      console_.end_input_line(false);
+    }
     dos_escape(console_, keyboard_, interpreter_, kProgramName);
     return Step::kRedraw;
   }
