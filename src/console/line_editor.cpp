@@ -60,12 +60,15 @@ SessionText LineEditor::prompt_session(std::string_view record, int width, Sessi
   return SessionText(s.text());
 }
 
+// The line is done and shows whole before what it asks for runs (keys typed
+// ahead, or pasted, gave no wait to write it out before).
 void LineEditor::to_next_line() {
   if (&echo() != &console_) {
     echo().carriage_return_lines(1);
     echo().flush();
   }
   console_.carriage_return_lines(1);
+  console_.flush();
 }
 
 LineEditor::State LineEditor::run(const Setup& setup, int& key) {

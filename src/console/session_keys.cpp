@@ -68,6 +68,8 @@ SessionKeys::Act SessionKeys::act(Console& out, EditState& s, int& key) {
   if (searching_) return search(out, s, key);
   bool again = tab_;
   tab_ = key == keys::tab;
+  cut_again_ = cutting_;
+  cutting_ = false;
   if (key == keys::tab) return complete(out, s, again);
   return act_on_key(out, s, key);
 }
@@ -158,10 +160,15 @@ void SessionKeys::insert_text(Console& out, EditState& s, std::string_view text)
   s.show_rest(out, from);
 }
 
-// Positions from..to go to the cut and out of the text.
+// Positions from..to go to the cut and out of the text; cuts one after
+// another make one cut, to be put back whole.
 void SessionKeys::cut(Console& out, EditState& s, int from, int to) {
+  cutting_ = true;
   if (from > to) return;
-  cut_ = s.buf.sub(from, to);
+  std::string_view taken = s.buf.sub(from, to);
+  if (!cut_again_) cut_ = taken;
+  else if (from < s.cur) cut_.insert(0, taken);
+  else cut_ += taken;
   s.back_to(out, from);
   s.remove(from, to - from + 1);
   s.cur = from;

@@ -45,7 +45,8 @@ class Completer {
 //   Ctrl-Left, Ctrl-Right,
 //   Alt-B, Alt-F                a word left or right
 //   Ctrl-K, Ctrl-U, Ctrl-W      cut to the end, to the start, the word
-//                               before the cursor; Ctrl-Y puts the cut back
+//                               before the cursor (cuts in a row make one);
+//                               Ctrl-Y puts the cut back
 //   Ctrl-D                      ends the session on an empty line, else Del
 //   Backspace                   in insert mode takes the character out
 //   other extended keys         nothing (they end no session line)
@@ -88,6 +89,8 @@ class SessionKeys {
   std::size_t walk_ = 0;  // the history line shown; size(): the line typed
   std::string typed_;     // the line typed, while the history is walked
   std::string cut_;       // the latest cut, for Ctrl-Y
+  bool cutting_ = false;  // the latest key cut
+  bool cut_again_ = false;  // the key before this one cut: this cut joins it
   bool tab_ = false;      // the latest key was Tab
   // Ctrl-R: the text searched for, the line found (size(): none yet), and
   // the line before the search.
