@@ -45,12 +45,12 @@ bool make_folders(const std::string& path) {
 
 // The lines of the file, the showable ones in lines (the newest cap), and
 // how many lines it holds in all. False, with errno, when it cannot be read;
-// a file that does not exist is read as empty.
+// a file that does not exist (or cannot, below a file) is read as empty.
 bool read_lines(const std::string& path, std::vector<std::string>& lines, std::size_t& total) {
   lines.clear();
   total = 0;
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return errno == ENOENT;
+  if (fd < 0) return errno == ENOENT || errno == ENOTDIR;  // no such file (yet)
   std::string all;
   char buf[1 << 14];
   for (;;) {
