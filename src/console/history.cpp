@@ -104,7 +104,10 @@ bool History::showable(std::string_view line) {
     auto c = static_cast<unsigned char>(line[i]);
     if (c < 0x20 || c == 0x7f) return false;
     if (c < 0x80) continue;
-    std::size_t need = c >= 0xC2 && c <= 0xDF ? 1 : c >= 0xE0 && c <= 0xEF ? 2 : c >= 0xF0 && c <= 0xF4 ? 3 : 0;
+    std::size_t need = c >= 0xC2 && c <= 0xDF   ? 1
+                       : c >= 0xE0 && c <= 0xEF ? 2
+                       : c >= 0xF0 && c <= 0xF4 ? 3
+                                                : 0;
     if (need == 0 || i + need >= line.size()) return false;
     // C1 controls (U+0080..U+009F) are control characters too.
     if (c == 0xC2 && static_cast<unsigned char>(line[i + 1]) < 0xA0) return false;

@@ -290,9 +290,10 @@ SessionKeys::Act SessionKeys::complete(Console& out, EditState& s, bool again) {
   names_.complete(prefix, found);
   std::sort(found.begin(), found.end(),
             [](const Completer::Name& a, const Completer::Name& b) { return a.text < b.text; });
-  found.erase(std::unique(found.begin(), found.end(),
-                          [](const Completer::Name& a, const Completer::Name& b) { return a.text == b.text; }),
-              found.end());
+  found.erase(
+      std::unique(found.begin(), found.end(),
+                  [](const Completer::Name& a, const Completer::Name& b) { return a.text == b.text; }),
+      found.end());
   if (found.empty()) return Act::kDone;
   std::string common = found[0].text;
   for (const Completer::Name& f : found) {

@@ -86,12 +86,12 @@ class SessionKeys {
 
   History& history_;
   Completer& names_;
-  std::size_t walk_ = 0;  // the history line shown; size(): the line typed
-  std::string typed_;     // the line typed, while the history is walked
-  std::string cut_;       // the latest cut, for Ctrl-Y
-  bool cutting_ = false;  // the latest key cut
+  std::size_t walk_ = 0;    // the history line shown; size(): the line typed
+  std::string typed_;       // the line typed, while the history is walked
+  std::string cut_;         // the latest cut, for Ctrl-Y
+  bool cutting_ = false;    // the latest key cut
   bool cut_again_ = false;  // the key before this one cut: this cut joins it
-  bool tab_ = false;      // the latest key was Tab
+  bool tab_ = false;        // the latest key was Tab
   // Ctrl-R: the text searched for, the line found (size(): none yet), and
   // the line before the search.
   bool searching_ = false;

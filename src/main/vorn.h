@@ -62,7 +62,7 @@ class Vorn {
   static constexpr int kModeNone = 0, kModeLine = 1, kModeFile = 4;
   static constexpr int kFileLine = 230;      // an input-file line
   static constexpr int kContinuation = 100;  // a continuation line
-  struct Session;  // main/session.cpp
+  struct Session;                            // main/session.cpp
 
   int read_command_line(std::span<const std::string_view> args, PathText& text);
   int loop(bool classify_first);

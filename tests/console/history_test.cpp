@@ -74,7 +74,10 @@ TEST_F(HistoryFile, EachLineIsInTheFileAtOnceWithItsModes) {
 }
 
 TEST_F(HistoryFile, AnEarlierSessionsLinesComeBack) {
-  write("A=1\r\nB=2\n\nbad\x01line\nC\xC2\x9B" "D\n\xC3\xA9=3\n" + std::string(231, 'Z') + "\nA*B");
+  write(
+      "A=1\r\nB=2\n\nbad\x01line\nC\xC2\x9B"
+      "D\n\xC3\xA9=3\n" +
+      std::string(231, 'Z') + "\nA*B");
   History h(console_, path_);
   ASSERT_EQ(h.size(), 4u);
   EXPECT_EQ(h.at(0), "A=1");

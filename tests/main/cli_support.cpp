@@ -505,7 +505,8 @@ void child_env(const Case& c, const std::string& dir) {
     std::size_t eq = kv.find('=');
     if (eq == std::string::npos) continue;
     std::string value = kv.substr(eq + 1);
-    for (std::size_t at = value.find("{dir}"); at != std::string::npos; at = value.find("{dir}", at + dir.size()))
+    for (std::size_t at = value.find("{dir}"); at != std::string::npos;
+         at = value.find("{dir}", at + dir.size()))
       value.replace(at, 5, dir);
     ::setenv(kv.substr(0, eq).c_str(), value.c_str(), 1);
   }
