@@ -253,11 +253,8 @@ bool Evaluator::enter_user_function(double code, double argument, int& body_root
 // Ctrl-C in a session stops an evaluation at its next call: only user
 // functions calling one another make an evaluation long.
 WorkStack::Entry* Evaluator::enter_call(WorkStack::Entry* top, double code, double argument, int& body_root) {
-  if (interrupt::requested()) [[unlikely]] {
-    errors_.report(Msg::kInterrupted);
-    stack_.set_top(top);
-    return nullptr;
-  }
+  if (interrupt::requested()) [[unlikely]]
+    return interrupted(top);
   body_root = functions_.function_root(function_number(code));
   if (body_root == NIL) {
     errors_.report(Msg::kDeletedFunction);
@@ -283,6 +280,12 @@ WorkStack::Entry* Evaluator::enter_call(WorkStack::Entry* top, double code, doub
   }
   variables_.set_argument_head(a);
   return top;
+}
+
+WorkStack::Entry* Evaluator::interrupted(WorkStack::Entry* top) {
+  errors_.report(Msg::kInterrupted);
+  stack_.set_top(top);
+  return nullptr;
 }
 
 void Evaluator::leave_user_function() {

@@ -63,23 +63,25 @@ int Vorn::run_session() {
   if (!io_.keyboard.is_terminal()) return run({});
   auto session = std::make_unique<Session>(*this);
   session_ = session.get();
+  start_mode_ = kModeSession;
   io_.keyboard.catch_interrupts(true);
-  int code = session_loop();
+  int code = session_line() ? loop(true) : end_run();
   io_.keyboard.catch_interrupts(false);
   session_ = nullptr;
   return code;
 }
 
-// A prompt per line. Ctrl-C (or ESC) drops the line typed; Ctrl-D on an
-// empty line, EXIT and QUIT end the session as EXIT ends a run, and so
-// through the same exit status.
-int Vorn::session_loop() {
+// The next line typed, prepared as a line of an input file is, with its
+// continuations; false at Ctrl-D on an empty line, which ends the session as
+// EXIT and QUIT do (through the same exit status). Ctrl-C or ESC drops the
+// line typed and asks again.
+bool Vorn::session_line() {
   while (true) {
     io_.keyboard.clear_interrupt();
     files().forget_input_files();
     int key = 0;
     SessionText typed = io_.editor.prompt_session(text(Msg::kSessionPrompt), kFileLine, session_->keys, key);
-    if (key == kCtrlD) return end_run();
+    if (key == kCtrlD) return false;
     if (key == keys::interrupt || key == keys::esc) continue;
     session_->history.add(typed.trimmed());
     line_.set(typed.trimmed());
@@ -89,12 +91,17 @@ int Vorn::session_loop() {
       session_->dropped = false;
       continue;
     }
-    if (line_.blank()) continue;
-    if (line_.is("?")) line_.set("HELP");
-    if (session_statement() == Flow::kEndRun || session_file_lines() == Flow::kEndRun) return end_run();
-    output().flush_statement();
-    if (console_.write_error() != 0) return finish(0);
+    if (!line_.blank()) return true;
   }
+}
+
+// Between two lines: Ctrl-C stops the lines of a file that a line of the
+// session opened with /IN, and the keyboard gives the next line.
+void Vorn::session_between_lines() {
+  if (source_ != Source::kInputFile || !io_.keyboard.interrupted()) return;
+  input().close();
+  source_ = Source::kKeyboard;
+  console_.message(Msg::kUserInput);
 }
 
 // As a line of an input file: normalised, and a "!" takes the next line
@@ -114,41 +121,6 @@ std::string_view Vorn::session_continuation() {
   }
   session_->history.add(session_->more.trimmed());
   return session_->more.view();
-}
-
-Vorn::Flow Vorn::session_statement() {
-  errors().clear();
-  if (!classifier_.classify_line(line_.line(), st_)) return Flow::kNext;
-  if (st_.kind == StatementKind::kEquation) {
-    equation();
-    return Flow::kNext;
-  }
-  return carry_out();
-}
-
-// The lines of a file that a line of the session opened with /IN, until its
-// end (or a /IN back to the keyboard); Ctrl-C stops the file where it is.
-Vorn::Flow Vorn::session_file_lines() {
-  auto read = [this](char* out, int width, int& got) {
-    bool ended = false;
-    return next_input_line(out, width, ended, &got) && !ended;
-  };
-  while (source_ == Source::kInputFile) {
-    output().flush_statement();
-    if (io_.keyboard.interrupted()) {
-      input().close();
-      source_ = Source::kKeyboard;
-      console_.message(Msg::kUserInput);
-      return Flow::kNext;
-    }
-    line_cut_ = false;
-    if (!line_.read(kFileLine, read)) return Flow::kNext;  // the end: the keyboard again
-    prepare_line(Source::kInputFile);
-    if (line_.blank()) continue;
-    if (line_.is("?")) line_.set("HELP");
-    if (session_statement() == Flow::kEndRun) return Flow::kEndRun;
-  }
-  return Flow::kNext;
 }
 
 }  // namespace vorn

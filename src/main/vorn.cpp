@@ -130,16 +130,27 @@ int Vorn::loop(bool classify_first) {
     // statement with it; a failing console ends the run.
     output().flush_statement();
     if (console_.write_error() != 0) return finish(0);
-    if (start_mode_ == kModeLine) return end_run();
+    if (start_mode_ != kModeNone) [[unlikely]] {
+      if (start_mode_ == kModeLine) return end_run();
+      session_between_lines();
+    }
     do {
       line_.clear();
       line_cut_ = false;
-      if (source_ == Source::kKeyboard) return end_of_input();
+      // The end of the input; in a session, the next line typed.
+      if (source_ == Source::kKeyboard) {
+        if (session_ == nullptr) return end_of_input();
+        if (!session_line()) return end_run();
+        break;
+      }
       auto read = [this](char* out, int width, int& got) {
         bool ended = false;
         return next_input_line(out, width, ended, &got) && !ended;
       };
-      if (!line_.read(kFileLine, read)) return end_of_input();
+      if (!line_.read(kFileLine, read)) {
+        if (session_ == nullptr) return end_of_input();
+        continue;  // a file read from a session has ended: back to the keyboard
+      }
       prepare_line(Source::kInputFile);
     } while (line_.blank());
     if (line_.is("?")) line_.set("HELP");

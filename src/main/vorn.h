@@ -59,7 +59,7 @@ class Vorn {
 
  private:
   friend struct CommandWords;  // the command words' actions
-  static constexpr int kModeNone = 0, kModeLine = 1, kModeFile = 4;
+  static constexpr int kModeNone = 0, kModeLine = 1, kModeSession = 2, kModeFile = 4;
   static constexpr int kFileLine = 230;      // an input-file line
   static constexpr int kContinuation = 100;  // a continuation line
   struct Session;                            // main/session.cpp
@@ -86,12 +86,12 @@ class Vorn {
   void list_function(std::string_view name);
   int user_function(std::string_view word);
 
-  // The session's own road (main/session.cpp), apart from the others.
-  int session_loop();
+  // The session's own road (main/session.cpp), apart from the others: the
+  // command loop takes its lines from here where the input has ended.
+  [[gnu::noinline, gnu::cold]] bool session_line();
+  [[gnu::noinline, gnu::cold]] void session_between_lines();
   void prepare_session_line();
-  Flow session_statement();
-  Flow session_file_lines();
-  [[gnu::noinline]] std::string_view session_continuation();
+  [[gnu::noinline, gnu::cold]] std::string_view session_continuation();
 
   // The actions of the command words (main/command_words.h).
   Flow exit_command();
