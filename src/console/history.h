@@ -27,28 +27,28 @@ class History {
   // $XDG_STATE_HOME/vorn/history, or $HOME/.local/state/vorn/history when
   // XDG_STATE_HOME is unset, empty or not an absolute path; empty when HOME
   // gives no absolute path either (the history is then this session's only).
-  static std::string default_path();
+  [[gnu::cold]] static std::string default_path();
 
   // The history of the file at path (none yet when it does not exist).
   // Messages about a file that cannot be read or written go to console.
-  History(Console& console, std::string path);
-  ~History();
+  [[gnu::cold]] History(Console& console, std::string path);
+  [[gnu::cold]] ~History();
   History(const History&) = delete;
   History& operator=(const History&) = delete;
 
-  void add(std::string_view line);
+  [[gnu::cold]] void add(std::string_view line);
   std::size_t size() const { return lines_.size(); }
   const std::string& at(std::size_t i) const { return lines_[i]; }
   const std::string& path() const { return path_; }
 
   // Whether the editor can show the line as it is.
-  static bool showable(std::string_view line);
+  [[gnu::cold]] static bool showable(std::string_view line);
 
  private:
-  void load();
-  bool open_for_append();
-  void rewrite();
-  void report(std::string_view what);
+  [[gnu::cold]] void load();
+  [[gnu::cold]] bool open_for_append();
+  [[gnu::cold]] void rewrite();
+  [[gnu::cold]] void report(std::string_view what);
 
   Console& console_;
   std::string path_;

@@ -49,7 +49,8 @@ class LineEditor {
   EditText prompt_answer(std::string_view record, int width, int& key);
   // A line of a session after the prompt record, with the session's keys;
   // key is Ctrl-D (4) for Ctrl-D on an empty line, which ends the session.
-  SessionText prompt_session(std::string_view record, int width, SessionKeys& session, int& key);
+  [[gnu::cold]] SessionText prompt_session(std::string_view record, int width, SessionKeys& session,
+                                           int& key);
 
   Keyboard& keyboard() { return keyboard_; }
 
@@ -78,7 +79,7 @@ class LineEditor {
   void delete_at(Console& out, State& s);
   void tab(Console& out, State& s);
   void type(Console& out, State& s, int key);
-  void interrupted(Console& out, State& s);
+  [[gnu::cold]] void interrupted(Console& out, State& s);
   int gather(int key, std::array<char, 4>& ch);
 
   Console& console_;

@@ -51,6 +51,8 @@ class Completer {
 //   Backspace                   in insert mode takes the character out
 //   other extended keys         nothing (they end no session line)
 // Words are runs of letters, digits, "_", "'" and "." (a name, a number).
+// Its functions, and the history's, are cold: a person types at them, and
+// they leave the inlining of the road of a batch line as it was.
 class SessionKeys {
  public:
   enum class Act {
@@ -64,25 +66,25 @@ class SessionKeys {
   SessionKeys(History& history, Completer& names) : history_(history), names_(names) {}
 
   // A new line: the history walk starts after its newest line.
-  void start_line();
+  [[gnu::cold]] void start_line();
   // key may change into the editor's key it stands for (Ctrl-A into Home).
-  Act act(Console& out, EditState& s, int& key);
+  [[gnu::cold]] Act act(Console& out, EditState& s, int& key);
 
  private:
-  Act act_on_key(Console& out, EditState& s, int& key);
-  Act search(Console& out, EditState& s, int key);
-  void show_search(Console& out) const;
-  bool find(std::size_t from);
-  Act complete(Console& out, EditState& s, bool again);
-  void list(Console& out, EditState& s, const std::vector<Completer::Name>& names);
-  void walk(Console& out, EditState& s, int step);
-  void set_text(Console& out, EditState& s, std::string_view text);
-  void insert_text(Console& out, EditState& s, std::string_view text);
-  void cut(Console& out, EditState& s, int from, int to);
-  void word_left(Console& out, EditState& s);
-  void word_right(Console& out, EditState& s);
-  int word_start(const EditState& s) const;
-  void backspace(Console& out, EditState& s);
+  [[gnu::cold]] Act act_on_key(Console& out, EditState& s, int& key);
+  [[gnu::cold]] Act search(Console& out, EditState& s, int key);
+  [[gnu::cold]] void show_search(Console& out) const;
+  [[gnu::cold]] bool find(std::size_t from);
+  [[gnu::cold]] Act complete(Console& out, EditState& s, bool again);
+  [[gnu::cold]] void list(Console& out, EditState& s, const std::vector<Completer::Name>& names);
+  [[gnu::cold]] void walk(Console& out, EditState& s, int step);
+  [[gnu::cold]] void set_text(Console& out, EditState& s, std::string_view text);
+  [[gnu::cold]] void insert_text(Console& out, EditState& s, std::string_view text);
+  [[gnu::cold]] void cut(Console& out, EditState& s, int from, int to);
+  [[gnu::cold]] void word_left(Console& out, EditState& s);
+  [[gnu::cold]] void word_right(Console& out, EditState& s);
+  [[gnu::cold]] int word_start(const EditState& s) const;
+  [[gnu::cold]] void backspace(Console& out, EditState& s);
 
   History& history_;
   Completer& names_;

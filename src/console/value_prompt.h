@@ -33,7 +33,7 @@ class ValuePrompt {
 
  private:
   bool ask_line(std::string_view prompt, double shown, double& value);
-  bool ask_edited(std::string_view prompt, double shown, double& value);
+  [[gnu::cold]] bool ask_edited(std::string_view prompt, double shown, double& value);
   void show_prompt(std::string_view prompt, double shown);
   void show_help(bool last_too);
   std::string_view help_dos_line(TextBuilder<1024>& t) const;

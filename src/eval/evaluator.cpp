@@ -80,7 +80,8 @@ double Evaluator::evaluate_tree(int root, int argument_head) {
     return done(0.0);
   Variables& variables = variables_;
   // Whether node n is a number or a variable, and then its value in v.
-  auto leaf_value = [&ws, &variables](int n, double& v) {
+  // The walk's steps are inlined in it, whatever else the program holds.
+  auto leaf_value = [&ws, &variables ](int n, double& v) __attribute__((always_inline)) {
     Kind k = ws.kind(n);
     if (k == Kind::kValue) {
       v = ws.value(n);
@@ -94,7 +95,7 @@ double Evaluator::evaluate_tree(int root, int argument_head) {
   };
   // Whether node n is a bracket group over a number or a variable, and then
   // its value in v.
-  auto bracketed_leaf = [&ws, &leaf_value](int n, double& v) {
+  auto bracketed_leaf = [&ws, &leaf_value ](int n, double& v) __attribute__((always_inline)) {
     if (ws.kind(n) != Kind::kMathOper) return false;
     double sign = ws.value(n);
     if (sign != 1.0 && sign != -1.0) return false;

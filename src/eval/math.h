@@ -75,7 +75,7 @@ inline int permanent_number(double code) {
 // arccosine and the factorial are tested in uncommon_refusal, out of line,
 // so that this stays small where the walk inlines it.
 std::optional<Msg> uncommon_refusal(const Permanent& p, double y);
-inline std::optional<Msg> refusal(const Permanent& p, double y) {
+[[gnu::always_inline]] inline std::optional<Msg> refusal(const Permanent& p, double y) {
   auto refused_when = [](bool refused, Msg m) { return refused ? std::optional<Msg>(m) : std::nullopt; };
   switch (p.evaluation.domain) {
     case Domain::kAny:

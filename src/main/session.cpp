@@ -30,7 +30,7 @@ struct Vorn::Session {
   class Names final : public Completer {
    public:
     explicit Names(Vorn& vorn) : vorn_(vorn) {}
-    void complete(std::string_view prefix, std::vector<Name>& names) override {
+    [[gnu::cold]] void complete(std::string_view prefix, std::vector<Name>& names) override {
       auto add = [&](std::string_view name, bool call) {
         if (!name.empty() && starts_with(name, prefix)) names.push_back({std::string(name), call});
       };
@@ -60,7 +60,7 @@ struct Vorn::Session {
 };
 
 int Vorn::run_session() {
-  if (!io_.keyboard.is_terminal()) return run({});
+  if (!io_.keyboard.is_terminal()) return run_input("-");  // as without -i
   auto session = std::make_unique<Session>(*this);
   session_ = session.get();
   start_mode_ = kModeSession;

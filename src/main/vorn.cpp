@@ -227,7 +227,7 @@ bool Vorn::input_line_news(InputChannel::Read r, int width, bool& ended) {
 // Normalises the line and splices continuation lines in place of a "!". A
 // line that would join to more than the line's width is refused whole: its
 // continuation lines are read and none of it runs.
-void Vorn::prepare_line(Source source) {
+inline void Vorn::prepare_line(Source source) {
   line_.normalise();
   int bang = line_.line().position_of('!');
   if (bang != 0) {
@@ -479,14 +479,26 @@ int exit_status(const Console& console, int code) {
   return 1;
 }
 
-// A command line that cannot be carried out: the message on standard error,
-// status 2.
-int usage_error(Msg m) {
-  TextBuilder<> t;
-  t.add(text(m)).add('\n');
-  std::string_view v = t;
-  if (::write(STDERR_FILENO, v.data(), v.size()) < 0) return 2;
-  return 2;
+// -i and --interactive open a session (Vorn::run_session).
+bool is_session_option(std::string_view a) { return a == "-i" || a == "--interactive"; }
+
+bool asks_for_session(std::span<const std::string_view> args) {
+  for (std::string_view a : args)
+    if (is_session_option(a)) return true;
+  return false;
+}
+
+// A session, apart from the road of the other runs; the option stands
+// alone: with other arguments it is refused on standard error, status 2.
+[[gnu::noinline, gnu::cold]] int session_main(Vorn& vorn, std::span<const std::string_view> args) {
+  if (args.size() != 1) {
+    TextBuilder<> t;
+    t.add(text(Msg::kSessionAlone)).add('\n');
+    std::string_view v = t;
+    if (::write(STDERR_FILENO, v.data(), v.size()) < 0) return 2;
+    return 2;
+  }
+  return vorn.run_session();
 }
 
 }  // namespace
@@ -497,18 +509,11 @@ int run_main(int argc, char** argv, CommandInterpreter& interpreter, bool confin
   Console console = Console::for_stdout();
   if (out_closed) console.fail(EBADF);
   if (argc == 2 && linux_option(argv[1], console)) return exit_status(console, 0);
-  // -i and --interactive open a session (Vorn::run_session), alone.
-  bool session = false;
   std::vector<std::string_view> args;
-  for (int i = 1; i < argc; ++i) {
-    std::string_view a(argv[i]);
-    if (a == "-i" || a == "--interactive") session = true;
-    else args.emplace_back(a);
-  }
-  if (session && !args.empty()) return usage_error(Msg::kSessionAlone);
+  for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
   auto vorn = std::make_unique<Vorn>(console, STDIN_FILENO, interpreter);
   if (confine_output) vorn->confine_output_files();
-  int code = session ? vorn->run_session() : vorn->run(args);
+  int code = asks_for_session(args) ? session_main(*vorn, args) : vorn->run(args);
   return exit_status(console, code);
 }
 

@@ -42,7 +42,7 @@ class Vorn {
   // QUIT or Ctrl-D on an empty line; gives the exit code as the end of a
   // file run does. Standard input that is not a terminal is the input file,
   // as without -i.
-  int run_session();
+  [[gnu::cold]] int run_session();
 
   // Output files only in the working directory, and the keys never from the
   // controlling terminal (fuzzing).
@@ -67,7 +67,8 @@ class Vorn {
   int read_command_line(std::span<const std::string_view> args, PathText& text);
   int loop(bool classify_first);
   Flow carry_out();
-  void prepare_line(Source source);
+  // Inlined in the command loop, whatever else the program holds.
+  [[gnu::always_inline]] inline void prepare_line(Source source);
   [[gnu::noinline]] void join_continuations(Source source, int bang);
   bool next_input_line(char* out, int width, bool& ended, int* length = nullptr);
   [[gnu::noinline]] bool input_line_news(InputChannel::Read r, int width, bool& ended);
@@ -90,7 +91,7 @@ class Vorn {
   // command loop takes its lines from here where the input has ended.
   [[gnu::noinline, gnu::cold]] bool session_line();
   [[gnu::noinline, gnu::cold]] void session_between_lines();
-  void prepare_session_line();
+  [[gnu::cold]] void prepare_session_line();
   [[gnu::noinline, gnu::cold]] std::string_view session_continuation();
 
   // The actions of the command words (main/command_words.h).
