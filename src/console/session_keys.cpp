@@ -249,7 +249,7 @@ SessionKeys::Act SessionKeys::search(Console& out, EditState& s, int key) {
 bool SessionKeys::find(std::size_t from) {
   std::size_t n = history_.size();
   if (pattern_.empty() || n == 0) {
-    failed_ = false;
+    failed_ = !pattern_.empty();
     return false;
   }
   for (std::size_t i = std::min(from, n - 1) + 1; i-- > 0;) {
@@ -283,11 +283,13 @@ SessionKeys::Act SessionKeys::complete(Console& out, EditState& s, bool again) {
   while (start > 1 && name_char(s.buf.get(start - 1))) --start;
   while (start < s.cur && is_digit(s.buf.get(start))) ++start;
   if (start > 1 && s.buf.get(start - 1) == '/') --start;
+  bool line_start = trim_right(s.buf.sub(1, start - 1)).empty();
+  if (!line_start && s.buf.get(start) == '/') ++start;  // a division, not a command word
   std::string typed(s.buf.sub(start, s.cur - 1));
   std::string prefix = typed;
   for (char& c : prefix) c = upper(c);
   std::vector<Completer::Name> found;
-  names_.complete(prefix, found);
+  names_.complete(prefix, line_start, found);
   std::sort(found.begin(), found.end(),
             [](const Completer::Name& a, const Completer::Name& b) { return a.text < b.text; });
   found.erase(

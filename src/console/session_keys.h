@@ -20,8 +20,10 @@ class Completer {
     std::string text;
     bool call = false;  // a function: completed with its "("
   };
-  // Adds each name that starts with prefix (upper case, as names are kept).
-  virtual void complete(std::string_view prefix, std::vector<Name>& names) = 0;
+  // Adds each name that starts with prefix (upper case, as names are kept);
+  // the command words only for a name at the start of the line, where a
+  // line names its command word ("/" elsewhere divides).
+  virtual void complete(std::string_view prefix, bool line_start, std::vector<Name>& names) = 0;
 
  protected:
   Completer() = default;

@@ -30,7 +30,7 @@ struct Vorn::Session {
   class Names final : public Completer {
    public:
     explicit Names(Vorn& vorn) : vorn_(vorn) {}
-    [[gnu::cold]] void complete(std::string_view prefix, std::vector<Name>& names) override {
+    [[gnu::cold]] void complete(std::string_view prefix, bool line_start, std::vector<Name>& names) override {
       auto add = [&](std::string_view name, bool call) {
         if (!name.empty() && starts_with(name, prefix)) names.push_back({std::string(name), call});
       };
@@ -42,7 +42,8 @@ struct Vorn::Session {
       Functions& functions = vorn_.functions();
       for (int f = 1; f <= functions.function_count(); ++f) add(functions.name_of(f).trimmed(), true);
       for (const PermanentAlias& a : permanent_rows::kAliases) add(a.name, true);
-      for (const CommandWord& w : CommandWords::kRows) add(w.word, false);
+      if (line_start)
+        for (const CommandWord& w : CommandWords::kRows) add(w.word, false);
     }
 
    private:
