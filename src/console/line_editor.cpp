@@ -86,6 +86,7 @@ LineEditor::State LineEditor::run(const Setup& setup, int& key) {
     if (&out != &console_) out.flush();
     key = next_key();
     if (key == keys::resumed) {
+      if (session != nullptr) session->resumed(s);
       redraw_after_stop(out, s);
       continue;
     }

@@ -235,13 +235,22 @@ SessionKeys::Act SessionKeys::search(Console& out, EditState& s, int key) {
     return Act::kRedraw;
   }
   // Any other key keeps the line found and then acts as it does.
-  if (found_ < n) {
+  keep_found(s);
+  return key == keys::esc ? Act::kRedraw : Act::kRedrawAndAgain;
+}
+
+void SessionKeys::keep_found(EditState& s) {
+  searching_ = false;
+  if (found_ < history_.size()) {
     replace(s, history_.at(found_));
     walk_ = found_;
   } else {
     replace(s, before_);
   }
-  return key == keys::esc ? Act::kRedraw : Act::kRedrawAndAgain;
+}
+
+void SessionKeys::resumed(EditState& s) {
+  if (searching_) keep_found(s);
 }
 
 // The newest line at or before from (n: the newest of all) that holds the

@@ -71,10 +71,14 @@ class SessionKeys {
   [[gnu::cold]] void start_line();
   // key may change into the editor's key it stands for (Ctrl-A into Home).
   [[gnu::cold]] Act act(Console& out, EditState& s, int& key);
+  // A stop and continue: a search ends with the line it found, which the
+  // editor then shows with its prompt.
+  [[gnu::cold]] void resumed(EditState& s);
 
  private:
   [[gnu::cold]] Act act_on_key(Console& out, EditState& s, int& key);
   [[gnu::cold]] Act search(Console& out, EditState& s, int key);
+  [[gnu::cold]] void keep_found(EditState& s);
   [[gnu::cold]] void show_search(Console& out) const;
   [[gnu::cold]] bool find(std::size_t from);
   [[gnu::cold]] Act complete(Console& out, EditState& s, bool again);
