@@ -88,9 +88,9 @@ SessionKeys::Act SessionKeys::act_on_key(Console& out, EditState& s, int& key) {
       before_ = s.text();
       show_search(out);
       return Act::kDone;
-    case kCtrlA: key = keys::home; return Act::kNone;
-    case kCtrlB: key = keys::left; return Act::kNone;
-    case kCtrlF: key = keys::right; return Act::kNone;
+    case kCtrlA: key = keys::home; break;
+    case kCtrlB: key = keys::left; break;
+    case kCtrlF: key = keys::right; break;
     case keys::ctrl_left:
     case keys::alt_b: word_left(out, s); return Act::kDone;
     case keys::ctrl_right:
