@@ -39,6 +39,8 @@ class Evaluator {
   // (WorkStack::top): the new top, or nullptr after a message (the stack
   // then holds the depth).
   WorkStack::Entry* enter_call(WorkStack::Entry* top, double code, double argument, int& body_root);
+  // Ctrl-C in a session: the report, apart from the calls' road.
+  [[gnu::noinline, gnu::cold]] WorkStack::Entry* interrupted(WorkStack::Entry* top);
 
   Workspace& ws_;
   WorkStack& stack_;

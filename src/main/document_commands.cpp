@@ -10,6 +10,7 @@
 #include "present/latex_text.h"
 #include "present/plot_samples.h"
 #include "present/svg_plot.h"
+#include "workspace/interrupt.h"
 #include "workspace/messages.h"
 #include "workspace/number_conversion.h"
 #include "workspace/text_builder.h"
@@ -132,6 +133,10 @@ Vorn::Flow Vorn::plot_command() {
   std::vector<LegendEntry> legend;
   for (std::size_t i = 0; i < slots.size(); ++i) {
     sampler.sample(slots[i], x.lo, x.hi, curves[i]);
+    if (interrupt::requested()) {
+      errors().report(Msg::kInterrupted);
+      return Flow::kNext;
+    }
     // The legend shows the equation text of the output file's listing.
     texts[i] = system_.listing.equation_text(slots[i], FunctionListing::kFile);
     errors().clear();

@@ -50,9 +50,9 @@ struct KeyboardSystem {
   Console& console;
   CommandInterpreter& interpreter;
   Keyboard keyboard;
-  ValuePrompt prompts{console, keyboard, interpreter};
-  OutputChannel output{console};
   LineEditor editor{console, keyboard, interpreter};
+  ValuePrompt prompts{console, keyboard, interpreter, editor};
+  OutputChannel output{console};
   InputChannel input;
   FileActions files{console, editor, input, output};
 };

@@ -20,13 +20,6 @@
 
 namespace vorn {
 
-namespace {
-
-constexpr int kFileLine = 230;      // an input-file line
-constexpr int kContinuation = 100;  // a continuation line
-
-}  // namespace
-
 Vorn::Vorn(Console& console, int stdin_fd, CommandInterpreter& interpreter)
     : console_(console),
       console_out_(console),
@@ -195,8 +188,11 @@ int Vorn::loop(bool classify_first) {
     // statement with it; a failing console ends the run.
     output().flush_statement();
     if (console_.write_error() != 0) return finish(0);
-    if (start_mode_ == kModeLine) return end_run();
-    if (!next_statement()) return end_of_input();
+    if (start_mode_ != kModeNone) [[unlikely]] {
+      if (start_mode_ == kModeLine) return end_run();
+      session_between_lines();
+    }
+    if (!next_statement()) return session_ == nullptr ? end_of_input() : end_run();
     if (line_.is("?")) line_.set("HELP");
   }
 }
@@ -204,7 +200,8 @@ int Vorn::loop(bool classify_first) {
 // The next line of the input files that holds a statement: blank lines are
 // passed over (comments are statements that do nothing: the classifier
 // tells them), and at the end of a file that another one named, that one
-// goes on. False at the end of the input.
+// goes on; in a session a file read from it ends back at the keyboard.
+// False at the end of the input.
 bool Vorn::next_statement() {
   auto read = [this](char* out, int width, int& got) {
     bool ended = false;
@@ -213,7 +210,9 @@ bool Vorn::next_statement() {
   while (true) {
     line_.clear();
     line_cut_ = false;
-    if (source_ == Source::kKeyboard && !resume_input()) return false;
+    // The end of the input; in a session, the next line typed (false when
+    // the session ends).
+    if (source_ == Source::kKeyboard && !resume_input()) return session_ != nullptr && session_line();
     // At the end of a file the source is the keyboard: see above.
     if (!line_.read(kFileLine, read)) continue;
     prepare_line(Source::kInputFile);
@@ -301,7 +300,7 @@ bool Vorn::input_line_news(InputChannel::Read r, int width, bool& ended) {
 // Normalises the line and splices continuation lines in place of a "!". A
 // line that would join to more than the line's width is refused whole: its
 // continuation lines are read and none of it runs. A comment joins nothing.
-void Vorn::prepare_line(Source source) {
+inline void Vorn::prepare_line(Source source) {
   line_.normalise();
   int bang = line_.line().position_of('!');
   if (bang != 0 && !line_.comment()) {
@@ -324,7 +323,9 @@ void Vorn::join_continuations(Source source, int bang) {
   while (true) {
     FixedText<kContinuation> more;
     if (source == Source::kKeyboard) {
-      console_.carriage_return_lines(1);
+      // A session asks for the continuation; a command line has none.
+      if (session_ != nullptr) more = session_continuation();
+      else console_.carriage_return_lines(1);
     } else {
       bool ended = false;
       next_input_line(more.writable(), kContinuation, ended);
@@ -357,7 +358,7 @@ void Vorn::join_continuations(Source source, int bang) {
         console_.failure(text(Msg::kJoinedLineTooLong), bare_text(text(Msg::kJoinedLineTooLong)));
         line_.clear();
       }
-      if (typed) console_.erase_to_line_end();
+      if (typed && session_ == nullptr) console_.erase_to_line_end();
       return;
     }
   }
@@ -526,8 +527,9 @@ struct Options {
 
 // Linux habits: every argument that starts with "--" is an option, up to an
 // argument "--", after which every argument is part of the line (so that
-// vorn -- --help carries out the line --HELP); -3+4 is an equation, and -h
-// alone is --help. The other arguments are the line's.
+// vorn -- --help carries out the line --HELP); -3+4 is an equation, -h
+// alone is --help, and --interactive is -i. The other arguments are the
+// line's.
 Options read_options(int argc, char** argv, std::vector<std::string_view>& args) {
   Options o;
   bool options = true;
@@ -541,6 +543,8 @@ Options read_options(int argc, char** argv, std::vector<std::string_view>& args)
       options = false;
     } else if (a == "--strict") {
       o.strict = true;
+    } else if (a == "--interactive") {
+      args.push_back(a);  // the session's, as -i
     } else if (a == "--help" || a == "--version") {
       o.show = a == "--help" ? Options::Show::kHelp : Options::Show::kVersion;
       return o;
@@ -611,6 +615,28 @@ int exit_status(const Console& console, int code) {
   return 1;
 }
 
+// -i and --interactive open a session (Vorn::run_session).
+bool is_session_option(std::string_view a) { return a == "-i" || a == "--interactive"; }
+
+bool asks_for_session(std::span<const std::string_view> args) {
+  for (std::string_view a : args)
+    if (is_session_option(a)) return true;
+  return false;
+}
+
+// A session, apart from the road of the other runs; the option stands
+// alone: with other arguments it is refused on standard error, status 2.
+[[gnu::noinline, gnu::cold]] int session_main(Vorn& vorn, std::span<const std::string_view> args) {
+  if (args.size() != 1) {
+    TextBuilder<> t;
+    t.add(text(Msg::kSessionAlone)).add('\n');
+    std::string_view v = t;
+    if (::write(STDERR_FILENO, v.data(), v.size()) < 0) return 2;
+    return 2;
+  }
+  return vorn.run_session();
+}
+
 }  // namespace
 
 int run_main(int argc, char** argv, CommandInterpreter& interpreter, bool confine_output) {
@@ -625,7 +651,7 @@ int run_main(int argc, char** argv, CommandInterpreter& interpreter, bool confin
   vorn->set_strict(options.strict);
   vorn->note_failures_on(STDERR_FILENO, STDOUT_FILENO);
   if (confine_output) vorn->confine_output_files();
-  int code = vorn->run(args);
+  int code = asks_for_session(args) ? session_main(*vorn, args) : vorn->run(args);
   return exit_status(console, code);
 }
 

@@ -38,6 +38,12 @@ class Vorn {
   void carry_out_line(std::string_view text);
   // Runs lines held in memory as the lines of an input file (fuzzing).
   int run_memory(const void* data, std::size_t size);
+  // The interactive session (vorn -i, main/session.cpp): each line typed at
+  // the terminal is carried out as a line of an input file, until EXIT,
+  // QUIT or Ctrl-D on an empty line; gives the exit code as the end of a
+  // file run does. Standard input that is not a terminal is the input file,
+  // as without -i.
+  [[gnu::cold]] int run_session();
 
   // --strict: a run in which a statement failed exits with 1.
   void set_strict(bool strict) { strict_ = strict; }
@@ -60,7 +66,10 @@ class Vorn {
 
  private:
   friend struct CommandWords;  // the command words' actions
-  static constexpr int kModeNone = 0, kModeLine = 1, kModeFile = 4;
+  static constexpr int kModeNone = 0, kModeLine = 1, kModeSession = 2, kModeFile = 4;
+  static constexpr int kFileLine = 230;      // an input-file line
+  static constexpr int kContinuation = 100;  // a continuation line
+  struct Session;                            // main/session.cpp
 
   int read_command_line(std::span<const std::string_view> args, PathText& text);
   int loop(bool classify_first);
@@ -71,6 +80,7 @@ class Vorn {
   int statement_line() const;
   void open_start_output();
   Flow carry_out();
+  // Inlined in the command loop, whatever else the program holds.
   [[gnu::always_inline]] inline void prepare_line(Source source);
   [[gnu::noinline]] void join_continuations(Source source, int bang);
   bool next_input_line(char* out, int width, bool& ended, int* length = nullptr);
@@ -89,6 +99,13 @@ class Vorn {
   void list_variables(LineOut& unit, std::string_view text);
   void list_function(std::string_view name);
   int user_function(std::string_view word);
+
+  // The session's own road (main/session.cpp), apart from the others: the
+  // command loop takes its lines from here where the input has ended.
+  [[gnu::noinline, gnu::cold]] bool session_line();
+  [[gnu::noinline, gnu::cold]] void session_between_lines();
+  [[gnu::cold]] void prepare_session_line();
+  [[gnu::noinline, gnu::cold]] std::string_view session_continuation();
 
   // The actions of the command words (main/command_words.h).
   Flow exit_command();
@@ -147,6 +164,7 @@ class Vorn {
   Name simp_result_;
   FailureNotes notes_;
   PathText start_output_name_;
+  Session* session_ = nullptr;  // while a session runs
 
   KeyboardSystem io_;
   System system_;

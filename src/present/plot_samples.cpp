@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+#include "workspace/interrupt.h"
+
 namespace vorn {
 
 PlotSampler::PlotSampler(Workspace& ws, Variables& variables, Functions& functions, Evaluator& evaluator)
@@ -18,7 +20,8 @@ void PlotSampler::sample(int slot, double from, double to, Curve& curve) {
   errors.set_quiet(true);
   errors.clear();
   ws_.collect_garbage(functions_.roots());
-  for (int i = 0; i < kSamples; ++i) {
+  // Ctrl-C in a session ends the sampling; the plot is then not drawn.
+  for (int i = 0; i < kSamples && !interrupt::requested(); ++i) {
     double t = static_cast<double>(i) / (kSamples - 1);
     double x = i == kSamples - 1 ? to : from + (to - from) * t;
     auto at = static_cast<std::size_t>(i);

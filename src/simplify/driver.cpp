@@ -6,6 +6,7 @@
 
 #include "symbols/result_names.h"
 #include "workspace/errors.h"
+#include "workspace/interrupt.h"
 #include "workspace/messages.h"
 #include "workspace/text_builder.h"
 
@@ -270,7 +271,9 @@ bool Simplifier::defined_where(int tree, int candidate) {
 }
 
 // Keys can only be pressed into a terminal; a pipe is never read here.
+// Ctrl-C in a session stops a /SIMP as ESC does.
 bool Simplifier::escape_pressed() {
+  if (user_ && interrupt::requested()) return true;
   if (keys_ == nullptr || !keys_->is_terminal()) return false;
   for (int i = 0; i < kKeyPolls; ++i) {
     int k = keys_->read_key();

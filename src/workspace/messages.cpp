@@ -36,16 +36,17 @@ constexpr std::array kEntries = {
     Entry{Msg::kCheckFreeLinked, " Workspace check: a stored tree links a free node"},
     // console
     Entry{Msg::kProgramStopped, "Stop - Program terminated."},
-    Entry{Msg::kDosEnterCommand, " Enter one DOS command."},
-    Entry{Msg::kDosHintCommand, "   (Hint: for temporary exit to DOS, enter COMMAND,"},
-    Entry{Msg::kDosHintReturn, "        and then enter EXIT to return to "},
+    Entry{Msg::kDosEnterCommand, " Enter one shell command."},
+    Entry{Msg::kDosHintCommand, "   (Hint: for a temporary exit to the shell, enter "},
+    Entry{Msg::kDosHintReturn, "        and then enter exit to return to "},
     Entry{Msg::kDosCommandPrompt, " ... ? "},
     Entry{Msg::kDosCannotStart, " Can not start the command interpreter: "},
     Entry{Msg::kValueBadInput, "$ %BAD INPUT -- REENTER :: "},
     Entry{Msg::kValueHelpEnter, " Enter a value."},
-    Entry{Msg::kValueHelpSpecial, "    Special values are: E= 2.7182   PI=3.1413 "},
+    Entry{Msg::kValueHelpSpecial, "    Special values are: E= 2.7182   PI=3.1416 "},
     Entry{Msg::kValueHelpFormats, "    Any entry format may be used (real,integer,exponential)"},
-    Entry{Msg::kValueHelpDos, "    Note: For temporary exit to DOS, Enter ^E "},
+    Entry{Msg::kValueHelpDos, "    Note: For a temporary shell, Enter ^E, then "},
+    Entry{Msg::kValueHelpDosTail, "; exit returns "},
     Entry{Msg::kValueHelpReenter, "$ REENTER::"},
     Entry{Msg::kValueDefaultHead, "(<CR>="},
     Entry{Msg::kValueDefaultTail, ") ?"},
@@ -70,6 +71,12 @@ constexpr std::array kEntries = {
     Entry{Msg::kInputReadsItself, " ! Input file reads itself:"},
     Entry{Msg::kInputTooDeep, " ! More than 16 input files open at once:"},
     Entry{Msg::kInputNotText, "a NUL byte: not a text file"},
+    // console: the session's keys and history
+    Entry{Msg::kSearchHead, "(reverse-i-search)`"},
+    Entry{Msg::kSearchFailed, "(failed reverse-i-search)`"},
+    Entry{Msg::kSearchTail, "': "},
+    Entry{Msg::kHistoryNotRead, " ! History not read from "},
+    Entry{Msg::kHistoryNotSaved, " ! History not saved to "},
     // symbols
     Entry{Msg::kTooManyFunctions, " ! Too many functions defined "},
     Entry{Msg::kNoArgnamePermanent, " ! No argument name for permanent functions"},
@@ -108,6 +115,7 @@ constexpr std::array kEntries = {
     Entry{Msg::kOverflow, " ! Result too large (overflow) "},
     // eval: evaluation and statements
     Entry{Msg::kDeletedFunction, " ! Accessing deleted function "},
+    Entry{Msg::kInterrupted, " ! Stopped by Ctrl-C "},
     Entry{Msg::kStopWalkState, " Evaluation: unknown walk state on the work stack"},
     Entry{Msg::kRedefinePermanentVariable, "  ! ATTEMPT TO REDEFINE PERMANENT VARIABLE"},
     Entry{Msg::kPermanentArgument, " ! Can Not Use Permanent Variable as Function Argument"},
@@ -221,6 +229,10 @@ constexpr std::array kEntries = {
     Entry{Msg::kWordPlot, "draw user functions into an SVG file"},
     Entry{Msg::kWordExit, "end the run"},
     Entry{Msg::kWordComment, "a comment (blanks may come first)"},
+    // main: the session
+    Entry{Msg::kSessionPrompt, " VORN> "},
+    Entry{Msg::kSessionMore, "  ...> "},
+    Entry{Msg::kSessionAlone, "vorn: -i (--interactive) takes no other arguments"},
 };
 
 constexpr bool in_code_order() {

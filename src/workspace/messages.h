@@ -43,6 +43,7 @@ enum class Msg : std::uint8_t {
   kValueHelpSpecial,
   kValueHelpFormats,
   kValueHelpDos,
+  kValueHelpDosTail,
   kValueHelpReenter,
   kValueDefaultHead,
   kValueDefaultTail,
@@ -68,6 +69,13 @@ enum class Msg : std::uint8_t {
   kInputReadsItself,
   kInputTooDeep,
   kInputNotText,
+
+  // Console: the session's keys and history
+  kSearchHead,
+  kSearchFailed,
+  kSearchTail,
+  kHistoryNotRead,
+  kHistoryNotSaved,
 
   // Symbols
   kTooManyFunctions,
@@ -110,6 +118,7 @@ enum class Msg : std::uint8_t {
 
   // Eval: evaluation and statements
   kDeletedFunction,
+  kInterrupted,
   kStopWalkState,
   kRedefinePermanentVariable,
   kPermanentArgument,
@@ -231,6 +240,11 @@ enum class Msg : std::uint8_t {
   kWordPlot,
   kWordExit,
   kWordComment,
+
+  // Main: the session
+  kSessionPrompt,
+  kSessionMore,
+  kSessionAlone,
   kCount
 };
 

@@ -187,9 +187,9 @@ TEST(EditorEscape, CtrlERedrawsWithTheCursorAtTheStart) {
   EXPECT_EQ(r.key, keys::enter);
   EXPECT_EQ(r.shown,
             "Name? AB\n"
-            "Enter one DOS command.\n"
-            "  (Hint: for temporary exit to DOS, enter COMMAND,\n"
-            "       and then enter EXIT to return to VORN)\n"
+            "Enter one shell command.\n"
+            "  (Hint: for a temporary exit to the shell, enter (recorded),\n"
+            "       and then enter exit to return to VORN)\n"
             "... ? \n"
             "\n"
             "Name? CB");

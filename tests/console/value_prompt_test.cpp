@@ -73,9 +73,9 @@ TEST(ValuePrompt, ShowsPromptHelpAndBadInput) {
   EXPECT_EQ(ask("?\n4\n").shown,
             " P(<CR>=     2.5000) ?\n"
             "Enter a value.\n"
-            "   Special values are: E= 2.7182   PI=3.1413 \n"
+            "   Special values are: E= 2.7182   PI=3.1416 \n"
             "   Any entry format may be used (real,integer,exponential)\n"
-            "   Note: For temporary exit to DOS, Enter ^E \n"
+            "   Note: For a temporary shell, Enter ^E, then (recorded); exit returns \n"
             " REENTER::\n");
 }
 
@@ -168,9 +168,9 @@ TEST_F(Interpreter, ShowsTheHintAndRunsTheCommand) {
   EXPECT_EQ(read_out(), "ran /bin/sh\n");
   EXPECT_EQ(shown,
             "\n"
-            "Enter one DOS command.\n"
-            "  (Hint: for temporary exit to DOS, enter COMMAND,\n"
-            "       and then enter EXIT to return to VORN)\n"
+            "Enter one shell command.\n"
+            "  (Hint: for a temporary exit to the shell, enter /bin/sh,\n"
+            "       and then enter exit to return to VORN)\n"
             "... ? \n");
 }
 
@@ -220,9 +220,9 @@ TEST(ValuePrompt, CtrlEAtAValuePrompt) {
   EXPECT_EQ(r.shown,
             " P(<CR>=     2.5000) ?\n"
             "\n"
-            "Enter one DOS command.\n"
-            "  (Hint: for temporary exit to DOS, enter COMMAND,\n"
-            "       and then enter EXIT to return to VORN)\n"
+            "Enter one shell command.\n"
+            "  (Hint: for a temporary exit to the shell, enter (recorded),\n"
+            "       and then enter exit to return to VORN)\n"
             "... ? \n"
             "\n"
             " P(<CR>=     2.5000) ?\n");

@@ -74,7 +74,7 @@ TEST_F(MarkingInterpreter, AProgramRecordsTheCommandAndRunsNothing) {
   program.vorn.run_memory(lines.data(), lines.size());
   EXPECT_EQ(program.commands.runs, 1);
   EXPECT_EQ(program.commands.last, "touch /some/path");
-  EXPECT_NE(program.console.captured().find("Enter one DOS command."), std::string::npos);
+  EXPECT_NE(program.console.captured().find("Enter one shell command."), std::string::npos);
   EXPECT_FALSE(fs::exists(mark()));
 }
 

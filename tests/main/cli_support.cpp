@@ -490,14 +490,25 @@ std::size_t key_length(const std::string& s, std::size_t i) {
 // names one: no case hands a line to the user's own shell.
 constexpr const char* kHarmlessInterpreter = "/bin/true";
 
-void child_env(const Case& c) {
+// The environment of a run: HOME is the case's directory and
+// XDG_STATE_HOME unset, so that no run reads or writes the developer's own
+// files (a session's history); "{dir}" in a case's value stands for that
+// directory.
+void child_env(const Case& c, const std::string& dir) {
   ::unsetenv("NO_COLOR");
+  ::unsetenv("XDG_STATE_HOME");
+  ::setenv("HOME", dir.c_str(), 1);
   ::setenv("TERM", "xterm", 1);
   ::setenv("COMSPEC", kHarmlessInterpreter, 1);
   ::setenv("SHELL", kHarmlessInterpreter, 1);
   for (const auto& kv : c.env) {
     std::size_t eq = kv.find('=');
-    if (eq != std::string::npos) ::setenv(kv.substr(0, eq).c_str(), kv.substr(eq + 1).c_str(), 1);
+    if (eq == std::string::npos) continue;
+    std::string value = kv.substr(eq + 1);
+    for (std::size_t at = value.find("{dir}"); at != std::string::npos;
+         at = value.find("{dir}", at + dir.size()))
+      value.replace(at, 5, dir);
+    ::setenv(kv.substr(0, eq).c_str(), value.c_str(), 1);
   }
 }
 
@@ -703,7 +714,7 @@ pid_t run_terminal(const std::string& binary, const Case& c, std::vector<char*>&
   pid_t pid = ::forkpty(&master, nullptr, nullptr, &ws);
   if (pid == 0) {
     if (::chdir(res.dir.c_str()) != 0) _exit(126);
-    child_env(c);
+    child_env(c, res.dir);
     ::close(ctl[1]);
     ::close(status[0]);
     if (c.stdout_pipe) {
@@ -812,7 +823,7 @@ Result run_case(const std::string& binary, const Case& c) {
         ::dup2(f, 1);
         ::close(f);
       }
-      child_env(c);
+      child_env(c, res.dir);
       ::execv(binary.c_str(), argv.data());
       _exit(127);
     }
