@@ -166,7 +166,6 @@ SECTIONS
     *libc.a:write.o(.text)
     *(.text._ZNSt10unique_ptrIN4vorn4VornESt14default_deleteIS1_EED2Ev .text._ZNSt10unique_ptrIN4vorn4VornESt14default_deleteIS1_EED2Ev.*)
     *(.text._ZN4vorn14KeyboardSystemD2Ev .text._ZN4vorn14KeyboardSystemD2Ev.*)
-    *(.text._ZNKSt14default_deleteIN4vorn4VornEEclEPS1_ .text._ZNKSt14default_deleteIN4vorn4VornEEclEPS1_.*)
     *(.text._ZN4vorn12InputChannel5closeEv .text._ZN4vorn12InputChannel5closeEv.*)
     *(.text._ZN4vorn8KeyboardD2Ev .text._ZN4vorn8KeyboardD2Ev.*)
     *libstdc++.a:del_ops.o(.text._ZdlPvm)
