@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "console/write_all.h"
 #include "workspace/bytes.h"
 #include "workspace/fixed_text.h"
 #include "workspace/messages.h"
@@ -79,11 +80,26 @@ bool color_wanted() {
 constexpr std::string_view kBlanks16 = "                ";
 constexpr std::string_view kBackspaces16 = "\b\b\b\b\b\b\b\b\b\b\b\b\b\b\b\b";
 
-// A control character (C0, DEL, or C1 as UTF-8: C2 80..C2 9F) at text[i].
+// The length of the UTF-8 character at text[i] when its bytes are whole
+// (and not C1 as UTF-8), else 0.
+std::size_t utf8_at(std::string_view text, std::size_t i) {
+  auto c = static_cast<unsigned char>(text[i]);
+  std::size_t need = c >= 0xC2 && c <= 0xDF ? 2 : c >= 0xE0 && c <= 0xEF ? 3 : c >= 0xF0 && c <= 0xF4 ? 4 : 0;
+  if (need == 0 || i + need > text.size()) return 0;
+  for (std::size_t k = 1; k < need; ++k)
+    if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) return 0;
+  if (c == 0xC2 && static_cast<unsigned char>(text[i + 1]) < 0xA0) return 0;
+  return need;
+}
+
+// A control character at text[i]: C0, DEL, C1 as UTF-8 (C2 80..C2 9F), or a
+// C1 byte of its own (80..9F outside a UTF-8 character), which a terminal
+// that reads eight-bit controls takes as one (9B as ESC [).
 bool control_at(std::string_view text, std::size_t i) {
   auto c = static_cast<unsigned char>(text[i]);
   if (c < 0x20 || c == 0x7f) return true;
-  return c == 0xC2 && i + 1 < text.size() && (static_cast<unsigned char>(text[i + 1]) & 0xE0) == 0x80;
+  if (c == 0xC2) return i + 1 < text.size() && (static_cast<unsigned char>(text[i + 1]) & 0xE0) == 0x80;
+  return c >= 0x80 && c <= 0x9F;
 }
 
 }  // namespace
@@ -324,7 +340,8 @@ void Console::put_shown(std::string_view text) {
 
 // Each control character as cat -v shows it: ^ and the character 64 on
 // (^[ for ESC, ^? for DEL), M- before a byte with the high bit (C1 as UTF-8
-// is M-BM-^[ and so on); every other byte as it is. An ESC of the system's
+// is M-BM-^[ and so on, a C1 byte of its own M-^[); every other byte as it
+// is. An ESC of the system's
 // own held before the text cannot join it into a sequence.
 void Console::terminal_shown(std::string_view text) {
   esc_held_ = false;
@@ -335,6 +352,13 @@ void Console::terminal_shown(std::string_view text) {
   };
   std::size_t i = 0;
   while (i < text.size()) {
+    // A whole UTF-8 character goes out as it is: its continuation bytes
+    // (80..BF) are no controls.
+    if (std::size_t n = static_cast<unsigned char>(text[i]) >= 0xC2 ? utf8_at(text, i) : 0; n > 0) {
+      for (std::size_t k = 0; k < n; ++k) terminal_byte(text[i + k]);
+      i += n;
+      continue;
+    }
     if (!control_at(text, i)) {
       terminal_byte(text[i++]);
       continue;
@@ -346,6 +370,11 @@ void Console::terminal_shown(std::string_view text) {
       caret(static_cast<unsigned char>(c1 - 0x80));
       i += 2;
       continue;
+    }
+    if (c >= 0x80) {
+      terminal_byte('M');
+      terminal_byte('-');
+      c = static_cast<unsigned char>(c - 0x80);
     }
     caret(c);
     ++i;
@@ -598,18 +627,8 @@ void Console::drain() {
   if (capture_) {
     captured_.append(out_.data(), out_len_);
   } else if (write_error_ == 0) {
-    const char* p = out_.data();
-    std::size_t left = out_len_;
-    while (left > 0) {
-      ssize_t w = ::write(fd_, p, left);
-      if (w < 0 && errno == EINTR) continue;
-      if (w <= 0) {  // nowhere to write to: the output is dropped
-        write_error_ = w < 0 ? errno : EIO;
-        break;
-      }
-      p += w;
-      left -= static_cast<std::size_t>(w);
-    }
+    // Nowhere to write to: the output is dropped.
+    write_error_ = write_all(fd_, out_.data(), out_len_);
   }
   out_len_ = 0;
 }

@@ -13,8 +13,9 @@ class CommandInterpreter;
 // Asks in double precision: a value typed keeps its digits (up to the 20
 // characters the conversion reads).
 // Answers are DOS lines of at most 40 characters; "?" shows help, Ctrl-E as
-// the first character escapes to a command, a blank answer (also at end of
-// input) takes the default, anything that is not a number is asked again.
+// the first character escapes to a command when the keys come from a
+// terminal, a blank answer (also at end of input) takes the default,
+// anything that is not a number is asked again.
 // When the keys come from a terminal and the console is not one, the
 // prompts, the help and the complaints show on that terminal as well.
 class ValuePrompt {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "console/ending_signals.h"
+#include "console/write_all.h"
 #include "main/command_words.h"
 #include "main/help.h"
 #include "parse/normalise.h"
@@ -127,7 +128,9 @@ int Vorn::loop(bool classify_first) {
   bool classify = classify_first;
   while (true) {
     errors().clear();
-    if (!classify || classifier_.classify_line(line_.line(), st_)) {
+    if (cut_width_ != 0) [[unlikely]] {
+      refuse_cut_line();
+    } else if (!classify || classifier_.classify_line(line_.line(), st_)) {
       // The common statement straight away, the others through their switch.
       if (st_.kind == StatementKind::kEquation) equation();
       else if (carry_out() == Flow::kEndRun) return end_run();
@@ -140,7 +143,7 @@ int Vorn::loop(bool classify_first) {
     if (start_mode_ == kModeLine) return end_run();
     do {
       line_.clear();
-      line_cut_ = false;
+      cut_width_ = 0;
       if (source_ == Source::kKeyboard) return end_of_input();
       auto read = [this](char* out, int width, int& got) {
         bool ended = false;
@@ -148,7 +151,7 @@ int Vorn::loop(bool classify_first) {
       };
       if (!line_.read(kFileLine, read)) return end_of_input();
       prepare_line(Source::kInputFile);
-    } while (line_.blank());
+    } while (line_.blank() && cut_width_ == 0);
     if (line_.is("?")) line_.set("HELP");
   }
 }
@@ -195,17 +198,19 @@ bool Vorn::next_input_line(char* out, int width, bool& ended, int* length) {
     ended = false;
     return true;
   }
-  return input_line_news(r, width, ended);
+  return input_line_news(r, out, width, ended);
 }
 
-// What the common read does not meet, apart from it: a line that was cut
-// (which is still given), the end of the file and a read error.
-bool Vorn::input_line_news(InputChannel::Read r, int width, bool& ended) {
+// What the common read does not meet, apart from it: a line longer than
+// width (which is still given, its width characters in out, so that the
+// statement is read whole and then refused), the end of the file and a read
+// error.
+bool Vorn::input_line_news(InputChannel::Read r, char* out, int width, bool& ended) {
   if (r == InputChannel::Read::kLine) {
-    line_cut_ = true;
-    TextBuilder<> t;
-    t.add(text(Msg::kInputLineCut)).add_int(width).add(text(Msg::kInputLineCutTail));
-    console_.message(t);
+    if (cut_width_ == 0) cut_width_ = width;
+    // A "!" in the part cut off would have joined the next line to this
+    // one: the joined statement is refused as a whole.
+    if (input().skip_cut_rest()) out[width - 1] = '!';
     ended = false;
     return true;
   }
@@ -318,12 +323,11 @@ Vorn::Flow Vorn::var_command() {
 }
 
 Vorn::Flow Vorn::out_command() {
-  if (!name_cut()) files().out_action(typed_case(st_.text.view()));
+  files().out_action(typed_case(st_.text.view()));
   return Flow::kNext;
 }
 
 Vorn::Flow Vorn::in_command() {
-  if (name_cut()) return Flow::kNext;
   std::string_view name = line_.blank() ? line_.typed_trimmed() : typed_case(st_.text.view());
   // The file the command line names: a run that cannot read it fails.
   const bool named_at_start = (start_input_ || start_mode_ == kModeLine) && !trim_right(name).empty();
@@ -362,12 +366,12 @@ Vorn::Flow Vorn::rem_command() {
   return Flow::kNext;
 }
 
-// A file name on a line that the line limit cut may be cut itself: such a
-// command is refused rather than open a file of another name.
-bool Vorn::name_cut() {
-  if (!line_cut_ || st_.text.blank()) return false;
-  console_.message(Msg::kFileNameCut);
-  return true;
+// A statement with a line longer than an input line holds is not carried
+// out: cut, it would do something else than it says.
+void Vorn::refuse_cut_line() {
+  TextBuilder<> t;
+  t.add(text(Msg::kInputLineCut)).add_int(cut_width_).add(text(Msg::kInputLineCutTail));
+  errors().report(t);
 }
 
 // The last result as number text, or " Cant print number." when it does not fit.
@@ -469,7 +473,7 @@ int exit_status(const Console& console, int code) {
   TextBuilder<> t;
   t.add(text(Msg::kWriteError)).add(std::strerror(err)).add('\n');
   std::string_view v = t;
-  if (::write(STDERR_FILENO, v.data(), v.size()) < 0) return 1;
+  write_all(STDERR_FILENO, v.data(), v.size());
   return 1;
 }
 

@@ -61,12 +61,12 @@ class Vorn {
   void prepare_line(Source source);
   [[gnu::noinline]] void join_continuations(Source source, int bang);
   bool next_input_line(char* out, int width, bool& ended, int* length = nullptr);
-  [[gnu::noinline]] bool input_line_news(InputChannel::Read r, int width, bool& ended);
+  [[gnu::noinline]] bool input_line_news(InputChannel::Read r, char* out, int width, bool& ended);
+  [[gnu::noinline]] void refuse_cut_line();
   int end_run();
   int end_of_input();
   int finish(int code);
   int exit_code(int code) const;
-  bool name_cut();
 
   void equation();
   void assignment();
@@ -116,7 +116,9 @@ class Vorn {
   int status_ = 0;
   Source source_ = Source::kKeyboard;
   TypedLine line_;
-  bool line_cut_ = false;  // the line limit cut a file line of this line
+  // The width of the first file line of this statement that was longer
+  // than an input line holds (230, or 100 for a continuation); 0 when none.
+  int cut_width_ = 0;
   Statement st_;
   double last_result_ = 0.0;
   Name deriv_function_;

@@ -81,6 +81,8 @@ enum class Msg : std::uint8_t {
   kUnspecifiedFunction,
   kUndefinedVariable,
   kBadEquation,
+  kNameTooLong,
+  kNotAName,
 
   // Eval: the math module
   kTrigLarge,
@@ -183,7 +185,6 @@ enum class Msg : std::uint8_t {
   kSumNeedsTerms,
   kTrigRadians,
   kTrigDegrees,
-  kFileNameCut,
   kLatexNeedsName,
   kPlotNeedsName,
   kPlotBadRange,

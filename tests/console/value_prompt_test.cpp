@@ -207,23 +207,34 @@ TEST_F(Interpreter, MissingInterpreterIsReported) {
       << shown;
 }
 
-// Ctrl-E as the first character of an answer hands a command to the wired
-// interpreter, then the prompt is shown again.
-TEST(ValuePrompt, CtrlEAtAValuePrompt) {
+// At a terminal, Ctrl-E as the first character of an answer hands a command
+// to the wired interpreter, then the prompt is shown again.
+TEST(ValuePrompt, CtrlEAtATerminalPrompt) {
+  test::Pty pty;
+  Console console(Console::Mode::kTerminal, pty.slave(), false, false);
+  RecordingInterpreter commands;
+  KeyboardSystem io(console, pty.slave(), commands);
+  pty.type("\x05\necho hi\n6\n");
+  double v = io.prompts.ask_value(" P", 2.5);
+  console.flush();
+  EXPECT_EQ(v, 6.0);
+  EXPECT_EQ(commands.runs, 1);
+  EXPECT_EQ(commands.last, "echo hi");
+  std::string shown = pty.shown_until("VORN)\r\n");
+  EXPECT_NE(shown.find("\r\nEnter one DOS command.\r\n"), std::string::npos) << shown;
+}
+
+// Answers from a pipe are no keys pressed: a Ctrl-E that starts one is a
+// character of it, so the answer is no number and is asked again.
+TEST(ValuePrompt, CtrlEFromAPipeIsAnAnswer) {
   RecordingInterpreter commands;
   Asked r = ask("\x05\necho hi\n6\n", 2.5f, &commands);
   EXPECT_EQ(r.value, 6.0f);
-  EXPECT_EQ(commands.runs, 1);
-  EXPECT_EQ(commands.last, "echo hi");
+  EXPECT_EQ(commands.runs, 0);
   EXPECT_EQ(r.shown,
             " P(<CR>=     2.5000) ?\n"
-            "\n"
-            "Enter one DOS command.\n"
-            "  (Hint: for temporary exit to DOS, enter COMMAND,\n"
-            "       and then enter EXIT to return to VORN)\n"
-            "... ? \n"
-            "\n"
-            " P(<CR>=     2.5000) ?\n");
+            " %BAD INPUT -- REENTER :: \n"
+            " %BAD INPUT -- REENTER :: \n");
 }
 
 }  // namespace

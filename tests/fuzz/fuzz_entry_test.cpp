@@ -65,17 +65,23 @@ TEST_F(MarkingInterpreter, TheFuzzEntryPointRunsNoCommand) {
   EXPECT_FALSE(fs::exists("/some/path"));
 }
 
-// The same wiring, watched: the prompt reaches the escape, and its command
-// line is only recorded.
+// The same wiring, watched: answers from a pipe never reach the escape (a
+// Ctrl-E there is a character of the answer), and a command line the
+// escape is given is only recorded.
 TEST_F(MarkingInterpreter, AProgramRecordsTheCommandAndRunsNothing) {
   test::Feed answers("\x05\ntouch /some/path\n");
   Program program(answers.fd());
   std::string_view lines(kEscapeInput);
   program.vorn.run_memory(lines.data(), lines.size());
+  EXPECT_EQ(program.commands.runs, 0);
+  EXPECT_EQ(program.console.captured().find("Enter one DOS command."), std::string::npos);
+  test::Feed command("touch /some/path\n");
+  Keyboard kb(program.console, command.fd());
+  dos_escape(program.console, kb, program.commands, "VORN");
   EXPECT_EQ(program.commands.runs, 1);
   EXPECT_EQ(program.commands.last, "touch /some/path");
-  EXPECT_NE(program.console.captured().find("Enter one DOS command."), std::string::npos);
   EXPECT_FALSE(fs::exists(mark()));
+  EXPECT_FALSE(fs::exists("/some/path"));
 }
 
 }  // namespace
