@@ -31,6 +31,25 @@ int null_fd() {
   return fd;
 }
 
+// A user at a terminal who presses ESC once an evaluation has taken a while:
+// a chain of functions that call the one before twice (F2(X)=F1(X)+F1(X),
+// ...) would otherwise run a seed for hours. Each look at the keys comes
+// after Evaluator::kCallsPerPoll calls.
+class PatientUser final : public vorn::KeyReader {
+ public:
+  int read_key() override {
+    if (++looks_ < kLooks) return 0;
+    looks_ = 0;
+    return kEsc;
+  }
+  bool is_terminal() const override { return true; }
+
+ private:
+  static constexpr int kEsc = 27;
+  static constexpr int kLooks = 64;
+  int looks_ = 0;
+};
+
 // A descriptor number that is never open: reads and writes on it fail as on
 // a closed standard stream (files opened by the run take lower numbers).
 constexpr int kClosedFd = 900;
@@ -77,6 +96,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   program->commands.fail_start = start_fails;
   vorn::Vorn* v = &program->vorn;
   v->confine_output_files();
+  PatientUser user;
+  v->set_stop_keys(&user);
   // A stop is a state correct code cannot reach: the fuzzer keeps the input.
   program->console.set_stop_hook([](void*) { std::abort(); }, nullptr);
   v->run_memory(data, lines);

@@ -15,6 +15,7 @@
 #include "main/command_words.h"
 #include "main/help.h"
 #include "parse/normalise.h"
+#include "parse/words.h"
 #include "present/number_text.h"
 #include "workspace/messages.h"
 #include "workspace/text_builder.h"
@@ -317,6 +318,9 @@ Vorn::Flow Vorn::degrees_command() {
 }
 
 Vorn::Flow Vorn::var_command() {
+  // A name longer than a name is no variable's: refused, not cut to another's.
+  if (check_name(st_.text.trimmed()) == NameCheck::kTooLong && refuse_name(st_.text.trimmed(), errors()))
+    return Flow::kNext;
   list_variables(console_out_, st_.text.view());
   if (output().is_open()) list_variables(output(), st_.text.view());
   return Flow::kNext;

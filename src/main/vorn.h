@@ -45,6 +45,10 @@ class Vorn {
     io_.keyboard.keep_off_terminal();
   }
 
+  // Keys that stop a long evaluation with ESC in place of the keyboard's
+  // (fuzzing: a user who presses ESC when an evaluation takes long).
+  void set_stop_keys(KeyReader* keys) { system_.evaluator.set_stop_keys(keys); }
+
   Functions& functions() { return system_.functions; }
   Errors& errors() { return system_.errors; }
 

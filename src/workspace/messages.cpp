@@ -111,6 +111,7 @@ constexpr std::array kEntries = {
     Entry{Msg::kRedefinePermanentVariable, "  ! ATTEMPT TO REDEFINE PERMANENT VARIABLE"},
     Entry{Msg::kPermanentArgument, " ! Can Not Use Permanent Variable as Function Argument"},
     Entry{Msg::kRedefinePermanentFunction, " ! Attempt to redefine permanent function"},
+    Entry{Msg::kEvaluationStopped, " ! Evaluation stopped by user."},
     // present
     Entry{Msg::kNoUserFunctions, " No user functions"},
     Entry{Msg::kCannotPrintNumber, " Cant print number.     "},
@@ -185,6 +186,7 @@ constexpr std::array kEntries = {
     Entry{Msg::kPlotNotWritten, " ! Can not write the plot file "},
     Entry{Msg::kPlotNoValues, " No value could be computed in the range for: "},
     Entry{Msg::kPlotTitle, "VORN plot of "},
+    Entry{Msg::kPlotStopped, " ! Plot stopped by user: no file written"},
     // main: the run
     Entry{Msg::kCommandLineTooLong, " ! Command line longer than 650 characters: not carried out"},
     Entry{Msg::kCommandlineOnly, " This version of VORN is for commandline input only "},

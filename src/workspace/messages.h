@@ -113,6 +113,7 @@ enum class Msg : std::uint8_t {
   kRedefinePermanentVariable,
   kPermanentArgument,
   kRedefinePermanentFunction,
+  kEvaluationStopped,
 
   // Present
   kNoUserFunctions,
@@ -193,6 +194,7 @@ enum class Msg : std::uint8_t {
   kPlotNotWritten,
   kPlotNoValues,
   kPlotTitle,
+  kPlotStopped,
 
   // Main: the run
   kCommandLineTooLong,

@@ -65,6 +65,17 @@ TEST_F(MarkingInterpreter, TheFuzzEntryPointRunsNoCommand) {
   EXPECT_FALSE(fs::exists("/some/path"));
 }
 
+// A chain of functions that each call the one before twice: F33(1) and
+// /PLOT F33 would run for hours; the fuzz target's user presses ESC.
+TEST(FuzzEntry, ALongEvaluationEnds) {
+  std::string input = "F0(X)=X\n";
+  for (int i = 1; i <= 33; ++i)
+    input +=
+        "F" + std::to_string(i) + "(X)=F" + std::to_string(i - 1) + "(X)+F" + std::to_string(i - 1) + "(X)\n";
+  input += "F33(1)\n/PLOT F33\n";
+  EXPECT_EQ(LLVMFuzzerTestOneInput(reinterpret_cast<const std::uint8_t*>(input.data()), input.size()), 0);
+}
+
 // The same wiring, watched: answers from a pipe never reach the escape (a
 // Ctrl-E there is a character of the answer), and a command line the
 // escape is given is only recorded.
