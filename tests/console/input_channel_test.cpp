@@ -96,7 +96,10 @@ TEST(InputChannel, NonTextAndUnreadableFilesAreErrors) {
   EXPECT_EQ(in.read_line(out, 230, cut), InputChannel::Read::kError);
   ASSERT_TRUE(in.open("/tmp"));
   EXPECT_EQ(in.read_line(out, 230, cut), InputChannel::Read::kError);
-  EXPECT_FALSE(in.open("/tmp/vorn-no-such-file"));
+  char dir[] = "/tmp/vorn-input-XXXXXX";
+  ASSERT_NE(mkdtemp(dir), nullptr);
+  EXPECT_FALSE(in.open(std::string(dir) + "/no-such-file"));
+  rmdir(dir);
 }
 
 // Control bytes inside a line, its end and its cut, read into a blank field:

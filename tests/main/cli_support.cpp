@@ -767,10 +767,21 @@ pid_t run_terminal(const std::string& binary, const Case& c, std::vector<char*>&
 }
 }  // namespace
 
+std::string private_directory(const std::string& prefix) {
+  std::string tmpl = (fs::temp_directory_path() / (prefix + "-XXXXXX")).string();
+  if (::mkdtemp(tmpl.data()) == nullptr) return {};
+  return tmpl;
+}
+
 Result run_case(const std::string& binary, const Case& c) {
   Result res;
-  char tmpl[] = "/tmp/vorn-cli-XXXXXX";
-  res.dir = ::mkdtemp(tmpl);
+  // The run's directory and the file of its standard error, both inside a
+  // directory of this run's own: no name in the shared temporary directory
+  // that another process could hold or make first.
+  res.scratch = private_directory("vorn-cli");
+  if (res.scratch.empty()) return res;
+  res.dir = res.scratch + "/run";
+  if (::mkdir(res.dir.c_str(), 0700) != 0) return res;
   for (const auto& [name, text] : c.files) {
     fs::create_directories((fs::path(res.dir) / name).parent_path());
     std::ofstream(fs::path(res.dir) / name, std::ios::binary) << text;
@@ -779,7 +790,7 @@ Result run_case(const std::string& binary, const Case& c) {
   std::vector<char*> argv = argv_of(binary, c, store);
   auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
   pid_t pid;
-  std::string err_path = res.dir + ".stderr";
+  std::string err_path = res.scratch + "/stderr";
   if (c.terminal) {
     pid = run_terminal(binary, c, argv, res, deadline);
   } else {
@@ -793,7 +804,7 @@ Result run_case(const std::string& binary, const Case& c) {
       // Without a controlling terminal, as a job under cron or CI runs.
       ::setsid();
       if (::chdir(res.dir.c_str()) != 0) _exit(126);
-      int err = ::open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+      int err = ::open(err_path.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600);
       ::dup2(err, 2);
       ::close(err);
       ::dup2(in_pipe[0], 0);
