@@ -21,16 +21,25 @@ void rest_of_line(const Line& line, int word_length, Line& text) {
   else text = line.sub(f.pos, last);
 }
 
-// The field of a name that check_name took: the text as written when it
-// fits, else without its separators (which are no part of the name).
-Name name_field(std::string_view text) {
+// Puts a name that check_name took into its field: the text as written
+// when it fits, else without its separators (which are no part of the name).
+template <std::size_t N>
+void set_name_field(FixedText<N>& field, std::string_view text) {
   text = trim_right(text);
-  if (text.size() <= static_cast<std::size_t>(Name::kWidth)) return Name(text);
-  Name name;
+  if (text.size() <= static_cast<std::size_t>(Name::kWidth)) {
+    field = text;
+    return;
+  }
+  field.clear();
   int n = 0;
   for (char c : text)
-    if (!is_separator(c)) name.put(++n, std::string_view(&c, 1));
-  return name;
+    if (!is_separator(c)) field.put(++n, std::string_view(&c, 1));
+}
+
+// The common name is passed at once; the refusal keeps out of the way.
+bool name_refused(std::string_view text, Errors& errors) {
+  NameCheck check = check_name(text);
+  return check != NameCheck::kName && check != NameCheck::kBlank && refuse_name(text, errors);
 }
 
 // A function's name as a command word's operand: one longer than a name
@@ -149,15 +158,15 @@ bool Classifier::classify_line(const Line& line, Statement& st) {
   } else if (open > 0) {
     if (definition_refused(line, open, close, q, errors_)) return false;
     st.kind = StatementKind::kDefineFunction;
-    st.first = name_field(line.sub(1, open - 1));
-    st.second = name_field(line.sub(open + 1, close - 1)).view();
+    set_name_field(st.first, line.sub(1, open - 1));
+    set_name_field(st.second, line.sub(open + 1, close - 1));
     st.text = line.sub(q + 1, last);
   } else {
     // The target must be a name; a blank one is left to the assignment,
     // which refuses it as it refuses PI and E.
-    if (refuse_name(line.sub(1, q - 1), errors_)) return false;
+    if (name_refused(line.sub(1, q - 1), errors_)) return false;
     st.kind = StatementKind::kAssign;
-    st.first = name_field(line.sub(1, q - 1));
+    set_name_field(st.first, line.sub(1, q - 1));
     st.text = line.sub(q + 1, last);
     st.flag = line.sub(q + 1, q + 2) == std::string_view("/S");
   }

@@ -2,6 +2,8 @@
 // lexer. Separators are blank, ":" and ";". Positions are 1-based.
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <string_view>
 
 #include "workspace/errors.h"
@@ -19,13 +21,29 @@ constexpr bool is_name_char(char c) { return is_name_start(c) || (c >= '0' && c 
 
 enum class NameCheck { kName, kBlank, kTooLong, kNotName };
 
+// What each byte is to a name, as one table (the left side of every
+// assignment is looked at).
+enum NameByte : std::uint8_t { kNoNameByte, kSeparatorByte, kNameStartByte, kNameDigitByte };
+inline constexpr std::array<std::uint8_t, 256> kNameBytes = [] {
+  std::array<std::uint8_t, 256> t{};
+  for (int c = 0; c < 256; ++c) {
+    char ch = static_cast<char>(c);
+    t[static_cast<std::size_t>(c)] = is_separator(ch)    ? kSeparatorByte
+                                     : is_name_start(ch) ? kNameStartByte
+                                     : is_name_char(ch)  ? kNameDigitByte
+                                                         : kNoNameByte;
+  }
+  return t;
+}();
+
 // What text is as a name once its separators are dropped, as the left side
 // of an assignment or a definition is read (F (X)=X^2 defines F).
-constexpr NameCheck check_name(std::string_view text) {
+[[gnu::always_inline]] constexpr NameCheck check_name(std::string_view text) {
   int n = 0;
   for (char c : text) {
-    if (is_separator(c)) continue;
-    if (n == 0 ? !is_name_start(c) : !is_name_char(c)) return NameCheck::kNotName;
+    std::uint8_t b = kNameBytes[static_cast<unsigned char>(c)];
+    if (b == kSeparatorByte) continue;
+    if (b == kNoNameByte || (n == 0 && b == kNameDigitByte)) return NameCheck::kNotName;
     ++n;
   }
   return n == 0 ? NameCheck::kBlank : n > Name::kWidth ? NameCheck::kTooLong : NameCheck::kName;
