@@ -52,6 +52,7 @@ const Case kCases[] = {
     {"integer", "42\n", 42.0},
     {"negative with leading blanks", "  -0.25\n", -0.25},
     {"CR LF", "7\r\n", 7.0},
+    {"CR alone", "x\r7\r", 7.0},
     {"E5 is not E", "E5\n42\n", 42.0},
     {"bad then good", "abc\n1,5\n3\n", 3.0},
     {"bad then closed input", "abc\n", 2.5},
