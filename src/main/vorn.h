@@ -140,8 +140,8 @@ class Vorn {
 // interpreter runs nothing: Ctrl-E's command lines are only recorded.
 struct Program {
   explicit Program(int in_fd) : vorn(console, in_fd, commands) {}
-  Program(Console::Mode mode, int out_fd, bool color, int in_fd)
-      : console(mode, out_fd, color), vorn(console, in_fd, commands) {}
+  Program(Console::Mode mode, int out_fd, bool color, int in_fd, bool escapes = true)
+      : console(mode, out_fd, color, escapes), vorn(console, in_fd, commands) {}
   Program(const Program&) = delete;
   Program& operator=(const Program&) = delete;
 
