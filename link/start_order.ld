@@ -136,7 +136,6 @@ SECTIONS
     *(.text._ZN4vorn18normalise_equationEPciNS_7SqueezeEi .text._ZN4vorn18normalise_equationEPciNS_7SqueezeEi.*)
     *(.text._ZN4vorn7Console17erase_to_line_endEv .text._ZN4vorn7Console17erase_to_line_endEv.*)
     *(.text._ZN4vorn7Console3putESt17basic_string_viewIcSt11char_traitsIcEE .text._ZN4vorn7Console3putESt17basic_string_viewIcSt11char_traitsIcEE.*)
-    *(.text._ZN4vorn7Console9put_shownESt17basic_string_viewIcSt11char_traitsIcEE .text._ZN4vorn7Console9put_shownESt17basic_string_viewIcSt11char_traitsIcEE.*)
     *(.text._ZN4vorn7Console9pipe_byteEc .text._ZN4vorn7Console9pipe_byteEc.*)
     *(.text._ZN4vorn10trim_rightESt17basic_string_viewIcSt11char_traitsIcEE .text._ZN4vorn10trim_rightESt17basic_string_viewIcSt11char_traitsIcEE.*)
     *(.text._ZN4vorn4Vorn4loopEb .text._ZN4vorn4Vorn4loopEb.*)
@@ -157,6 +156,7 @@ SECTIONS
     *(.text._ZN4vorn7Console6finishEv .text._ZN4vorn7Console6finishEv.*)
     *(.text._ZN4vorn7Console5flushEv .text._ZN4vorn7Console5flushEv.*)
     *(.text._ZN4vorn7Console5drainEv .text._ZN4vorn7Console5drainEv.*)
+    *(.text._ZN4vorn9write_allEiPKcm .text._ZN4vorn9write_allEiPKcm.*)
     *(.text._ZN4vorn4Vorn16on_console_flushEPv .text._ZN4vorn4Vorn16on_console_flushEPv.*)
     *(.text._ZN4vorn12_GLOBAL__N_111exit_statusERKNS_7ConsoleEi .text._ZN4vorn12_GLOBAL__N_111exit_statusERKNS_7ConsoleEi.*)
 
