@@ -578,6 +578,13 @@ bool Keyboard::read_line(char* buf, int cap, int& len, bool* resumed) {
       ended = true;
       break;
     }
+    if (b == '\r' && !terminal_) {
+      // From a pipe or a file a CR alone ends the answer too (an old
+      // Macintosh file); the LF of a CR LF is dropped by the next read.
+      skip_lf_ = true;
+      ended = true;
+      break;
+    }
     if (cr && len < cap) buf[len++] = '\r';
     cr = b == '\r';
     if (!cr && len < cap) buf[len++] = static_cast<char>(b);

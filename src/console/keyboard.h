@@ -84,7 +84,8 @@ inline constexpr int interrupt = -2;
 // Other input (a pipe, a file): keys are the bytes, decoded the same way,
 // except that a line feed is Enter (13), and a line feed right after a
 // carriage return is the second half of one line end, so that answers written
-// one per line work for both keys and lines.
+// one per line work for both keys and lines; a line ends at a LF, a CR LF or
+// a CR alone.
 //
 // Decoding, on either kind of input: DEL (127) is Backspace; a NUL byte is
 // dropped on a terminal and ends other input, as does a line of more than

@@ -193,7 +193,9 @@ LineEditor::Step LineEditor::act(Console& out, State& s, int key) {
     s.len = 0;
     return Step::kFinish;
   }
-  if (key == keys::ctrl_e) {
+  // Only from a terminal: a Ctrl-E byte in keys from a pipe or a file runs
+  // no command (it is a control key, typed as nothing).
+  if (key == keys::ctrl_e && keyboard_.is_terminal()) {
     if (&out != &console_) {
       // The output shows what was asked before the hint that follows it.
       State shown = s;

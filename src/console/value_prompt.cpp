@@ -108,7 +108,9 @@ bool ValuePrompt::ask_line(std::string_view prompt, double shown, double& value)
       show = true;  // after a stop: the prompt again, on its own line
       continue;
     }
-    if (len > 0 && answer.at(1) == static_cast<char>(keys::ctrl_e)) {
+    // Ctrl-E is a key pressed at a terminal; in answers from a pipe or a
+    // file it is a byte like any other, which runs nothing.
+    if (len > 0 && answer.at(1) == static_cast<char>(keys::ctrl_e) && keyboard_.is_terminal()) {
       dos_escape(console_, keyboard_, interpreter_, kProgramName);
       show = true;
       continue;

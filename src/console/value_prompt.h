@@ -18,7 +18,8 @@ class LineEditor;
 // field's 11 characters.
 // Answers are at most 40 characters; "?" shows help, Ctrl-E escapes to a
 // command, a blank answer (also at end of input) takes the default, anything
-// that is not a number is asked again. On a terminal the answer is read with
+// that is not a number is asked again. Ctrl-E escapes only when the keys come
+// from a terminal. On a terminal the answer is read with
 // the line editor (Left, Right, Backspace edit it; Ctrl-E anywhere in it
 // escapes, then the prompt shows again with the text); from a pipe or a file
 // it is a DOS line, where Ctrl-E as its first character escapes.

@@ -64,6 +64,13 @@ Evaluator::Evaluator(Workspace& ws, Variables& variables, Functions& functions, 
 // The error count is tested after the steps that can report: the math
 // module's, a call's start, and a push.
 double Evaluator::evaluate_tree(int root, int argument_head) {
+  double v = walk(root, argument_head);
+  if (holding_keys_) [[unlikely]]
+    release_keys();
+  return v;
+}
+
+double Evaluator::walk(int root, int argument_head) {
   WorkStack& stack = stack_;
   Workspace& ws = ws_;
   stack.reset();
@@ -256,6 +263,11 @@ bool Evaluator::enter_user_function(double code, double argument, int& body_root
 WorkStack::Entry* Evaluator::enter_call(WorkStack::Entry* top, double code, double argument, int& body_root) {
   if (interrupt::requested()) [[unlikely]]
     return interrupted(top);
+  if (--calls_left_ == 0 && escape_pressed()) [[unlikely]] {
+    errors_.report(Msg::kEvaluationStopped);
+    stack_.set_top(top);
+    return nullptr;
+  }
   body_root = functions_.function_root(function_number(code));
   if (body_root == NIL) {
     errors_.report(Msg::kDeletedFunction);
@@ -287,6 +299,31 @@ WorkStack::Entry* Evaluator::interrupted(WorkStack::Entry* top) {
   errors_.report(Msg::kInterrupted);
   stack_.set_top(top);
   return nullptr;
+}
+
+bool Evaluator::escape_pressed() {
+  constexpr int kEsc = 27;
+  constexpr int kKeyPolls = 255;
+  calls_left_ = kCallsPerPoll;
+  if (keys_ == nullptr || !keys_->is_terminal()) return false;
+  if (!holding_keys_) {
+    keys_->hold_keys();
+    holding_keys_ = true;
+  }
+  for (int i = 0; i < kKeyPolls; ++i) {
+    int k = keys_->read_key();
+    if (k == 0) return false;
+    if (k == kEsc) {
+      stopped_ = true;
+      return true;
+    }
+  }
+  return false;
+}
+
+void Evaluator::release_keys() {
+  holding_keys_ = false;
+  keys_->release_keys();
 }
 
 void Evaluator::leave_user_function() {

@@ -1,5 +1,7 @@
 // The command words that make results for documents: /LATEX writes a user
 // function as a line of LaTeX, /PLOT draws user functions into an SVG file.
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -53,11 +55,23 @@ bool starts_as_number(std::string_view word) {
 constexpr double kRadianRange = 10;
 constexpr double kDegreeRange = 360;
 
+// A range narrower than this part of its ends cannot be drawn: its samples
+// and the numbers at its ticks would no longer differ (1 to
+// 1.0000000000000002 holds two doubles), so it is refused with the range's
+// message.
+constexpr double kNarrowest = 1e-9;
+
+bool too_narrow(double lo, double hi) {
+  return hi - lo < kNarrowest * std::max(std::fabs(lo), std::fabs(hi));
+}
+
 }  // namespace
 
 // The slot of the user function a word names; 0 after the message the
 // derivative gives for a name that is none.
 int Vorn::user_function(std::string_view word) {
+  // Cut to twelve characters, a longer word could name another function.
+  if (check_name(word) == NameCheck::kTooLong && refuse_name(word, errors())) return 0;
   int f = functions().find_function(Name(word).view());
   if (f == 0 || functions().function_root(f) == NIL) {
     if (f > Functions::kPermanent || f == 0) errors().report(Msg::kNoSuchFunction);
@@ -120,7 +134,8 @@ Vorn::Flow Vorn::plot_command() {
   double half = functions().radians() ? kRadianRange : kDegreeRange;
   Range x{-half, half};
   if (!range.empty()) {
-    if (range.size() != 2 || !(range[0] < range[1]) || !std::isfinite(range[1] - range[0])) {
+    if (range.size() != 2 || !(range[0] < range[1]) || !std::isfinite(range[1] - range[0]) ||
+        too_narrow(range[0], range[1])) {
       errors().report(Msg::kPlotBadRange);
       return Flow::kNext;
     }
@@ -133,8 +148,8 @@ Vorn::Flow Vorn::plot_command() {
   std::vector<LegendEntry> legend;
   for (std::size_t i = 0; i < slots.size(); ++i) {
     sampler.sample(slots[i], x.lo, x.hi, curves[i]);
-    if (interrupt::requested()) {
-      errors().report(Msg::kInterrupted);
+    if (interrupt::requested() || system_.evaluator.stopped()) {
+      errors().report(interrupt::requested() ? Msg::kInterrupted : Msg::kPlotStopped);
       return Flow::kNext;
     }
     // The legend shows the equation text of the output file's listing.

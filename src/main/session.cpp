@@ -86,7 +86,7 @@ bool Vorn::session_line() {
     if (key == keys::interrupt || key == keys::esc) continue;
     session_->history.add(typed.trimmed());
     line_.set(typed.trimmed());
-    line_cut_ = false;
+    cut_width_ = 0;
     prepare_session_line();
     if (session_->dropped) {
       session_->dropped = false;

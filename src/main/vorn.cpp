@@ -11,9 +11,11 @@
 #include <vector>
 
 #include "console/ending_signals.h"
+#include "console/write_all.h"
 #include "main/command_words.h"
 #include "main/help.h"
 #include "parse/normalise.h"
+#include "parse/words.h"
 #include "present/number_text.h"
 #include "workspace/messages.h"
 #include "workspace/text_builder.h"
@@ -178,7 +180,9 @@ int Vorn::loop(bool classify_first) {
   bool classify = classify_first;
   while (true) {
     errors().clear();
-    if (!classify || classifier_.classify_line(line_.line(), st_)) {
+    if (cut_width_ != 0) [[unlikely]] {
+      refuse_cut_line();
+    } else if (!classify || classifier_.classify_line(line_.line(), st_)) {
       // The common statement straight away, the others through their switch.
       if (st_.kind == StatementKind::kEquation) equation();
       else if (carry_out() == Flow::kEndRun) return end_run();
@@ -209,14 +213,15 @@ bool Vorn::next_statement() {
   };
   while (true) {
     line_.clear();
-    line_cut_ = false;
+    cut_width_ = 0;
     // The end of the input; in a session, the next line typed (false when
     // the session ends).
     if (source_ == Source::kKeyboard && !resume_input()) return session_ != nullptr && session_line();
     // At the end of a file the source is the keyboard: see above.
     if (!line_.read(kFileLine, read)) continue;
     prepare_line(Source::kInputFile);
-    if (!line_.blank()) return true;
+    // A line that was cut is refused as it stands, also when it is blank.
+    if (!line_.blank() || cut_width_ != 0) return true;
   }
 }
 
@@ -271,17 +276,19 @@ bool Vorn::next_input_line(char* out, int width, bool& ended, int* length) {
     ended = false;
     return true;
   }
-  return input_line_news(r, width, ended);
+  return input_line_news(r, out, width, ended);
 }
 
-// What the common read does not meet, apart from it: a line that was cut
-// (which is still given), the end of the file and a read error.
-bool Vorn::input_line_news(InputChannel::Read r, int width, bool& ended) {
+// What the common read does not meet, apart from it: a line longer than
+// width (which is still given, its width characters in out, so that the
+// statement is read whole and then refused), the end of the file and a read
+// error.
+bool Vorn::input_line_news(InputChannel::Read r, char* out, int width, bool& ended) {
   if (r == InputChannel::Read::kLine) {
-    line_cut_ = true;
-    TextBuilder<> t;
-    t.add(text(Msg::kInputLineCut)).add_int(width).add(text(Msg::kInputLineCutTail));
-    console_.failure(t, bare_text(t));
+    if (cut_width_ == 0) cut_width_ = width;
+    // A "!" in the part cut off would have joined the next line to this
+    // one: the joined statement is refused as a whole.
+    if (input().skip_cut_rest()) out[width - 1] = '!';
     ended = false;
     return true;
   }
@@ -401,20 +408,22 @@ Vorn::Flow Vorn::degrees_command() {
 }
 
 Vorn::Flow Vorn::var_command() {
+  // A name longer than a name is no variable's: refused, not cut to another's.
+  if (check_name(st_.text.trimmed()) == NameCheck::kTooLong && refuse_name(st_.text.trimmed(), errors()))
+    return Flow::kNext;
   list_variables(console_out_, st_.text.view());
   if (output().is_open()) list_variables(output(), st_.text.view());
   return Flow::kNext;
 }
 
 Vorn::Flow Vorn::out_command() {
-  if (!name_cut()) files().out_action(typed_case(st_.text.view()));
+  files().out_action(typed_case(st_.text.view()));
   return Flow::kNext;
 }
 
 // /IN=NAME in an input file reads NAME and then goes on with the rest of the
 // file; /IN NAME goes on with NAME instead.
 Vorn::Flow Vorn::in_command() {
-  if (name_cut()) return Flow::kNext;
   std::string_view name = line_.blank() ? line_.typed_trimmed() : typed_case(st_.text.view());
   const bool at_start = start_input_;
   start_input_ = false;
@@ -454,13 +463,17 @@ Vorn::Flow Vorn::rem_command() {
   return Flow::kNext;
 }
 
-// A file name on a line that the line limit cut may be cut itself: such a
-// command is refused rather than open a file of another name.
-bool Vorn::name_cut() {
-  if (!line_cut_ || st_.text.blank()) return false;
-  status_ = 2;
-  console_.failure(text(Msg::kFileNameCut), bare_text(text(Msg::kFileNameCut)));
-  return true;
+// A statement with a line longer than an input line holds is not carried
+// out: cut, it would do something else than it says.
+void Vorn::refuse_cut_line() {
+  TextBuilder<> t;
+  t.add(text(Msg::kInputLineCut)).add_int(cut_width_).add(text(Msg::kInputLineCutTail));
+  errors().report(t);
+  // A file named on such a line is a named file that did not open.
+  std::string_view typed = line_.line().trimmed();
+  while (!typed.empty() && typed.front() == ' ') typed.remove_prefix(1);
+  const CommandWord* w = command_word(typed);
+  if (w != nullptr && (w->kind == StatementKind::kIn || w->kind == StatementKind::kOut)) status_ = 2;
 }
 
 // The last result as number text, or " Cant print number." when it does not fit.
@@ -611,7 +624,7 @@ int exit_status(const Console& console, int code) {
   TextBuilder<> t;
   t.add(text(Msg::kWriteError)).add(std::strerror(err)).add('\n');
   std::string_view v = t;
-  if (::write(STDERR_FILENO, v.data(), v.size()) < 0) return 1;
+  write_all(STDERR_FILENO, v.data(), v.size());
   return 1;
 }
 

@@ -58,6 +58,10 @@ class Vorn {
     io_.keyboard.keep_off_terminal();
   }
 
+  // Keys that stop a long evaluation with ESC in place of the keyboard's
+  // (fuzzing: a user who presses ESC when an evaluation takes long).
+  void set_stop_keys(KeyReader* keys) { system_.evaluator.set_stop_keys(keys); }
+
   Functions& functions() { return system_.functions; }
   Errors& errors() { return system_.errors; }
 
@@ -84,12 +88,12 @@ class Vorn {
   [[gnu::always_inline]] inline void prepare_line(Source source);
   [[gnu::noinline]] void join_continuations(Source source, int bang);
   bool next_input_line(char* out, int width, bool& ended, int* length = nullptr);
-  [[gnu::noinline]] bool input_line_news(InputChannel::Read r, int width, bool& ended);
+  [[gnu::noinline]] bool input_line_news(InputChannel::Read r, char* out, int width, bool& ended);
+  [[gnu::noinline]] void refuse_cut_line();
   int end_run();
   int end_of_input();
   int finish(int code);
   int exit_code(int code) const;
-  bool name_cut();
 
   void equation();
   void assignment();
@@ -156,7 +160,9 @@ class Vorn {
   int joined_last_ = -1;
   Source source_ = Source::kKeyboard;
   TypedLine line_;
-  bool line_cut_ = false;  // the line limit cut a file line of this line
+  // The width of the first file line of this statement that was longer
+  // than an input line holds (230, or 100 for a continuation); 0 when none.
+  int cut_width_ = 0;
   Statement st_;
   double last_result_ = 0.0;
   Name deriv_function_;
@@ -177,8 +183,8 @@ class Vorn {
 // interpreter runs nothing: Ctrl-E's command lines are only recorded.
 struct Program {
   explicit Program(int in_fd) : vorn(console, in_fd, commands) {}
-  Program(Console::Mode mode, int out_fd, bool color, int in_fd)
-      : console(mode, out_fd, color), vorn(console, in_fd, commands) {}
+  Program(Console::Mode mode, int out_fd, bool color, int in_fd, bool escapes = true)
+      : console(mode, out_fd, color, escapes), vorn(console, in_fd, commands) {}
   Program(const Program&) = delete;
   Program& operator=(const Program&) = delete;
 

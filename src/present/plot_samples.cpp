@@ -19,9 +19,11 @@ void PlotSampler::sample(int slot, double from, double to, Curve& curve) {
   curve.ok.assign(kSamples, 0);
   errors.set_quiet(true);
   errors.clear();
+  evaluator_.clear_stopped();
   ws_.collect_garbage(functions_.roots());
-  // Ctrl-C in a session ends the sampling; the plot is then not drawn.
-  for (int i = 0; i < kSamples && !interrupt::requested(); ++i) {
+  // Ctrl-C in a session, or ESC at the terminal, ends the sampling; the plot
+  // is then not drawn.
+  for (int i = 0; i < kSamples && !interrupt::requested() && !evaluator_.stopped(); ++i) {
     double t = static_cast<double>(i) / (kSamples - 1);
     double x = i == kSamples - 1 ? to : from + (to - from) * t;
     auto at = static_cast<std::size_t>(i);

@@ -92,6 +92,8 @@ enum class Msg : std::uint8_t {
   kUnspecifiedFunction,
   kUndefinedVariable,
   kBadEquation,
+  kNameTooLong,
+  kNotAName,
 
   // Eval: the math module
   kTrigLarge,
@@ -123,6 +125,7 @@ enum class Msg : std::uint8_t {
   kRedefinePermanentVariable,
   kPermanentArgument,
   kRedefinePermanentFunction,
+  kEvaluationStopped,
 
   // Present
   kNoUserFunctions,
@@ -196,7 +199,6 @@ enum class Msg : std::uint8_t {
   kSumNeedsTerms,
   kTrigRadians,
   kTrigDegrees,
-  kFileNameCut,
   kLatexNeedsName,
   kPlotNeedsName,
   kPlotBadRange,
@@ -205,6 +207,7 @@ enum class Msg : std::uint8_t {
   kPlotNotWritten,
   kPlotNoValues,
   kPlotTitle,
+  kPlotStopped,
 
   // Main: the run
   kCommandLineTooLong,

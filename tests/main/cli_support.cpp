@@ -104,6 +104,9 @@ struct HeaderKey {
   bool (*set)(Case& c, const std::string& value);
 };
 
+// The stdout value for a pipe in non-blocking mode that is read late.
+const std::string kNonBlocking = "non-blocking";
+
 const HeaderKey kHeaderKeys[] = {
     {"args",
      [](Case& c, const std::string& v) {
@@ -296,7 +299,7 @@ class CaseReader {
     if (c.stdout_parts.empty()) return;
     if (c.terminal) fail("section 'stdout-contains' is for pipe cases");
     else if (!c.stdout_text.empty()) fail("sections 'stdout' and 'stdout-contains' exclude each other");
-    else if (!c.stdout_to.empty() || !c.signal_name.empty())
+    else if ((!c.stdout_to.empty() && c.stdout_to != kNonBlocking) || !c.signal_name.empty())
       fail("section 'stdout-contains' does not go with header keys 'stdout' and 'signal'");
   }
 
@@ -775,10 +778,21 @@ pid_t run_terminal(const std::string& binary, const Case& c, std::vector<char*>&
 }
 }  // namespace
 
+std::string private_directory(const std::string& prefix) {
+  std::string tmpl = (fs::temp_directory_path() / (prefix + "-XXXXXX")).string();
+  if (::mkdtemp(tmpl.data()) == nullptr) return {};
+  return tmpl;
+}
+
 Result run_case(const std::string& binary, const Case& c) {
   Result res;
-  char tmpl[] = "/tmp/vorn-cli-XXXXXX";
-  res.dir = ::mkdtemp(tmpl);
+  // The run's directory and the file of its standard error, both inside a
+  // directory of this run's own: no name in the shared temporary directory
+  // that another process could hold or make first.
+  res.scratch = private_directory("vorn-cli");
+  if (res.scratch.empty()) return res;
+  res.dir = res.scratch + "/run";
+  if (::mkdir(res.dir.c_str(), 0700) != 0) return res;
   for (const auto& [name, text] : c.files) {
     fs::create_directories((fs::path(res.dir) / name).parent_path());
     std::ofstream(fs::path(res.dir) / name, std::ios::binary) << text;
@@ -787,7 +801,7 @@ Result run_case(const std::string& binary, const Case& c) {
   std::vector<char*> argv = argv_of(binary, c, store);
   auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
   pid_t pid;
-  std::string err_path = res.dir + ".stderr";
+  std::string err_path = res.scratch + "/stderr";
   if (c.terminal) {
     pid = run_terminal(binary, c, argv, res, deadline);
   } else {
@@ -795,12 +809,13 @@ Result run_case(const std::string& binary, const Case& c) {
     if (::pipe(in_pipe) != 0 || ::pipe(out_pipe) != 0) return res;
     for (const std::string& f : c.fifos) ::mkfifo((fs::path(res.dir) / f).c_str(), 0600);
     bool early = c.stdout_to == "close early";
+    bool nonblocking = c.stdout_to == kNonBlocking;
     pid = ::fork();
     if (pid == 0) {
       // Without a controlling terminal, as a job under cron or CI runs.
       ::setsid();
       if (::chdir(res.dir.c_str()) != 0) _exit(126);
-      int err = ::open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+      int err = ::open(err_path.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600);
       ::dup2(err, 2);
       ::close(err);
       ::dup2(in_pipe[0], 0);
@@ -818,6 +833,9 @@ Result run_case(const std::string& binary, const Case& c) {
       }
       if (c.stdout_to == "closed") {
         ::close(1);
+      } else if (nonblocking) {
+        // As a reader that set O_NONBLOCK on the pipe they share leaves it.
+        ::fcntl(1, F_SETFL, ::fcntl(1, F_GETFL) | O_NONBLOCK);
       } else if (!c.stdout_to.empty() && !early) {
         int f = ::open(c.stdout_to.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         ::dup2(f, 1);
@@ -844,6 +862,8 @@ Result run_case(const std::string& binary, const Case& c) {
       };
     }
     std::string input = c.stdin_from.empty() ? c.stdin_text : "";
+    // A slow reader: the pipe is full before the first read.
+    if (nonblocking) ::usleep(300000);
     res.stdout_text = drain(out_pipe[0], in_pipe[1], input, deadline, timed_out, watch);
     ::close(out_pipe[0]);  // a run still writing meets a closed pipe
     if (early) {
