@@ -8,6 +8,7 @@
 
 #include "feed.h"
 #include "main/system.h"
+#include "terminal_support.h"
 
 namespace vorn {
 namespace {
@@ -181,15 +182,12 @@ TEST(LineEditor, InsertIndicatorIsOneColumn) {
 // what the terminal received (without escape sequences) up to the end of
 // the input.
 Result edit_at_terminal(const std::string& keys, RecordingInterpreter& commands) {
-  test::Pty pty;
-  Console console(Console::Mode::kTerminal, pty.slave(), false, false);
-  KeyboardSystem io(console, pty.slave(), commands);
-  Keyboard::KeyMode typed_ahead(io.keyboard);  // keys typed before the editor runs are not echoed
-  pty.type(keys);
+  test::OnATerminal t(commands, false, false);
+  t.pty.type(keys);
   int key = 0;
-  EditText t = io.editor.edit_line("Name", key);
-  console.flush();
-  return {std::string(t.trimmed()), key, pty.shown_until("\r")};
+  EditText typed = t.io.editor.edit_line("Name", key);
+  t.console.flush();
+  return {std::string(typed.trimmed()), key, t.pty.shown_until("\r")};
 }
 
 // Ctrl-E asks for a command; the prompt and the text come back with the

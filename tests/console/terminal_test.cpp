@@ -12,6 +12,7 @@
 #include "console/line_editor.h"
 #include "feed.h"
 #include "main/system.h"
+#include "terminal_support.h"
 
 namespace vorn {
 namespace {
@@ -121,7 +122,10 @@ TEST(Terminal, SignalsRestoreTheMode) {
     int ready[2];
     ASSERT_EQ(pipe(ready), 0);
     pid_t child = key_reader(
-        pty, ready, [&] { signal(sig, SIG_DFL); },
+        // The handler that restores the terminal is the program's own,
+        // inherited when an earlier test installed it, installed by the
+        // key mode otherwise: the child leaves the signal's disposition alone.
+        pty, ready, [] {},
         [&](Keyboard& kb) {
           kb.wait_key();
           return 0;
@@ -237,57 +241,42 @@ TEST(Terminal, EditorMovesAcrossWrappedRows) {
 // What a terminal receives from the editor: the bold prompt, erase to the
 // end of the line, the echo with backspaces, CR and the line end.
 TEST(Terminal, EditorBytes) {
-  Pty pty;
-  Console console(Console::Mode::kTerminal, pty.slave(), true);
   RecordingInterpreter shell;
-  KeyboardSystem io(console, pty.slave(), shell);
-  Keyboard& kb = io.keyboard;
-  LineEditor& editor = io.editor;
-  Keyboard::KeyMode typed_ahead(kb);  // keys typed before the editor runs are not echoed
-  pty.type("AB\x1b[DX\r");
+  test::OnATerminal t(shell, true);
+  t.pty.type("AB\x1b[DX\r");
   int key = 0;
-  EditText t = editor.prompt_line("File", key);
-  EXPECT_EQ(t.trimmed(), "AX");
+  EditText typed = t.io.editor.prompt_line("File", key);
+  EXPECT_EQ(typed.trimmed(), "AX");
   EXPECT_EQ(key, keys::enter);
-  console.flush();
+  t.console.flush();
   // CR at the end of the input, then CR LF, the LF made CR LF by the
   // terminal's own output processing.
-  EXPECT_EQ(pty.shown_until("\r\r\r\n"), "\x1b[1mFile?\x1b[0m \x1b[KAB\bX\r\r\r\n");
-  EXPECT_EQ(pty.mode().c_lflag & ICANON, 0u);  // the caller's key mode is kept
+  EXPECT_EQ(t.pty.shown_until("\r\r\r\n"), "\x1b[1mFile?\x1b[0m \x1b[KAB\bX\r\r\r\n");
+  EXPECT_EQ(t.pty.mode().c_lflag & ICANON, 0u);  // the caller's key mode is kept
 }
 
 // The ESC echo keeps its text visible on a terminal: only ESC [ sequences
 // go out, so the frame cannot swallow what follows.
 TEST(Terminal, EscEchoOnATerminal) {
-  Pty pty;
-  Console console(Console::Mode::kTerminal, pty.slave(), false);
   RecordingInterpreter shell;
-  KeyboardSystem io(console, pty.slave(), shell);
-  Keyboard& kb = io.keyboard;
-  LineEditor& editor = io.editor;
-  Keyboard::KeyMode typed_ahead(kb);  // keys typed before the editor runs are not echoed
-  pty.type("A\x1b\r");
+  test::OnATerminal t(shell);
+  t.pty.type("A\x1b\r");
   int key = 0;
-  EditText t = editor.prompt_line("File", key);
-  EXPECT_TRUE(t.blank());
+  EditText typed = t.io.editor.prompt_line("File", key);
+  EXPECT_TRUE(typed.blank());
   EXPECT_EQ(key, keys::esc);
-  console.flush();
-  EXPECT_EQ(pty.shown_until("\r\r\r\n"), "File? \x1b[KA <ESC> \r\r\r\n");
+  t.console.flush();
+  EXPECT_EQ(t.pty.shown_until("\r\r\r\n"), "File? \x1b[KA <ESC> \r\r\r\n");
 }
 
 // On a terminal the insert-mode indicator shows until the next key, and that
 // key only takes it away.
 TEST(Terminal, KeyDuringTheInsertIndicatorIsDropped) {
-  Pty pty;
-  Console console;
   RecordingInterpreter shell;
-  KeyboardSystem io(console, pty.slave(), shell);
-  Keyboard& kb = io.keyboard;
-  LineEditor& editor = io.editor;
-  Keyboard::KeyMode typed_ahead(kb);
-  pty.type("AB\x1b[H\x1b[2~XC\r");
+  test::OnATerminal t(shell);
+  t.pty.type("AB\x1b[H\x1b[2~XC\r");
   int key = 0;
-  EXPECT_EQ(editor.edit_line("File", key).trimmed(), "CAB");
+  EXPECT_EQ(t.io.editor.edit_line("File", key).trimmed(), "CAB");
 }
 
 }  // namespace
