@@ -21,6 +21,15 @@ constexpr std::string_view kProgramName = "VORN";
 constexpr int kAnswerWidth = 40;
 using Answer = FixedText<kAnswerWidth>;
 
+// The answer as a number, into value; false when it is none.
+bool read_number(Answer& answer, double& value) {
+  int err = 0;
+  double v = text_to_double(answer.writable(), kAnswerWidth, err);
+  if (err != 0) return false;
+  value = v;
+  return true;
+}
+
 // The exponent layout with 4 significant digits: 0.1000E+301, -0.2500E-09.
 std::size_t exponent_form(double v, char* out, std::size_t size) {
   std::array<char, 32> sci{};
@@ -120,12 +129,7 @@ bool ValuePrompt::ask_line(std::string_view prompt, double shown, double& value)
       continue;
     }
     if (answer.blank()) return false;
-    int err = 0;
-    double v = text_to_double(answer.writable(), kAnswerWidth, err);
-    if (err == 0) {
-      value = v;
-      return true;
-    }
+    if (read_number(answer, value)) return true;
     show_prompt_record(console_, keyboard_, text(Msg::kValueBadInput));
   }
 }
@@ -146,12 +150,7 @@ bool ValuePrompt::ask_edited(std::string_view prompt, double shown, double& valu
       continue;
     }
     if (answer.blank()) return false;
-    int err = 0;
-    double v = text_to_double(answer.writable(), kAnswerWidth, err);
-    if (err == 0) {
-      value = v;
-      return true;
-    }
+    if (read_number(answer, value)) return true;
     record = text(Msg::kValueBadInput);
   }
 }

@@ -10,23 +10,12 @@
 #include <vector>
 
 #include "main/vorn.h"
+#include "support/program_run.h"
 
 namespace vorn {
 namespace {
 
-// Runs the lines as an input file of a fresh system (keys from /dev/null);
-// gives what the console showed.
-std::string run(const std::string& lines) {
-  int null = open("/dev/null", O_RDONLY);
-  std::string shown;
-  {
-    auto p = std::make_unique<Program>(null);
-    p->vorn.run_memory(lines.data(), lines.size());
-    shown = p->console.captured();
-  }
-  close(null);
-  return shown;
-}
+std::string run(const std::string& lines) { return testing::run_lines(lines); }
 
 std::size_t count(const std::string& text, const std::string& piece) {
   std::size_t n = 0;

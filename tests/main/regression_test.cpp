@@ -7,22 +7,12 @@
 #include <string>
 
 #include "main/vorn.h"
+#include "support/program_run.h"
 
 namespace vorn {
 namespace {
 
-// Runs lines through a fresh system; gives what the console showed.
-std::string run(const std::string& lines) {
-  int null = open("/dev/null", O_RDONLY);
-  std::string shown;
-  {
-    auto p = std::make_unique<Program>(null);
-    p->vorn.run_memory(lines.data(), lines.size());
-    shown = p->console.captured();
-  }
-  close(null);
-  return shown;
-}
+std::string run(const std::string& lines) { return testing::run_lines(lines); }
 
 // A level-3 simplification that fills the workspace while it collects a
 // product: the builders give no node, and the rules must stop on the error
