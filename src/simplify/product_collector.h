@@ -95,9 +95,14 @@ class ProductCollector {
   bool dry_run_ = false;  // flatten lists the factors as they stand
   int keyed_from_ = kKeyedFrom;
   static_assert(PairList::kEntries <= KeyIndex::kKeys);
-  TreeKeys keys_{ws_};
+  // The index's count follows the small members above and the walk's
+  // workspace ends the collector, so making it touches its two ends only
+  // (link/README.md).
   KeyIndex index_;
-  std::array<std::uint64_t, PairList::kEntries> key_{};
+  // The key of each base, written by index_bases before any is read; left
+  // unset.
+  std::array<std::uint64_t, PairList::kEntries> key_;
+  TreeKeys keys_{ws_};
 };
 
 }  // namespace vorn
