@@ -49,15 +49,17 @@ class Algebra final : public AlgebraStage {
   int collect(int n);
 
   // The fields of the few nodes a negation in place may change, to put them
-  // back exactly.
+  // back exactly. Only the first count are read, each written before, so
+  // the nodes are left unset: making the snapshot touches only its count
+  // (link/README.md).
   struct Snapshot {
     static constexpr int kNodes = 64;
     struct Saved {
       int n;
       Workspace::NodeFields fields;
     };
-    std::array<Saved, kNodes> nodes{};
     std::size_t count = 0;
+    std::array<Saved, kNodes> nodes;
     bool take(Workspace& ws, Signs& signs, int x);
     void restore(Workspace& ws) const;
   };

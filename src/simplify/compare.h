@@ -43,12 +43,13 @@ class Compare {
   int shared_subtree(int x, int d, int room);
   Workspace& ws_;
   // The waiting right sons of a shared subtree, at most one per entry of
-  // the path.
+  // the path. Each is written before it is read, so the stack is left unset:
+  // making a system touches none of its pages (link/README.md).
   struct Waiting {
     std::int16_t node;
     std::int16_t depth;
   };
-  std::array<Waiting, WorkStack::kUsable + 1> shared_{};
+  std::array<Waiting, WorkStack::kUsable + 1> shared_;
 };
 
 }  // namespace vorn

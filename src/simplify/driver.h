@@ -165,7 +165,9 @@ class Simplifier {
   // A pass collects its garbage when fewer nodes than this are free.
   static constexpr int kCollectInPass = 1000;
   int collect_below_ = kCollectInPass;
-  std::array<int, Functions::kMax + WorkStack::kEntries + 8> pass_roots_{};
+  // The live roots of one collection in a pass, written before the
+  // collection reads them; left unset (link/README.md).
+  std::array<int, Functions::kMax + WorkStack::kEntries + 8> pass_roots_;
   bool normal_level_ = false;  // level 4
   int normal_rounds_ = 0;
   std::string normal_print_;  // the last normal form made

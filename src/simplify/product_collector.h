@@ -13,11 +13,13 @@ namespace vorn {
 
 // A scratch list of up to 100 pairs of node numbers; a first member of 0
 // marks a removed entry. Powers are (base, exponent) with exponent 0 for a
-// plain factor; the terms of a sum are (term, second).
+// plain factor; the terms of a sum are (term, second). Only the first count
+// entries are read, each set before, so the entries are left unset: making
+// a collector writes none of them (link/README.md).
 struct PairList {
   static constexpr int kEntries = 100;
-  std::array<std::int16_t, kEntries> first{};
-  std::array<std::int16_t, kEntries> second{};
+  std::array<std::int16_t, kEntries> first;
+  std::array<std::int16_t, kEntries> second;
   int count = 0;
 
   int base(int i) const { return first[static_cast<std::size_t>(i)]; }
@@ -95,9 +97,14 @@ class ProductCollector {
   bool dry_run_ = false;  // flatten lists the factors as they stand
   int keyed_from_ = kKeyedFrom;
   static_assert(PairList::kEntries <= KeyIndex::kKeys);
-  TreeKeys keys_{ws_};
+  // The index's count follows the small members above and the walk's
+  // workspace ends the collector, so making it touches its two ends only
+  // (link/README.md).
   KeyIndex index_;
-  std::array<std::uint64_t, PairList::kEntries> key_{};
+  // The key of each base, written by index_bases before any is read; left
+  // unset.
+  std::array<std::uint64_t, PairList::kEntries> key_;
+  TreeKeys keys_{ws_};
 };
 
 }  // namespace vorn

@@ -63,10 +63,14 @@ class SumCollector {
   // Two negations for each term gathered, each at most one group deeper.
   static constexpr int kDepthMargin = 2 * PairList::kEntries + 8;
   static_assert(2 * PairList::kEntries <= KeyIndex::kKeys);
-  TreeKeys keys_{ws_};
+  // As in the product collector: the index's count after the small members,
+  // the walk's workspace last (link/README.md).
   KeyIndex index_;
-  std::array<std::uint64_t, PairList::kEntries> first_key_{};
-  std::array<std::uint64_t, PairList::kEntries> second_key_{};
+  // The keys of each term's two bases, written by index_terms before any is
+  // read; left unset.
+  std::array<std::uint64_t, PairList::kEntries> first_key_;
+  std::array<std::uint64_t, PairList::kEntries> second_key_;
+  TreeKeys keys_{ws_};
 };
 
 }  // namespace vorn

@@ -31,12 +31,14 @@ class TreeKeys {
   bool key(int x, int depth_limit, std::uint64_t& out);
 
  private:
-  Workspace& ws_;
   struct Pending {
     std::int16_t node;
     std::int16_t depth;  // negative: inside a sum, walked for its depth only
   };
+  // The walk's stack first, unset, and the one member made last: making the
+  // keys touches only the page of their last bytes (link/README.md).
   std::array<Pending, Workspace::kNodes + 2> pending_;
+  Workspace& ws_;
 };
 
 // Up to kKeys keys, each naming an entry of a list; the entries of one key
@@ -57,11 +59,15 @@ class KeyIndex {
  private:
   static constexpr int kNone = -1;
   static std::size_t slot(std::uint64_t key) { return static_cast<std::size_t>(key >> 56); }
-  std::array<std::int16_t, 256> head_{};
-  std::array<std::uint64_t, kKeys> key_{};
-  std::array<std::int16_t, kKeys> entry_{};
-  std::array<std::int16_t, kKeys> next_{};
+  // The count first; clear() fills the heads and add() writes each entry
+  // before each() can reach it, so the arrays are left unset: making an
+  // index touches only the page of its first bytes (link/README.md). An
+  // index is read only after clear().
   int count_ = 0;
+  std::array<std::int16_t, 256> head_;
+  std::array<std::uint64_t, kKeys> key_;
+  std::array<std::int16_t, kKeys> entry_;
+  std::array<std::int16_t, kKeys> next_;
 };
 
 }  // namespace vorn
