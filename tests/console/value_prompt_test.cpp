@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -222,12 +223,16 @@ TEST(ValuePrompt, CtrlEAtATerminalPrompt) {
   // shows, as a user types it.
   std::string shown;
   std::thread user([&] {
-    shown = pty.shown_until("?\x1b[K");
-    pty.type("\x05");
-    shown += pty.shown_until("... ? ");
-    pty.type("echo hi\r");
-    shown += pty.shown_until("?\x1b[K");
-    pty.type("6\r");
+    // A short pause after each prompt, as a user takes: the prompt is read
+    // with the terminal in the mode its reader sets just after showing it.
+    auto answer = [&](std::string_view prompt, std::string_view keys) {
+      shown += pty.shown_until(prompt);
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      pty.type(keys);
+    };
+    answer(") ?", "\x05");
+    answer("... ? ", "echo hi\r");
+    answer(") ?", "6\r");
   });
   double v = io.prompts.ask_value(" P", 2.5);
   user.join();
