@@ -72,6 +72,8 @@ struct CommandWords {
        "function ...", Msg::kWordLatex},
       {"/PLOT", Match::kFirstChars, Operands::kRestOfLine, StatementKind::kPlot, &Vorn::plot_command,
        "function ... [x1 x2]", Msg::kWordPlot},
+      {"/TABLE", Match::kFirstChars, Operands::kRestOfLine, StatementKind::kTable, &Vorn::table_command,
+       "function ... x1 x2 step [/TO t.csv]", Msg::kWordTable},
       {"#", Match::kFirstChars, Operands::kNone, StatementKind::kComment, nullptr, "text", Msg::kWordComment},
       {"EXIT", Match::kWholeLine, Operands::kNone, StatementKind::kExit, &Vorn::exit_command, "",
        Msg::kWordExit},

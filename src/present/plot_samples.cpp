@@ -43,4 +43,32 @@ void PlotSampler::sample(int slot, double from, double to, Curve& curve) {
   errors.set_quiet(false);
 }
 
+void PlotSampler::sample_at(int slot, std::span<const double> xs, Curve& curve) {
+  Errors& errors = ws_.errors();
+  int root = functions_.function_root(slot);
+  curve.x.assign(xs.begin(), xs.end());
+  curve.y.assign(xs.size(), 0.0);
+  curve.ok.assign(xs.size(), 0);
+  errors.set_quiet(true);
+  errors.clear();
+  ws_.collect_garbage(functions_.roots());
+  for (std::size_t i = 0; i < xs.size(); ++i) {
+    errors.clear();
+    int argument = ws_.make_leaf(xs[i], Kind::kValue);
+    if (argument == NIL || errors.any()) continue;
+    double y = evaluator_.evaluate_tree(root, argument);
+    if (!errors.any() && std::isfinite(y)) {
+      curve.y[i] = y;
+      curve.ok[i] = 1;
+    }
+    for (int head = variables_.argument_head(); head != argument && head != NIL;
+         head = variables_.argument_head())
+      evaluator_.leave_user_function();
+    ws_.free_node(argument);
+  }
+  variables_.set_argument_head(NIL);
+  errors.clear();
+  errors.set_quiet(false);
+}
+
 }  // namespace vorn

@@ -196,6 +196,17 @@ enum class Msg : std::uint8_t {
   kPlotNotWritten,
   kPlotNoValues,
   kPlotTitle,
+  kTableNeedsName,
+  kTableBadGrid,
+  kTableTooMany,
+  kTableTooManyFunctions,
+  kTableWritten,
+  kTableNotWritten,
+  kTableNotCsv,
+  kOptionUnknown,
+  kOptionTwice,
+  kOptionNeedsFile,
+  kPlotBadY,
 
   // Main: the run
   kCommandLineTooLong,
@@ -229,6 +240,7 @@ enum class Msg : std::uint8_t {
   kWordSimp,
   kWordLatex,
   kWordPlot,
+  kWordTable,
   kWordExit,
   kWordComment,
   kCount
