@@ -68,7 +68,12 @@ fi
 
 # Not sparse: every function compiled into a program that ran keeps its
 # record, even at zero, which tells it from a function compiled into none.
-"$profdata" merge "$raw"/*.profraw -o "$build/merged.profdata"
+# A test's child that its file-size limit stopped (or a signal ended while
+# it wrote) leaves a damaged profile: those are skipped and counted.
+"$profdata" merge --failure-mode=all "$raw"/*.profraw -o "$build/merged.profdata" 2>"$build/merge.log"
+damaged=$(grep -c '\.profraw' "$build/merge.log" || true)
+profiles=$(find "$raw" -name '*.profraw' | wc -l)
+if [ "$damaged" -gt 0 ]; then echo "   (skipped $damaged damaged of $profiles profiles: see $build/merge.log)"; fi
 "$profdata" show --all-functions "$build/merged.profdata" | sed -n 's/^  \(.*\):$/\1/p' >"$build/compiled.txt"
 # One thread: llvm-cov 14's threaded report has been seen to crash (double free).
 args=(-num-threads=1 -instr-profile "$build/merged.profdata" "${objects[@]:1}" "$top/src")

@@ -1,6 +1,8 @@
 // Types random keys on a pseudo-terminal of a random size into the line
-// editor, the value prompts and the Ctrl-E prompt, with the console in
-// terminal mode on the same terminal. The command interpreter only records.
+// editor, the value prompts, the Ctrl-E prompt and a whole session (vorn -i),
+// with the console in terminal mode on the same terminal. The command
+// interpreter only records; the session's files (its history, /OUT, /PLOT)
+// stay in a scratch directory.
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
@@ -14,12 +16,14 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <thread>
 
 #include "console/dos_escape.h"
 #include "main/system.h"
+#include "main/vorn.h"
 
 namespace {
 
@@ -28,8 +32,9 @@ namespace {
 constexpr std::size_t kMaxKeys = 2048;
 
 // Reads and drops what the terminal shows, so that no write to it waits,
-// and once the keys are used up types Enter while nothing is shown, so that
-// every read waiting for a key or a line ends. (Keys typed ahead while the
+// and once the keys are used up types Enter and Ctrl-D by turns while
+// nothing is shown, so that every read waiting for a key or a line ends and
+// a session ends at its next empty line. (Keys typed ahead while the
 // keyboard is in key mode reach a line read as one line without its end.)
 class Drain {
  public:
@@ -44,11 +49,13 @@ class Drain {
  private:
   void run() {
     char buf[4096];
+    bool enter = true;
     while (!stop_) {
       pollfd p{master_, POLLIN, 0};
       int ready = ::poll(&p, 1, 1);
       if (ready > 0 && ::read(master_, buf, sizeof buf) <= 0) return;
-      if (ready == 0 && ::write(master_, "\r", 1) < 0 && errno != EAGAIN) return;
+      if (ready == 0 && ::write(master_, enter ? "\r" : "\x04", 1) < 0 && errno != EAGAIN) return;
+      if (ready == 0) enter = !enter;
     }
   }
   int master_;
@@ -66,16 +73,29 @@ void type(int master, const std::uint8_t* data, std::size_t size) {
   }
 }
 
+// The scratch directory, made the working directory and the session's
+// state home (its history file) once.
+void enter_scratch() {
+  static char dir[] = "/tmp/vorn-keys-fuzz-XXXXXX";
+  if (mkdtemp(dir) == nullptr || chdir(dir) != 0) std::abort();
+  std::atexit([] {
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+  });
+  setenv("XDG_STATE_HOME", dir, 1);
+}
+
 }  // namespace
 
 // The first bytes are the terminal's columns and rows, then flags: bit 0
 // colour, bit 1 the interpreter cannot start, bit 2 the value prompts come
-// first. The rest are the keys.
+// first, bit 3 the session comes first. The rest are the keys.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static bool once = [] {
     // Ctrl-Z stops nothing: there is no job control for the keyboard to
     // take part in.
     std::signal(SIGTSTP, SIG_IGN);
+    enter_scratch();
     return true;
   }();
   (void)once;
@@ -93,6 +113,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   bool color = (data[2] & 1) != 0;
   bool start_fails = (data[2] & 2) != 0;
   bool prompts_first = (data[2] & 4) != 0;
+  bool session_first = (data[2] & 8) != 0;
   data += 3;
   size -= 3;
   if (size > kMaxKeys) size = kMaxKeys;
@@ -103,6 +124,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     auto console = std::make_unique<vorn::Console>(vorn::Console::Mode::kTerminal, slave, color);
     vorn::RecordingInterpreter commands;
     commands.fail_start = start_fails;
+    // A session to its end (Ctrl-D, EXIT), on a keyboard of its own.
+    auto session = [&] {
+      auto program = std::make_unique<vorn::Vorn>(*console, slave, commands);
+      program->confine_output_files();
+      program->run_session();
+    };
+    if (session_first) session();
     auto io = std::make_unique<vorn::KeyboardSystem>(*console, slave, commands);
     auto prompts = [&] {
       io->prompts.ask_value(" Variable :X           ", 5.0);
@@ -114,8 +142,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     io->editor.edit_line("Name", key);
     if (!prompts_first) prompts();
     vorn::dos_escape(*console, io->keyboard, commands, "VORN");
-    console->finish();
     io.reset();
+    if (!session_first) session();
+    console->finish();
     console.reset();
   }
   ::close(slave);

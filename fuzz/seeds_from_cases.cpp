@@ -13,10 +13,26 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// After a NUL, the target's byte for the process around the run: a terminal
+// case's lines run on a terminal console, as the case's TERM (xterm unless
+// it says) and NO_COLOR have it (fuzz/vorn_fuzz.cpp).
+std::string terminal_byte(const cli::Case& c) {
+  if (!c.terminal) return {};
+  std::string term = "xterm", no_color;
+  for (const std::string& kv : c.env) {
+    if (kv.rfind("TERM=", 0) == 0) term = kv.substr(5);
+    if (kv.rfind("NO_COLOR=", 0) == 0) no_color = kv.substr(9);
+  }
+  bool escapes = !term.empty() && term != "dumb" && term != "unknown";
+  bool colour = escapes && no_color.empty();
+  char control = static_cast<char>(4 | (escapes ? 0 : 8) | (colour ? 16 : 0));
+  return std::string(1, '\0') + control;
+}
+
 // The case's inputs, as the lines of an input file would carry them.
 std::vector<std::string> inputs_of(const cli::Case& c) {
   std::vector<std::string> out;
-  for (const auto& file : c.files) out.push_back(file.second);
+  for (const auto& file : c.files) out.push_back(file.second + terminal_byte(c));
   if (!c.stdin_text.empty()) out.push_back(c.stdin_text);
   std::string line;
   for (const std::string& a : c.args)

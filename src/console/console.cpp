@@ -12,6 +12,7 @@
 #include <cstring>
 
 #include "console/visible_text.h"
+#include "console/write_all.h"
 #include "workspace/bytes.h"
 #include "workspace/errors.h"
 #include "workspace/fixed_text.h"
@@ -577,18 +578,8 @@ void Console::drain() {
   if (capture_) {
     captured_.append(out_.data(), out_len_);
   } else if (write_error_ == 0) {
-    const char* p = out_.data();
-    std::size_t left = out_len_;
-    while (left > 0) {
-      ssize_t w = ::write(fd_, p, left);
-      if (w < 0 && errno == EINTR) continue;
-      if (w <= 0) {  // nowhere to write to: the output is dropped
-        write_error_ = w < 0 ? errno : EIO;
-        break;
-      }
-      p += w;
-      left -= static_cast<std::size_t>(w);
-    }
+    // Nowhere to write to: the output is dropped.
+    write_error_ = write_all(fd_, out_.data(), out_len_);
   }
   out_len_ = 0;
 }

@@ -110,6 +110,8 @@ class Console final : public ReportSink {
   }
 
   bool is_terminal() const { return mode_ == Mode::kTerminal; }
+  // The terminal's width in columns (80 when it does not say, and in a pipe).
+  int width() const { return columns(); }
   // The error of the first write that failed (0: none). From then on the
   // output is dropped. fail() marks an output that cannot be written at all.
   int write_error() const { return write_error_; }

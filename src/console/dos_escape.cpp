@@ -20,7 +20,6 @@ namespace vorn {
 namespace {
 
 constexpr std::string_view kBlankLine = " ";
-constexpr Msg kHintLines[] = {Msg::kDosEnterCommand, Msg::kDosHintCommand};
 constexpr int kCommandMax = 128;
 
 // Ctrl-C and Ctrl-\ belong to the command while it runs; VORN only waits.
@@ -100,7 +99,10 @@ void dos_escape(Console& console, Keyboard& keyboard, CommandInterpreter& interp
     show_prompt_record(console, keyboard, record, stay);
   };
   show(kBlankLine);
-  for (Msg line : kHintLines) show(text(line));
+  show(text(Msg::kDosEnterCommand));
+  // The hint names the interpreter the command goes to: the user's shell.
+  TextBuilder<> shell;
+  show(shell.add(text(Msg::kDosHintCommand)).add(interpreter.name()).add(","));
   TextBuilder<> hint;
   show(hint.add(text(Msg::kDosHintReturn)).add(name).add(")"));
   show(text(Msg::kDosCommandPrompt), true);

@@ -17,6 +17,7 @@ struct sigaction g_former[kCount];
 bool g_installed[kCount];
 bool g_done = false;
 Action volatile g_hooks[static_cast<std::size_t>(Hook::kCount)];
+Action volatile g_on_interrupt = nullptr;
 volatile std::sig_atomic_t g_held = 0;
 volatile std::sig_atomic_t g_pending = 0;
 
@@ -34,6 +35,11 @@ void end(int sig) {
 }
 
 extern "C" void on_ending_signal(int sig) {
+  Action on_interrupt = g_on_interrupt;
+  if (sig == SIGINT && on_interrupt != nullptr) {
+    on_interrupt();
+    return;
+  }
   if (g_held != 0) {
     if (sig != SIGPIPE) g_pending = sig;
     return;
@@ -61,6 +67,12 @@ void install() {
 void set(Hook hook, Action action) {
   install();
   g_hooks[static_cast<std::size_t>(hook)] = action;
+  std::atomic_signal_fence(std::memory_order_seq_cst);
+}
+
+void catch_interrupts(Action on_interrupt) {
+  install();
+  g_on_interrupt = on_interrupt;
   std::atomic_signal_fence(std::memory_order_seq_cst);
 }
 

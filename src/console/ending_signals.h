@@ -17,6 +17,11 @@ void install();
 // Sets or (with nullptr) clears what runs for hook before the program ends.
 void set(Hook hook, Action action);
 
+// While an action is set (an interactive session), SIGINT does not end the
+// program: the handler runs the action instead, which only notes the
+// interrupt (async-signal-safe). nullptr: SIGINT ends the program again.
+void catch_interrupts(Action on_interrupt);
+
 // Between hold() and release() a signal only waits; release() then ends the
 // program with it. A SIGPIPE meanwhile is dropped: the one writer between
 // the two is the output file, and its write reports the failure itself.

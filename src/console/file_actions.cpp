@@ -199,7 +199,8 @@ void FileActions::out_action(std::string_view text) {
 bool FileActions::ask(std::string_view prompt, PathText& name) {
   int key = 0;
   FixedText<80> answer = editor_.prompt_line(prompt, key);
-  if (key == kEsc || key > 255 || answer.blank()) {
+  // Ctrl-C in a session (a key below 0) cancels as ESC does.
+  if (key == kEsc || key > 255 || key < 0 || answer.blank()) {
     name.clear();
     return false;
   }

@@ -48,6 +48,9 @@ class FileActions {
   const PathText& input_name() const { return in_name_; }
   // Some file named in this run did not open, or was refused.
   bool refused() const { return refused_; }
+  // A session's next prompt: the files read for the lines before it may be
+  // read again (a file that names itself is still refused within a line).
+  void forget_input_files() { read_count_ = 0; }
 
  private:
   enum class Opened { kOk, kFailed, kReadBefore, kTooMany, kReadsItself };

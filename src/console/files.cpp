@@ -16,6 +16,7 @@
 #include <utility>
 
 #include "console/ending_signals.h"
+#include "console/write_all.h"
 #include "workspace/bytes.h"
 #include "workspace/errors.h"
 #include "workspace/messages.h"
@@ -116,6 +117,7 @@ void InputChannel::close() {
   pos_ = len_ = 0;
   failed_ = false;
   skipping_ = false;
+  after_cr_ = false;
   at_start_ = false;
   lines_ = 0;
   error_ = 0;
@@ -170,7 +172,7 @@ int InputChannel::fill() {
   }
 }
 
-InputChannel::Read InputChannel::skip_rest() {
+InputChannel::Read InputChannel::skip_rest(bool* bang) {
   while (true) {
     if (pos_ == len_) {
       int f = fill();
@@ -182,16 +184,38 @@ InputChannel::Read InputChannel::skip_rest() {
     }
     const char* at = data_ + pos_;
     std::size_t avail = len_ - pos_;
-    const void* nl = std::memchr(at, '\n', avail);
-    std::size_t take = nl != nullptr ? static_cast<std::size_t>(static_cast<const char*>(nl) - at) : avail;
+    std::size_t take = bytes::find_either(at, avail, '\n', '\r');
     if (std::memchr(at, '\0', take) != nullptr) return Read::kError;
+    if (bang != nullptr && std::memchr(at, '!', take) != nullptr) *bang = true;
     pos_ += take;
-    if (nl != nullptr) {
-      ++pos_;
+    if (take < avail) {
+      pass_line_end();
       skipping_ = false;
       return Read::kLine;
     }
   }
+}
+
+bool InputChannel::skip_cut_rest() {
+  bool bang = false;
+  if (skipping_) skip_rest(&bang);
+  return bang;
+}
+
+// Past the line end at the reading position: a LF, a CR alone, or a CR LF.
+// A CR that ends the bytes at hand leaves the test for its LF to the next
+// read, so no read waits for a byte beyond its line.
+void InputChannel::pass_line_end() {
+  if (data_[pos_++] != '\r') return;
+  if (pos_ == len_) after_cr_ = true;
+  else if (data_[pos_] == '\n') ++pos_;
+}
+
+// The LF that completes a CR LF split between two reads.
+void InputChannel::pass_lf_after_cr() {
+  after_cr_ = false;
+  if (pos_ == len_ && fill() <= 0) return;
+  if (data_[pos_] == '\n') ++pos_;
 }
 
 InputChannel::Read InputChannel::read_line(char* out, int width, bool& was_cut, int* length) {
@@ -210,18 +234,23 @@ InputChannel::Read InputChannel::read_line_over_blanks(char* out, int width, boo
   if (at_start_) [[unlikely]]
     skip_byte_order_mark();
   if (skipping_) {
-    Read r = skip_rest();
+    Read r = skip_rest(nullptr);
     if (r != Read::kLine) return r;
   }
+  if (after_cr_) [[unlikely]]
+    pass_lf_after_cr();
   if (pos_ < len_) {
     const char* at = data_ + pos_;
     // Only a line end within the kept bytes and the one after them is
     // looked for: a longer line is cut.
     const std::size_t limit = std::min(len_ - pos_, kept_bytes(width) + 1);
-    const std::size_t end = bytes::find(at, limit, '\n');
+    const std::size_t end = bytes::find_either(at, limit, '\n', '\r');
     if (end < limit) {
       Read r = give_line(out, width, at, end, was_cut, length);
-      if (r == Read::kLine) pos_ += end + 1;
+      if (r == Read::kLine) {
+        pos_ += end;
+        pass_line_end();
+      }
       return r;
     }
   }
@@ -244,7 +273,7 @@ InputChannel::Read InputChannel::read_across(char* out, int width, bool& was_cut
     any = true;
     const char* at = data_ + pos_;
     std::size_t avail = len_ - pos_;
-    std::size_t take = bytes::find(at, avail, '\n');
+    std::size_t take = bytes::find_either(at, avail, '\n', '\r');
     std::size_t room = cap - n;
     if (take > room) {  // the kept bytes are full: the line is given now
       std::memcpy(kept + n, at, room);
@@ -258,7 +287,7 @@ InputChannel::Read InputChannel::read_across(char* out, int width, bool& was_cut
     n += take;
     pos_ += take;
     if (take < avail) {
-      ++pos_;
+      pass_line_end();
       break;
     }
   }
@@ -269,19 +298,17 @@ InputChannel::Read InputChannel::read_across(char* out, int width, bool& was_cut
 }
 
 // The rules of a line, for both roads: its n kept bytes (at most width + 1;
-// was_cut when the line went on after them) hold no NUL; a CR before the
-// line end is dropped; the rest is cut to width, tabs as blanks, into out.
-// On a NUL out stays blank.
+// was_cut when the line went on after them) hold no NUL; they are cut to
+// width, tabs as blanks, into out. On a NUL out stays blank.
 InputChannel::Read InputChannel::give_line(char* out, int width, const char* line, std::size_t n,
                                            bool& was_cut, int* length) {
   const auto w = static_cast<std::size_t>(width);
   std::size_t given = n;
-  if (!was_cut && given > 0 && line[given - 1] == '\r') --given;
   if (given > w) {
     was_cut = true;
     given = w;
   }
-  // At most one kept byte is not given: the CR or the one after the width.
+  // At most one kept byte is not given: the one after the width.
   bool nul = given < n && line[n - 1] == '\0';
   if (bytes::copy_line(out, line, given) || nul) {
     std::memset(out, ' ', given);
@@ -458,6 +485,8 @@ bool OutputChannel::write_out() {
       std::size_t from = done_;
       done_ += static_cast<std::size_t>(w);
       written(from, done_);
+    } else if (w < 0 && (errno == EAGAIN || errno == EWOULDBLOCK) && wait_writable(fd_)) {
+      // A FIFO its reader made non-blocking: the write waits as a blocking one does.
     } else if (!(w < 0 && errno == EINTR)) {
       ok = false;
       dead_ = true;

@@ -22,11 +22,11 @@ struct FileId {
   bool operator==(const FileId&) const = default;
 };
 
-// Reads lines of a text file. Lines may end in CR LF; any byte but NUL is
-// text. A UTF-8 byte-order mark at the very start of the file is skipped. A NUL byte (a file that is not
-// text) or a failing read ends the reading as an error. A line longer than the caller's width is cut and says
-// so: it is given as soon as its kept bytes are full, and its rest is skipped
-// by the next read, so no read waits for a line end before the line is given.
+// Reads lines of a text file. Lines end in LF, CR LF or CR alone (an old
+// Macintosh file); any byte but NUL is text. A UTF-8 byte-order mark at the very start of the file is
+// skipped. A NUL byte (a file that is not text) or a failing read ends the reading as an error. A line longer
+// than the caller's width is cut and says so: it is given as soon as its kept bytes are full, and its rest is
+// skipped by the next read, so no read waits for a line end before the line is given.
 class InputChannel {
  public:
   enum class Read { kLine, kEnd, kError };
@@ -61,20 +61,25 @@ class InputChannel {
   int lines() const { return lines_; }
   // Exchanges the files of two channels, each with its place in its file.
   void swap(InputChannel& other);
+  // After a line that was cut: skips the rest of it now; gives whether a "!"
+  // was in that rest.
+  bool skip_cut_rest();
 
  private:
   bool opened();
   // More bytes into the buffer: 1, 0 at the end of the file, -1 on an error.
   int fill();
-  // Skips the rest of a cut line: line (its end found), end or error.
-  Read skip_rest();
+  // Skips the rest of a cut line: line (its end found), end or error; sets
+  // bang, when given, if a "!" was among the bytes skipped.
+  Read skip_rest(bool* bang);
+  void pass_line_end();
+  void pass_lf_after_cr();
   // At the start of the file: skips a byte-order mark there.
   [[gnu::noinline]] void skip_byte_order_mark();
   [[gnu::noinline]] Read read_across(char* out, int width, bool& was_cut, int* length);
   [[gnu::always_inline]] inline Read give_line(char* out, int width, const char* line, std::size_t n,
                                                bool& was_cut, int* length);
-  // A line keeps one byte more than the width: a CR before the line end is
-  // not a cut.
+  // A line keeps one byte more than the width, which shows that it was cut.
   static std::size_t kept_bytes(int width) { return static_cast<std::size_t>(width) + 1; }
   static constexpr std::size_t kLineKept = 651;
 
@@ -86,6 +91,7 @@ class InputChannel {
   std::size_t len_ = 0;
   bool failed_ = false;
   bool skipping_ = false;  // the rest of a cut line is still to be skipped
+  bool after_cr_ = false;  // a CR ended the last line and the bytes at hand: a LF may follow
   bool at_start_ = false;  // nothing read yet
   int lines_ = 0;
   int error_ = 0;

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "console/ending_signals.h"
+#include "workspace/interrupt.h"
 
 namespace vorn {
 
@@ -89,6 +90,8 @@ bool is_control(unsigned char b) { return b < 0x20 || b == 0x7f; }
 // continue ends too.
 volatile std::sig_atomic_t g_resumed = 0;
 int g_wake[2] = {-1, -1};
+// A session catches SIGINT: the interrupt flag ends the waits too.
+bool g_catching = false;
 
 void drain_wake() {
   char buf[16];
@@ -96,20 +99,49 @@ void drain_wake() {
     while (::read(g_wake[0], buf, sizeof buf) > 0) {}
 }
 
+void make_wake_pipe() {
+  if (g_wake[0] < 0 && ::pipe2(g_wake, O_CLOEXEC | O_NONBLOCK) != 0) g_wake[0] = g_wake[1] = -1;
+}
+
+void wake() {
+  if (g_wake[1] >= 0) {
+    char c = 'c';
+    ssize_t w = ::write(g_wake[1], &c, 1);
+    (void)w;  // a full pipe has a wake byte already
+  }
+}
+
+bool interrupt_waiting() { return g_catching && interrupt::requested(); }
+
+// SIGINT in a session: the flag, and a wake for a wait that began just
+// before it.
+void interrupt_on_signal() {
+  int saved_errno = errno;
+  interrupt::request();
+  wake();
+  errno = saved_errno;
+}
+
 // Waits up to timeout_ms (-1: no limit) for fd to be readable or closed; a
-// wait that a continue after a stop interrupts ends early (false).
+// wait that a continue after a stop or a caught Ctrl-C interrupts ends early
+// (false).
 bool ready(int fd, int timeout_ms) {
   pollfd p[2] = {{fd, POLLIN, 0}, {g_wake[0], POLLIN, 0}};
   nfds_t n = g_wake[0] >= 0 ? 2 : 1;
   for (;;) {
-    if (g_resumed && timeout_ms != 0) return false;
+    if ((g_resumed || interrupt_waiting()) && timeout_ms != 0) return false;
     int r = ::poll(p, n, timeout_ms);
     if (r >= 0) {
-      if (n == 2 && (p[1].revents & POLLIN) != 0) return false;
+      if (n == 2 && (p[1].revents & POLLIN) != 0) {
+        if (g_resumed || interrupt_waiting()) return false;
+        drain_wake();  // a wake whose news was taken already
+        if (timeout_ms == 0) return (p[0].revents & (POLLIN | POLLHUP | POLLERR)) != 0;
+        continue;
+      }
       return r > 0;
     }
     if (errno != EINTR) return true;  // let the read report the fault
-    if (g_resumed) return false;
+    if (g_resumed || interrupt_waiting()) return false;
   }
 }
 
@@ -148,11 +180,7 @@ extern "C" void continue_on_signal(int) {
   if (g_restore.armed) {
     tcsetattr(g_restore.fd, TCSANOW, &g_restore.active);
     g_resumed = 1;
-    if (g_wake[1] >= 0) {
-      char c = 'c';
-      ssize_t w = ::write(g_wake[1], &c, 1);
-      (void)w;  // a full pipe has a wake byte already
-    }
+    wake();
   }
   errno = saved_errno;
 }
@@ -176,7 +204,7 @@ extern "C" void stop_on_signal(int) {
 }
 
 void arm_job_control() {
-  if (g_wake[0] < 0 && ::pipe2(g_wake, O_CLOEXEC | O_NONBLOCK) != 0) g_wake[0] = g_wake[1] = -1;
+  make_wake_pipe();
   for (std::size_t i = 0; i < kJobSignalCount; ++i) {
     if (g_job.installed[i]) continue;
     struct sigaction old {};
@@ -410,7 +438,7 @@ void Keyboard::unget(unsigned char b) {
 
 int Keyboard::read_key() {
   int k = poll_key(0);
-  return k == keys::resumed ? keys::none : k;
+  return k < 0 ? keys::none : k;  // a continue or a Ctrl-C is no key
 }
 
 int Keyboard::wait_key() {
@@ -425,7 +453,11 @@ int Keyboard::poll_key(int timeout_ms) {
   unsigned char b = 0;
   resumed_ = false;
   for (;;) {
-    if (!next(timeout_ms, b)) return ended_ ? keys::enter : resumed_ ? keys::resumed : keys::none;
+    if (!next(timeout_ms, b)) {
+      if (ended_) return keys::enter;
+      if (resumed_) return keys::resumed;
+      return interrupt_waiting() ? keys::interrupt : keys::none;
+    }
     if (b == 0) continue;
     int k = decode(b);
     if (k != keys::none || b != kCtrlZ) return k;
@@ -546,13 +578,38 @@ bool Keyboard::read_line(char* buf, int cap, int& len, bool* resumed) {
       ended = true;
       break;
     }
+    if (b == '\r' && !terminal_) {
+      // From a pipe or a file a CR alone ends the answer too (an old
+      // Macintosh file); the LF of a CR LF is dropped by the next read.
+      skip_lf_ = true;
+      ended = true;
+      break;
+    }
     if (cr && len < cap) buf[len++] = '\r';
     cr = b == '\r';
     if (!cr && len < cap) buf[len++] = static_cast<char>(b);
   }
+  if (interrupt_waiting()) {
+    len = 0;  // Ctrl-C in a session drops the line
+    any = false;
+  }
   echoed_ = terminal_ && ended;
   console_.end_input_line(echoed_);
   return any;
+}
+
+void Keyboard::catch_interrupts(bool on) {
+  if (on) make_wake_pipe();
+  g_catching = on;
+  ending_signals::catch_interrupts(on ? interrupt_on_signal : nullptr);
+  if (!on) clear_interrupt();
+}
+
+bool Keyboard::interrupted() const { return interrupt_waiting(); }
+
+void Keyboard::clear_interrupt() {
+  interrupt::clear();
+  drain_wake();
 }
 
 }  // namespace vorn

@@ -39,6 +39,8 @@ inline constexpr int f9 = 0x4300;
 inline constexpr int f10 = 0x4400;
 inline constexpr int f11 = 0x8500;
 inline constexpr int f12 = 0x8600;
+inline constexpr int alt_b = 0x3000;
+inline constexpr int alt_f = 0x2100;
 inline constexpr int alt_h = 0x2300;
 inline constexpr int home = 0x4700;
 inline constexpr int up = 0x4800;
@@ -62,6 +64,9 @@ inline constexpr int other_extended = 0xFF00;
 // the caller shows its prompt and text again. Only wait_key and poll_key
 // give it.
 inline constexpr int resumed = -1;
+// Not a key: Ctrl-C in a session that catches interrupts (catch_interrupts);
+// every wait gives it while the interrupt flag is set.
+inline constexpr int interrupt = -2;
 }  // namespace keys
 
 // Reads keys and lines from a file descriptor (stdin by default).
@@ -79,7 +84,8 @@ inline constexpr int resumed = -1;
 // Other input (a pipe, a file): keys are the bytes, decoded the same way,
 // except that a line feed is Enter (13), and a line feed right after a
 // carriage return is the second half of one line end, so that answers written
-// one per line work for both keys and lines.
+// one per line work for both keys and lines; a line ends at a LF, a CR LF or
+// a CR alone.
 //
 // Decoding, on either kind of input: DEL (127) is Backspace; a NUL byte is
 // dropped on a terminal and ends other input, as does a line of more than
@@ -147,6 +153,16 @@ class Keyboard final : public KeyReader {
 
   // Puts the terminal back into the mode found at start (for a stop hook).
   void restore_terminal();
+
+  // An interactive session: SIGINT (Ctrl-C) sets the interrupt flag
+  // (workspace/interrupt.h) instead of ending the program, and ends every
+  // wait for a key or a line (keys::interrupt; a line read ends empty, with
+  // interrupted() true). Off: SIGINT ends the program again.
+  void catch_interrupts(bool on);
+  // Ctrl-C was pressed while interrupts are caught, and not yet cleared.
+  bool interrupted() const;
+  // Clears the flag, before the session's next prompt.
+  void clear_interrupt();
 
   // Key mode held by a caller that polls (the simplifier).
   void hold_keys() override { enter_keys(); }

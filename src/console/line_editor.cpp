@@ -5,6 +5,7 @@
 #include <array>
 
 #include "console/dos_escape.h"
+#include "console/session_keys.h"
 
 namespace vorn {
 
@@ -14,6 +15,8 @@ constexpr std::string_view kProgramName = "VORN";
 // ESC ends the input with this echo, framed by the first character of the
 // bold and of the normal sequence (an ESC each).
 constexpr std::string_view kEscEcho = "\x1b <ESC> \x1b";
+// Ctrl-C ends the input with this echo, as a shell shows it.
+constexpr std::string_view kInterruptEcho = "^C";
 // Polls of the keyboard while the insert-mode indicator shows, and the wait
 // of each on a terminal (about a quarter of a second in all).
 constexpr int kIndicatorPolls = 255;
@@ -32,43 +35,90 @@ bool ends_input(int key) {
 Console& LineEditor::echo() { return keyboard_.screen(); }
 
 EditText LineEditor::edit_line(std::string_view prompt, int& key) {
-  Keyboard::KeyMode mode(keyboard_);
-  Console& out = echo();
-  State s;
-  show_prompt(out, prompt, s, key);
-  for (;;) {
-    if (&out != &console_) out.flush();
-    key = next_key();
-    if (key == keys::resumed) {
-      redraw_after_stop(out, prompt, s);
-      continue;
-    }
-    if (key == keys::ctrl_left) key = '(';
-    if (key == keys::ctrl_right) key = ')';
-    Step step = act(out, s, key);
-    if (step == Step::kFinish) break;
-    if (step == Step::kRedraw) show_prompt(out, prompt, s, key);
-  }
-  out.raw("\r");
-  if (&out != &console_) {
-    // The output gets the line as it was left: prompt and final text.
-    State shown = s;
-    show_prompt(console_, prompt, shown, 0);
-    if (key == keys::esc) console_.raw(kEscEcho);
-    console_.raw("\r");
-    out.flush();
-  }
-  return EditText(s.buf.sub(1, s.len));
+  Setup setup{prompt};
+  State s = run(setup, key);
+  return EditText(s.text());
 }
 
 EditText LineEditor::prompt_line(std::string_view prompt, int& key) {
   EditText line = edit_line(prompt, key);
+  to_next_line();
+  return line;
+}
+
+EditText LineEditor::prompt_answer(std::string_view record, int width, int& key) {
+  Setup setup{record, true, std::min(width, EditText::kWidth)};
+  State s = run(setup, key);
+  to_next_line();
+  return EditText(s.text());
+}
+
+SessionText LineEditor::prompt_session(std::string_view record, int width, SessionKeys& session, int& key) {
+  Setup setup{record, true, std::min(width, EditState::kMaxWidth), &session};
+  State s = run(setup, key);
+  to_next_line();
+  return SessionText(s.text());
+}
+
+// The line is done and shows whole before what it asks for runs (keys typed
+// ahead, or pasted, gave no wait to write it out before).
+void LineEditor::to_next_line() {
   if (&echo() != &console_) {
     echo().carriage_return_lines(1);
     echo().flush();
   }
   console_.carriage_return_lines(1);
-  return line;
+  console_.flush();
+}
+
+LineEditor::State LineEditor::run(const Setup& setup, int& key) {
+  Keyboard::KeyMode mode(keyboard_);
+  Console& out = echo();
+  setup_ = &setup;
+  SessionKeys* session = setup.session;
+  State s;
+  s.limit = setup.width;
+  // A session edits as a terminal's line editor does: in insert mode.
+  s.insert = session != nullptr;
+  if (session != nullptr) session->start_line();
+  show_prompt(out, s, key);
+  for (;;) {
+    if (&out != &console_) out.flush();
+    key = next_key();
+    if (key == keys::resumed) {
+      if (session != nullptr) session->resumed(s);
+      redraw_after_stop(out, s);
+      continue;
+    }
+    if (key == keys::interrupt) {
+      interrupted(out, s);
+      break;
+    }
+    if (session != nullptr) {
+      SessionKeys::Act a = session->act(out, s, key);
+      if (a == SessionKeys::Act::kFinish) break;
+      if (a == SessionKeys::Act::kRedraw || a == SessionKeys::Act::kRedrawAndAgain) redraw_here(out, s);
+      if (a == SessionKeys::Act::kRedrawAndAgain) held_key_ = key;  // the key acts on the text shown now
+      if (a != SessionKeys::Act::kNone) continue;
+    }
+    if (key == keys::ctrl_left) key = '(';
+    if (key == keys::ctrl_right) key = ')';
+    Step step = act(out, s, key);
+    if (step == Step::kFinish) break;
+    if (step == Step::kRedraw) show_prompt(out, s, key);
+  }
+  out.raw("\r");
+  if (&out != &console_) {
+    // The output gets the line as it was left: prompt and final text.
+    State shown = s;
+    show_prompt(console_, shown, 0);
+    if (key == keys::esc) console_.raw(kEscEcho);
+    if (key == keys::interrupt) console_.raw(kInterruptEcho);
+    console_.raw("\r");
+    out.flush();
+  }
+  setup_ = nullptr;
+  return s;
 }
 
 // The key held back while a character's UTF-8 bytes were gathered, else the
@@ -84,31 +134,53 @@ int LineEditor::next_key() {
 
 // After a stop and continue: the prompt and the text again, the cursor where
 // it was.
-void LineEditor::redraw_after_stop(Console& out, std::string_view prompt, State& s) {
+void LineEditor::redraw_after_stop(Console& out, State& s) {
   if (&out != &console_) out.resumed();
   int cur = s.cur;
-  show_prompt(out, prompt, s, 0);
-  out.cursor_back(columns(s, cur, s.len));
+  show_prompt(out, s, 0);
+  out.cursor_back(s.columns(cur, s.len));
   s.cur = cur;
 }
 
-// The prompt in bold, the rest of the line erased, the text so far; a
-// non-zero key puts the cursor back at the start of the text.
-void LineEditor::show_prompt(Console& out, std::string_view prompt, State& s, int key) {
-  out.line(" ", true);
-  out.attr(Attr::kBold);
-  out.raw(prompt);
-  out.raw("?");
-  out.attr(Attr::kNormal);
-  out.raw(" ");
+// The prompt and the text again over the line they are on (or on a new line
+// after records below it), the cursor where it was.
+void LineEditor::redraw_here(Console& out, State& s) {
+  out.carriage_return_lines(0);
+  int cur = s.cur;
+  show_prompt(out, s, 0);
+  out.cursor_back(s.columns(cur, s.len));
+  s.cur = cur;
+}
+
+// The prompt (in bold, or a record as it is), the rest of the line erased,
+// the text so far; a non-zero key puts the cursor back at the start of the
+// text.
+void LineEditor::show_prompt(Console& out, State& s, int key) {
+  if (setup_->record) {
+    out.line(setup_->prompt, true);
+  } else {
+    out.line(" ", true);
+    out.attr(Attr::kBold);
+    out.raw(setup_->prompt);
+    out.raw("?");
+    out.attr(Attr::kNormal);
+    out.raw(" ");
+  }
   out.erase_to_line_end();
-  write_from(out, s, 1, s.len);
+  s.write_from(out, 1, s.len);
   if (key != 0) {
-    out.cursor_back(columns(s, 1, s.len));
+    out.cursor_back(s.columns(1, s.len));
     s.cur = 1;
   } else {
     s.cur = s.len + 1;
   }
+}
+
+// Ctrl-C in a session: ^C after the text, which is dropped.
+void LineEditor::interrupted(Console& out, State& s) {
+  s.write_from(out, s.cur, s.len);
+  out.raw(kInterruptEcho);
+  s.len = 0;
 }
 
 // The keys in the order they are tried: the ones that end or escape, Ins,
@@ -121,7 +193,15 @@ LineEditor::Step LineEditor::act(Console& out, State& s, int key) {
     s.len = 0;
     return Step::kFinish;
   }
-  if (key == keys::ctrl_e) {
+  // Only from a terminal: a Ctrl-E byte in keys from a pipe or a file runs
+  // no command (it is a control key, typed as nothing).
+  if (key == keys::ctrl_e && keyboard_.is_terminal()) {
+    if (&out != &console_) {
+      // The output shows what was asked before the hint that follows it.
+      State shown = s;
+      show_prompt(console_, shown, 0);
+      console_.end_input_line(false);
+    }
     dos_escape(console_, keyboard_, interpreter_, kProgramName);
     return Step::kRedraw;
   }
@@ -129,8 +209,7 @@ LineEditor::Step LineEditor::act(Console& out, State& s, int key) {
     toggle_insert(out, s);
     return Step::kMore;
   }
-  bool full = s.len == EditText::kWidth;
-  if (full && key != keys::backspace && key != keys::left && key != keys::home) return Step::kMore;
+  if (s.full() && key != keys::backspace && key != keys::left && key != keys::home) return Step::kMore;
   if (act_on_move(out, s, key)) return Step::kMore;
   if (key > 255) return Step::kFinish;
   type(out, s, key);
@@ -145,24 +224,24 @@ bool LineEditor::act_on_move(Console& out, State& s, int key) {
     case keys::tab: tab(out, s); return true;
     case keys::left:
       if (s.cur > 1) {
-        s.cur = char_start(s, s.cur - 1);
+        s.cur = s.char_start(s.cur - 1);
         out.cursor_back(1);
       }
       return true;
     case keys::right:
       if (s.cur <= s.len) {
-        int n = char_length(s, s.cur);
-        write_from(out, s, s.cur, s.cur + n - 1);
+        int n = s.char_length(s.cur);
+        s.write_from(out, s.cur, s.cur + n - 1);
         s.cur += n;
       }
       return true;
     case keys::home:
-      out.cursor_back(columns(s, 1, s.cur - 1));
+      out.cursor_back(s.columns(1, s.cur - 1));
       s.cur = 1;
       return true;
     case keys::end:
       if (s.cur <= s.len) {
-        write_from(out, s, s.cur, s.len);
+        s.write_from(out, s.cur, s.len);
         s.cur = s.len + 1;
       }
       return true;
@@ -180,21 +259,21 @@ void LineEditor::toggle_insert(Console& out, State& s) {
     out.flush();
     for (int i = 0; i < kIndicatorPolls; ++i) {
       int k = keyboard_.poll_key(kIndicatorPollMs);
-      if (k == keys::resumed) held_key_ = k;  // shown again after this
+      if (k == keys::resumed || k == keys::interrupt) held_key_ = k;  // acted on after this
       if (k != keys::none) break;
     }
   }
   out.cursor_back(1);
-  write_from(out, s, s.cur, s.cur + char_length(s, s.cur) - 1);
+  s.write_from(out, s.cur, s.cur + s.char_length(s.cur) - 1);
   out.cursor_back(1);
 }
 
 // Blanks the character left of the cursor; the text after it stays put.
 void LineEditor::backspace(Console& out, State& s) {
   if (s.cur <= 1) return;
-  int from = char_start(s, s.cur - 1);
+  int from = s.char_start(s.cur - 1);
   bool last = s.cur > s.len;
-  remove(s, from, s.cur - from - 1);
+  s.remove(from, s.cur - from - 1);
   s.cur = from;
   s.buf.at(s.cur) = ' ';
   out.cursor_back(1);
@@ -206,9 +285,9 @@ void LineEditor::backspace(Console& out, State& s) {
 // Closes the gap under the cursor and rewrites the tail.
 void LineEditor::delete_at(Console& out, State& s) {
   if (s.cur > s.len) return;
-  remove(s, s.cur, char_length(s, s.cur));
-  write_from(out, s, s.cur, s.len + 1);
-  out.cursor_back(columns(s, s.cur, s.len) + 1);
+  s.remove(s.cur, s.char_length(s.cur));
+  s.write_from(out, s.cur, s.len + 1);
+  out.cursor_back(s.columns(s.cur, s.len) + 1);
 }
 
 // To the next tab stop: from position 1 to 10, from 8 or 9 to 18, never past
@@ -216,8 +295,8 @@ void LineEditor::delete_at(Console& out, State& s) {
 void LineEditor::tab(Console& out, State& s) {
   if (s.cur >= s.len) return;
   int stop = std::min(8 * (s.cur / 8) + 9, s.len);
-  stop = char_start(s, stop) + char_length(s, char_start(s, stop)) - 1;
-  write_from(out, s, s.cur, stop);
+  stop = s.char_start(stop) + s.char_length(s.char_start(stop)) - 1;
+  s.write_from(out, s.cur, stop);
   s.cur = stop + 1;
 }
 
@@ -231,11 +310,11 @@ void LineEditor::type(Console& out, State& s, int key) {
   if (n == 0) return;
   std::string_view c(ch.data(), static_cast<std::size_t>(n));
   bool inside = s.cur <= s.len;
-  int replaced = inside && !s.insert ? char_length(s, s.cur) : 0;
+  int replaced = inside && !s.insert ? s.char_length(s.cur) : 0;
   int grown = std::max(s.len, s.cur - 1) - replaced + n;
-  if (grown > EditText::kWidth) return;
-  if (replaced > 0) remove(s, s.cur, replaced);
-  if (inside) open_gap(s, s.cur, n);
+  if (grown > s.limit) return;
+  if (replaced > 0) s.remove(s.cur, replaced);
+  if (inside) s.open_gap(s.cur, n);
   s.buf.put(s.cur, c);
   s.len = std::max(s.len + (inside ? n : 0), s.cur + n - 1);
   if (!s.insert || !inside) {
@@ -243,9 +322,9 @@ void LineEditor::type(Console& out, State& s, int key) {
     s.cur += n;
     return;
   }
-  write_from(out, s, s.cur, s.len);
+  s.write_from(out, s.cur, s.len);
   s.cur += n;
-  out.cursor_back(columns(s, s.cur, s.len));
+  out.cursor_back(s.columns(s.cur, s.len));
 }
 
 // The bytes of the character that key starts: 0 for a control key, a stray
@@ -282,47 +361,6 @@ int LineEditor::gather(int key, std::array<char, 4>& ch) {
     ch[static_cast<std::size_t>(i)] = static_cast<char>(k);
   }
   return need;
-}
-
-// Takes n bytes out at position p; the text after them moves left and the
-// freed end is blank.
-void LineEditor::remove(State& s, int p, int n) {
-  if (n <= 0) return;
-  for (int i = p; i <= EditText::kWidth; ++i) s.buf.at(i) = s.buf.get(i + n);
-  s.len = std::max(s.len - n, p - 1);
-}
-
-// Moves the text from p on n places right (what passes the end is lost).
-void LineEditor::open_gap(State& s, int p, int n) {
-  for (int i = EditText::kWidth; i >= p + n; --i) s.buf.at(i) = s.buf.at(i - n);
-}
-
-// A UTF-8 continuation byte belongs to the character before it.
-bool LineEditor::continues(const State& s, int p) {
-  return (static_cast<unsigned char>(s.buf.get(p)) & 0xC0) == 0x80;
-}
-
-int LineEditor::char_start(const State& s, int p) {
-  while (p > 1 && continues(s, p)) --p;
-  return p;
-}
-
-int LineEditor::char_length(const State& s, int p) {
-  int n = 1;
-  while (p + n <= s.len && continues(s, p + n)) ++n;
-  return n;
-}
-
-// Columns shown for positions from..to: one per character.
-int LineEditor::columns(const State& s, int from, int to) {
-  int n = 0;
-  for (int i = from; i <= to; ++i)
-    if (!continues(s, i)) ++n;
-  return n;
-}
-
-void LineEditor::write_from(Console& out, const State& s, int from, int to) {
-  if (to >= from) out.raw(s.buf.sub(from, to));
 }
 
 }  // namespace vorn

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "console/dos_escape.h"
+#include "console/line_editor.h"
 #include "workspace/fixed_text.h"
 #include "workspace/messages.h"
 #include "workspace/number_conversion.h"
@@ -19,9 +20,6 @@ namespace {
 constexpr std::string_view kProgramName = "VORN";
 constexpr int kAnswerWidth = 40;
 using Answer = FixedText<kAnswerWidth>;
-
-constexpr Msg kHelpLines[] = {Msg::kValueHelpEnter, Msg::kValueHelpSpecial, Msg::kValueHelpFormats,
-                              Msg::kValueHelpDos, Msg::kValueHelpReenter};
 
 // The exponent layout with 4 significant digits: 0.1000E+301, -0.2500E-09.
 std::size_t exponent_form(double v, char* out, std::size_t size) {
@@ -77,17 +75,25 @@ struct Fixed11 {
   }
 };
 
+// The prompt as the record it is shown as.
+std::string_view prompt_record(TextBuilder<1024>& t, std::string_view prompt, double shown) {
+  Fixed11 number(shown);
+  t.add(' ').add(prompt).add(text(Msg::kValueDefaultHead)).add(number.text).add(text(Msg::kValueDefaultTail));
+  return t;
+}
+
 }  // namespace
 
 double ValuePrompt::ask_value(std::string_view prompt, double def) {
   double value = 0.0;
-  return ask(prompt, def, value) ? value : def;
+  bool given = keyboard_.is_terminal() ? ask_edited(prompt, def, value) : ask_line(prompt, def, value);
+  return given ? value : def;
 }
 
 // The answers until one is a number (true, in value) or blank (false: the
 // default). Ctrl-E shows the prompt again after the command; help and a bad
 // answer only wait for the next answer.
-bool ValuePrompt::ask(std::string_view prompt, double shown, double& value) {
+bool ValuePrompt::ask_line(std::string_view prompt, double shown, double& value) {
   bool show = true;
   for (;;) {
     if (show) show_prompt(prompt, shown);
@@ -102,13 +108,15 @@ bool ValuePrompt::ask(std::string_view prompt, double shown, double& value) {
       show = true;  // after a stop: the prompt again, on its own line
       continue;
     }
-    if (len > 0 && answer.at(1) == static_cast<char>(keys::ctrl_e)) {
+    // Ctrl-E is a key pressed at a terminal; in answers from a pipe or a
+    // file it is a byte like any other, which runs nothing.
+    if (len > 0 && answer.at(1) == static_cast<char>(keys::ctrl_e) && keyboard_.is_terminal()) {
       dos_escape(console_, keyboard_, interpreter_, kProgramName);
       show = true;
       continue;
     }
     if (answer == "?") {
-      show_help();
+      show_help(true);
       continue;
     }
     if (answer.blank()) return false;
@@ -122,15 +130,51 @@ bool ValuePrompt::ask(std::string_view prompt, double shown, double& value) {
   }
 }
 
-void ValuePrompt::show_prompt(std::string_view prompt, double shown) {
-  Fixed11 number(shown);
-  TextBuilder<1024> t;
-  t.add(' ').add(prompt).add(text(Msg::kValueDefaultHead)).add(number.text).add(text(Msg::kValueDefaultTail));
-  show_prompt_record(console_, keyboard_, t, true);
+// On a terminal: the answer edited on the line of what asks for it (the
+// prompt, the help's last line, the complaint), which the editor shows
+// again after Ctrl-E and after a stop. ESC gives an empty answer.
+bool ValuePrompt::ask_edited(std::string_view prompt, double shown, double& value) {
+  TextBuilder<1024> first;
+  std::string_view record = prompt_record(first, prompt, shown);
+  for (;;) {
+    int key = 0;
+    Answer answer(editor_.prompt_answer(record, kAnswerWidth, key).view());
+    if (key == keys::interrupt) return false;
+    if (answer == "?") {
+      show_help(false);
+      record = text(Msg::kValueHelpReenter);
+      continue;
+    }
+    if (answer.blank()) return false;
+    int err = 0;
+    double v = text_to_double(answer.writable(), kAnswerWidth, err);
+    if (err == 0) {
+      value = v;
+      return true;
+    }
+    record = text(Msg::kValueBadInput);
+  }
 }
 
-void ValuePrompt::show_help() {
-  for (Msg line : kHelpLines) show_prompt_record(console_, keyboard_, text(line));
+void ValuePrompt::show_prompt(std::string_view prompt, double shown) {
+  TextBuilder<1024> t;
+  show_prompt_record(console_, keyboard_, prompt_record(t, prompt, shown), true);
+}
+
+// The help's note names the shell that Ctrl-E runs a command of.
+std::string_view ValuePrompt::help_dos_line(TextBuilder<1024>& t) const {
+  t.add(text(Msg::kValueHelpDos)).add(interpreter_.name()).add(text(Msg::kValueHelpDosTail));
+  return t;
+}
+
+// The help block; its last line only when the answer is read after it
+// (the editor shows that line as its prompt).
+void ValuePrompt::show_help(bool last_too) {
+  TextBuilder<1024> dos;
+  const std::string_view lines[] = {text(Msg::kValueHelpEnter), text(Msg::kValueHelpSpecial),
+                                    text(Msg::kValueHelpFormats), help_dos_line(dos)};
+  for (std::string_view line : lines) show_prompt_record(console_, keyboard_, line);
+  if (last_too) show_prompt_record(console_, keyboard_, text(Msg::kValueHelpReenter));
 }
 
 }  // namespace vorn

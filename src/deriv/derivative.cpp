@@ -184,14 +184,15 @@ void Deriver::resume(Step& w, int n, int saved, int code) {
   }
 }
 
-// d(a/b) = (d(a)*b - a*d(b)) / [b]^2, or, when b may leave the double
-// range, (d(a) - (a/b)*d(b)) / b: squaring such a b leaves the range where
-// the quotient and its slope do not (1/EXP(X) at 400, 1/ARCTANR(EXP10(X))
-// at -200); a/b is the source's own value, defined wherever the quotient is.
+// d(a/b) = (d(a)*b - a*d(b)) / [b]^2, or, when a or b may leave the double
+// range, (d(a) - (a/b)*d(b)) / b: squaring such a b, or multiplying such a
+// d(a) by b, leaves the range where the quotient and its slope do not
+// (1/EXP(X) at 400, 1/ARCTANR(EXP10(X)) at -200, EXP(X)/X^8 at 690); a/b
+// is the source's own value, defined wherever the quotient is.
 int Deriver::finish_quotient(int n, int da, int db) {
   int a = ws_.ls(n);
   int b = ws_.rs(n);
-  if (builders_.may_leave_range(b)) {
+  if (builders_.may_leave_range(b) || builders_.may_leave_range(a)) {
     int t = build(kOpMult, build(kOpDiv, a, b), db);
     return build(kOpDiv, build(kOpMinus, da, t), b);
   }

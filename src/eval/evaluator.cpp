@@ -3,6 +3,8 @@
 
 #include <cmath>
 
+#include "workspace/interrupt.h"
+
 namespace vorn {
 
 namespace {
@@ -62,6 +64,13 @@ Evaluator::Evaluator(Workspace& ws, Variables& variables, Functions& functions, 
 // The error count is tested after the steps that can report: the math
 // module's, a call's start, and a push.
 double Evaluator::evaluate_tree(int root, int argument_head) {
+  double v = walk(root, argument_head);
+  if (holding_keys_) [[unlikely]]
+    release_keys();
+  return v;
+}
+
+double Evaluator::walk(int root, int argument_head) {
   WorkStack& stack = stack_;
   Workspace& ws = ws_;
   stack.reset();
@@ -78,7 +87,8 @@ double Evaluator::evaluate_tree(int root, int argument_head) {
     return done(0.0);
   Variables& variables = variables_;
   // Whether node n is a number or a variable, and then its value in v.
-  auto leaf_value = [&ws, &variables](int n, double& v) {
+  // The walk's steps are inlined in it, whatever else the program holds.
+  auto leaf_value = [&ws, &variables ](int n, double& v) __attribute__((always_inline)) {
     Kind k = ws.kind(n);
     if (k == Kind::kValue) {
       v = ws.value(n);
@@ -92,7 +102,7 @@ double Evaluator::evaluate_tree(int root, int argument_head) {
   };
   // Whether node n is a bracket group over a number or a variable, and then
   // its value in v.
-  auto bracketed_leaf = [&ws, &leaf_value](int n, double& v) {
+  auto bracketed_leaf = [&ws, &leaf_value ](int n, double& v) __attribute__((always_inline)) {
     if (ws.kind(n) != Kind::kMathOper) return false;
     double sign = ws.value(n);
     if (sign != 1.0 && sign != -1.0) return false;
@@ -248,7 +258,16 @@ bool Evaluator::enter_user_function(double code, double argument, int& body_root
   return true;
 }
 
+// Ctrl-C in a session stops an evaluation at its next call: only user
+// functions calling one another make an evaluation long.
 WorkStack::Entry* Evaluator::enter_call(WorkStack::Entry* top, double code, double argument, int& body_root) {
+  if (interrupt::requested()) [[unlikely]]
+    return interrupted(top);
+  if (--calls_left_ == 0 && escape_pressed()) [[unlikely]] {
+    errors_.report(Msg::kEvaluationStopped);
+    stack_.set_top(top);
+    return nullptr;
+  }
   body_root = functions_.function_root(function_number(code));
   if (body_root == NIL) {
     errors_.report(Msg::kDeletedFunction);
@@ -274,6 +293,37 @@ WorkStack::Entry* Evaluator::enter_call(WorkStack::Entry* top, double code, doub
   }
   variables_.set_argument_head(a);
   return top;
+}
+
+WorkStack::Entry* Evaluator::interrupted(WorkStack::Entry* top) {
+  errors_.report(Msg::kInterrupted);
+  stack_.set_top(top);
+  return nullptr;
+}
+
+bool Evaluator::escape_pressed() {
+  constexpr int kEsc = 27;
+  constexpr int kKeyPolls = 255;
+  calls_left_ = kCallsPerPoll;
+  if (keys_ == nullptr || !keys_->is_terminal()) return false;
+  if (!holding_keys_) {
+    keys_->hold_keys();
+    holding_keys_ = true;
+  }
+  for (int i = 0; i < kKeyPolls; ++i) {
+    int k = keys_->read_key();
+    if (k == 0) return false;
+    if (k == kEsc) {
+      stopped_ = true;
+      return true;
+    }
+  }
+  return false;
+}
+
+void Evaluator::release_keys() {
+  holding_keys_ = false;
+  keys_->release_keys();
 }
 
 void Evaluator::leave_user_function() {

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 
+#include "console/key_reader.h"
 #include "eval/math.h"
 #include "symbols/functions.h"
 #include "symbols/variables.h"
@@ -26,6 +27,18 @@ class Evaluator {
   // not meaningful: the caller tests the error count.
   double evaluate_tree(int root, int argument_head);
 
+  // Calls of user functions can make an evaluation run for minutes (each of
+  // a chain of functions that calls the one before it twice doubles the
+  // work). With keys that come from a terminal, ESC stops it: every
+  // kCallsPerPoll calls the waiting keys are read, and an ESC among them
+  // ends the evaluation with " ! Evaluation stopped by user." (after which
+  // stopped() holds until clear_stopped()). Keys from a pipe are never read
+  // here: nobody can press ESC into one. keys may be null.
+  static constexpr int kCallsPerPoll = 4096;
+  void set_stop_keys(KeyReader* keys) { keys_ = keys; }
+  bool stopped() const { return stopped_; }
+  void clear_stopped() { stopped_ = false; }
+
   // Starts a call of function code with its argument value: pushes the
   // pending body (with the call's sign) and links a new argument node.
   // body_root receives the function's tree. false after an error.
@@ -39,6 +52,13 @@ class Evaluator {
   // (WorkStack::top): the new top, or nullptr after a message (the stack
   // then holds the depth).
   WorkStack::Entry* enter_call(WorkStack::Entry* top, double code, double argument, int& body_root);
+  // Ctrl-C in a session: the report, apart from the calls' road.
+  [[gnu::noinline, gnu::cold]] WorkStack::Entry* interrupted(WorkStack::Entry* top);
+  [[gnu::always_inline]] inline double walk(int root, int argument_head);
+  // Whether ESC is among the keys waiting; the first look takes the keys
+  // into key mode, which the end of the evaluation gives back.
+  [[gnu::noinline]] bool escape_pressed();
+  [[gnu::noinline]] void release_keys();
 
   Workspace& ws_;
   WorkStack& stack_;
@@ -46,6 +66,10 @@ class Evaluator {
   Variables& variables_;
   Functions& functions_;
   MathModule& math_;
+  KeyReader* keys_ = nullptr;
+  int calls_left_ = kCallsPerPoll;  // before the next look at the keys
+  bool holding_keys_ = false;
+  bool stopped_ = false;
 };
 
 }  // namespace vorn

@@ -35,30 +35,88 @@ void file_name(const Line& line, int word_length, Statement& st) {
   else st.text = line.sub(f.pos, line.length());
 }
 
-void deriv_words(const Line& line, Statement& st) {
+// Puts a name that check_name took into its field: the text as written
+// when it fits, else without its separators (which are no part of the name).
+template <std::size_t N>
+void set_name_field(FixedText<N>& field, std::string_view text) {
+  text = trim_right(text);
+  if (text.size() <= static_cast<std::size_t>(Name::kWidth)) {
+    field = text;
+    return;
+  }
+  field.clear();
+  int n = 0;
+  for (char c : text)
+    if (!is_separator(c)) field.put(++n, std::string_view(&c, 1));
+}
+
+// The common name is passed at once; the refusal keeps out of the way.
+bool name_refused(std::string_view text, Errors& errors) {
+  NameCheck check = check_name(text);
+  return check != NameCheck::kName && check != NameCheck::kBlank && refuse_name(text, errors);
+}
+
+// A function's name as a command word's operand: one longer than a name
+// would be cut to another function's, so it is refused; any other word that
+// is no name is left to the lookup, which names no function by it.
+bool function_word_refused(const Line& word, Errors& errors) {
+  return check_name(word.trimmed()) == NameCheck::kTooLong && refuse_name(word.trimmed(), errors);
+}
+
+// The name a result is stored under must be a name.
+bool result_word_refused(const Line& word, Errors& errors) { return refuse_name(word.trimmed(), errors); }
+
+bool deriv_words(const Line& line, Statement& st, Errors& errors) {
   st.flag = false;
-  int e = next_token(2, line, st.first);
-  st.first.upcase();
+  Line function, result;
+  int e = next_token(2, line, function);
+  function.upcase();
+  if (function_word_refused(function, errors)) return false;
+  st.first = function.view();
   if (!st.first.blank()) {
     st.flag = true;
-    next_token(e, line, st.second);
+    next_token(e, line, result);
+    result.upcase();
+    if (result_word_refused(result, errors)) return false;
+    st.second = result.view();
     if (st.second.blank()) st.second = derivative_name(st.first);
   }
   st.second.upcase();
+  return true;
 }
 
-void simp_words(const Line& line, Statement& st) {
-  int e = next_token(2, line, st.first);
+bool simp_words(const Line& line, Statement& st, Errors& errors) {
+  Line function, result;
+  int e = next_token(2, line, function);
+  st.first.clear();
   st.second.clear();
   st.level = 0;
-  if (st.first.blank()) return;
-  char d = st.first.get(1);
+  if (function.blank()) return true;
+  char d = function.get(1);
   if (d >= '0' && d <= '9') {
     // 4 is the normal form; a larger digit is level 3, as it always was.
     st.level = d == '4' ? 4 : std::min(d - '0', 3);
-    e = next_token(e, line, st.first);
+    e = next_token(e, line, function);
   }
-  next_token(e, line, st.second);
+  next_token(e, line, result);
+  if (function_word_refused(function, errors) || result_word_refused(result, errors)) return false;
+  st.first = function.view();
+  st.second = result.view();
+  return true;
+}
+
+// The left side of a definition: a name, its argument in brackets (open and
+// close are their positions) and nothing but blanks up to the "=" at q. A
+// definition without a function name is no definition; a blank argument is
+// left to the definition, which refuses it as it refuses PI or E.
+bool definition_refused(const Line& line, int open, int close, int q, Errors& errors) {
+  std::string_view function = line.sub(1, open - 1);
+  if (check_name(function) == NameCheck::kBlank ||
+      check_name(line.sub(close + 1, q - 1)) != NameCheck::kBlank) {
+    errors.report(Msg::kBadFunctionDefinition);
+    return true;
+  }
+  return refuse_name(function, errors) || refuse_name(line.sub(open + 1, close - 1), errors);
 }
 
 }  // namespace
@@ -77,6 +135,7 @@ int next_token(int p, const Line& line, FixedText<N>& field) {
 }
 template int next_token(int, const Line&, FixedText<12>&);
 template int next_token(int, const Line&, FixedText<62>&);
+template int next_token(int, const Line&, Line&);
 
 bool Classifier::classify_line(const Line& line, Statement& st) {
   std::string_view t = line.trimmed();
@@ -105,8 +164,8 @@ bool Classifier::classify_line(const Line& line, Statement& st) {
       case Operands::kNone: break;
       case Operands::kRestOfLine: rest_of_line(line, static_cast<int>(w->word.size()), st.text); break;
       case Operands::kFileName: file_name(line, static_cast<int>(w->word.size()), st); break;
-      case Operands::kDerivWords: deriv_words(line, st); break;
-      case Operands::kSimpWords: simp_words(line, st); break;
+      case Operands::kDerivWords: return deriv_words(line, st, errors_);
+      case Operands::kSimpWords: return simp_words(line, st, errors_);
     }
     return true;
   }
@@ -114,13 +173,17 @@ bool Classifier::classify_line(const Line& line, Statement& st) {
     st.kind = StatementKind::kEquation;
     st.text.copy_from(line);
   } else if (open > 0) {
+    if (definition_refused(line, open, close, q, errors_)) return false;
     st.kind = StatementKind::kDefineFunction;
-    st.first = line.sub(1, open - 1);
-    st.second = line.sub(open + 1, close - 1);
+    set_name_field(st.first, line.sub(1, open - 1));
+    set_name_field(st.second, line.sub(open + 1, close - 1));
     st.text = line.sub(q + 1, last);
   } else {
+    // The target must be a name; a blank one is left to the assignment,
+    // which refuses it as it refuses PI and E.
+    if (name_refused(line.sub(1, q - 1), errors_)) return false;
     st.kind = StatementKind::kAssign;
-    st.first = line.sub(1, q - 1);
+    set_name_field(st.first, line.sub(1, q - 1));
     st.text = line.sub(q + 1, last);
     st.flag = line.sub(q + 1, q + 2) == std::string_view("/S");
   }

@@ -45,6 +45,8 @@ Vorn::Flow Vorn::ask_variable_values() {
     TextBuilder<> prompt;
     prompt.add(text(Msg::kVariablePrompt)).add(keep.view());
     v = io_.prompts.ask_value(prompt, v);
+    // Ctrl-C in a session: this variable and the ones after it keep their values.
+    if (io_.keyboard.interrupted()) return Flow::kNext;
     system_.variables.set_variable(i, keep.view(), v);
   }
   return Flow::kNext;

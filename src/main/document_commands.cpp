@@ -1,7 +1,9 @@
 // The command words that make results for documents: /LATEX writes a user
 // function as a line of LaTeX, /PLOT draws user functions into an SVG file,
 // /TABLE writes their values as columns or as a CSV file.
+#include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -13,6 +15,7 @@
 #include "present/plot_samples.h"
 #include "present/svg_plot.h"
 #include "present/value_table.h"
+#include "workspace/interrupt.h"
 #include "workspace/messages.h"
 #include "workspace/number_conversion.h"
 #include "workspace/text_builder.h"
@@ -62,6 +65,16 @@ bool has_suffix(std::string_view file, std::string_view suffix) {
   for (std::size_t i = 0; i < suffix.size(); ++i)
     if (std::tolower(static_cast<unsigned char>(end[i])) != suffix[i]) return false;
   return true;
+}
+
+// A range narrower than this part of its ends cannot be drawn: its samples
+// and the numbers at its ticks would no longer differ (1 to
+// 1.0000000000000002 holds two doubles), so it is refused with the range's
+// message.
+constexpr double kNarrowest = 1e-9;
+
+bool too_narrow(double lo, double hi) {
+  return hi - lo < kNarrowest * std::max(std::fabs(lo), std::fabs(hi));
 }
 
 }  // namespace
@@ -183,6 +196,8 @@ bool Vorn::write_document(std::string_view file, std::string_view content, Msg w
 // The slot of the user function a word names; 0 after the message the
 // derivative gives for a name that is none.
 int Vorn::user_function(std::string_view word) {
+  // Cut to twelve characters, a longer word could name another function.
+  if (check_name(word) == NameCheck::kTooLong && refuse_name(word, errors())) return 0;
   int f = functions().find_function(Name(word).view());
   if (f == 0 || functions().function_root(f) == NIL) {
     if (f > Functions::kPermanent || f == 0) errors().report(Msg::kNoSuchFunction);
@@ -245,7 +260,8 @@ Vorn::Flow Vorn::plot_command() {
   double half = functions().radians() ? kRadianRange : kDegreeRange;
   Range x{-half, half};
   if (!range.empty()) {
-    if (range.size() != 2 || !(range[0] < range[1]) || !std::isfinite(range[1] - range[0])) {
+    if (range.size() != 2 || !(range[0] < range[1]) || !std::isfinite(range[1] - range[0]) ||
+        too_narrow(range[0], range[1])) {
       errors().report(Msg::kPlotBadRange);
       return Flow::kNext;
     }
@@ -258,6 +274,10 @@ Vorn::Flow Vorn::plot_command() {
   std::vector<LegendEntry> legend;
   for (std::size_t i = 0; i < slots.size(); ++i) {
     sampler.sample(slots[i], x.lo, x.hi, curves[i]);
+    if (interrupt::requested() || system_.evaluator.stopped()) {
+      errors().report(interrupt::requested() ? Msg::kInterrupted : Msg::kPlotStopped);
+      return Flow::kNext;
+    }
     // The legend shows the equation text of the output file's listing.
     texts[i] = system_.listing.equation_text(slots[i], FunctionListing::kFile);
     errors().clear();
@@ -322,6 +342,10 @@ Vorn::Flow Vorn::table_command() {
   std::vector<TableColumn> columns;
   for (std::size_t i = 0; i < d.slots.size(); ++i) {
     sampler.sample_at(d.slots[i], points, values[i]);
+    if (interrupt::requested() || system_.evaluator.stopped()) {
+      errors().report(interrupt::requested() ? Msg::kInterrupted : Msg::kTableStopped);
+      return Flow::kNext;
+    }
     columns.push_back({functions().name_of(d.slots[i]).trimmed(), &values[i]});
   }
   std::string_view argument = functions().arg_of(d.slots[0]).trimmed();

@@ -50,9 +50,9 @@ struct KeyboardSystem {
   Console& console;
   CommandInterpreter& interpreter;
   Keyboard keyboard;
-  ValuePrompt prompts{console, keyboard, interpreter};
-  OutputChannel output{console};
   LineEditor editor{console, keyboard, interpreter};
+  ValuePrompt prompts{console, keyboard, interpreter, editor};
+  OutputChannel output{console};
   InputChannel input;
   FileActions files{console, editor, input, output};
 };
@@ -102,12 +102,14 @@ struct RuleSystem : PresentSystem {
 };
 
 // Every subsystem below the command loop. keys may be null: nothing polls
-// for ESC during a simplification.
+// for ESC during a simplification or an evaluation.
 struct System : RuleSystem {
   System(Console& c, KeyReader* keys)
       : RuleSystem(c),
         simplifier(ws, functions, console, keys, builders, signs, compare, collapse, &algebra, options,
-                   &normal_form, &evaluator) {}
+                   &normal_form, &evaluator) {
+    evaluator.set_stop_keys(keys);
+  }
 
   Simplifier simplifier;
   Deriver deriver{ws, functions, math, builders, simplifier};

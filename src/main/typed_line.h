@@ -66,8 +66,8 @@ class TypedLine {
   }
 
   // Normalises the line; a leading "=" that it drops goes from the typed
-  // copy too.
-  void normalise() {
+  // copy too. Inlined in the command loop, whatever else the program holds.
+  [[gnu::always_inline]] void normalise() {
     if (line_.get(1) == '=') {
       std::memmove(typed_.writable(), typed_.view().data() + 1, kWidth - 1);
       typed_.put(kWidth, " ");

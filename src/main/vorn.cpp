@@ -11,21 +11,16 @@
 #include <vector>
 
 #include "console/ending_signals.h"
+#include "console/write_all.h"
 #include "main/command_words.h"
 #include "main/help.h"
 #include "parse/normalise.h"
+#include "parse/words.h"
 #include "present/number_text.h"
 #include "workspace/messages.h"
 #include "workspace/text_builder.h"
 
 namespace vorn {
-
-namespace {
-
-constexpr int kFileLine = 230;      // an input-file line
-constexpr int kContinuation = 100;  // a continuation line
-
-}  // namespace
 
 Vorn::Vorn(Console& console, int stdin_fd, CommandInterpreter& interpreter)
     : console_(console),
@@ -185,7 +180,9 @@ int Vorn::loop(bool classify_first) {
   bool classify = classify_first;
   while (true) {
     errors().clear();
-    if (!classify || classifier_.classify_line(line_.line(), st_)) {
+    if (cut_width_ != 0) [[unlikely]] {
+      refuse_cut_line();
+    } else if (!classify || classifier_.classify_line(line_.line(), st_)) {
       // The common statement straight away, the others through their switch.
       if (st_.kind == StatementKind::kEquation) equation();
       else if (carry_out() == Flow::kEndRun) return end_run();
@@ -195,8 +192,11 @@ int Vorn::loop(bool classify_first) {
     // statement with it; a failing console ends the run.
     output().flush_statement();
     if (console_.write_error() != 0) return finish(0);
-    if (start_mode_ == kModeLine) return end_run();
-    if (!next_statement()) return end_of_input();
+    if (start_mode_ != kModeNone) [[unlikely]] {
+      if (start_mode_ == kModeLine) return end_run();
+      session_between_lines();
+    }
+    if (!next_statement()) return session_ == nullptr ? end_of_input() : end_run();
     if (line_.is("?")) line_.set("HELP");
   }
 }
@@ -204,7 +204,8 @@ int Vorn::loop(bool classify_first) {
 // The next line of the input files that holds a statement: blank lines are
 // passed over (comments are statements that do nothing: the classifier
 // tells them), and at the end of a file that another one named, that one
-// goes on. False at the end of the input.
+// goes on; in a session a file read from it ends back at the keyboard.
+// False at the end of the input.
 bool Vorn::next_statement() {
   auto read = [this](char* out, int width, int& got) {
     bool ended = false;
@@ -212,12 +213,15 @@ bool Vorn::next_statement() {
   };
   while (true) {
     line_.clear();
-    line_cut_ = false;
-    if (source_ == Source::kKeyboard && !resume_input()) return false;
+    cut_width_ = 0;
+    // The end of the input; in a session, the next line typed (false when
+    // the session ends).
+    if (source_ == Source::kKeyboard && !resume_input()) return session_ != nullptr && session_line();
     // At the end of a file the source is the keyboard: see above.
     if (!line_.read(kFileLine, read)) continue;
     prepare_line(Source::kInputFile);
-    if (!line_.blank()) return true;
+    // A line that was cut is refused as it stands, also when it is blank.
+    if (!line_.blank() || cut_width_ != 0) return true;
   }
 }
 
@@ -272,17 +276,19 @@ bool Vorn::next_input_line(char* out, int width, bool& ended, int* length) {
     ended = false;
     return true;
   }
-  return input_line_news(r, width, ended);
+  return input_line_news(r, out, width, ended);
 }
 
-// What the common read does not meet, apart from it: a line that was cut
-// (which is still given), the end of the file and a read error.
-bool Vorn::input_line_news(InputChannel::Read r, int width, bool& ended) {
+// What the common read does not meet, apart from it: a line longer than
+// width (which is still given, its width characters in out, so that the
+// statement is read whole and then refused), the end of the file and a read
+// error.
+bool Vorn::input_line_news(InputChannel::Read r, char* out, int width, bool& ended) {
   if (r == InputChannel::Read::kLine) {
-    line_cut_ = true;
-    TextBuilder<> t;
-    t.add(text(Msg::kInputLineCut)).add_int(width).add(text(Msg::kInputLineCutTail));
-    console_.failure(t, bare_text(t));
+    if (cut_width_ == 0) cut_width_ = width;
+    // A "!" in the part cut off would have joined the next line to this
+    // one: the joined statement is refused as a whole.
+    if (input().skip_cut_rest()) out[width - 1] = '!';
     ended = false;
     return true;
   }
@@ -301,7 +307,7 @@ bool Vorn::input_line_news(InputChannel::Read r, int width, bool& ended) {
 // Normalises the line and splices continuation lines in place of a "!". A
 // line that would join to more than the line's width is refused whole: its
 // continuation lines are read and none of it runs. A comment joins nothing.
-void Vorn::prepare_line(Source source) {
+inline void Vorn::prepare_line(Source source) {
   line_.normalise();
   int bang = line_.line().position_of('!');
   if (bang != 0 && !line_.comment()) {
@@ -324,7 +330,9 @@ void Vorn::join_continuations(Source source, int bang) {
   while (true) {
     FixedText<kContinuation> more;
     if (source == Source::kKeyboard) {
-      console_.carriage_return_lines(1);
+      // A session asks for the continuation; a command line has none.
+      if (session_ != nullptr) more = session_continuation();
+      else console_.carriage_return_lines(1);
     } else {
       bool ended = false;
       next_input_line(more.writable(), kContinuation, ended);
@@ -357,7 +365,7 @@ void Vorn::join_continuations(Source source, int bang) {
         console_.failure(text(Msg::kJoinedLineTooLong), bare_text(text(Msg::kJoinedLineTooLong)));
         line_.clear();
       }
-      if (typed) console_.erase_to_line_end();
+      if (typed && session_ == nullptr) console_.erase_to_line_end();
       return;
     }
   }
@@ -400,20 +408,22 @@ Vorn::Flow Vorn::degrees_command() {
 }
 
 Vorn::Flow Vorn::var_command() {
+  // A name longer than a name is no variable's: refused, not cut to another's.
+  if (check_name(st_.text.trimmed()) == NameCheck::kTooLong && refuse_name(st_.text.trimmed(), errors()))
+    return Flow::kNext;
   list_variables(console_out_, st_.text.view());
   if (output().is_open()) list_variables(output(), st_.text.view());
   return Flow::kNext;
 }
 
 Vorn::Flow Vorn::out_command() {
-  if (!name_cut()) files().out_action(typed_case(st_.text.view()));
+  files().out_action(typed_case(st_.text.view()));
   return Flow::kNext;
 }
 
 // /IN=NAME in an input file reads NAME and then goes on with the rest of the
 // file; /IN NAME goes on with NAME instead.
 Vorn::Flow Vorn::in_command() {
-  if (name_cut()) return Flow::kNext;
   std::string_view name = line_.blank() ? line_.typed_trimmed() : typed_case(st_.text.view());
   const bool at_start = start_input_;
   start_input_ = false;
@@ -453,13 +463,17 @@ Vorn::Flow Vorn::rem_command() {
   return Flow::kNext;
 }
 
-// A file name on a line that the line limit cut may be cut itself: such a
-// command is refused rather than open a file of another name.
-bool Vorn::name_cut() {
-  if (!line_cut_ || st_.text.blank()) return false;
-  status_ = 2;
-  console_.failure(text(Msg::kFileNameCut), bare_text(text(Msg::kFileNameCut)));
-  return true;
+// A statement with a line longer than an input line holds is not carried
+// out: cut, it would do something else than it says.
+void Vorn::refuse_cut_line() {
+  TextBuilder<> t;
+  t.add(text(Msg::kInputLineCut)).add_int(cut_width_).add(text(Msg::kInputLineCutTail));
+  errors().report(t);
+  // A file named on such a line is a named file that did not open.
+  std::string_view typed = line_.line().trimmed();
+  while (!typed.empty() && typed.front() == ' ') typed.remove_prefix(1);
+  const CommandWord* w = command_word(typed);
+  if (w != nullptr && (w->kind == StatementKind::kIn || w->kind == StatementKind::kOut)) status_ = 2;
 }
 
 // The last result as number text, or " Cant print number." when it does not fit.
@@ -526,8 +540,9 @@ struct Options {
 
 // Linux habits: every argument that starts with "--" is an option, up to an
 // argument "--", after which every argument is part of the line (so that
-// vorn -- --help carries out the line --HELP); -3+4 is an equation, and -h
-// alone is --help. The other arguments are the line's.
+// vorn -- --help carries out the line --HELP); -3+4 is an equation, -h
+// alone is --help, and --interactive is -i. The other arguments are the
+// line's.
 Options read_options(int argc, char** argv, std::vector<std::string_view>& args) {
   Options o;
   bool options = true;
@@ -541,6 +556,8 @@ Options read_options(int argc, char** argv, std::vector<std::string_view>& args)
       options = false;
     } else if (a == "--strict") {
       o.strict = true;
+    } else if (a == "--interactive") {
+      args.push_back(a);  // the session's, as -i
     } else if (a == "--help" || a == "--version") {
       o.show = a == "--help" ? Options::Show::kHelp : Options::Show::kVersion;
       return o;
@@ -607,8 +624,30 @@ int exit_status(const Console& console, int code) {
   TextBuilder<> t;
   t.add(text(Msg::kWriteError)).add(std::strerror(err)).add('\n');
   std::string_view v = t;
-  if (::write(STDERR_FILENO, v.data(), v.size()) < 0) return 1;
+  write_all(STDERR_FILENO, v.data(), v.size());
   return 1;
+}
+
+// -i and --interactive open a session (Vorn::run_session).
+bool is_session_option(std::string_view a) { return a == "-i" || a == "--interactive"; }
+
+bool asks_for_session(std::span<const std::string_view> args) {
+  for (std::string_view a : args)
+    if (is_session_option(a)) return true;
+  return false;
+}
+
+// A session, apart from the road of the other runs; the option stands
+// alone: with other arguments it is refused on standard error, status 2.
+[[gnu::noinline, gnu::cold]] int session_main(Vorn& vorn, std::span<const std::string_view> args) {
+  if (args.size() != 1) {
+    TextBuilder<> t;
+    t.add(text(Msg::kSessionAlone)).add('\n');
+    std::string_view v = t;
+    if (::write(STDERR_FILENO, v.data(), v.size()) < 0) return 2;
+    return 2;
+  }
+  return vorn.run_session();
 }
 
 }  // namespace
@@ -625,7 +664,7 @@ int run_main(int argc, char** argv, CommandInterpreter& interpreter, bool confin
   vorn->set_strict(options.strict);
   vorn->note_failures_on(STDERR_FILENO, STDOUT_FILENO);
   if (confine_output) vorn->confine_output_files();
-  int code = vorn->run(args);
+  int code = asks_for_session(args) ? session_main(*vorn, args) : vorn->run(args);
   return exit_status(console, code);
 }
 

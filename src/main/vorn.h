@@ -41,6 +41,12 @@ class Vorn {
   void carry_out_line(std::string_view text);
   // Runs lines held in memory as the lines of an input file (fuzzing).
   int run_memory(const void* data, std::size_t size);
+  // The interactive session (vorn -i, main/session.cpp): each line typed at
+  // the terminal is carried out as a line of an input file, until EXIT,
+  // QUIT or Ctrl-D on an empty line; gives the exit code as the end of a
+  // file run does. Standard input that is not a terminal is the input file,
+  // as without -i.
+  [[gnu::cold]] int run_session();
 
   // --strict: a run in which a statement failed exits with 1.
   void set_strict(bool strict) { strict_ = strict; }
@@ -55,6 +61,10 @@ class Vorn {
     io_.keyboard.keep_off_terminal();
   }
 
+  // Keys that stop a long evaluation with ESC in place of the keyboard's
+  // (fuzzing: a user who presses ESC when an evaluation takes long).
+  void set_stop_keys(KeyReader* keys) { system_.evaluator.set_stop_keys(keys); }
+
   Functions& functions() { return system_.functions; }
   Errors& errors() { return system_.errors; }
 
@@ -63,7 +73,10 @@ class Vorn {
 
  private:
   friend struct CommandWords;  // the command words' actions
-  static constexpr int kModeNone = 0, kModeLine = 1, kModeFile = 4;
+  static constexpr int kModeNone = 0, kModeLine = 1, kModeSession = 2, kModeFile = 4;
+  static constexpr int kFileLine = 230;      // an input-file line
+  static constexpr int kContinuation = 100;  // a continuation line
+  struct Session;                            // main/session.cpp
 
   int read_command_line(std::span<const std::string_view> args, PathText& text);
   int loop(bool classify_first);
@@ -74,15 +87,16 @@ class Vorn {
   int statement_line() const;
   void open_start_output();
   Flow carry_out();
+  // Inlined in the command loop, whatever else the program holds.
   [[gnu::always_inline]] inline void prepare_line(Source source);
   [[gnu::noinline]] void join_continuations(Source source, int bang);
   bool next_input_line(char* out, int width, bool& ended, int* length = nullptr);
-  [[gnu::noinline]] bool input_line_news(InputChannel::Read r, int width, bool& ended);
+  [[gnu::noinline]] bool input_line_news(InputChannel::Read r, char* out, int width, bool& ended);
+  [[gnu::noinline]] void refuse_cut_line();
   int end_run();
   int end_of_input();
   int finish(int code);
   int exit_code(int code) const;
-  bool name_cut();
 
   void equation();
   void assignment();
@@ -94,6 +108,13 @@ class Vorn {
   int user_function(std::string_view word);
   bool document_line(DocumentLine& d);
   bool write_document(std::string_view file, std::string_view content, Msg written, Msg not_written);
+
+  // The session's own road (main/session.cpp), apart from the others: the
+  // command loop takes its lines from here where the input has ended.
+  [[gnu::noinline, gnu::cold]] bool session_line();
+  [[gnu::noinline, gnu::cold]] void session_between_lines();
+  [[gnu::cold]] void prepare_session_line();
+  [[gnu::noinline, gnu::cold]] std::string_view session_continuation();
 
   // The actions of the command words (main/command_words.h).
   Flow exit_command();
@@ -145,7 +166,9 @@ class Vorn {
   int joined_last_ = -1;
   Source source_ = Source::kKeyboard;
   TypedLine line_;
-  bool line_cut_ = false;  // the line limit cut a file line of this line
+  // The width of the first file line of this statement that was longer
+  // than an input line holds (230, or 100 for a continuation); 0 when none.
+  int cut_width_ = 0;
   Statement st_;
   double last_result_ = 0.0;
   Name deriv_function_;
@@ -153,6 +176,7 @@ class Vorn {
   Name simp_result_;
   FailureNotes notes_;
   PathText start_output_name_;
+  Session* session_ = nullptr;  // while a session runs
 
   KeyboardSystem io_;
   System system_;
@@ -165,8 +189,8 @@ class Vorn {
 // interpreter runs nothing: Ctrl-E's command lines are only recorded.
 struct Program {
   explicit Program(int in_fd) : vorn(console, in_fd, commands) {}
-  Program(Console::Mode mode, int out_fd, bool color, int in_fd)
-      : console(mode, out_fd, color), vorn(console, in_fd, commands) {}
+  Program(Console::Mode mode, int out_fd, bool color, int in_fd, bool escapes = true)
+      : console(mode, out_fd, color, escapes), vorn(console, in_fd, commands) {}
   Program(const Program&) = delete;
   Program& operator=(const Program&) = delete;
 

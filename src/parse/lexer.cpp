@@ -27,14 +27,13 @@ struct CharTable {
   std::uint8_t of[256];
   constexpr CharTable() : of{} {
     for (int c = '0'; c <= '9'; ++c) of[c] |= kDigit | kNumberChar | kLongerNumber;
-    for (int c = 'A'; c <= 'Z'; ++c) of[c] |= kNameStart;
-    of[static_cast<unsigned char>('\'')] |= kNameStart;
-    of[static_cast<unsigned char>('_')] |= kNameStart;
+    for (int c = 0; c < 256; ++c)
+      if (is_name_start(static_cast<char>(c))) of[c] |= kNameStart;
     of[static_cast<unsigned char>('.')] |= kNumberChar | kLongerNumber;
     of[static_cast<unsigned char>(',')] |= kNumberChar | kLongerNumber;
     of[static_cast<unsigned char>('E')] |= kLongerNumber;
   }
-  std::uint8_t operator[](char c) const { return of[static_cast<unsigned char>(c)]; }
+  constexpr std::uint8_t operator[](char c) const { return of[static_cast<unsigned char>(c)]; }
 };
 constexpr CharTable kChar;
 
@@ -63,9 +62,8 @@ struct StartTable {
     for (int code = kOpAdd; code <= kOpMod; ++code)
       of[static_cast<unsigned char>(kOperChars[static_cast<std::size_t>(code)])] =
           static_cast<std::uint8_t>(code);
-    for (int c = 'A'; c <= 'Z'; ++c) of[c] = kName;
-    of[static_cast<unsigned char>('\'')] = kName;
-    of[static_cast<unsigned char>('_')] = kName;
+    for (int c = 0; c < 256; ++c)
+      if (is_name_start(static_cast<char>(c))) of[c] = kName;
     for (int c = '0'; c <= '9'; ++c) of[c] = kNumber;
     of[static_cast<unsigned char>('.')] = kNumber;
     of[static_cast<unsigned char>('(')] = kOpen;
@@ -88,7 +86,13 @@ constexpr std::array<double, kOpMod + 1> kOperCodes = {0,       0,      kOpAdd, 
                                                        kOpMult, kOpDiv, kOpPower, kOpMod};
 
 bool is_digit(char c) { return (kChar[c] & kDigit) != 0; }
-bool is_name_char(char c) { return (kChar[c] & (kNameStart | kDigit)) != 0; }
+// is_name_char by the table.
+constexpr bool continues_name(char c) { return (kChar[c] & (kNameStart | kDigit)) != 0; }
+static_assert([] {
+  for (int c = 0; c < 256; ++c)
+    if (continues_name(static_cast<char>(c)) != is_name_char(static_cast<char>(c))) return false;
+  return true;
+}());
 
 // Where the number that starts at p ends, in a text that ends at end. An
 // "E" opens an exponent when a digit or a sign follows it; a second "E"
@@ -122,15 +126,16 @@ bool cut_only_rounds(std::string_view kept, std::string_view cut) {
 
 // The name that starts at p, in a text that ends at end: the key of its
 // blank-padded field (its first twelve characters), filled while the name is
-// scanned; after is where the name ends.
+// scanned; after is where the name ends, more than twelve characters on
+// for a name that is too long.
 NameKey scan_name(const char* p, const char* end, const char*& after) {
   std::array<char, 16> field;
   field.fill(' ');
   const char* const kept_end = end - p > Name::kWidth ? p + Name::kWidth : end;
   const char* q = p;
-  for (char* f = field.data(); q < kept_end && is_name_char(*q); ++q) *f++ = *q;
+  for (char* f = field.data(); q < kept_end && continues_name(*q); ++q) *f++ = *q;
   if (q - p == Name::kWidth)
-    while (q < end && is_name_char(*q)) ++q;
+    while (q < end && continues_name(*q)) ++q;
   after = q;
   return NameKey::of_field(field.data());
 }
@@ -266,6 +271,10 @@ void Lexer::lex_equation(std::string_view text) {
       if (starts == kName) {
         const char* const start = p;
         NameKey key = scan_name(start, end, p);
+        if (p - start > Name::kWidth) [[unlikely]] {
+          refuse_name(std::string_view(start, static_cast<std::size_t>(p - start)), errors);
+          return;
+        }
         // A name directly followed by "(" is a call and takes the bracket with it.
         const bool call = p < end && *p == '(';
         int index = look_up(start, p, key, call);
@@ -370,8 +379,7 @@ int Lexer::missing_name(const char* name, const char* after, bool call) {
     ws_.errors().report(Msg::kUndefinedVariable);
     return 0;
   }
-  const auto scanned = std::min(after - name, std::ptrdiff_t{Name::kWidth});
-  return variables_.find_or_add_variable(std::string_view(name, static_cast<std::size_t>(scanned)));
+  return variables_.find_or_add_variable(std::string_view(name, static_cast<std::size_t>(after - name)));
 }
 
 }  // namespace vorn

@@ -51,8 +51,8 @@ class Lexer {
  private:
   bool in_list(int i) const { return i >= 1 && i <= count_; }
   // The index of a name read in an equation (a function number when call),
-  // 0 after its message; the name is the first twelve of the characters
-  // from name to after, key its field.
+  // 0 after its message; the name is the characters from name to after
+  // (at most twelve), key its field.
   int look_up(const char* name, const char* after, NameKey key, bool call) {
     int index = call ? functions_.find_function(key) : variables_.find_variable(key);
     return index != 0 ? index : missing_name(name, after, call);

@@ -21,7 +21,8 @@ class PlotSampler {
   // The values of the user function in slot at kSamples evenly spaced
   // points from from to to, both included. A value the math module refuses
   // (or that is not finite) is marked as missing; no message is shown for
-  // it. Leaves the error count clear.
+  // it. Leaves the error count clear. ESC at the terminal stops the
+  // sampling (the evaluator's stopped() then holds).
   void sample(int slot, double from, double to, Curve& curve);
   // The same at the points xs.
   void sample_at(int slot, std::span<const double> xs, Curve& curve);

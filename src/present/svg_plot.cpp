@@ -5,6 +5,8 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <limits>
+#include <string_view>
 
 #include "workspace/messages.h"
 
@@ -44,6 +46,11 @@ Range value_range(std::span<const Curve> curves) {
   double core = high - low;
   double bottom = least >= low - 2 * core ? least : low - core;
   double top = most <= high + 2 * core ? most : high + core;
+  // Values near the largest double: the range stays one whose height is a
+  // number (what lies beyond is clipped).
+  constexpr double kReach = std::numeric_limits<double>::max() / 4;
+  bottom = std::clamp(bottom, -kReach, kReach);
+  top = std::clamp(top, -kReach, kReach);
   if (!(top - bottom > 1e-12 * std::max({1.0, std::fabs(top), std::fabs(bottom)}))) {
     // A constant: a band around it.
     double half = std::max(std::fabs(top) * 0.1, 1.0);
@@ -134,14 +141,34 @@ std::string tick_label(double v, double step) {
   char buf[48];
   if (v == 0) return "0";
   double a = std::fabs(v);
+  // The place of the step's first digit (a step that is no positive number
+  // counts as 1).
+  const double place = step > 0 && std::isfinite(step) ? std::floor(std::log10(step) + 1e-9) : 0;
   if (a >= 1e6 || a < 1e-4) {
-    std::snprintf(buf, sizeof buf, "%.3g", v);
+    // Significant digits down to the step's place, so that ticks differ.
+    double digits = std::clamp(std::floor(std::log10(a)) - place + 1, 3.0, 17.0);
+    std::snprintf(buf, sizeof buf, "%.*g", static_cast<int>(digits), v);
     return buf;
   }
-  int decimals = std::max(0, static_cast<int>(-std::floor(std::log10(step) + 1e-9)));
+  int decimals = static_cast<int>(std::clamp(-place, 0.0, 20.0));
   std::snprintf(buf, sizeof buf, "%.*f", decimals, v);
   return buf;
 }
+
+namespace {
+
+// The two ends of a range in words, with as many digits as tell them apart.
+std::string range_words(Range r, int least) {
+  char lo[40], hi[40];
+  for (int digits = least;; ++digits) {
+    std::snprintf(lo, sizeof lo, "%.*g", digits, r.lo);
+    std::snprintf(hi, sizeof hi, "%.*g", digits, r.hi);
+    if (std::string_view(lo) != std::string_view(hi) || digits == 17) break;
+  }
+  return std::string(lo) + " to " + hi;
+}
+
+}  // namespace
 
 std::string curve_colour(std::size_t i) {
   static constexpr std::array<std::string_view, 8> kPalette = {"#1f77b4", "#d62728", "#2ca02c", "#9467bd",
@@ -289,8 +316,7 @@ std::string svg_picture(std::span<const Curve> curves, std::span<const LegendEnt
   for (double v : xt) svg.label(px(v), kBottom + 18, "middle", tick_label(v, xstep));
   for (double v : yt) svg.label(kLeft - 8, py(v) + 4, "end", tick_label(v, ystep));
   // Both ranges in words above the frame.
-  char caption[160];
-  std::snprintf(caption, sizeof caption, "x from %.6g to %.6g, y from %.4g to %.4g", x.lo, x.hi, y.lo, y.hi);
+  std::string caption = "x from " + range_words(x, 6) + ", y from " + range_words(y, 4);
   svg.label(kLeft, 24, "start", caption);
   svg.close("g");
 

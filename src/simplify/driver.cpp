@@ -6,6 +6,7 @@
 
 #include "symbols/result_names.h"
 #include "workspace/errors.h"
+#include "workspace/interrupt.h"
 #include "workspace/messages.h"
 #include "workspace/text_builder.h"
 
@@ -238,8 +239,16 @@ bool Simplifier::normal_form_step() {
 // Nothing is shown; the argument chain is left as the statements find it.
 bool Simplifier::defined_where(int tree, int candidate) {
   if (evaluator_ == nullptr || !builders_.range_at_risk(tree)) return true;
-  static constexpr double kProbes[] = {-700, -420, -230, -90, -37.5, -10, -3,  -1.5, -0.5,
-                                       0.5,  1.5,  3,    10,  36.25, 88,  240, 410,  690};
+  // Small arguments, then every 25 from 25 to 700, both signs.
+  static constexpr auto kProbes = [] {
+    std::array<double, 64> p{};
+    constexpr double kSmall[] = {0.5, 1.5, 3, 10};
+    std::size_t n = 0;
+    for (double x : kSmall) p[n++] = x;
+    for (int k = 1; k <= 28; ++k) p[n++] = 25.0 * k;
+    for (std::size_t i = 0; i < 32; ++i) p[32 + i] = -p[i];
+    return p;
+  }();
   Errors& errors = ws_.errors();
   errors.set_quiet(true);
   bool kept = true;
@@ -262,7 +271,9 @@ bool Simplifier::defined_where(int tree, int candidate) {
 }
 
 // Keys can only be pressed into a terminal; a pipe is never read here.
+// Ctrl-C in a session stops a /SIMP as ESC does.
 bool Simplifier::escape_pressed() {
+  if (user_ && interrupt::requested()) return true;
   if (keys_ == nullptr || !keys_->is_terminal()) return false;
   for (int i = 0; i < kKeyPolls; ++i) {
     int k = keys_->read_key();

@@ -243,6 +243,14 @@ int ProductCollector::factors_out_of_range(const PairList& list) {
   return count;
 }
 
+// The factors of the list that are not numbers.
+int ProductCollector::plain_factors(const PairList& list) {
+  int count = 0;
+  for (int i = 0; i < list.count; ++i)
+    if (list.base(i) != 0 && !ws_.isvalu(list.base(i))) ++count;
+  return count;
+}
+
 // A factor as the lists see it, read without changing the tree: a power's
 // base and exponent, below their sign chains.
 void ProductCollector::note_power(PairList& list, int i, int x) {
@@ -291,15 +299,25 @@ bool ProductCollector::joins_what_may_leave_range(int n, Mode mode) {
     if (!ws_.isvalu(db)) divides = true;
     for (int j = 0; j < num_.count; ++j) {
       if (num_.base(j) == 0 || compare_.same_tree(num_.base(j), db) == 0) continue;
-      num_.remove(j);
-      den_.remove(i);
+      // b^m / b^n leaves one of them, unless m is n: both stay in the count.
+      int ne = num_.other(j), de = den_.other(i);
+      if (ne == de || (ne != 0 && de != 0 && compare_.same_tree(ne, de) == 1)) {
+        num_.remove(j);
+        den_.remove(i);
+      }
       break;
     }
   }
   if (!divides) return false;
   compact(num_);
   compact(den_);
-  return factors_out_of_range(num_) >= 2 || factors_out_of_range(den_) >= 2;
+  int up = factors_out_of_range(num_);
+  int down = factors_out_of_range(den_);
+  if (up >= 2 || down >= 2) return true;
+  // One such factor on each side: joined with another factor it may still
+  // leave the range that the source's quotient came back into
+  // ((X^5/(COSH(X)-1))*SINH(X) at 700, where X^5*SINH(X) overflows).
+  return up == 1 && down == 1 && (plain_factors(num_) >= 2 || plain_factors(den_) >= 2);
 }
 
 int ProductCollector::collect_product(int n, Mode mode) {

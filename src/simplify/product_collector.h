@@ -75,6 +75,7 @@ class ProductCollector {
   void take_numbers();
   void cancel_across();
   int factors_out_of_range(const PairList& list);
+  int plain_factors(const PairList& list);
   void note_power(PairList& list, int i, int x);
   void note_factor(int c, bool denominator);
   bool joins_what_may_leave_range(int n, Mode mode);

@@ -20,7 +20,7 @@ struct NameKey {
   std::uint32_t tail;
 
   NameKey() = default;
-  explicit NameKey(std::string_view s) {
+  [[gnu::always_inline]] explicit NameKey(std::string_view s) {
     // A whole field (a Name's view) is read as it stands.
     if (s.size() >= static_cast<std::size_t>(Name::kWidth)) {
       *this = of_field(s.data());

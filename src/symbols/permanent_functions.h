@@ -165,6 +165,8 @@ constexpr PermanentFunction u = kNoFunction;
 constexpr PermanentFunction dtr = kDegToRad;
 constexpr PermanentFunction rtd = kRadToDeg;
 namespace f = formula;
+// The factorial's sign after its argument (a character, not a message).
+constexpr char kFactorialSign[] = {'!', '\0'};
 constexpr LatexPlace in_free = LatexPlace::kFree;
 constexpr LatexPlace in_base = LatexPlace::kBase;
 constexpr LatexPlace as_factor = LatexPlace::kRightFactor;
@@ -244,7 +246,7 @@ inline constexpr std::array<Permanent, kPermanentCount> kTable = {{
      {"\\tanh\\left(", "\\right)", in_free, reads_call}},
     {kFact, "FACT", "", no_unit, kNoFunction, {D::kFactorial, f::factorial, false, true},
      {S::kFactorial, kNoFunction, 1, u},
-     {"", "!", in_base, reads_factorial}},
+     {"", std::string_view(kFactorialSign, 1), in_base, reads_factorial}},
 }};
 // clang-format on
 }  // namespace permanent_rows

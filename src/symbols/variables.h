@@ -56,7 +56,7 @@ class Variables {
  private:
   Workspace& ws_;
   int count_ = kFirstUser - 1;
-  void set_name(int index, std::string_view name) {
+  [[gnu::always_inline]] void set_name(int index, std::string_view name) {
     auto k = static_cast<std::size_t>(index);
     // A variable given a new value mostly keeps its name.
     if (NameKey(name).same_field(name_[k], key_[k])) return;

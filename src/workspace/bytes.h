@@ -55,10 +55,10 @@ inline std::size_t find_in_field(const char* p, std::size_t n, std::size_t field
   return n;
 }
 
-// The index of the first c in p[0..n), n when there is none.
-inline std::size_t find(const char* p, std::size_t n, char c) {
+// The index of the first a or b in p[0..n), n when there is none.
+inline std::size_t find_either(const char* p, std::size_t n, char a, char b) {
   for (std::size_t i = 0; i < n; ++i)
-    if (p[i] == c) return i;
+    if (p[i] == a || p[i] == b) return i;
   return n;
 }
 
@@ -172,20 +172,24 @@ inline std::size_t find_in_field(const char* p, std::size_t n, std::size_t field
   return n;
 }
 
-inline std::size_t find(const char* p, std::size_t n, char c) {
-  const __m128i want = _mm_set1_epi8(c);
+inline std::size_t find_either(const char* p, std::size_t n, char a, char b) {
+  const __m128i want_a = _mm_set1_epi8(a);
+  const __m128i want_b = _mm_set1_epi8(b);
+  auto hits = [&](__m128i v) {
+    return mask(_mm_or_si128(_mm_cmpeq_epi8(v, want_a), _mm_cmpeq_epi8(v, want_b)));
+  };
   if (n < 16) {
-    if (n < 8) return plain::find(p, n, c);
-    unsigned m = mask(_mm_cmpeq_epi8(load_short(p, n), want));
+    if (n < 8) return plain::find_either(p, n, a, b);
+    unsigned m = hits(load_short(p, n));
     return m == 0 ? n : short_byte(first_bit(m), n);
   }
   std::size_t i = 0;
   for (; i + 16 <= n; i += 16) {
-    unsigned m = mask(_mm_cmpeq_epi8(load(p + i), want));
+    unsigned m = hits(load(p + i));
     if (m != 0) return i + first_bit(m);
   }
   if (i == n) return n;
-  unsigned m = mask(_mm_cmpeq_epi8(load(p + n - 16), want));
+  unsigned m = hits(load(p + n - 16));
   return m == 0 ? n : n - 16 + first_bit(m);
 }
 
@@ -318,7 +322,9 @@ inline std::size_t trimmed_size(const char* p, std::size_t n) { return road::tri
 inline std::size_t find_in_field(const char* p, std::size_t n, std::size_t field, char c) {
   return road::find_in_field(p, n, field, c);
 }
-inline std::size_t find(const char* p, std::size_t n, char c) { return road::find(p, n, c); }
+inline std::size_t find_either(const char* p, std::size_t n, char a, char b) {
+  return road::find_either(p, n, a, b);
+}
 inline std::size_t find_high(const char* p, std::size_t n) { return road::find_high(p, n); }
 inline std::size_t printable_run(const char* src, std::size_t n) {
   return road::printable_run<false>(src, n, nullptr);

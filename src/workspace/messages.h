@@ -43,6 +43,7 @@ enum class Msg : std::uint8_t {
   kValueHelpSpecial,
   kValueHelpFormats,
   kValueHelpDos,
+  kValueHelpDosTail,
   kValueHelpReenter,
   kValueDefaultHead,
   kValueDefaultTail,
@@ -69,6 +70,13 @@ enum class Msg : std::uint8_t {
   kInputTooDeep,
   kInputNotText,
 
+  // Console: the session's keys and history
+  kSearchHead,
+  kSearchFailed,
+  kSearchTail,
+  kHistoryNotRead,
+  kHistoryNotSaved,
+
   // Symbols
   kTooManyFunctions,
   kNoArgnamePermanent,
@@ -84,6 +92,8 @@ enum class Msg : std::uint8_t {
   kUnspecifiedFunction,
   kUndefinedVariable,
   kBadEquation,
+  kNameTooLong,
+  kNotAName,
 
   // Eval: the math module
   kTrigLarge,
@@ -110,10 +120,12 @@ enum class Msg : std::uint8_t {
 
   // Eval: evaluation and statements
   kDeletedFunction,
+  kInterrupted,
   kStopWalkState,
   kRedefinePermanentVariable,
   kPermanentArgument,
   kRedefinePermanentFunction,
+  kEvaluationStopped,
 
   // Present
   kNoUserFunctions,
@@ -187,7 +199,6 @@ enum class Msg : std::uint8_t {
   kSumNeedsTerms,
   kTrigRadians,
   kTrigDegrees,
-  kFileNameCut,
   kLatexNeedsName,
   kPlotNeedsName,
   kPlotBadRange,
@@ -196,6 +207,7 @@ enum class Msg : std::uint8_t {
   kPlotNotWritten,
   kPlotNoValues,
   kPlotTitle,
+  kPlotStopped,
   kTableNeedsName,
   kTableBadGrid,
   kTableTooMany,
@@ -203,6 +215,7 @@ enum class Msg : std::uint8_t {
   kTableWritten,
   kTableNotWritten,
   kTableNotCsv,
+  kTableStopped,
   kOptionUnknown,
   kOptionTwice,
   kOptionNeedsFile,
@@ -243,6 +256,11 @@ enum class Msg : std::uint8_t {
   kWordTable,
   kWordExit,
   kWordComment,
+
+  // Main: the session
+  kSessionPrompt,
+  kSessionMore,
+  kSessionAlone,
   kCount
 };
 

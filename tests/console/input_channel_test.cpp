@@ -35,7 +35,8 @@ std::string temp_file(const std::string& bytes) {
 }
 
 // Every line comes back whole or cut at the width, from the file and from
-// memory alike, whatever its place against the read buffer.
+// memory alike, whatever its place against the read buffer, ended by LF, CR
+// LF or CR alone.
 TEST(InputChannel, LinesAcrossTheBufferComeBackWhole) {
   std::string bytes;
   std::vector<std::string> lines;
@@ -43,7 +44,7 @@ TEST(InputChannel, LinesAcrossTheBufferComeBackWhole) {
     std::string l(static_cast<std::size_t>((i * 37) % 300), static_cast<char>('A' + i % 26));
     if (i % 997 == 0) l = std::string(5000, 'Z');
     lines.push_back(l);
-    bytes += l + (i % 3 == 0 ? "\r\n" : "\n");
+    bytes += l + (i % 3 == 0 ? "\r\n" : i % 3 == 1 ? "\r" : "\n");
   }
   bytes += "LAST";  // no line end
   lines.push_back("LAST");
@@ -101,8 +102,11 @@ TEST(InputChannel, NonTextAndUnreadableFilesAreErrors) {
   EXPECT_EQ(in.error(), 0);
   EXPECT_FALSE(in.open("/tmp"));
   EXPECT_EQ(in.error(), EISDIR);
-  EXPECT_FALSE(in.open("/tmp/vorn-no-such-file"));
+  char dir[] = "/tmp/vorn-input-XXXXXX";
+  ASSERT_NE(mkdtemp(dir), nullptr);
+  EXPECT_FALSE(in.open(std::string(dir) + "/no-such-file"));
   EXPECT_EQ(in.error(), ENOENT);
+  rmdir(dir);
 }
 
 // Two channels exchange their files, each with its place and its count of
@@ -138,12 +142,14 @@ TEST(InputChannel, ControlBytesLineEndsAndCutsOverABlankField) {
   struct Case {
     std::string line, kept;
     bool cut;
+    std::string next = "NEXT ";  // the start of the line after it
   };
   const std::vector<Case> cases = {
       {"A\tB", "A B", false},
       {"\t\t", "  ", false},
-      {"A\rB", "A\rB", false},
-      {"AB\r", "AB", false},
+      {"A\rB", "A", false, "B    "},  // a CR alone ends a line
+      {"AB\r", "AB", false},          // CR LF is one line end
+      {"AB\r\r", "AB", false, "     "},
       {"\x1b[K1+\x7f\xc3\xa9", "\x1b[K1+\x7f\xc3\xa9", false},
       {"0123456789ABCDEF0123\t56789\r", "0123456789ABCDEF0123 56789", false},
       {"", "", false},
@@ -151,6 +157,7 @@ TEST(InputChannel, ControlBytesLineEndsAndCutsOverABlankField) {
       {x40 + "\r", x40, false},
       {x40 + "y", x40, true},
       {x40 + "\ty\tz", x40, true},
+      {x40 + "yz\rB", x40, true, "B    "},
   };
   for (const Case& c : cases) {
     std::string text = c.line + "\nNEXT";
@@ -167,7 +174,7 @@ TEST(InputChannel, ControlBytesLineEndsAndCutsOverABlankField) {
     EXPECT_EQ(cut, c.cut) << c.line;
     std::string next(kWidth, ' ');
     ASSERT_EQ(in.read_line_over_blanks(next.data(), kWidth, cut, &length), InputChannel::Read::kLine);
-    EXPECT_EQ(next.substr(0, 5), "NEXT ") << c.line;
+    EXPECT_EQ(next.substr(0, 5), c.next) << c.line;
   }
 }
 
@@ -235,6 +242,26 @@ TEST(InputChannel, AByteOrderMarkSplitAcrossReadsOfAPipe) {
   EXPECT_EQ(std::string(out, static_cast<std::size_t>(length)), "\xEF");
   close(p[1]);
   EXPECT_EQ(held.read_line(out, 230, cut, &length), InputChannel::Read::kEnd);
+  close(p[0]);
+}
+
+// A line that a CR ends is given at once from a pipe: the LF that may
+// follow is looked for by the next read, not waited for by this one.
+TEST(InputChannel, ACarriageReturnFromAPipeEndsTheLineAtOnce) {
+  int p[2];
+  ASSERT_EQ(pipe(p), 0);
+  ASSERT_EQ(write(p[1], "1+1\r", 4), 4);
+  InputChannel in;
+  ASSERT_TRUE(in.open("/dev/fd/" + std::to_string(p[0])));
+  char out[230];
+  bool cut = false;
+  int length = 0;
+  ASSERT_EQ(in.read_line(out, 230, cut, &length), InputChannel::Read::kLine);
+  EXPECT_EQ(std::string(out, static_cast<std::size_t>(length)), "1+1");
+  ASSERT_EQ(write(p[1], "\n2+2\r\r3+3", 9), 9);
+  close(p[1]);
+  std::vector<std::string> want = {"2+2", "", "3+3"};
+  EXPECT_EQ(all_lines(in), want);
   close(p[0]);
 }
 

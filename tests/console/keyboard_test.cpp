@@ -91,7 +91,7 @@ struct LineCase {
 const LineCase kLineCases[] = {
     {"lines", "42\n\nabc def\n", 40, {"42", "", "abc def"}},
     {"CR LF", "1.5\r\n2\r\n", 40, {"1.5", "2"}},
-    {"CR inside a line stays", "a\rb\n", 40, {"a\rb"}},
+    {"CR alone ends a line, as a CR key is Enter", "a\rb\r\r\nc\n", 40, {"a", "b", "", "c"}},
     {"last line without end", "7\n8", 40, {"7", "8"}},
     {"long line cut, its rest dropped", "123456789\nnext\n", 4, {"1234", "next"}},
     {"empty input", "", 40, {}},

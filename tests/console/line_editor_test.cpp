@@ -177,29 +177,42 @@ TEST(LineEditor, InsertIndicatorIsOneColumn) {
   EXPECT_EQ(r.shown, "Name? AB");
 }
 
+// The same keys typed at a terminal, where Ctrl-E escapes to a command:
+// what the terminal received (without escape sequences) up to the end of
+// the input.
+Result edit_at_terminal(const std::string& keys, RecordingInterpreter& commands) {
+  test::Pty pty;
+  Console console(Console::Mode::kTerminal, pty.slave(), false, false);
+  KeyboardSystem io(console, pty.slave(), commands);
+  Keyboard::KeyMode typed_ahead(io.keyboard);  // keys typed before the editor runs are not echoed
+  pty.type(keys);
+  int key = 0;
+  EditText t = io.editor.edit_line("Name", key);
+  console.flush();
+  return {std::string(t.trimmed()), key, pty.shown_until("\r")};
+}
+
 // Ctrl-E asks for a command; the prompt and the text come back with the
 // cursor at the start of the text (the key variable then holds Ctrl-E).
 TEST(EditorEscape, CtrlERedrawsWithTheCursorAtTheStart) {
   RecordingInterpreter commands;
-  Result r = edit("AB\x05\nC" + kEnter, false, &commands);
+  Result r = edit_at_terminal("AB\x05\nC" + kEnter, commands);
   EXPECT_EQ(commands.runs, 0);  // a blank command line runs nothing
   EXPECT_EQ(r.text, "CB");
   EXPECT_EQ(r.key, keys::enter);
   EXPECT_EQ(r.shown,
-            "Name? AB\n"
-            "Enter one DOS command.\n"
-            "  (Hint: for temporary exit to DOS, enter COMMAND,\n"
-            "       and then enter EXIT to return to VORN)\n"
-            "... ? \n"
-            "\n"
-            "Name? CB");
+            "Name? AB\r\n"
+            "Enter one shell command.\r\n"
+            "  (Hint: for a temporary exit to the shell, enter (recorded),\r\n"
+            "       and then enter exit to return to VORN)\r\n"
+            "... ? \r\n"
+            "Name? AB\b\bC\r");
 }
 
 TEST(EditorEscape, InsertModeSurvivesTheEscape) {
-  Result r = edit(kIns +
-                  "AB\x05\n"
-                  "C" +
-                  kEnter);
+  RecordingInterpreter commands;
+  // The key after Ins only takes the indicator away.
+  Result r = edit_at_terminal(kIns + "-AB\x05\nC" + kEnter, commands);
   EXPECT_EQ(r.text, "CAB");
 }
 
@@ -209,14 +222,24 @@ TEST(EditorEscape, TheCommandGoesToTheInterpreter) {
   for (bool fails : {false, true}) {
     RecordingInterpreter commands;
     commands.fail_start = fails;
-    Result r = edit("AB\x05 dir x \t\nC" + kEnter, false, &commands);
+    Result r = edit_at_terminal("AB\x05 dir x \t\nC" + kEnter, commands);
     EXPECT_EQ(commands.runs, 1);
     EXPECT_EQ(commands.last, " dir x");
     EXPECT_EQ(r.text, "CB");
-    EXPECT_EQ(r.shown.find(" Can not start the command interpreter: (recorded)\n") != std::string::npos,
+    EXPECT_EQ(r.shown.find(" Can not start the command interpreter: (recorded)\r\n") != std::string::npos,
               fails)
         << r.shown;
   }
+}
+
+// Keys from a pipe or a file are no terminal: a Ctrl-E byte among them is a
+// control key like the others, which types nothing and runs nothing.
+TEST(EditorEscape, CtrlEFromAPipeRunsNothing) {
+  RecordingInterpreter commands;
+  Result r = edit("AB\x05 dir\nC" + kEnter, false, &commands);
+  EXPECT_EQ(commands.runs, 0);
+  EXPECT_EQ(r.text, "AB dir");
+  EXPECT_EQ(r.shown.find("DOS command"), std::string::npos) << r.shown;
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 
 #include "console/dos_escape.h"
 #include "feed.h"
@@ -52,6 +53,7 @@ const Case kCases[] = {
     {"integer", "42\n", 42.0},
     {"negative with leading blanks", "  -0.25\n", -0.25},
     {"CR LF", "7\r\n", 7.0},
+    {"CR alone", "x\r7\r", 7.0},
     {"E5 is not E", "E5\n42\n", 42.0},
     {"bad then good", "abc\n1,5\n3\n", 3.0},
     {"bad then closed input", "abc\n", 2.5},
@@ -73,9 +75,9 @@ TEST(ValuePrompt, ShowsPromptHelpAndBadInput) {
   EXPECT_EQ(ask("?\n4\n").shown,
             " P(<CR>=     2.5000) ?\n"
             "Enter a value.\n"
-            "   Special values are: E= 2.7182   PI=3.1413 \n"
+            "   Special values are: E= 2.7182   PI=3.1416 \n"
             "   Any entry format may be used (real,integer,exponential)\n"
-            "   Note: For temporary exit to DOS, Enter ^E \n"
+            "   Note: For a temporary shell, Enter ^E, then (recorded); exit returns \n"
             " REENTER::\n");
 }
 
@@ -168,9 +170,9 @@ TEST_F(Interpreter, ShowsTheHintAndRunsTheCommand) {
   EXPECT_EQ(read_out(), "ran /bin/sh\n");
   EXPECT_EQ(shown,
             "\n"
-            "Enter one DOS command.\n"
-            "  (Hint: for temporary exit to DOS, enter COMMAND,\n"
-            "       and then enter EXIT to return to VORN)\n"
+            "Enter one shell command.\n"
+            "  (Hint: for a temporary exit to the shell, enter /bin/sh,\n"
+            "       and then enter exit to return to VORN)\n"
             "... ? \n");
 }
 
@@ -209,23 +211,43 @@ TEST_F(Interpreter, MissingInterpreterIsReported) {
       << shown;
 }
 
-// Ctrl-E as the first character of an answer hands a command to the wired
-// interpreter, then the prompt is shown again.
-TEST(ValuePrompt, CtrlEAtAValuePrompt) {
+// At a terminal, Ctrl-E as the first character of an answer hands a command
+// to the wired interpreter, then the prompt is shown again.
+TEST(ValuePrompt, CtrlEAtATerminalPrompt) {
+  test::Pty pty;
+  Console console(Console::Mode::kTerminal, pty.slave(), false, false);
+  RecordingInterpreter commands;
+  KeyboardSystem io(console, pty.slave(), commands);
+  // The editor takes Ctrl-E at once; each answer is typed when its prompt
+  // shows, as a user types it.
+  std::string shown;
+  std::thread user([&] {
+    shown = pty.shown_until("?\x1b[K");
+    pty.type("\x05");
+    shown += pty.shown_until("... ? ");
+    pty.type("echo hi\r");
+    shown += pty.shown_until("?\x1b[K");
+    pty.type("6\r");
+  });
+  double v = io.prompts.ask_value(" P", 2.5);
+  user.join();
+  EXPECT_EQ(v, 6.0);
+  EXPECT_EQ(commands.runs, 1);
+  EXPECT_EQ(commands.last, "echo hi");
+  EXPECT_NE(shown.find("Enter one shell command.\r\n"), std::string::npos) << shown;
+}
+
+// Answers from a pipe are no keys pressed: a Ctrl-E that starts one is a
+// character of it, so the answer is no number and is asked again.
+TEST(ValuePrompt, CtrlEFromAPipeIsAnAnswer) {
   RecordingInterpreter commands;
   Asked r = ask("\x05\necho hi\n6\n", 2.5f, &commands);
   EXPECT_EQ(r.value, 6.0f);
-  EXPECT_EQ(commands.runs, 1);
-  EXPECT_EQ(commands.last, "echo hi");
+  EXPECT_EQ(commands.runs, 0);
   EXPECT_EQ(r.shown,
             " P(<CR>=     2.5000) ?\n"
-            "\n"
-            "Enter one DOS command.\n"
-            "  (Hint: for temporary exit to DOS, enter COMMAND,\n"
-            "       and then enter EXIT to return to VORN)\n"
-            "... ? \n"
-            "\n"
-            " P(<CR>=     2.5000) ?\n");
+            " %BAD INPUT -- REENTER :: \n"
+            " %BAD INPUT -- REENTER :: \n");
 }
 
 }  // namespace

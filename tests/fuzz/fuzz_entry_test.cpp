@@ -65,17 +65,35 @@ TEST_F(MarkingInterpreter, TheFuzzEntryPointRunsNoCommand) {
   EXPECT_FALSE(fs::exists("/some/path"));
 }
 
-// The same wiring, watched: the prompt reaches the escape, and its command
-// line is only recorded.
+// A chain of functions that each call the one before twice: F33(1) and
+// /PLOT F33 would run for hours; the fuzz target's user presses ESC.
+TEST(FuzzEntry, ALongEvaluationEnds) {
+  std::string input = "F0(X)=X\n";
+  for (int i = 1; i <= 33; ++i)
+    input +=
+        "F" + std::to_string(i) + "(X)=F" + std::to_string(i - 1) + "(X)+F" + std::to_string(i - 1) + "(X)\n";
+  input += "F33(1)\n/PLOT F33\n";
+  EXPECT_EQ(LLVMFuzzerTestOneInput(reinterpret_cast<const std::uint8_t*>(input.data()), input.size()), 0);
+}
+
+// The same wiring, watched: answers from a pipe never reach the escape (a
+// Ctrl-E there is a character of the answer), and a command line the
+// escape is given is only recorded.
 TEST_F(MarkingInterpreter, AProgramRecordsTheCommandAndRunsNothing) {
   test::Feed answers("\x05\ntouch /some/path\n");
   Program program(answers.fd());
   std::string_view lines(kEscapeInput);
   program.vorn.run_memory(lines.data(), lines.size());
+  EXPECT_EQ(program.commands.runs, 0);
+  EXPECT_EQ(program.console.captured().find("Enter one shell command."), std::string::npos);
+  test::Feed command("touch /some/path\n");
+  Keyboard kb(program.console, command.fd());
+  dos_escape(program.console, kb, program.commands, "VORN");
   EXPECT_EQ(program.commands.runs, 1);
   EXPECT_EQ(program.commands.last, "touch /some/path");
-  EXPECT_NE(program.console.captured().find("Enter one DOS command."), std::string::npos);
+  EXPECT_NE(program.console.captured().find("Enter one shell command."), std::string::npos);
   EXPECT_FALSE(fs::exists(mark()));
+  EXPECT_FALSE(fs::exists("/some/path"));
 }
 
 }  // namespace

@@ -66,6 +66,14 @@ TEST(Classify, RecognisesEveryStatementKind) {
   EXPECT_EQ(core.errors.count(), 0);
 }
 
+struct Words {
+  const char* line;
+  bool flag;
+  int level;
+  const char* first;
+  const char* second;
+};
+
 TEST(Classify, SaveFlagLooksAtTwoCharacters) {
   testing::CoreSystem core;
   Classifier c(core.errors);
@@ -76,8 +84,64 @@ TEST(Classify, SaveFlagLooksAtTwoCharacters) {
   }
   ASSERT_TRUE(c.classify_line(Line("X=S"), st));
   EXPECT_FALSE(st.flag);
-  ASSERT_TRUE(c.classify_line(Line("ABCDEFGHIJKLM=1"), st));
-  EXPECT_EQ(st.first.trimmed(), "ABCDEFGHIJKL");
+}
+
+// The left side of an assignment or a definition, and the result name of
+// /DERIV and /SIMP, is a name of at most twelve characters, never cut; a
+// definition is a name, its argument in brackets and nothing more.
+TEST(Classify, RefusesWhatIsNoName) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"1+1=3", " ! Not a name: 1+1"},
+      {"A+B=3", " ! Not a name: A+B"},
+      {"1X=3", " ! Not a name: 1X"},
+      {"X.Y=3", " ! Not a name: X.Y"},
+      {"ABCDEFGHIJKLM=1", " ! Name longer than 12 characters: ABCDEFGHIJKLM"},
+      {"(X)=4", " Bad Function definition "},
+      {"F(X)+1=3", " Bad Function definition "},
+      {"F(X)(Y)=3", " Bad Function definition "},
+      {"F-G(X)=X", " ! Not a name: F-G"},
+      {"ABCDEFGHIJKLM(X)=X", " ! Name longer than 12 characters: ABCDEFGHIJKLM"},
+      {"F(X+1)=X", " ! Not a name: X+1"},
+      {"F(ABCDEFGHIJKLM)=1", " ! Name longer than 12 characters: ABCDEFGHIJKLM"},
+      {"/DERIV F ../X", " ! Not a name: ../X"},
+      {"/DERIV F ABCDEFGHIJKLM", " ! Name longer than 12 characters: ABCDEFGHIJKLM"},
+      {"/DERIV ABCDEFGHIJKLM", " ! Name longer than 12 characters: ABCDEFGHIJKLM"},
+      {"/SIMP F ../Y", " ! Not a name: ../Y"},
+      {"/SIMP 2 F 9G", " ! Not a name: 9G"},
+      {"/SIMP ABCDEFGHIJKLM", " ! Name longer than 12 characters: ABCDEFGHIJKLM"},
+  };
+  for (const auto& [line, message] : cases) {
+    testing::CoreSystem core;
+    Classifier c(core.errors);
+    Statement st;
+    EXPECT_FALSE(c.classify_line(Line(line), st)) << line;
+    EXPECT_EQ(core.console.captured(), std::string("\n ERROR==") + message) << line;
+  }
+}
+
+// Names as this system makes them, and blanks that the name drops.
+TEST(Classify, TakesNamesWithPrimesAndBlanks) {
+  const Words cases[] = {
+      {"F'=1", false, 0, "F'", ""},
+      {"F'_S(X)=X", false, 0, "F'_S", "X"},
+      {"_A'=2", false, 0, "_A'", ""},
+      {"A B C D E F G H I J K L=1", false, 0, "ABCDEFGHIJKL", ""},
+      {"F (X) =X^2", false, 0, "F", "X"},
+      {"/DERIV F' F''", true, 0, "F'", "F''"},
+      {"/SIMP 1 F'_S F'_S_S", false, 1, "F'_S", "F'_S_S"},
+  };
+  testing::CoreSystem core;
+  Classifier c(core.errors);
+  for (const Words& w : cases) {
+    Statement st;
+    ASSERT_TRUE(c.classify_line(Line(w.line), st)) << w.line;
+    EXPECT_EQ(st.first.trimmed(), w.first) << w.line;
+    EXPECT_EQ(st.second.trimmed(), w.second) << w.line;
+    if (st.kind == StatementKind::kSimp) {
+      EXPECT_EQ(st.level, w.level) << w.line;
+    }
+  }
+  EXPECT_EQ(core.console.captured(), "");
 }
 
 TEST(Classify, RejectsBadDefinitions) {
@@ -118,14 +182,6 @@ TEST(Classify, AnEqualsGluedToOutOrInNamesTheFile) {
     EXPECT_EQ(st.flag, k.flag) << k.line;
   }
 }
-
-struct Words {
-  const char* line;
-  bool flag;
-  int level;
-  const char* first;
-  const char* second;
-};
 
 TEST(Classify, CutsTheWordsOfDerivAndSimp) {
   const Words cases[] = {

@@ -104,6 +104,9 @@ struct HeaderKey {
   bool (*set)(Case& c, const std::string& value);
 };
 
+// The stdout value for a pipe in non-blocking mode that is read late.
+const std::string kNonBlocking = "non-blocking";
+
 const HeaderKey kHeaderKeys[] = {
     {"args",
      [](Case& c, const std::string& v) {
@@ -299,7 +302,7 @@ class CaseReader {
     if (c.stdout_parts.empty()) return;
     if (c.terminal) fail("section 'stdout-contains' is for pipe cases");
     else if (!c.stdout_text.empty()) fail("sections 'stdout' and 'stdout-contains' exclude each other");
-    else if (!c.stdout_to.empty() || !c.signal_name.empty())
+    else if ((!c.stdout_to.empty() && c.stdout_to != kNonBlocking) || !c.signal_name.empty())
       fail("section 'stdout-contains' does not go with header keys 'stdout' and 'signal'");
   }
 
@@ -493,14 +496,25 @@ std::size_t key_length(const std::string& s, std::size_t i) {
 // names one: no case hands a line to the user's own shell.
 constexpr const char* kHarmlessInterpreter = "/bin/true";
 
-void child_env(const Case& c) {
+// The environment of a run: HOME is the case's directory and
+// XDG_STATE_HOME unset, so that no run reads or writes the developer's own
+// files (a session's history); "{dir}" in a case's value stands for that
+// directory.
+void child_env(const Case& c, const std::string& dir) {
   ::unsetenv("NO_COLOR");
+  ::unsetenv("XDG_STATE_HOME");
+  ::setenv("HOME", dir.c_str(), 1);
   ::setenv("TERM", "xterm", 1);
   ::setenv("COMSPEC", kHarmlessInterpreter, 1);
   ::setenv("SHELL", kHarmlessInterpreter, 1);
   for (const auto& kv : c.env) {
     std::size_t eq = kv.find('=');
-    if (eq != std::string::npos) ::setenv(kv.substr(0, eq).c_str(), kv.substr(eq + 1).c_str(), 1);
+    if (eq == std::string::npos) continue;
+    std::string value = kv.substr(eq + 1);
+    for (std::size_t at = value.find("{dir}"); at != std::string::npos;
+         at = value.find("{dir}", at + dir.size()))
+      value.replace(at, 5, dir);
+    ::setenv(kv.substr(0, eq).c_str(), value.c_str(), 1);
   }
 }
 
@@ -706,7 +720,7 @@ pid_t run_terminal(const std::string& binary, const Case& c, std::vector<char*>&
   pid_t pid = ::forkpty(&master, nullptr, nullptr, &ws);
   if (pid == 0) {
     if (::chdir(res.dir.c_str()) != 0) _exit(126);
-    child_env(c);
+    child_env(c, res.dir);
     ::close(ctl[1]);
     ::close(status[0]);
     if (c.stdout_pipe) {
@@ -767,10 +781,21 @@ pid_t run_terminal(const std::string& binary, const Case& c, std::vector<char*>&
 }
 }  // namespace
 
+std::string private_directory(const std::string& prefix) {
+  std::string tmpl = (fs::temp_directory_path() / (prefix + "-XXXXXX")).string();
+  if (::mkdtemp(tmpl.data()) == nullptr) return {};
+  return tmpl;
+}
+
 Result run_case(const std::string& binary, const Case& c) {
   Result res;
-  char tmpl[] = "/tmp/vorn-cli-XXXXXX";
-  res.dir = ::mkdtemp(tmpl);
+  // The run's directory and the file of its standard error, both inside a
+  // directory of this run's own: no name in the shared temporary directory
+  // that another process could hold or make first.
+  res.scratch = private_directory("vorn-cli");
+  if (res.scratch.empty()) return res;
+  res.dir = res.scratch + "/run";
+  if (::mkdir(res.dir.c_str(), 0700) != 0) return res;
   for (const auto& [name, text] : c.files) {
     fs::create_directories((fs::path(res.dir) / name).parent_path());
     std::ofstream(fs::path(res.dir) / name, std::ios::binary) << text;
@@ -779,7 +804,7 @@ Result run_case(const std::string& binary, const Case& c) {
   std::vector<char*> argv = argv_of(binary, c, store);
   auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
   pid_t pid;
-  std::string err_path = res.dir + ".stderr";
+  std::string err_path = res.scratch + "/stderr";
   if (c.terminal) {
     pid = run_terminal(binary, c, argv, res, deadline);
   } else {
@@ -787,12 +812,13 @@ Result run_case(const std::string& binary, const Case& c) {
     if (::pipe(in_pipe) != 0 || ::pipe(out_pipe) != 0) return res;
     for (const std::string& f : c.fifos) ::mkfifo((fs::path(res.dir) / f).c_str(), 0600);
     bool early = c.stdout_to == "close early";
+    bool nonblocking = c.stdout_to == kNonBlocking;
     pid = ::fork();
     if (pid == 0) {
       // Without a controlling terminal, as a job under cron or CI runs.
       ::setsid();
       if (::chdir(res.dir.c_str()) != 0) _exit(126);
-      int err = ::open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+      int err = ::open(err_path.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600);
       ::dup2(err, 2);
       ::close(err);
       ::dup2(in_pipe[0], 0);
@@ -810,12 +836,15 @@ Result run_case(const std::string& binary, const Case& c) {
       }
       if (c.stdout_to == "closed") {
         ::close(1);
+      } else if (nonblocking) {
+        // As a reader that set O_NONBLOCK on the pipe they share leaves it.
+        ::fcntl(1, F_SETFL, ::fcntl(1, F_GETFL) | O_NONBLOCK);
       } else if (!c.stdout_to.empty() && !early) {
         int f = ::open(c.stdout_to.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         ::dup2(f, 1);
         ::close(f);
       }
-      child_env(c);
+      child_env(c, res.dir);
       ::execv(binary.c_str(), argv.data());
       _exit(127);
     }
@@ -836,6 +865,8 @@ Result run_case(const std::string& binary, const Case& c) {
       };
     }
     std::string input = c.stdin_from.empty() ? c.stdin_text : "";
+    // A slow reader: the pipe is full before the first read.
+    if (nonblocking) ::usleep(300000);
     res.stdout_text = drain(out_pipe[0], in_pipe[1], input, deadline, timed_out, watch);
     ::close(out_pipe[0]);  // a run still writing meets a closed pipe
     if (early) {

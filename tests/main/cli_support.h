@@ -38,7 +38,8 @@ struct Case {
 inline void PrintTo(const Case& c, std::ostream* os) { *os << c.where; }
 
 struct Result {
-  std::string dir;
+  std::string scratch;  // a private directory that holds dir and the stderr file
+  std::string dir;      // the run's working directory
   std::string stdout_text;
   int exit_code = -1;
   bool timed_out = false;
@@ -51,6 +52,9 @@ struct Result {
 };
 
 std::vector<Case> load_cases(const std::string& dir);
+// A fresh directory of this process's own (mkdtemp) in the temporary
+// directory, its name starting with prefix; empty when none can be made.
+std::string private_directory(const std::string& prefix);
 Result run_case(const std::string& binary, const Case& c);
 std::string unescape(const std::string& s);
 // The first of parts that text does not hold, each at the start of a line

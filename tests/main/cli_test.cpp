@@ -15,6 +15,7 @@ TEST_P(Cli, Runs) {
   const cli::Case& c = GetParam();
   ASSERT_TRUE(c.error.empty()) << c.error;
   cli::Result r = cli::run_case(VORN_BINARY, c);
+  ASSERT_FALSE(r.dir.empty()) << "no private directory for the run";
   EXPECT_FALSE(r.timed_out) << "vorn did not end";
   if (c.terminal) {
     EXPECT_EQ(cli::escape(r.stdout_text), cli::escape(c.stdout_text));
@@ -40,7 +41,7 @@ TEST_P(Cli, Runs) {
     ASSERT_TRUE(got.has_value()) << "no file " << name;
     EXPECT_EQ(*got, c.expect_files[i].second) << "file " << name;
   }
-  if (!HasFailure()) std::filesystem::remove_all(r.dir);
+  if (!HasFailure()) std::filesystem::remove_all(r.scratch);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, Cli, testing::ValuesIn(cli::load_cases(VORN_CLI_CASES)),
@@ -77,9 +78,8 @@ TEST(CliCaseFormat, NamesWhatIsWrong) {
       {"=== twice\n=== twice\n", "case 'twice': a case named 'twice' comes before it (t.case: twice)"},
   };
   for (const FormatCase& f : table) {
-    std::filesystem::path dir = std::filesystem::temp_directory_path() / "vorn-case-format";
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
+    std::filesystem::path dir = cli::private_directory("vorn-case-format");
+    ASSERT_FALSE(dir.empty());
     std::ofstream(dir / "t.case") << "# what the file holds\n" << f.text;
     std::vector<cli::Case> cases = cli::load_cases(dir.string());
     std::string error;
@@ -91,9 +91,8 @@ TEST(CliCaseFormat, NamesWhatIsWrong) {
 }
 
 TEST(CliCaseFormat, ReadsHeaderAndSections) {
-  std::filesystem::path dir = std::filesystem::temp_directory_path() / "vorn-case-sections";
-  std::filesystem::remove_all(dir);
-  std::filesystem::create_directories(dir);
+  std::filesystem::path dir = cli::private_directory("vorn-case-sections");
+  ASSERT_FALSE(dir.empty());
   std::ofstream(dir / "t.case") << "=== one\n# a note\nargs: /IN=a.eqn 'x y'\nenv: A=1\nexit: 2\n"
                                    "--- file: a.eqn no-final-newline\n1+1\n\n--- stdout\nok\n\n";
   std::vector<cli::Case> cases = cli::load_cases(dir.string());

@@ -82,7 +82,7 @@ TEST(Lexer, TokenLists) {
       {"PI 3", "X2 O4 V3 Q"},
       {"(2)(3)", "P1 V2 P2 O4 P1 V3 P2 Q"},
       {"2SIN(30)", "V2 O4 F1 V30 P2 Q"},
-      {"ABCDEFGHIJKLMNOP", "X8 Q"},  // cut to 12 characters
+      {"ABCDEFGHIJKL", "X8 Q"},  // twelve characters: a name
       {"3;4", "V3 O4 V4 Q"},
       {"PI:E", "X2 O4 X3 Q"},
       {"3 - 2", "V3 O3 V2 Q"},
@@ -112,7 +112,7 @@ TEST(Lexer, TokenLists) {
       {"1E5+E", "V100000 O2 X3 Q"},
       {"X+1", "X4 O2 V1 Q"},
       {"3*EX", "V3 O4 X5 Q"},
-      {"ABCDEFGHIJKLMNOP*2", "X8 O4 V2 Q"},
+      {"ABCDEFGHIJKL*2", "X8 O4 V2 Q"},
       {"LN(2)", "F16 V2 P2 Q"},
       {"E3 (1)", "X7 O4 P1 V1 P2 Q"},
       // A product is implied after an operand before an operand, "(" or a
@@ -161,6 +161,10 @@ TEST(Lexer, Messages) {
       {"3;'A", " ! REFERENCING UNDEFINED VARIABLE "},
       {"3 #", " ! BAD EQUATION SPECIFICATION "},  // the implied "*", then the refusal
       {"2E+-1", " ! BAD NUMBER SPECIFIED "},
+      // Refused, never cut: the name of its first twelve characters exists.
+      {"ABCDEFGHIJKLMNOP", " ! Name longer than 12 characters: ABCDEFGHIJKLMNOP"},
+      {"2*ABCDEFGHIJKLM+1", " ! Name longer than 12 characters: ABCDEFGHIJKLM"},
+      {"ABCDEFGHIJKLM(1)", " ! Name longer than 12 characters: ABCDEFGHIJKLM"},
   };
   for (const Case& c : cases) {
     auto s = system_with_names();

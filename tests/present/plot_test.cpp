@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
+#include <string>
 
 #include "present/plot_samples.h"
 #include "present/svg_plot.h"
@@ -137,6 +139,39 @@ TEST(PlotTicks, NiceStepsAndLabels) {
   EXPECT_EQ(tick_label(0, 0.1), "0");
   EXPECT_EQ(tick_label(0.25, 0.05), "0.25");
   EXPECT_EQ(tick_label(2e7, 1e7), "2e+07");
+}
+
+// Whatever the range the plot takes, its ticks are told apart by their
+// numbers, and so are its ends in the caption's words; a step that is no
+// positive number still gives a label.
+TEST(PlotTicks, LabelsDifferOnEveryRange) {
+  const Range ranges[] = {{1, 1 + 1e-9}, {1e6, 1e6 + 1}, {-1e6 - 1, -1e6}, {123456.5, 123456.75},
+                          {0, 1e-300},   {1e-5, 2e-5},   {1e300, 1.5e300}, {-4e307, 4e307},
+                          {0.1, 0.3},    {-1e-3, 1e-3},  {99999, 1000001}, {1e-4, 1e-4 + 1e-13}};
+  for (const Range& r : ranges) {
+    std::vector<double> t = ticks(r);
+    ASSERT_GE(t.size(), 2u) << r.lo << " " << r.hi;
+    double step = t[1] - t[0];
+    std::set<std::string> labels;
+    for (double v : t) labels.insert(tick_label(v, step));
+    EXPECT_EQ(labels.size(), t.size()) << r.lo << " " << r.hi;
+  }
+  EXPECT_EQ(tick_label(1, 0), "1");
+  EXPECT_EQ(tick_label(1e7, 0), "10000000");
+  Curve c{{0, 1}, {1, 1 + 1e-9}, {1, 1}};
+  std::string picture = svg_picture(std::span<const Curve>(&c, 1), {}, {1, 1 + 1e-9}, {1, 1 + 1e-9});
+  EXPECT_NE(picture.find("x from 1 to 1.000000001, y from 1 to 1.000000001"), std::string::npos);
+}
+
+// Values near the largest double: the vertical range is still one with a
+// height, and the picture holds no number that is not one.
+TEST(PlotRange, HugeValuesKeepAFiniteRange) {
+  Curve c{{0, 1, 2, 3}, {-1.7e308, 1.7e308, -1e308, 1e308}, {1, 1, 1, 1}};
+  Range r = value_range(std::span<const Curve>(&c, 1));
+  EXPECT_TRUE(std::isfinite(r.hi - r.lo));
+  std::string picture = svg_picture(std::span<const Curve>(&c, 1), {}, {0, 3}, r);
+  EXPECT_EQ(picture.find("nan"), std::string::npos);
+  EXPECT_EQ(picture.find("inf"), std::string::npos);
 }
 
 TEST(PlotFile, NamesAndEscapes) {

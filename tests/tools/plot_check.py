@@ -28,7 +28,7 @@ PLOTS = [
     ("Q.svg", ["Q(X)=X^2*SINR(X)", "/DERIV Q", "/PLOT Q Q' -3 3"], 2),
     ("Q_d.svg", ["/PLOT Q' Q"], 2),
     ("D.svg", ["/DEGREES", "D(X)=SIN(X)+COS(2*X)", "/PLOT D"], 1),
-    ("R_.svg", ["R$(X)=1/X", "/PLOT R$"], 1),
+    ("R_d_.svg", ["R'_(X)=1/X", "/PLOT R'_"], 1),
 ]
 
 

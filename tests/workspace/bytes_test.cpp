@@ -80,15 +80,25 @@ TEST(Bytes, TrimmedSize) {
   });
 }
 
-TEST(Bytes, Find) {
+TEST(Bytes, FindEither) {
+  struct Pair {
+    char a, b;
+  };
   every_case([](const char* p, std::size_t n, const Where& what) {
-    for (char c : {'\n', '\0', '\xff'}) {
-      ASSERT_EQ(bytes::find(p, n, c), bytes::plain::find(p, n, c)) << what;
+    for (Pair c : {Pair{'\n', '\r'}, Pair{'\r', '\n'}, Pair{'\0', '\0'}, Pair{'\xff', 'z'}}) {
+      ASSERT_EQ(bytes::find_either(p, n, c.a, c.b), bytes::plain::find_either(p, n, c.a, c.b)) << what;
 #if defined(VORN_BYTES_VECTOR)
-      ASSERT_EQ(bytes::vec::find(p, n, c), bytes::plain::find(p, n, c)) << what;
+      ASSERT_EQ(bytes::vec::find_either(p, n, c.a, c.b), bytes::plain::find_either(p, n, c.a, c.b)) << what;
 #endif
     }
   });
+  // Both bytes in one text: the first of them counts.
+  std::string two(40, 'a');
+  two[25] = '\n';
+  two[31] = '\r';
+  EXPECT_EQ(bytes::find_either(two.data(), two.size(), '\n', '\r'), 25u);
+  two[20] = '\r';
+  EXPECT_EQ(bytes::find_either(two.data(), two.size(), '\n', '\r'), 20u);
 }
 
 // The bytes after the text are blanks up to the field's end, which is the
@@ -101,10 +111,10 @@ TEST(Bytes, FindInField) {
     std::memcpy(field, p, n);
     for (std::size_t width : {n, kMaxLength + 16})
       for (char c : {'\t', 'z'}) {
-        ASSERT_EQ(bytes::find_in_field(field, n, width, c), bytes::plain::find(field, n, c))
+        ASSERT_EQ(bytes::find_in_field(field, n, width, c), bytes::plain::find_either(field, n, c, c))
             << what << " field " << width;
 #if defined(VORN_BYTES_VECTOR)
-        ASSERT_EQ(bytes::vec::find_in_field(field, n, width, c), bytes::plain::find(field, n, c))
+        ASSERT_EQ(bytes::vec::find_in_field(field, n, width, c), bytes::plain::find_either(field, n, c, c))
             << what << " field " << width;
 #endif
       }
@@ -196,7 +206,7 @@ TEST(Bytes, StayInTheBytesTheyAreGiven) {
       const char* p = text.get();
       const std::string what = "length " + std::to_string(n) + " of '" + back + "'";
       ASSERT_EQ(bytes::trimmed_size(p, n), bytes::plain::trimmed_size(p, n)) << what;
-      ASSERT_EQ(bytes::find(p, n, '\n'), n) << what;
+      ASSERT_EQ(bytes::find_either(p, n, '\n', '\r'), n) << what;
       ASSERT_EQ(bytes::find_high(p, n), n) << what;
       ASSERT_EQ(bytes::printable_run(p, n), n) << what;
       auto copy = exact(n, kGuard);
@@ -205,7 +215,7 @@ TEST(Bytes, StayInTheBytesTheyAreGiven) {
       ASSERT_EQ(std::memcmp(copy.get(), p, n), 0) << what;
 #if defined(VORN_BYTES_VECTOR)
       ASSERT_EQ(bytes::vec::trimmed_size(p, n), bytes::plain::trimmed_size(p, n)) << what;
-      ASSERT_EQ(bytes::vec::find(p, n, '\n'), n) << what;
+      ASSERT_EQ(bytes::vec::find_either(p, n, '\n', '\r'), n) << what;
       ASSERT_EQ(bytes::vec::find_high(p, n), n) << what;
       ASSERT_EQ((bytes::vec::printable_run<true>(p, n, copy.get())), n) << what;
       ASSERT_FALSE(bytes::vec::copy_line(copy.get(), p, n)) << what;
