@@ -14,6 +14,7 @@
 #include "present/latex_text.h"
 #include "present/plot_samples.h"
 #include "present/svg_plot.h"
+#include "present/tex_plot.h"
 #include "present/value_table.h"
 #include "workspace/interrupt.h"
 #include "workspace/messages.h"
@@ -227,45 +228,55 @@ Vorn::Flow Vorn::latex_command() {
   return Flow::kNext;
 }
 
+namespace {
+
+// A legend entry of a .tex plot longer than this is the function's head only.
+constexpr std::size_t kLongestTexLegend = 200;
+
+}  // namespace
+
 Vorn::Flow Vorn::plot_command() {
-  std::vector<std::string_view> words = words_of(st_.text.trimmed());
-  std::vector<int> slots;
-  std::vector<double> range;
-  for (std::string_view word : words) {
-    // The range starts at the first word that names no function and reads
-    // as a number, or starts as one does: every word after it is part of it.
-    double v = 0;
-    bool in_range = !range.empty() || (functions().find_function(Name(word).view()) == 0 &&
-                                       (number_word(word, v) || starts_as_number(word)));
-    if (in_range) {
-      if (range.size() == 2 || !number_word(word, v)) {
-        errors().report(Msg::kPlotBadRange);
-        return Flow::kNext;
-      }
-      range.push_back(v);
-      continue;
-    }
-    int f = user_function(word);
-    if (f == 0) return Flow::kNext;
-    if (slots.size() == static_cast<std::size_t>(Functions::kMax - Functions::kPermanent)) {
-      errors().report(Msg::kPlotTooMany);
-      return Flow::kNext;
-    }
-    slots.push_back(f);
-  }
+  DocumentLine d;
+  d.command = "/PLOT";
+  d.allowed = kOptionTo | kOptionY | kOptionLogY;
+  d.bad_numbers = Msg::kPlotBadRange;
+  d.too_many = Msg::kPlotTooMany;
+  if (!document_line(d)) return Flow::kNext;
+  const std::vector<int>& slots = d.slots;
   if (slots.empty()) {
     errors().report(Msg::kPlotNeedsName);
     return Flow::kNext;
   }
   double half = functions().radians() ? kRadianRange : kDegreeRange;
   Range x{-half, half};
-  if (!range.empty()) {
+  if (!d.numbers.empty()) {
+    const std::vector<double>& range = d.numbers;
     if (range.size() != 2 || !(range[0] < range[1]) || !std::isfinite(range[1] - range[0]) ||
         too_narrow(range[0], range[1])) {
       errors().report(Msg::kPlotBadRange);
       return Flow::kNext;
     }
     x = {range[0], range[1]};
+  }
+  const bool log = (d.given & kOptionLogY) != 0;
+  const bool fixed_y = (d.given & kOptionY) != 0;
+  if (fixed_y &&
+      (!(d.y_low < d.y_high) || !std::isfinite(d.y_high - d.y_low) || too_narrow(d.y_low, d.y_high))) {
+    errors().report(Msg::kPlotBadY);
+    return Flow::kNext;
+  }
+  if (fixed_y && log && !(d.y_low > 0)) {
+    errors().report(Msg::kPlotLogY);
+    return Flow::kNext;
+  }
+  std::string file =
+      (d.given & kOptionTo) != 0 ? d.file : plot_file_name(functions().name_of(slots[0]).trimmed());
+  const bool tex = has_suffix(file, ".tex");
+  if (!tex && !has_suffix(file, ".svg")) {
+    TextBuilder<> t;
+    t.add(text(Msg::kPlotNotSvgOrTex)).add(file);
+    errors().report(t);
+    return Flow::kNext;
   }
 
   PlotSampler sampler(system_.ws, system_.variables, functions(), system_.evaluator);
@@ -284,25 +295,48 @@ Vorn::Flow Vorn::plot_command() {
     legend.push_back(
         {functions().name_of(slots[i]).trimmed(), functions().arg_of(slots[i]).trimmed(), texts[i]});
   }
-  Range y = value_range(curves);
-  std::string picture = svg_picture(curves, legend, x, y);
-  std::string file = plot_file_name(functions().name_of(slots[0]).trimmed());
-  int error = write_whole_file(file, picture);
-  TextBuilder<> t;
-  if (error != 0) {
-    t.add(text(Msg::kPlotNotWritten)).add(file).add(": ").add(std::strerror(error));
-    errors().report(t);
-    return Flow::kNext;
+  std::vector<Curve> drawn;
+  for (const Curve& c : curves) drawn.push_back(log ? log_curve(c) : c);
+  Range y = fixed_y ? (log ? Range{std::log10(d.y_low), std::log10(d.y_high)} : Range{d.y_low, d.y_high})
+                    : (log ? log_range(drawn) : value_range(drawn));
+  std::string names;
+  for (std::size_t i = 0; i < slots.size(); ++i) names.append(i > 0 ? ", " : "").append(legend[i].name);
+  PlotFrame frame{x, y, log, legend[0].argument, names};
+  std::string picture;
+  if (tex) {
+    TexLabels labels;
+    labels.title = names;
+    LatexText latex(system_.ws, system_.variables, functions());
+    LatexText::name(functions().arg_of(slots[0]).view(), labels.x_label);
+    for (std::size_t i = 0; i < slots.size(); ++i) {
+      if (i > 0) labels.y_label += ", ";
+      LatexText::name(functions().name_of(slots[i]).view(), labels.y_label);
+      std::string line;
+      latex.function_line(slots[i], line);
+      errors().clear();
+      if (line.size() > kLongestTexLegend) {
+        line.clear();
+        LatexText::name(functions().name_of(slots[i]).view(), line);
+        line += '(';
+        LatexText::name(functions().arg_of(slots[i]).view(), line);
+        line += ')';
+      }
+      labels.legend.push_back(std::move(line));
+    }
+    picture = pgfplots_picture(drawn, frame, labels);
+  } else {
+    picture = svg_picture(drawn, legend, frame);
   }
-  t.add(text(Msg::kPlotWritten)).add(file);
-  console_.message(t);
-  if (output().is_open()) output().line(t);
+  if (!write_document(file, picture, Msg::kPlotWritten, Msg::kPlotNotWritten)) return Flow::kNext;
   for (std::size_t i = 0; i < slots.size(); ++i) {
-    bool any = false;
-    for (unsigned char ok : curves[i].ok) any = any || ok != 0;
-    if (any) continue;
+    auto any = [](const Curve& c) {
+      for (unsigned char ok : c.ok)
+        if (ok != 0) return true;
+      return false;
+    };
+    if (any(drawn[i])) continue;
     TextBuilder<> none;
-    none.add(text(Msg::kPlotNoValues)).add(functions().name_of(slots[i]).trimmed());
+    none.add(text(any(curves[i]) ? Msg::kPlotNoPositive : Msg::kPlotNoValues)).add(legend[i].name);
     console_.message(none);
     if (output().is_open()) output().line(none);
   }

@@ -211,6 +211,9 @@ constexpr std::array kEntries = {
     Entry{Msg::kOptionTwice, " ! Option given twice: "},
     Entry{Msg::kOptionNeedsFile, " ! /TO needs a file name "},
     Entry{Msg::kPlotBadY, " ! /Y of /PLOT is two numbers, low < high "},
+    Entry{Msg::kPlotLogY, " ! /Y with /LOGY is two numbers, 0 < low < high "},
+    Entry{Msg::kPlotNotSvgOrTex, " ! /TO of /PLOT names a .svg or a .tex file: "},
+    Entry{Msg::kPlotNoPositive, " No value above 0 in the range for: "},
     // main: the run
     Entry{Msg::kCommandLineTooLong, " ! Command line longer than 650 characters: not carried out"},
     Entry{Msg::kCommandlineOnly, " This version of VORN is for commandline input only "},

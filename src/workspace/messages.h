@@ -220,6 +220,9 @@ enum class Msg : std::uint8_t {
   kOptionTwice,
   kOptionNeedsFile,
   kPlotBadY,
+  kPlotLogY,
+  kPlotNotSvgOrTex,
+  kPlotNoPositive,
 
   // Main: the run
   kCommandLineTooLong,
