@@ -232,6 +232,8 @@ namespace {
 
 // A legend entry of a .tex plot longer than this is the function's head only.
 constexpr std::size_t kLongestTexLegend = 200;
+// The label of the vertical axis names this many functions, then "...".
+constexpr std::size_t kNamesOnAxis = 4;
 
 }  // namespace
 
@@ -300,8 +302,13 @@ Vorn::Flow Vorn::plot_command() {
   Range y = fixed_y ? (log ? Range{std::log10(d.y_low), std::log10(d.y_high)} : Range{d.y_low, d.y_high})
                     : (log ? log_range(drawn) : value_range(drawn));
   std::string names;
-  for (std::size_t i = 0; i < slots.size(); ++i) names.append(i > 0 ? ", " : "").append(legend[i].name);
-  PlotFrame frame{x, y, log, legend[0].argument, names};
+  std::string axis_names;
+  for (std::size_t i = 0; i < slots.size(); ++i) {
+    names.append(i > 0 ? ", " : "").append(legend[i].name);
+    if (i < kNamesOnAxis) axis_names.append(i > 0 ? ", " : "").append(legend[i].name);
+  }
+  if (slots.size() > kNamesOnAxis) axis_names += ", ...";
+  PlotFrame frame{x, y, log, legend[0].argument, axis_names};
   std::string picture;
   if (tex) {
     TexLabels labels;
@@ -309,8 +316,12 @@ Vorn::Flow Vorn::plot_command() {
     LatexText latex(system_.ws, system_.variables, functions());
     LatexText::name(functions().arg_of(slots[0]).view(), labels.x_label);
     for (std::size_t i = 0; i < slots.size(); ++i) {
-      if (i > 0) labels.y_label += ", ";
-      LatexText::name(functions().name_of(slots[i]).view(), labels.y_label);
+      if (i < kNamesOnAxis) {
+        if (i > 0) labels.y_label += ", ";
+        LatexText::name(functions().name_of(slots[i]).view(), labels.y_label);
+      } else if (i == kNamesOnAxis) {
+        labels.y_label += ", \\ldots";
+      }
       std::string line;
       latex.function_line(slots[i], line);
       errors().clear();

@@ -171,7 +171,7 @@ Curve log_curve(const Curve& c) {
 
 Range log_range(std::span<const Curve> log_curves) {
   Range r = value_range(log_curves);
-  double near = (r.hi - r.lo) / 10;
+  double near = (r.hi - r.lo) / 5;
   if (r.lo - std::floor(r.lo) <= near) r.lo = std::floor(r.lo);
   if (std::ceil(r.hi) - r.hi <= near) r.hi = std::ceil(r.hi);
   return r;

@@ -54,7 +54,7 @@ std::string tick_label(double v, double step);
 // The curve with log10 of each value above 0; the others are missing.
 Curve log_curve(const Curve& c);
 // The range of such curves as value_range gives it, each end moved out to
-// a power of ten that lies within a tenth of the range's height.
+// a power of ten that lies within a fifth of the range's height.
 Range log_range(std::span<const Curve> log_curves);
 // Ticks at the powers of ten (the logarithms, whole numbers) inside the
 // range, every n-th of them where more than eight lie inside; where fewer

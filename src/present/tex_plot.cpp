@@ -100,7 +100,11 @@ std::string pgfplots_picture(std::span<const Curve> curves, const PlotFrame& f, 
     out += "\\addplot[color=vorncurve" + std::to_string(i + 1) + ", thick, mark=none] coordinates {\n";
     int on_line = 0;
     bool first = true;
-    for (const std::vector<Point>& piece : visible_pieces(curves[i], f.y)) {
+    std::vector<std::vector<Point>> pieces = visible_pieces(curves[i], f.y);
+    // A plot without coordinates would be dropped, and the legend entries
+    // after it would go to the wrong curves: it gets one outside the frame.
+    if (pieces.empty()) out += "(-1,-1)\n";
+    for (const std::vector<Point>& piece : pieces) {
       // A gap before each piece but the first.
       if (!first) out += "(" + unit_text(units(piece.front().x, f.x)) + ",nan)\n";
       first = false;
