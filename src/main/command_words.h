@@ -71,7 +71,7 @@ struct CommandWords {
       {"/LATEX", Match::kFirstChars, Operands::kRestOfLine, StatementKind::kLatex, &Vorn::latex_command,
        "function ...", Msg::kWordLatex},
       {"/PLOT", Match::kFirstChars, Operands::kRestOfLine, StatementKind::kPlot, &Vorn::plot_command,
-       "function ... [x1 x2]", Msg::kWordPlot},
+       "function ... [x1 x2] [/Y y1 y2] [/LOGY] [/TO f.svg]", Msg::kWordPlot},
       {"/TABLE", Match::kFirstChars, Operands::kRestOfLine, StatementKind::kTable, &Vorn::table_command,
        "function ... x1 x2 step [/TO t.csv]", Msg::kWordTable},
       {"#", Match::kFirstChars, Operands::kNone, StatementKind::kComment, nullptr, "text", Msg::kWordComment},

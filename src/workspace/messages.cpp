@@ -244,7 +244,7 @@ constexpr std::array kEntries = {
     Entry{Msg::kWordRem, "a remark, copied to the output file"},
     Entry{Msg::kWordSimp, "simplify a user function (name F_S)"},
     Entry{Msg::kWordLatex, "each user function as a line of LaTeX"},
-    Entry{Msg::kWordPlot, "draw user functions into an SVG file"},
+    Entry{Msg::kWordPlot, "draw user functions: SVG, or pgfplots (.tex)"},
     Entry{Msg::kWordTable, "values of user functions, or a CSV file"},
     Entry{Msg::kWordExit, "end the run"},
     Entry{Msg::kWordComment, "a comment (blanks may come first)"},
