@@ -137,6 +137,7 @@ class OutputChannel final : public LineOut {
   bool lost() const { return lost_; }
   // From now on a name with a directory part does not open.
   void confine_to_working_directory() { confined_ = true; }
+  bool confined() const { return confined_; }
   void line(std::string_view record) override;
   // Writes out every record given so far.
   void flush();

@@ -29,6 +29,7 @@ enum class StatementKind : int {
   kLatex = 19,
   kPlot = 20,
   kComment = 21,
+  kTable = 22,
 };
 
 // The operand fields. The names are blanked at every classification; the

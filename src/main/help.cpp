@@ -184,7 +184,8 @@ constexpr std::string_view kUsageTail[] = {
 constexpr std::size_t kSummaryColumn = 35;
 
 // One line for a command word: the word (with the words after it of the same
-// kind, EXIT, QUIT), what may follow it, and what it does.
+// kind, EXIT, QUIT), what may follow it, and what it does; a shape that
+// reaches the summary's column puts the summary on a line of its own.
 std::size_t write_word(LineOut& unit, std::size_t i) {
   const auto& rows = CommandWords::kRows;
   constexpr std::size_t n = std::size(CommandWords::kRows);
@@ -193,6 +194,10 @@ std::size_t write_word(LineOut& unit, std::size_t i) {
   std::size_t next = i + 1;
   for (; next < n && rows[next].kind == rows[i].kind; ++next) t.add(", ").add(rows[next].word);
   if (!rows[i].shape.empty()) t.add(' ').add(rows[i].shape);
+  if (t.size() >= kSummaryColumn) {
+    unit.line(t);
+    t.clear();
+  }
   do t.add(' ');
   while (t.size() < kSummaryColumn);
   t.add(text(rows[i].summary));

@@ -18,6 +18,9 @@
 
 namespace vorn {
 
+// The words of /PLOT and /TABLE, read (main/document_commands.cpp).
+struct DocumentLine;
+
 // One whole program: the subsystems, wired once, and the command loop's
 // state. A fresh Vorn is a fresh run: nothing is shared between two of them.
 class Vorn {
@@ -103,6 +106,8 @@ class Vorn {
   void list_variables(LineOut& unit, std::string_view text);
   void list_function(std::string_view name);
   int user_function(std::string_view word);
+  bool document_line(DocumentLine& d);
+  bool write_document(std::string_view file, std::string_view content, Msg written, Msg not_written);
 
   // The session's own road (main/session.cpp), apart from the others: the
   // command loop takes its lines from here where the input has ended.
@@ -126,6 +131,7 @@ class Vorn {
   Flow simp_command();
   Flow latex_command();
   Flow plot_command();
+  Flow table_command();
   std::string_view typed_case(std::string_view text);
 
   static void on_stop(void* self);

@@ -1,6 +1,8 @@
 // The samples of a user function for a plot, from the system's evaluator.
 #pragma once
 
+#include <span>
+
 #include "eval/evaluator.h"
 #include "present/svg_plot.h"
 #include "symbols/functions.h"
@@ -22,6 +24,8 @@ class PlotSampler {
   // it. Leaves the error count clear. ESC at the terminal stops the
   // sampling (the evaluator's stopped() then holds).
   void sample(int slot, double from, double to, Curve& curve);
+  // The same at the points xs.
+  void sample_at(int slot, std::span<const double> xs, Curve& curve);
 
  private:
   Workspace& ws_;

@@ -16,14 +16,18 @@ namespace {
 
 // The picture's size and the frame of the drawing inside it, in pixels.
 constexpr double kWidth = 800;
-constexpr double kHeight = 500;
-constexpr double kLeft = 80;
+constexpr double kHeight = 520;  // the legend starts here
+constexpr double kLeft = 90;
 constexpr double kRight = kWidth - 24;
 constexpr double kTop = 40;
-constexpr double kBottom = kHeight - 50;
+constexpr double kBottom = 450;
 constexpr double kLegendLine = 20;
+// Where the label of the vertical axis stands.
+constexpr double kYLabel = 16;
 // A legend text longer than this is shown cut; the whole text is its title.
 constexpr std::size_t kLegendShown = 110;
+// The names beside the vertical axis are cut beyond this.
+constexpr std::size_t kYLabelShown = 60;
 
 bool within(double v, Range r) { return v >= r.lo && v <= r.hi; }
 
@@ -155,6 +159,59 @@ std::string tick_label(double v, double step) {
   return buf;
 }
 
+Curve log_curve(const Curve& c) {
+  Curve l = c;
+  for (std::size_t i = 0; i < l.y.size(); ++i) {
+    bool positive = i < l.ok.size() && l.ok[i] && l.y[i] > 0 && std::isfinite(l.y[i]);
+    l.y[i] = positive ? std::log10(l.y[i]) : 0;
+    if (i < l.ok.size()) l.ok[i] = positive ? 1 : 0;
+  }
+  return l;
+}
+
+Range log_range(std::span<const Curve> log_curves) {
+  Range r = value_range(log_curves);
+  double near = (r.hi - r.lo) / 5;
+  if (r.lo - std::floor(r.lo) <= near) r.lo = std::floor(r.lo);
+  if (std::ceil(r.hi) - r.hi <= near) r.hi = std::ceil(r.hi);
+  return r;
+}
+
+std::vector<double> log_ticks(Range r) {
+  std::vector<double> t;
+  if (!(r.hi > r.lo) || !std::isfinite(r.hi - r.lo)) return t;
+  double first = std::ceil(r.lo - 1e-9);
+  double last = std::floor(r.hi + 1e-9);
+  // About eight labelled powers at most: every n-th beyond that.
+  double every = std::max(1.0, std::ceil((last - first + 1) / 8));
+  for (double k = std::ceil(first / every) * every; k <= last && t.size() < 40; k += every) t.push_back(k);
+  if (t.size() >= 2) return t;
+  // Less than two powers of ten inside: 1, 2 and 5 times them.
+  t.clear();
+  for (double k = std::floor(r.lo); k <= r.hi && t.size() < 40; ++k)
+    for (double m : {1.0, 2.0, 5.0}) {
+      double v = k + std::log10(m);
+      if (v >= r.lo - 1e-9 && v <= r.hi + 1e-9) t.push_back(v);
+    }
+  return t;
+}
+
+std::string log_tick_label(double t) {
+  double whole = std::nearbyint(t);
+  char buf[48];
+  if (std::fabs(t - whole) > 1e-9) {
+    // 2 or 5 times a power of ten.
+    std::snprintf(buf, sizeof buf, "%.3g", std::pow(10.0, t));
+    return buf;
+  }
+  if (whole >= -4 && whole <= 5) {
+    std::snprintf(buf, sizeof buf, "%.*f", whole < 0 ? static_cast<int>(-whole) : 0, std::pow(10.0, whole));
+    return buf;
+  }
+  std::snprintf(buf, sizeof buf, "1E%d", static_cast<int>(whole));
+  return buf;
+}
+
 namespace {
 
 // The two ends of a range in words, with as many digits as tell them apart.
@@ -174,10 +231,22 @@ std::string curve_colour(std::size_t i) {
   static constexpr std::array<std::string_view, 8> kPalette = {"#1f77b4", "#d62728", "#2ca02c", "#9467bd",
                                                                "#ff7f0e", "#17becf", "#8c564b", "#e377c2"};
   if (i < kPalette.size()) return std::string(kPalette[i]);
-  // Hues by the golden angle, saturated and dark enough to show on white.
+  // Hues by the golden angle, saturated and dark enough to show on white:
+  // hsl(hue, 70%, 40%) as red, green and blue.
   double hue = std::fmod(static_cast<double>(i) * 137.508, 360.0);
-  char buf[48];
-  std::snprintf(buf, sizeof buf, "hsl(%.0f,70%%,40%%)", hue);
+  constexpr double kLight = 0.4;
+  constexpr double kChroma = (1 - (1 - 2 * kLight)) * 0.7;  // kLight below one half
+  double h = hue / 60;
+  double second = kChroma * (1 - std::fabs(std::fmod(h, 2.0) - 1));
+  double rgb[3] = {0, 0, 0};
+  int sector = static_cast<int>(h) % 6;
+  static constexpr int kFirst[6] = {0, 1, 1, 2, 2, 0};
+  static constexpr int kSecond[6] = {1, 0, 2, 1, 0, 2};
+  rgb[kFirst[sector]] = kChroma;
+  rgb[kSecond[sector]] = second;
+  char buf[16];
+  auto byte = [&](double c) { return static_cast<int>(std::lround((c + kLight - kChroma / 2) * 255)); };
+  std::snprintf(buf, sizeof buf, "#%02x%02x%02x", byte(rgb[0]), byte(rgb[1]), byte(rgb[2]));
   return buf;
 }
 
@@ -274,8 +343,28 @@ class Svg {
 
 }  // namespace
 
-std::string svg_picture(std::span<const Curve> curves, std::span<const LegendEntry> legend, Range x,
-                        Range y) {
+AxisTicks axis_ticks(Range r, bool logarithmic) {
+  AxisTicks t;
+  t.at = logarithmic ? log_ticks(r) : ticks(r);
+  double step = t.at.size() > 1 ? t.at[1] - t.at[0] : 1;
+  for (double v : t.at) t.labels.push_back(logarithmic ? log_tick_label(v) : tick_label(v, step));
+  return t;
+}
+
+namespace {
+
+// A text cut to n characters, "..." after it.
+std::string cut(std::string_view text, std::size_t n) {
+  if (text.size() <= n) return std::string(text);
+  return std::string(text.substr(0, n)) + "...";
+}
+
+}  // namespace
+
+std::string svg_picture(std::span<const Curve> curves, std::span<const LegendEntry> legend,
+                        const PlotFrame& f) {
+  const Range x = f.x;
+  const Range y = f.y;
   const double width = kRight - kLeft;
   const double height = kBottom - kTop;
   auto px = [&](double v) { return kLeft + (v - x.lo) / (x.hi - x.lo) * width; };
@@ -294,30 +383,42 @@ std::string svg_picture(std::span<const Curve> curves, std::span<const LegendEnt
   svg.open("rect").attr("width", "100%").attr("height", "100%").attr("fill", "white").empty();
 
   // The grid, the axes where zero lies in the range, the frame and its ticks.
-  std::vector<double> xt = ticks(x);
-  std::vector<double> yt = ticks(y);
-  double xstep = xt.size() > 1 ? xt[1] - xt[0] : 1;
-  double ystep = yt.size() > 1 ? yt[1] - yt[0] : 1;
+  AxisTicks xt = axis_ticks(x, false);
+  AxisTicks yt = axis_ticks(y, f.log_y);
   svg.open("g").attr("stroke", "#dddddd").attr("stroke-width", "1").body().raw("\n");
-  for (double v : xt) svg.line(px(v), kTop, px(v), kBottom);
-  for (double v : yt) svg.line(kLeft, py(v), kRight, py(v));
+  for (double v : xt.at) svg.line(px(v), kTop, px(v), kBottom);
+  for (double v : yt.at) svg.line(kLeft, py(v), kRight, py(v));
   svg.close("g");
   svg.open("g").attr("stroke", "#444444").attr("stroke-width", "1.2").body().raw("\n");
   if (within(0, x)) svg.line(px(0), kTop, px(0), kBottom);
-  if (within(0, y)) svg.line(kLeft, py(0), kRight, py(0));
+  if (within(0, y) && !f.log_y) svg.line(kLeft, py(0), kRight, py(0));
   svg.close("g");
   svg.rect(kLeft, kTop, width, height);
   svg.attr("fill", "none").attr("stroke", "black").empty();
   svg.open("g").attr("stroke", "black").body().raw("\n");
-  for (double v : xt) svg.line(px(v), kBottom, px(v), kBottom + 5);
-  for (double v : yt) svg.line(kLeft - 5, py(v), kLeft, py(v));
+  for (double v : xt.at) svg.line(px(v), kBottom, px(v), kBottom + 5);
+  for (double v : yt.at) svg.line(kLeft - 5, py(v), kLeft, py(v));
   svg.close("g");
   svg.open("g").attr("fill", "black").body().raw("\n");
-  for (double v : xt) svg.label(px(v), kBottom + 18, "middle", tick_label(v, xstep));
-  for (double v : yt) svg.label(kLeft - 8, py(v) + 4, "end", tick_label(v, ystep));
+  for (std::size_t i = 0; i < xt.at.size(); ++i)
+    svg.label(px(xt.at[i]), kBottom + 18, "middle", xt.labels[i]);
+  for (std::size_t i = 0; i < yt.at.size(); ++i) svg.label(kLeft - 8, py(yt.at[i]) + 4, "end", yt.labels[i]);
   // Both ranges in words above the frame.
-  std::string caption = "x from " + range_words(x, 6) + ", y from " + range_words(y, 4);
+  Range values = f.log_y ? Range{std::pow(10.0, y.lo), std::pow(10.0, y.hi)} : y;
+  std::string caption = "x from " + range_words(x, 6) + ", y from " + range_words(values, 4);
+  if (f.log_y) caption += ", logarithmic";
   svg.label(kLeft, 24, "start", caption);
+  // The axes' labels: the argument under the frame, the functions beside it.
+  svg.open("text").attr("x", kLeft + width / 2).attr("y", kBottom + 38).attr("text-anchor", "middle");
+  svg.attr("font-style", "italic").body().text(f.x_label).close("text");
+  char turn[64];
+  std::snprintf(turn, sizeof turn, "rotate(-90 %.2f %.2f)", kYLabel, kTop + height / 2);
+  svg.open("text").attr("x", kYLabel).attr("y", kTop + height / 2).attr("text-anchor", "middle");
+  svg.attr("transform", turn)
+      .attr("font-style", "italic")
+      .body()
+      .text(cut(f.y_label, kYLabelShown))
+      .close("text");
   svg.close("g");
 
   // The curves, clipped to the frame.
@@ -353,7 +454,7 @@ std::string svg_picture(std::span<const Curve> curves, std::span<const LegendEnt
     svg.open("text").attr("x", kLeft + 40).attr("y", ly).attr("xml:space", "preserve").body();
     if (line.size() > kLegendShown) {
       svg.open("title").body().text(line).raw("</title>");
-      svg.text(std::string_view(line).substr(0, kLegendShown)).raw("...");
+      svg.text(cut(line, kLegendShown));
     } else {
       svg.text(line);
     }

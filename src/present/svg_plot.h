@@ -49,6 +49,37 @@ std::vector<double> ticks(Range r);
 // needs, and 0 for a tick at zero.
 std::string tick_label(double v, double step);
 
+// A logarithmic axis is drawn in powers of ten: its curves hold the
+// logarithms of their values, and its range their range.
+// The curve with log10 of each value above 0; the others are missing.
+Curve log_curve(const Curve& c);
+// The range of such curves as value_range gives it, each end moved out to
+// a power of ten that lies within a fifth of the range's height.
+Range log_range(std::span<const Curve> log_curves);
+// Ticks at the powers of ten (the logarithms, whole numbers) inside the
+// range, every n-th of them where more than eight lie inside; where fewer
+// than two do, at 1, 2 and 5 times the powers of ten.
+std::vector<double> log_ticks(Range r);
+// The number at such a tick: 0.001 to 100000 in full, else 1E-7, 1E12.
+std::string log_tick_label(double t);
+
+// The ticks of an axis and their numbers, linear or in powers of ten.
+struct AxisTicks {
+  std::vector<double> at;
+  std::vector<std::string> labels;
+};
+AxisTicks axis_ticks(Range r, bool logarithmic);
+
+// What the frame of a plot shows: the ranges (the vertical one of the
+// logarithms on a logarithmic axis) and the labels of the axes.
+struct PlotFrame {
+  Range x;
+  Range y;
+  bool log_y = false;
+  std::string_view x_label;  // the argument's name, under the frame
+  std::string_view y_label;  // the functions' names, beside it
+};
+
 // What the picture shows of each function: its name and typed-style text.
 struct LegendEntry {
   std::string_view name;
@@ -57,11 +88,15 @@ struct LegendEntry {
 };
 
 // The whole SVG picture: a frame with the grid, ticks and numbers of both
-// ranges, the axes where zero lies inside, one colour per curve and a
-// legend below with each function's line (escaped for XML).
-std::string svg_picture(std::span<const Curve> curves, std::span<const LegendEntry> legend, Range x, Range y);
+// ranges, the axes where zero lies inside, the labels of the axes, one
+// colour per curve and a legend below with each function's line (escaped
+// for XML). The curves are drawn in the frame's units: log curves on a
+// logarithmic axis.
+std::string svg_picture(std::span<const Curve> curves, std::span<const LegendEntry> legend,
+                        const PlotFrame& f);
 
-// The colour of curve i: a fixed palette, then hues spread around the circle.
+// The colour of curve i as #rrggbb: a fixed palette, then hues spread
+// around the circle.
 std::string curve_colour(std::size_t i);
 
 // Text for XML character data and attribute values.

@@ -90,7 +90,8 @@ struct DerivativeRule {
 // How /LATEX writes a call: the text before the argument and the text after
 // it, where the argument stands (which decides its brackets: free inside
 // brackets of the call's own, as a base, or as the right factor of a
-// product), and how the whole call reads as an operand (which decides the
+// product, after which the writer puts a blank or a \cdot as the argument
+// needs), and how the whole call reads as an operand (which decides the
 // brackets around it).
 enum class LatexPlace : unsigned char { kFree, kBase, kRightFactor };
 enum class LatexReads : unsigned char { kAtom, kCall, kPower, kProduct, kFactorial };
@@ -196,13 +197,13 @@ inline constexpr std::array<Permanent, kPermanentCount> kTable = {{
      {"\\tan\\left(", "\\right)", in_free, reads_call}},
     {kArcsind, "ARCSIND", "ARCSIN", deg, kNoFunction, {D::kArcsin, f::arcsine_d, false, false},
      {S::kArcSine, kNoFunction, 1, rtd},
-     {"\\frac{180}{\\pi} \\cdot \\arcsin\\left(", "\\right)", in_free, reads_product}},
+     {"\\frac{180}{\\pi} \\arcsin\\left(", "\\right)", in_free, reads_product}},
     {kArccosd, "ARCCOSD", "ARCCOS", deg, kNoFunction, {D::kArccos, f::arccosine_d, false, false},
      {S::kArcCosine, kNoFunction, 1, rtd},
-     {"\\frac{180}{\\pi} \\cdot \\arccos\\left(", "\\right)", in_free, reads_product}},
+     {"\\frac{180}{\\pi} \\arccos\\left(", "\\right)", in_free, reads_product}},
     {kArctand, "ARCTAND", "ARCTAN", deg, kNoFunction, {D::kAny, f::arctangent_d, false, false},
      {S::kArcTangent, kNoFunction, 1, rtd},
-     {"\\frac{180}{\\pi} \\cdot \\arctan\\left(", "\\right)", in_free, reads_product}},
+     {"\\frac{180}{\\pi} \\arctan\\left(", "\\right)", in_free, reads_product}},
     {kArcsinr, "ARCSINR", "ARCSIN", rad, kNoFunction, {D::kArcsin, f::arcsine, false, false},
      {S::kArcSine, kNoFunction, 1, u},
      {"\\arcsin\\left(", "\\right)", in_free, reads_call}},
@@ -232,10 +233,10 @@ inline constexpr std::array<Permanent, kPermanentCount> kTable = {{
      {"\\sqrt{", "}", in_free, reads_atom}},
     {kRadToDeg, "RADTODEG", "", no_unit, kNoFunction, {D::kAny, f::degrees_of, true, false},
      {S::kLinear, kRadToDeg, 1, u},
-     {"\\frac{180}{\\pi} \\cdot ", "", as_factor, reads_product}},
+     {"\\frac{180}{\\pi}", "", as_factor, reads_product}},
     {kDegToRad, "DEGTORAD", "", no_unit, kNoFunction, {D::kAny, f::radians_of, false, false},
      {S::kLinear, kDegToRad, 1, u},
-     {"\\frac{\\pi}{180} \\cdot ", "", as_factor, reads_product}},
+     {"\\frac{\\pi}{180}", "", as_factor, reads_product}},
     {kSinh, "SINH", "", no_unit, kNoFunction, {D::kAny, f::hyperbolic_sine, true, true}, {S::kCall, kCosh, 1, u},
      {"\\sinh\\left(", "\\right)", in_free, reads_call}},
     {kCosh, "COSH", "", no_unit, kNoFunction, {D::kAny, f::hyperbolic_cosine, true, true}, {S::kCall, kSinh, 1, u},

@@ -41,6 +41,11 @@ class Variables {
   // The 12-character name of slot |index|; reports " ! referencing
   // nonexistent variable " and gives nullptr beyond the count.
   const Name* variable_name(int index);
+  // The same without a message: nullptr beyond the count.
+  const Name* name_at(int index) const {
+    int k = index < 0 ? -index : index;
+    return k > count_ || k < 1 ? nullptr : &name_[static_cast<std::size_t>(k)];
+  }
   int variable_count() const { return count_; }
   int user_variable_count() const { return count_ - (kFirstUser - 1); }
 

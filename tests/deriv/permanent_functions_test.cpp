@@ -24,43 +24,43 @@ struct Case {
   double x;
   double (*value)(double);  // the textbook value at x
   const char* derivative;   // the listing of d/dX f(X); nullptr: refused
-  const char* latex;        // /LATEX of F(X)=f(X), after "F(x) = "
+  const char* latex;        // /LATEX of F(X)=f(X), after "F(X) = "
 };
 
 const Case kCases[] = {
     {kSind, 30, [](double x) { return std::sin(kDeg * x); }, "DEGTORAD(COSD(X))",
-     "\\sin\\left(x^{\\circ}\\right)"},
+     "\\sin\\left(X^{\\circ}\\right)"},
     {kCosd, 60, [](double x) { return std::cos(kDeg * x); }, "-(DEGTORAD(SIND(X)))",
-     "\\cos\\left(x^{\\circ}\\right)"},
+     "\\cos\\left(X^{\\circ}\\right)"},
     {kTand, 45, [](double x) { return std::tan(kDeg * x); }, "DEGTORAD( 1/COSD(X)^ 2)",
-     "\\tan\\left(x^{\\circ}\\right)"},
-    {kSinr, 0.5, [](double x) { return std::sin(x); }, "COSR(X)", "\\sin\\left(x\\right)"},
-    {kCosr, 0.5, [](double x) { return std::cos(x); }, "-(SINR(X))", "\\cos\\left(x\\right)"},
-    {kTanr, 0.5, [](double x) { return std::tan(x); }, " 1/COSR(X)^ 2", "\\tan\\left(x\\right)"},
+     "\\tan\\left(X^{\\circ}\\right)"},
+    {kSinr, 0.5, [](double x) { return std::sin(x); }, "COSR(X)", "\\sin\\left(X\\right)"},
+    {kCosr, 0.5, [](double x) { return std::cos(x); }, "-(SINR(X))", "\\cos\\left(X\\right)"},
+    {kTanr, 0.5, [](double x) { return std::tan(x); }, " 1/COSR(X)^ 2", "\\tan\\left(X\\right)"},
     {kArcsind, 0.5, [](double x) { return std::asin(x) / kDeg; }, "RADTODEG( 1/(SQRT( 1-(X)^ 2)))",
-     "\\frac{180}{\\pi} \\cdot \\arcsin\\left(x\\right)"},
+     "\\frac{180}{\\pi} \\arcsin\\left(X\\right)"},
     {kArccosd, 0.5, [](double x) { return std::acos(x) / kDeg; }, "RADTODEG( -1/(SQRT( 1-(X)^ 2)))",
-     "\\frac{180}{\\pi} \\cdot \\arccos\\left(x\\right)"},
+     "\\frac{180}{\\pi} \\arccos\\left(X\\right)"},
     {kArctand, 0.5, [](double x) { return std::atan(x) / kDeg; }, "RADTODEG( 1/( 1+(X)^ 2))",
-     "\\frac{180}{\\pi} \\cdot \\arctan\\left(x\\right)"},
+     "\\frac{180}{\\pi} \\arctan\\left(X\\right)"},
     {kArcsinr, 0.5, [](double x) { return std::asin(x); }, " 1/(SQRT( 1-(X)^ 2))",
-     "\\arcsin\\left(x\\right)"},
+     "\\arcsin\\left(X\\right)"},
     {kArccosr, 0.5, [](double x) { return std::acos(x); }, " -1/(SQRT( 1-(X)^ 2))",
-     "\\arccos\\left(x\\right)"},
-    {kArctanr, 0.5, [](double x) { return std::atan(x); }, " 1/( 1+(X)^ 2)", "\\arctan\\left(x\\right)"},
-    {kAbs, -2.5, [](double x) { return std::fabs(x); }, nullptr, "\\left|x\\right|"},
-    {kExp, 1.5, [](double x) { return std::exp(x); }, "EXP(X)", "e^{x}"},
-    {kExp10, 1.5, [](double x) { return std::pow(10.0, x); }, "EXP10(X)*LOG(10)", "10^{x}"},
-    {kLog, 2.5, [](double x) { return std::log(x); }, " 1/(X)", "\\ln\\left(x\\right)"},
-    {kLog10, 2.5, [](double x) { return std::log10(x); }, " 1/((X)*LOG(10))", "\\log_{10}\\left(x\\right)"},
-    {kInt, -2.5, [](double x) { return std::trunc(x); }, nullptr, "\\operatorname{trunc}\\left(x\\right)"},
-    {kSqrt, 2.5, [](double x) { return std::sqrt(x); }, " 1/( 2*SQRT(X))", "\\sqrt{x}"},
-    {kRadToDeg, 0.5, [](double x) { return x / kDeg; }, "RADTODEG( 1)", "\\frac{180}{\\pi} \\cdot x"},
-    {kDegToRad, 30, [](double x) { return x * kDeg; }, "DEGTORAD( 1)", "\\frac{\\pi}{180} \\cdot x"},
-    {kSinh, 1.5, [](double x) { return std::sinh(x); }, "COSH(X)", "\\sinh\\left(x\\right)"},
-    {kCosh, 1.5, [](double x) { return std::cosh(x); }, "SINH(X)", "\\cosh\\left(x\\right)"},
-    {kTanh, 1.5, [](double x) { return std::tanh(x); }, " 1-TANH(X)^ 2", "\\tanh\\left(x\\right)"},
-    {kFact, 5, [](double x) { return std::tgamma(x + 1); }, nullptr, "x!"},
+     "\\arccos\\left(X\\right)"},
+    {kArctanr, 0.5, [](double x) { return std::atan(x); }, " 1/( 1+(X)^ 2)", "\\arctan\\left(X\\right)"},
+    {kAbs, -2.5, [](double x) { return std::fabs(x); }, nullptr, "\\left|X\\right|"},
+    {kExp, 1.5, [](double x) { return std::exp(x); }, "EXP(X)", "e^{X}"},
+    {kExp10, 1.5, [](double x) { return std::pow(10.0, x); }, "EXP10(X)*LOG(10)", "10^{X}"},
+    {kLog, 2.5, [](double x) { return std::log(x); }, " 1/(X)", "\\ln\\left(X\\right)"},
+    {kLog10, 2.5, [](double x) { return std::log10(x); }, " 1/((X)*LOG(10))", "\\log_{10}\\left(X\\right)"},
+    {kInt, -2.5, [](double x) { return std::trunc(x); }, nullptr, "\\operatorname{trunc}\\left(X\\right)"},
+    {kSqrt, 2.5, [](double x) { return std::sqrt(x); }, " 1/( 2*SQRT(X))", "\\sqrt{X}"},
+    {kRadToDeg, 0.5, [](double x) { return x / kDeg; }, "RADTODEG( 1)", "\\frac{180}{\\pi} X"},
+    {kDegToRad, 30, [](double x) { return x * kDeg; }, "DEGTORAD( 1)", "\\frac{\\pi}{180} X"},
+    {kSinh, 1.5, [](double x) { return std::sinh(x); }, "COSH(X)", "\\sinh\\left(X\\right)"},
+    {kCosh, 1.5, [](double x) { return std::cosh(x); }, "SINH(X)", "\\cosh\\left(X\\right)"},
+    {kTanh, 1.5, [](double x) { return std::tanh(x); }, " 1-TANH(X)^ 2", "\\tanh\\left(X\\right)"},
+    {kFact, 5, [](double x) { return std::tgamma(x + 1); }, nullptr, "X!"},
 };
 static_assert(std::size(kCases) == kPermanentCount, "every permanent function has its case");
 
@@ -86,7 +86,7 @@ TEST(PermanentFunctions, ValueDerivativeAndLatexOfEachRow) {
     LatexText latex(s->ws, s->variables, s->functions);
     std::string line;
     latex.function_line(s->functions.find_function("F"), line);
-    EXPECT_EQ(line, "F(x) = " + std::string(c.latex)) << name;
+    EXPECT_EQ(line, "F(X) = " + std::string(c.latex)) << name;
   }
 }
 

@@ -179,6 +179,9 @@ const SectionKind kSections[] = {
      [](Case& c, const std::string& f, const std::string& t) { c.files.emplace_back(f, t); }},
     {"expect-file", true, false, false,
      [](Case& c, const std::string& f, const std::string& t) { c.expect_files.emplace_back(f, t); }},
+    // Escaped as bytes are: a file whose lines end in CR LF (a CSV file).
+    {"expect-bytes", true, true, false,
+     [](Case& c, const std::string& f, const std::string& t) { c.expect_files.emplace_back(f, t); }},
     {"stdin", false, false, false,
      [](Case& c, const std::string&, const std::string& t) { c.stdin_text = t; }},
     {"stdout", false, false, false,

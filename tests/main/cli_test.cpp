@@ -65,7 +65,7 @@ TEST(CliCaseFormat, NamesWhatIsWrong) {
       {"=== bad exit\nexit: 2x\n", "bad value '2x' for header key 'exit'"},
       {"=== odd section\n--- stdrr\n",
        "case 'odd section': unknown section 'stdrr' (known: file, expect-file, "
-       "stdin, stdout, stdout-contains, keys, terminal, stderr, bytes)"},
+       "expect-bytes, stdin, stdout, stdout-contains, keys, terminal, stderr, bytes)"},
       {"=== both\n--- stdout\nx\n--- stdout-contains\nx\n",
        "case 'both': sections 'stdout' and 'stdout-contains' exclude each other"},
       {"=== on a terminal\nmode: terminal\n--- stdout-contains\nx\n",

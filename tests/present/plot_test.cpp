@@ -159,7 +159,8 @@ TEST(PlotTicks, LabelsDifferOnEveryRange) {
   EXPECT_EQ(tick_label(1, 0), "1");
   EXPECT_EQ(tick_label(1e7, 0), "10000000");
   Curve c{{0, 1}, {1, 1 + 1e-9}, {1, 1}};
-  std::string picture = svg_picture(std::span<const Curve>(&c, 1), {}, {1, 1 + 1e-9}, {1, 1 + 1e-9});
+  std::string picture =
+      svg_picture(std::span<const Curve>(&c, 1), {}, {{1, 1 + 1e-9}, {1, 1 + 1e-9}, false, "X", "F"});
   EXPECT_NE(picture.find("x from 1 to 1.000000001, y from 1 to 1.000000001"), std::string::npos);
 }
 
@@ -169,7 +170,7 @@ TEST(PlotRange, HugeValuesKeepAFiniteRange) {
   Curve c{{0, 1, 2, 3}, {-1.7e308, 1.7e308, -1e308, 1e308}, {1, 1, 1, 1}};
   Range r = value_range(std::span<const Curve>(&c, 1));
   EXPECT_TRUE(std::isfinite(r.hi - r.lo));
-  std::string picture = svg_picture(std::span<const Curve>(&c, 1), {}, {0, 3}, r);
+  std::string picture = svg_picture(std::span<const Curve>(&c, 1), {}, {{0, 3}, r, false, "X", "F"});
   EXPECT_EQ(picture.find("nan"), std::string::npos);
   EXPECT_EQ(picture.find("inf"), std::string::npos);
 }

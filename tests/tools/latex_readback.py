@@ -3,7 +3,8 @@
 
 Random user functions (radian and degree functions, every operator, signs,
 brackets, nesting, calls of other user functions, derivatives, normal
-forms of /SIMP 4) are defined
+forms of /SIMP 4, variables and arguments whose names are written as Greek
+letters or with subscripts) are defined
 in one input file; vorn writes each as LaTeX and evaluates it at several
 points. Every LaTeX line must be accepted by KaTeX, and read back by the
 small reader below (the subset of LaTeX that vorn writes) into values that
@@ -33,7 +34,7 @@ SKIP = 77
 TOKEN = re.compile(
     r"\s*(\\left\(|\\right\)|\\left\||\\right\||\\frac|\\sqrt|\\cdot|\\bmod|\\circ|\\pi|"
     r"\\operatorname\{trunc\}|\\log_\{10\}|\\mathrm\{[^}]*\}|\\[a-z]+|\\_|"
-    r"[0-9]+(?:\.[0-9]+)?|[A-Za-z]|'|[-+!^{}()=])")
+    r"[0-9]+(?:\.[0-9]+)?|[A-Za-z]|'|[-+!^{}()=_])")
 
 FUNCTIONS = {
     r"\sin": math.sin, r"\cos": math.cos, r"\tan": math.tan,
@@ -45,6 +46,49 @@ FUNCTIONS = {
 
 # The constants as vorn holds them; main() reads them from vorn itself.
 CONSTANTS = {"pi": math.pi, "e": math.e}
+
+# The user variables the functions use, their values, and the names of the
+# arguments; a name and its LaTeX, as the rules of /LATEX write them (an
+# oracle of their own here): one letter as it is, more upright, a Greek
+# letter's name that letter, trailing digits or the part after "_" a
+# subscript.
+VARIABLES = {"P": 1.75, "RATE": 1.25, "THETA2": 0.7, "V0": 1.5, "SIGMA_MAX": 2.5, "K12": 0.375}
+ARGUMENTS = ["X", "X", "X", "T", "THETA", "V1", "OMEGA_0", "TIME"]
+GREEK = ["ALPHA", "BETA", "GAMMA", "DELTA", "EPSILON", "ZETA", "ETA", "THETA", "IOTA", "KAPPA", "LAMBDA",
+         "MU", "NU", "XI", "PI", "RHO", "SIGMA", "TAU", "UPSILON", "PHI", "CHI", "PSI", "OMEGA"]
+
+
+def latex_word(w):
+    if w in GREEK:
+        return "\\" + w.lower()
+    if len(w) == 1:
+        return w
+    return "\\mathrm{%s}" % w.replace("_", "\\_")
+
+
+def latex_name(name):
+    body, sub = name, ""
+    if "_" in name:
+        i = name.index("_")
+        if 0 < i < len(name) - 1:
+            body, sub = name[:i], name[i + 1:]
+    else:
+        m = re.fullmatch(r"(.*?)([0-9]+)", name)
+        if m and m.group(1):
+            body, sub = m.group(1), m.group(2)
+    text = latex_word(body)
+    if sub:
+        text += "_{%s}" % (sub if sub.isdigit() else latex_word(sub))
+    return text
+
+
+VARIABLE_VALUES = {latex_name(n): v for n, v in VARIABLES.items()}
+
+
+def latex_key(name):
+    """A function's name as /LATEX writes it, primes included."""
+    body = name.rstrip("'")
+    return latex_name(body) + "'" * (len(name) - len(body))
 
 
 class Unreadable(Exception):
@@ -92,13 +136,19 @@ class Reader:
         return tok
 
     def name(self):
+        """A name as written: its body, a subscript, primes."""
         tok = self.take()
-        if tok.startswith(r"\mathrm{"):
-            body = tok[len(r"\mathrm{"):-1]
-        elif re.fullmatch(r"[A-Za-z]", tok):
-            body = tok
-        else:
+        if not is_name_start(tok):
             raise Unreadable("not a name: %r" % tok)
+        body = tok
+        if self.peek() == "_":
+            self.take()
+            self.take("{")
+            body += "_{"
+            while self.peek() not in ("}", None):
+                body += self.take()
+            self.take("}")
+            body += "}"
         while self.peek() == "'":
             self.take()
             body += "'"
@@ -114,13 +164,20 @@ class Reader:
         return f
 
     def term(self):
+        """Factors joined by \\cdot, \\bmod or side by side."""
         f = self.unary()
-        while self.peek() in (r"\cdot", r"\bmod"):
-            op = self.take()
-            g = self.unary()
+        while True:
+            tok = self.peek()
+            if tok in (r"\cdot", r"\bmod"):
+                op = self.take()
+                g = self.unary()
+            elif tok is not None and tok not in NOT_A_FACTOR:
+                op = r"\cdot"
+                g = self.postfix()
+            else:
+                return f
             f = (lambda a, b: lambda x: nz(a(x) * b(x)))(f, g) if op == r"\cdot" else \
                 (lambda a, b: lambda x: nz(remainder(a(x), b(x))))(f, g)
-        return f
 
     def unary(self):
         if self.peek() == "-":
@@ -188,10 +245,12 @@ class Reader:
             fn = FUNCTIONS[tok]
             a = self.group(r"\left(", r"\right)")
             return (lambda x: nz(fn(a(x)))), False
-        if tok == self.argument:
-            self.take()
-            return (lambda x: x), False
         name = self.name()
+        if name == self.argument:
+            return (lambda x: x), False
+        if name in VARIABLE_VALUES:
+            v = VARIABLE_VALUES[name]
+            return (lambda x: v), False
         if self.peek() == r"\left(":
             a = self.group(r"\left(", r"\right)")
             functions = self.functions
@@ -200,6 +259,15 @@ class Reader:
             body = functions[name]
             return (lambda x: body(a(x))), False
         raise Unreadable("unknown name %s" % name)
+
+
+# What cannot begin a factor that stands beside the one before it.
+NOT_A_FACTOR = ("+", "-", ")", "}", "{", "^", "!", "=", "_", "'", r"\right)", r"\right|", r"\cdot", r"\bmod")
+
+
+def is_name_start(tok):
+    return tok.startswith(r"\mathrm{") or re.fullmatch(r"[A-Z]", tok) is not None or \
+        tok[1:].upper() in GREEK and tok.startswith("\\")
 
 
 def remainder(a, b):
@@ -245,7 +313,7 @@ def read_line(line, functions):
     r = Reader(toks, functions)
     name = r.name()
     r.take("(")
-    argument = r.take()
+    argument = r.name()
     r.take(")")
     if r.peek() is not None:
         raise Unreadable("text after the head")
@@ -270,14 +338,16 @@ NUMBERS = ["2", "3", "0.5", "1.5", "2.25", "10", "0.125", "7", "100", "0.0000015
 
 class Gen:
     def __init__(self, rnd, helpers):
-        self.r, self.helpers = rnd, helpers
+        self.r, self.helpers, self.arg = rnd, helpers, "X"
 
     def atom(self):
         c = self.r.random()
-        if c < 0.45:
-            return self.r.choice(["X", "X", "-X"])
-        if c < 0.85:
+        if c < 0.4:
+            return self.r.choice([self.arg, self.arg, "-" + self.arg])
+        if c < 0.75:
             return self.r.choice(NUMBERS)
+        if c < 0.88:
+            return self.r.choice(["", "-"]) + self.r.choice(sorted(VARIABLES))
         return self.r.choice(["PI", "E", "-PI"])
 
     def group(self, inner):
@@ -291,9 +361,9 @@ class Gen:
             op = self.r.choice(["+", "-", "*", "/", "%", "^"])
             a = self.expr(depth - 1)
             if op == "^":
-                b = self.r.choice(["2", "3", "0.5", "-1", "-2", "(X)", "2^2"])
+                b = self.r.choice(["2", "3", "0.5", "-1", "-2", "(%s)" % self.arg, "2^2"])
                 if self.r.random() < 0.3:
-                    a = self.r.choice(["2", "-X", "X"])
+                    a = self.r.choice(["2", "-" + self.arg, self.arg])
             else:
                 b = self.expr(depth - 1)
             text = a + op + b
@@ -311,7 +381,8 @@ class Gen:
             return "%s(%s)" % (self.r.choice(self.helpers), self.expr(depth - 1))
         if c < 0.92:
             # an implicit product
-            return "%s%s" % (self.r.choice(["2", "3", "0.5"]), self.r.choice(["X", "(X+1)", "SINR(X)"]))
+            return "%s%s" % (self.r.choice(["2", "3", "0.5"]),
+                             self.r.choice([self.arg, "(%s+1)" % self.arg, "SINR(%s)" % self.arg]))
         return self.group(self.expr(depth - 1))
 
 
@@ -409,12 +480,14 @@ def main():
     lines = ["(PI-3.14159)*1E12", "(E-2.71828)*1E12", "/RADIANS", "H(X)=X^2-3*X+1", "/LATEX H", "/DEGREES", "G1(Z)=SIN(Z)+2*Z", "/LATEX G1"]
     helpers = ["H", "G1"]
     gen = Gen(rnd, helpers)
+    lines += ["%s=%r" % (n, v) for n, v in sorted(VARIABLES.items())]
     for _ in range(count):
         lines.append(rnd.choice(["/RADIANS", "/DEGREES"]))
+        gen.arg = rnd.choice(ARGUMENTS)
         text = gen.expr(rnd.randint(1, 4))
         while len(text) > 200:
             text = gen.expr(2)
-        lines.append("F(X)=" + text)
+        lines.append("F(%s)=%s" % (gen.arg, text))
         lines.append("/LATEX F")
         for p in POINTS:
             lines.append("F(%s)+0*%d" % (p, len(lines)))
@@ -438,7 +511,7 @@ def main():
     checked = unread = mismatched = latex_count = 0
     failures = []
     answer = re.compile(r"^([A-Z0-9']+)\(([-0-9.]+)\)\+0\*(\d+) == +(\S+)$")
-    head = re.compile(r"^(?:[A-Za-z]|\\mathrm\{[^}]*\})'*\([^)]*\) = ")
+    head = re.compile(r"^(?:[A-Za-z]|\\mathrm\{[^}]*\})(?:_\{[^}]*\})?'*\([^)]*\) = ")
     for out in run.stdout.split("\n"):
         c = re.match(r"^\((PI|E)-([0-9.]+)\)\*1E12 == +(\S+)$", out)
         if c:
@@ -455,13 +528,14 @@ def main():
                 failures.append("unreadable: %s\n  %s" % (out, e))
             continue
         m = answer.match(out)
-        if not m or m.group(1) not in functions:
+        if not m or latex_key(m.group(1)) not in functions:
             continue
         try:
             want = float(m.group(4))
         except ValueError:
             continue
-        f, x = functions[m.group(1)], float(m.group(2))
+        key = latex_key(m.group(1))
+        f, x = functions[key], float(m.group(2))
         try:
             got = f(x)
         except (ArithmeticError, ValueError, OverflowError, TypeError):
@@ -474,9 +548,9 @@ def main():
         if got is None or isinstance(got, complex) or not math.isfinite(got) or \
                 abs(got - want) > 1e-5 * max(1.0, abs(want)) + 2e-6:
             mismatched += 1
-            failures.append("disagrees: %s is %s, read back %s\n  %s" % (out, want, got, shown[m.group(1)]))
+            failures.append("disagrees: %s is %s, read back %s\n  %s" % (out, want, got, shown[key]))
         elif spread <= TOLERANCE:
-            fine[int(m.group(3))] = (got, shown[m.group(1)])
+            fine[int(m.group(3))] = (got, shown[key])
     close = fine_check(vorn, scratch, lines, fine, failures)
     mismatched += close
     katex = subprocess.run([node, os.path.join(os.path.dirname(__file__), "katex_check.js"), katex_dir],

@@ -29,6 +29,11 @@ PLOTS = [
     ("Q_d.svg", ["/PLOT Q' Q"], 2),
     ("D.svg", ["/DEGREES", "D(X)=SIN(X)+COS(2*X)", "/PLOT D"], 1),
     ("R_d_.svg", ["R'_(X)=1/X", "/PLOT R'_"], 1),
+    # The options: a fixed vertical range, a logarithmic axis, a file named.
+    ("y.svg", ["/RADIANS", "/PLOT P -2 2 /Y -0.5 0.5 /TO y.svg"], 1),
+    ("sub/log.svg", ["E(X)=EXP(X)", "/PLOT E -5 20 /LOGY /TO sub/log.svg"], 1),
+    ("logy.SVG", ["/PLOT L T -5 5 /LOGY /Y 0.01 100 /TO logy.SVG"], 2),
+    ("narrow.svg", ["F(X)=X", "/PLOT F 1 1.000000001 /TO narrow.svg"], 1),
 ]
 
 
@@ -93,7 +98,7 @@ def main():
     if xmllint is None or rsvg is None:
         print("skipped: xmllint or rsvg-convert missing")
         return SKIP
-    os.makedirs(scratch, exist_ok=True)
+    os.makedirs(os.path.join(scratch, "sub"), exist_ok=True)
     for name, _, _ in PLOTS:
         if os.path.exists(os.path.join(scratch, name)):
             os.remove(os.path.join(scratch, name))
@@ -115,7 +120,7 @@ def main():
         lint = subprocess.run([xmllint, "--noout", path], capture_output=True, text=True)
         if lint.returncode != 0:
             bad.append("%s: xmllint: %s" % (name, lint.stderr.strip()))
-        png = path[:-4] + ".png"
+        png = os.path.splitext(path)[0] + ".png"
         draw = subprocess.run([rsvg, path, "-o", png], capture_output=True, text=True)
         if draw.returncode != 0:
             bad.append("%s: rsvg-convert: %s" % (name, draw.stderr.strip()))
@@ -128,7 +133,7 @@ def main():
                 bad.append("%s: curve %d shows %d pixels of its colour" % (name, i + 1, n))
         if curves == 1 and colour_count(rows, bpp, COLOURS[1]) > 0:
             bad.append("%s: a second colour where one curve is drawn" % name)
-    leftovers = [f for f in os.listdir(scratch) if f.startswith(".")]
+    leftovers = [f for d in (scratch, os.path.join(scratch, "sub")) for f in os.listdir(d) if f.startswith(".")]
     if leftovers:
         bad.append("temporary files left: %s" % leftovers)
     for b in bad:
