@@ -110,7 +110,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   v->run_memory(data, lines);
   std::string more;
   vorn::Functions& f = v->functions();
-  for (int i = vorn::Functions::kPermanent + 1; i <= f.function_count(); ++i) {
+  for (int i = vorn::kPermanentCount + 1; i <= f.function_count(); ++i) {
     if (f.function_root(i) == vorn::NIL) continue;
     std::string name(f.name_of(i).trimmed());
     more += "/DERIV " + name + "\n/SIMP 2 " + name + "\n/SIMP 3 " + name + "\n";

@@ -48,9 +48,9 @@ void Deriver::derive_function(std::string_view f, std::string_view g, std::strin
   status = 1;
   int gi = functions_.find_function(gname.view());
   int fi = functions_.find_function(fname.view());
-  if (gi >= 1 && gi <= Functions::kPermanent) return errors.report(Msg::kRedefinePermanentFunction);
+  if (gi >= 1 && gi <= kPermanentCount) return errors.report(Msg::kRedefinePermanentFunction);
   if (fi == 0) return errors.report(Msg::kNoSuchFunction);
-  if (fi <= Functions::kPermanent) return errors.report(Msg::kNotUserFunction);
+  if (fi <= kPermanentCount) return errors.report(Msg::kNotUserFunction);
   ws_.collect_garbage(functions_.roots());
   int copy = simplifier_.simplify_node(functions_.function_root(fi));
   if (errors.any()) return;
@@ -137,7 +137,7 @@ void Deriver::enter(Step& w) {
       // An exponent is constant when it is a number or a variable other than
       // the argument, also behind brackets and signs: -(2), ((A)).
       int b = ws_.rs(n);
-      while (ws_.isiopr(b)) b = ws_.rs(b);
+      while (ws_.is_group(b)) b = ws_.rs(b);
       Kind bk = ws_.kind(b);
       bool constant = bk == Kind::kValue || (bk == Kind::kVariable && !is_argument(ws_.value(b)));
       return descend(w, n, NIL, constant ? kPowerConst : kPowerLeft, ws_.ls(n));
@@ -199,7 +199,7 @@ int Deriver::finish_quotient(int n, int da, int db) {
   int t1 = build(kOpMult, da, b);
   int t2 = build(kOpMult, a, db);
   int numerator = build(kOpMinus, t1, t2);
-  int denominator = build(kOpPower, ws_.ismath(b) ? builders_.bracket(b) : b, Workspace::TWO);
+  int denominator = build(kOpPower, ws_.is_binary(b) ? builders_.bracket(b) : b, Workspace::TWO);
   return build(kOpDiv, numerator, denominator);
 }
 
@@ -241,8 +241,8 @@ int Deriver::finish_power(int n, int da, int db) {
 int Deriver::magnitude_argument(int n) {
   if (std::abs(static_cast<int>(ws_.value(n))) != kLog) return NIL;
   int g = ws_.rs(n);
-  while (g != NIL && ws_.isiopr(g) && ws_.value(g) == 1.0) g = ws_.rs(g);
-  if (g == NIL || !ws_.isfunc(g) || static_cast<int>(ws_.value(g)) != kAbs) return NIL;
+  while (g != NIL && ws_.is_group(g) && ws_.value(g) == 1.0) g = ws_.rs(g);
+  if (g == NIL || !ws_.is_call(g) || static_cast<int>(ws_.value(g)) != kAbs) return NIL;
   return ws_.rs(g);
 }
 

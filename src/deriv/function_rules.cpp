@@ -30,7 +30,7 @@ int Deriver::function_derivative(int f, int u) {
   Errors& errors = ws_.errors();
   int tree = NIL;
   int sign = s;
-  if (k > Functions::kPermanent) {
+  if (k > kPermanentCount) {
     tree = derivative_function(k);
     if (tree == NIL) {
       errors.report(Msg::kUndefinedDerivative);
@@ -84,7 +84,7 @@ int Deriver::function_derivative(int f, int u) {
 // The derivative of user function k is the function named with the first 11
 // characters of k's name and "'": the name /DERIV gives by default.
 int Deriver::derivative_function(int k) {
-  if (k <= Functions::kPermanent || k > Functions::kMax) return NIL;
+  if (k <= kPermanentCount || k > Functions::kMax) return NIL;
   if (functions_.function_root(k) == NIL) return NIL;
   const Name& name = functions_.name_of(k);
   if (name.blank()) return NIL;

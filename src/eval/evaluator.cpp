@@ -25,7 +25,7 @@ enum Pending : std::int16_t {
 };
 
 bool is_user_call(Kind kind, double code) {
-  return kind == Kind::kFunction && std::fabs(code) > Functions::kPermanent;
+  return kind == Kind::kFunction && std::fabs(code) > kPermanentCount;
 }
 
 // A function code as a table number; codes beyond the table name no slot.

@@ -106,7 +106,7 @@ void Statements::define_text(std::string_view fname, std::string_view argname, s
     return;
   }
   int number = functions_.find_function(function);
-  if (number >= 1 && number <= Functions::kPermanent) {
+  if (number >= 1 && number <= kPermanentCount) {
     errors_.report(Msg::kRedefinePermanentFunction);
     return;
   }

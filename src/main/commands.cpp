@@ -69,7 +69,7 @@ Vorn::Flow Vorn::deriv_command() {
   int f = functions().find_function(deriv_function_.view());
   // A missing function is reported by the derivative itself; asking for its
   // argument name would only add a misleading message.
-  Name arg = f > Functions::kPermanent ? functions().argument_name(f) : Name();
+  Name arg = f > kPermanentCount ? functions().argument_name(f) : Name();
   if (!named && arg.blank()) arg = "X";
   int status = 1;
   system_.deriver.derive_function(deriv_function_.view(), deriv_name_.view(), arg.view(), status);

@@ -165,7 +165,7 @@ bool Vorn::document_line(DocumentLine& d) {
     }
     int f = user_function(word);
     if (f == 0) return false;
-    if (d.slots.size() == static_cast<std::size_t>(Functions::kMax - Functions::kPermanent)) {
+    if (d.slots.size() == static_cast<std::size_t>(Functions::kMax - kPermanentCount)) {
       errors().report(d.too_many);
       return false;
     }
@@ -201,7 +201,7 @@ int Vorn::user_function(std::string_view word) {
   if (check_name(word) == NameCheck::kTooLong && refuse_name(word, errors())) return 0;
   int f = functions().find_function(Name(word).view());
   if (f == 0 || functions().function_root(f) == NIL) {
-    if (f > Functions::kPermanent || f == 0) errors().report(Msg::kNoSuchFunction);
+    if (f > kPermanentCount || f == 0) errors().report(Msg::kNoSuchFunction);
     else errors().report(Msg::kNotUserFunction);
     return 0;
   }

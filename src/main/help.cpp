@@ -45,7 +45,7 @@ class CountLine {
 };
 
 constexpr CountLine kVariablesLine("         Up to ", Variables::kSlots, " variables may be saved.");
-constexpr CountLine kPermanentLine("         ", Functions::kPermanent,
+constexpr CountLine kPermanentLine("         ", kPermanentCount,
                                    " intrinsic functions, such as SIN and LOG.");
 constexpr CountLine kUserLine("         Up to ", Functions::kUserSlots, " User Definable functions allowed.");
 constexpr CountLine kUserSlotsLine("      Up to ", Functions::kUserSlots,

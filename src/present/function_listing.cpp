@@ -26,12 +26,12 @@ FunctionListing::FunctionListing(Workspace& ws, Variables& variables, Functions&
 // derivatives of constants are both the node ZERO), and they are not listed.
 void FunctionListing::list_functions(LineOut& unit, const ListingLayout& layout, std::string_view name) {
   ws_.errors().clear();
-  if (functions_.function_count() == Functions::kPermanent) {
+  if (functions_.function_count() == kPermanentCount) {
     unit.line(text(Msg::kNoUserFunctions));
     return;
   }
   int slot = functions_.find_function(name);
-  if (slot <= Functions::kPermanent || functions_.function_root(slot) == NIL) return;
+  if (slot <= kPermanentCount || functions_.function_root(slot) == NIL) return;
   list_slot(unit, slot, std::max(layout.line_width, 1), layout);
 }
 

@@ -26,13 +26,13 @@ int Algebra::equal_operands(int n, int l, int ratio) {
   if (op == kOpDiv) return ws_.make_leaf(ratio, Kind::kValue);
   if (op == kOpMult && ratio == 1) {
     if (signs_.is_negative(l)) signs_.negate_in_place(l, Negate::kMayCreate);
-    if (ws_.ismath(l)) l = build_.bracket(l);
+    if (ws_.is_binary(l)) l = build_.bracket(l);
     return build_.build_binary_value(kOpPower, l, 2.0f);
   }
   if ((op == kOpMinus && ratio == 1) || (op == kOpAdd && ratio == -1))
     return ws_.make_leaf(0.0, Kind::kValue);
   if ((op == kOpAdd && ratio == 1) || (op == kOpMinus && ratio == -1)) {
-    if (ws_.ismath2(l, kOpAdd) || ws_.ismath2(l, kOpMinus)) l = build_.bracket(l);
+    if (ws_.is_oper(l, kOpAdd) || ws_.is_oper(l, kOpMinus)) l = build_.bracket(l);
     int twice = build_.build_binary_value(kOpMult, l, 2.0f);
     ws_.swap_sons(twice);
     return twice;
@@ -100,7 +100,7 @@ void Algebra::Snapshot::restore(Workspace& ws) const {
 int Algebra::algebra(int n) {
   Builders::SimplifierUse use(build_);
   // After a reported error (a full workspace) nothing more is built.
-  if (ws_.errors().any() || !options_.on(kAlgebra) || !ws_.ismath(n)) return n;
+  if (ws_.errors().any() || !options_.on(kAlgebra) || !ws_.is_binary(n)) return n;
   int l = ws_.ls(n);
   int r = ws_.rs(n);
   int ratio = 0;

@@ -21,12 +21,12 @@ double magnitude(double v) { return v < 0 ? -v : v; }
 //   permanent f of a number group (kFoldFunctions) -> the value, in place
 //   n op m of two numbers (kFoldOperators)   -> the value, in place
 int Collapse::fold_constants(int n) {
-  if (ws_.isvalu(n) || ws_.isvari(n)) return n;
+  if (ws_.is_value(n) || ws_.is_variable(n)) return n;
   if (options_.all_off()) return n;
-  if (ws_.isiopr(n) && options_.on(kSignChains)) return collapse_chain(n);
-  if (ws_.isfunc(n) && magnitude(ws_.value(n)) <= kPermanentCount && options_.on(kFoldFunctions))
+  if (ws_.is_group(n) && options_.on(kSignChains)) return collapse_chain(n);
+  if (ws_.is_call(n) && magnitude(ws_.value(n)) <= kPermanentCount && options_.on(kFoldFunctions))
     return fold_function(n);
-  if (ws_.ismath(n) && options_.on(kFoldOperators)) return fold_operator(n);
+  if (ws_.is_binary(n) && options_.on(kFoldOperators)) return fold_operator(n);
   return n;
 }
 
@@ -46,13 +46,13 @@ int Collapse::collapse_chain(int n) {
 // the argument group goes into the argument.
 int Collapse::fold_function(int n) {
   int a = ws_.rs(n);
-  if (a == NIL || !ws_.isiopr(a)) {
+  if (a == NIL || !ws_.is_group(a)) {
     ws_.errors().report(Msg::kBracketAfterFunction);
     return n;
   }
   int b = ws_.rs(a);
-  if (b == NIL || !ws_.isvalu(b)) return n;
-  double s = ws_.isneg(a) ? -1.0 : 1.0;
+  if (b == NIL || !ws_.is_value(b)) return n;
+  double s = ws_.is_negated(a) ? -1.0 : 1.0;
   int before = ws_.errors().count();
   double v = math_.apply_operator(Kind::kFunction, ws_.value(n), 0.0, s * ws_.value(b));
   if (ws_.errors().count() != before) return n;
@@ -94,12 +94,12 @@ int Collapse::merge_sign_chain(int n, int mode) {
   if (n == NIL) return n;
   bool both = options_.on(kSignChains) && options_.on(kSignSons);
   if (!both && mode < kAlways) return n;
-  if (!ws_.isiopr(n)) return n;
-  int sign = ws_.isneg(n) ? -1 : 1;
+  if (!ws_.is_group(n)) return n;
+  int sign = ws_.is_negated(n) ? -1 : 1;
   int top = n;
   int x = ws_.rs(n);
-  while (x != NIL && ws_.isiopr(x)) {
-    if (ws_.isneg(x)) sign = -sign;
+  while (x != NIL && ws_.is_group(x)) {
+    if (ws_.is_negated(x)) sign = -sign;
     top = x;
     x = ws_.rs(x);
   }
@@ -118,7 +118,7 @@ int Collapse::merge_sign_chain(int n, int mode) {
     }
     return keep_positive(n, top);
   }
-  if (!ws_.isiopr(top)) {
+  if (!ws_.is_group(top)) {
     ws_.errors().report(Msg::kMinusWithoutBracket);
     return n;
   }
@@ -130,7 +130,7 @@ int Collapse::merge_sign_chain(int n, int mode) {
 // One positive group over the chain's operand remains: the innermost group, made positive,
 // takes n's place.
 int Collapse::keep_positive(int n, int top) {
-  if (!ws_.isiopr(top)) {
+  if (!ws_.is_group(top)) {
     ws_.errors().report(Msg::kPlusWithoutBracket);
     return n;
   }

@@ -106,7 +106,7 @@ Simplifier::End Simplifier::set_up(std::string_view name, std::string_view newna
     console_.failure(t, bare);
     return End::kStop;
   }
-  if (f <= Functions::kPermanent) {
+  if (f <= kPermanentCount) {
     ws_.errors().report(Msg::kSimpPermanent);
     return End::kStop;
   }
@@ -122,7 +122,7 @@ Simplifier::End Simplifier::set_up(std::string_view name, std::string_view newna
 // is refused as the source name would be.
 Simplifier::End Simplifier::check_names() {
   int r = functions_.find_function(result_.view());
-  if (r >= 1 && r <= Functions::kPermanent) {
+  if (r >= 1 && r <= kPermanentCount) {
     ws_.errors().report(Msg::kSimpPermanent);
     return End::kStop;
   }
@@ -295,7 +295,7 @@ void Simplifier::print_progress() {
 
 // The function roots and one extra root that must survive the collection.
 void Simplifier::collect(int extra) {
-  std::array<int, Functions::kMax - Functions::kPermanent + 1> roots{};
+  std::array<int, Functions::kMax - kPermanentCount + 1> roots{};
   std::span<const int> stored = functions_.roots();
   std::size_t n = std::min(stored.size(), roots.size() - 1);
   std::copy_n(stored.begin(), n, roots.begin());

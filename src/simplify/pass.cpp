@@ -135,7 +135,7 @@ Simplifier::Next Simplifier::right_son(int p, int& c) {
 bool Simplifier::descend(int& c) {
   WorkStack& st = ws_.stack();
   while (ws_.rs(c) != NIL) {
-    if (ws_.isfunc(c) || ws_.isiopr(c)) {
+    if (ws_.is_call(c) || ws_.is_group(c)) {
       if (!st.push_i(c, kUnaryPending, NIL, 0)) return false;
       c = copy_operand(ws_.rs(c));
     } else {
@@ -151,14 +151,14 @@ bool Simplifier::descend(int& c) {
 // read as negative is shortened to its innermost member, which keeps the
 // product of the signs of the whole run, so the value is unchanged.
 int Simplifier::copy_operand(int next) {
-  if (!options_.on(kSignChains) || next == NIL || !ws_.isiopr(next) || signs_.is_negative(next))
+  if (!options_.on(kSignChains) || next == NIL || !ws_.is_group(next) || signs_.is_negative(next))
     return ws_.copy_node(next, 0);
   int sign = 1;
   int inner = next;
   while (true) {
-    if (ws_.isneg(inner)) sign = -sign;
+    if (ws_.is_negated(inner)) sign = -sign;
     int below = ws_.rs(inner);
-    if (below == NIL || !ws_.isiopr(below)) break;
+    if (below == NIL || !ws_.is_group(below)) break;
     inner = below;
   }
   int c = ws_.copy_node(inner, 0);
@@ -172,7 +172,7 @@ int Simplifier::copy_operand(int next) {
 int Simplifier::process(int p) {
   int c = traced("fold_constants", p, [&] { return collapse_.fold_constants(p); });
   if (ws_.errors().any()) return c;
-  if (!ws_.isfunc(c)) {
+  if (!ws_.is_call(c)) {
     int r = ws_.rs(c);
     ws_.set_rs(c,
                traced("merge_sign_chain", r, [&] { return collapse_.merge_sign_chain(r, Collapse::kSons); }));
@@ -183,7 +183,7 @@ int Simplifier::process(int p) {
   c = apply_rules(c);
   if (ws_.errors().any()) return c;
   int a = ws_.rs(c);
-  if (ws_.isfunc(c) && a != NIL && !signs_.is_positive_group(a)) ws_.set_rs(c, builders_.bracket(a));
+  if (ws_.is_call(c) && a != NIL && !signs_.is_positive_group(a)) ws_.set_rs(c, builders_.bracket(a));
   return c;
 }
 

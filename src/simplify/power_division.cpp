@@ -8,23 +8,23 @@
 
 namespace vorn {
 
-int PowerDivision::bracket_binary(int x) { return ws_.ismath(x) ? build_.bracket(x) : x; }
+int PowerDivision::bracket_binary(int x) { return ws_.is_binary(x) ? build_.bracket(x) : x; }
 
 int PowerDivision::bracket_binary_or_negative(int x) {
-  return ws_.ismath(x) || ws_.isneg(x) ? build_.bracket(x) : x;
+  return ws_.is_binary(x) || ws_.is_negated(x) ? build_.bracket(x) : x;
 }
 
 // A sum or difference met as an operand of a quotient or product needs its
 // own group to read right; a builder that looked through a group (a factor 1)
 // can hand one back bare.
 namespace {
-bool is_sum(Workspace& ws, int x) { return ws.ismath2(x, kOpAdd) || ws.ismath2(x, kOpMinus); }
+bool is_sum(Workspace& ws, int x) { return ws.is_oper(x, kOpAdd) || ws.is_oper(x, kOpMinus); }
 }  // namespace
 
 // Whether x is, below its sign chain, a whole number.
 bool PowerDivision::whole_number(int x) {
   int c = signs_.strip_signs(x).node;
-  if (!ws_.isvalu(c)) return false;
+  if (!ws_.is_value(c)) return false;
   double v = ws_.value(c);
   return std::isfinite(v) && v == std::trunc(v);
 }
@@ -87,8 +87,8 @@ int PowerDivision::division_rules(int a, int d) {
   int s = 1;
   int na = signs_.signed_core(a, s);
   int nd = signs_.signed_core(d, s);
-  bool qa = ws_.ismath2(na, kOpDiv);
-  bool qd = ws_.ismath2(nd, kOpDiv);
+  bool qa = ws_.is_oper(na, kOpDiv);
+  bool qd = ws_.is_oper(nd, kOpDiv);
   if (!qa && !qd) return plain_quotient(na, nd, s);
   if (joins_two_that_may_leave_range(na, nd, qa, qd)) return plain_quotient(na, nd, s);
   if (qa && !qd) return quotient_over(a, na, nd, s);
@@ -156,7 +156,7 @@ int PowerDivision::quotient_over_quotient(int a, int d, int na, int nd, int s) {
   if (is_sum(ws_, m1)) m1 = build_.bracket(m1);
   int m2 = build_.build_binary_bare(kOpMult, bracket_binary(q1), bracket_binary(p2));
   // The denominator product always needs its group to read as one divisor.
-  if (nd != d || ws_.ismath(m2)) m2 = build_.bracket(m2);
+  if (nd != d || ws_.is_binary(m2)) m2 = build_.bracket(m2);
   int r = build_.build_binary_bare(kOpDiv, m1, m2);
   return na == a ? build_.bracket(r) : r;
 }
@@ -164,14 +164,14 @@ int PowerDivision::quotient_over_quotient(int a, int d, int na, int nd, int s) {
 // The numeric factor of x times start: a number (x becomes a new 1) or the
 // number leading a product (x becomes the product's right factor).
 double PowerDivision::take_factor(int& x, double start) {
-  if (ws_.isvalu(x)) {
+  if (ws_.is_value(x)) {
     double v = start * ws_.value(x);
     x = ws_.make_leaf(1.0, Kind::kValue);
     return v;
   }
-  if (ws_.ismath2(x, kOpMult)) {
+  if (ws_.is_oper(x, kOpMult)) {
     Signs::Core c = signs_.strip_signs(ws_.ls(x));
-    if (ws_.isvalu(c.node)) {
+    if (ws_.is_value(c.node)) {
       double v = start * ws_.value(c.node) * c.sign;
       x = ws_.rs(x);
       return v;
@@ -194,10 +194,10 @@ double PowerDivision::numeric_factor(int& a, int& d, int s) {
 // a variable. The minus of c or of its chain moves to x. A remainder takes no
 // factor: 3*(2%5) is 6, (3*2)%5 is 1.
 int PowerDivision::factor_into_quotient(int a, int b) {
-  bool ba = ws_.ismath(a);
-  bool bb = ws_.ismath(b);
+  bool ba = ws_.is_binary(a);
+  bool bb = ws_.is_binary(b);
   if (ba == bb) return -1;
-  auto quotient = [this](int n) { return ws_.ismath2(n, kOpDiv); };
+  auto quotient = [this](int n) { return ws_.is_oper(n, kOpDiv); };
   if (!quotient(a) && !quotient(b)) return -1;
   int q, x;
   if (quotient(a)) {
@@ -209,9 +209,9 @@ int PowerDivision::factor_into_quotient(int a, int b) {
   } else {
     ws_.errors().stop(Msg::kStopFactorIntoQuotient);
   }
-  if (!ws_.isvari(x) && !ws_.isvalu(x)) return 0;
+  if (!ws_.is_variable(x) && !ws_.is_value(x)) return 0;
   int core = signs_.strip_signs(ws_.ls(q)).node;
-  if (!ws_.isvalu(core) && !ws_.isvari(core)) return 0;
+  if (!ws_.is_value(core) && !ws_.is_variable(core)) return 0;
   int s = 1;
   int num = signs_.signed_core(ws_.ls(q), s);
   if (s < 0) signs_.negate_in_place(x, Negate::kMayCreate);

@@ -22,7 +22,7 @@ bool ProductCollector::flatten(int n, Mode mode) {
     ProductCollector& products;
     int marker;
     bool denominator = false;
-    bool chain(int c) { return products.ws_.ismath2(c, kOpMult); }
+    bool chain(int c) { return products.ws_.is_oper(c, kOpMult); }
     int tag() {
       int t = marker;
       marker = 0;
@@ -66,10 +66,10 @@ bool ProductCollector::record(int c, bool denominator) {
 // never agree.
 ProductCollector::Split ProductCollector::split_factor(int f, int& sign) {
   Split s;
-  bool quotient = ws_.ismath2(f, kOpDiv);
-  if (!quotient && !ws_.ismath2(f, kOpPower)) {
+  bool quotient = ws_.is_oper(f, kOpDiv);
+  if (!quotient && !ws_.is_oper(f, kOpPower)) {
     s.nb = f;
-    if (!ws_.ismath2(f, kOpMod) && signs_.is_negative(f)) {
+    if (!ws_.is_oper(f, kOpMod) && signs_.is_negative(f)) {
       signs_.negate_in_place(s.nb, Negate::kMayCreate);
       sign = -sign;
     }
@@ -81,11 +81,11 @@ ProductCollector::Split ProductCollector::split_factor(int f, int& sign) {
   }
   Signs::Core p = signs_.strip_signs(ws_.ls(f));
   sign *= p.sign;
-  if (ws_.ismath2(p.node, kOpPower)) split_power(p.node, s.nb, s.ne, sign);
+  if (ws_.is_oper(p.node, kOpPower)) split_power(p.node, s.nb, s.ne, sign);
   else s.nb = p.node;
   Signs::Core q = signs_.strip_signs(ws_.rs(f));
   sign *= q.sign;
-  if (ws_.ismath2(q.node, kOpPower)) split_power(q.node, s.db, s.de, sign);
+  if (ws_.is_oper(q.node, kOpPower)) split_power(q.node, s.db, s.de, sign);
   else s.db = q.node;
   return s;
 }
@@ -95,7 +95,7 @@ void ProductCollector::split_power(int x, int& base, int& exponent, int& sign) {
   Signs::Core b = signs_.strip_signs(ws_.ls(x));
   base = signs_.apply_sign(b.sign, b.node);
   exponent = ws_.rs(x);
-  if (!signs_.is_negative(base) || !ws_.isvalu(exponent)) return;
+  if (!signs_.is_negative(base) || !ws_.is_value(exponent)) return;
   double m = std::fmod(ws_.value(exponent), 2.0);
   if (m == 0.0) {
     signs_.negate_in_place(base, Negate::kMayCreate);
@@ -156,9 +156,9 @@ int ProductCollector::power_product(const PairList& list) {
   int product = 0;
   for (int i = 0; i < list.count; ++i) {
     int b = list.base(i);
-    if (ws_.ismath(b)) b = build_.bracket(b);
+    if (ws_.is_binary(b)) b = build_.bracket(b);
     int f = list.other(i) == 0 ? b : build_.build_binary_bare(kOpPower, b, list.other(i));
-    if (ws_.ismath(f)) f = build_.bracket(f);
+    if (ws_.is_binary(f)) f = build_.bracket(f);
     product = product == 0 ? f : build_.build_binary_bare(kOpMult, product, f);
   }
   return product;
@@ -169,12 +169,12 @@ int ProductCollector::power_product(const PairList& list) {
 void ProductCollector::take_numbers() {
   for (int i = 0; i < factors_; ++i) {
     int nb = num_.base(i);
-    if (nb != 0 && num_.other(i) == 0 && ws_.isvalu(nb)) {
+    if (nb != 0 && num_.other(i) == 0 && ws_.is_value(nb)) {
       coefficient_ *= ws_.value(nb);
       num_.remove(i);
     }
     int db = den_.base(i);
-    if (db != 0 && den_.other(i) == 0 && ws_.isvalu(db)) {
+    if (db != 0 && den_.other(i) == 0 && ws_.is_value(db)) {
       if (ws_.value(db) == 0.0) ws_.errors().report(Msg::kDivideByZeroInSimplification);
       else coefficient_ /= ws_.value(db);
       den_.remove(i);
@@ -222,7 +222,7 @@ int ProductCollector::build_result() {
   }
   // A product that came down to one sum (a factor 1 from a folded power took
   // the other's group with it) keeps the group it needs to read as one term.
-  if (ws_.ismath2(num, kOpAdd) || ws_.ismath2(num, kOpMinus)) num = build_.bracket(num);
+  if (ws_.is_oper(num, kOpAdd) || ws_.is_oper(num, kOpMinus)) num = build_.bracket(num);
   if (den_.count == 0) return num;
   int den = power_product(den_);
   if (den_.count > 1) den = build_.bracket(den);
@@ -247,7 +247,7 @@ int ProductCollector::factors_out_of_range(const PairList& list) {
 int ProductCollector::plain_factors(const PairList& list) {
   int count = 0;
   for (int i = 0; i < list.count; ++i)
-    if (list.base(i) != 0 && !ws_.isvalu(list.base(i))) ++count;
+    if (list.base(i) != 0 && !ws_.is_value(list.base(i))) ++count;
   return count;
 }
 
@@ -255,7 +255,7 @@ int ProductCollector::plain_factors(const PairList& list) {
 // base and exponent, below their sign chains.
 void ProductCollector::note_power(PairList& list, int i, int x) {
   int c = signs_.strip_signs(x).node;
-  if (ws_.ismath2(c, kOpPower)) list.set(i, signs_.strip_signs(ws_.ls(c)).node, ws_.rs(c));
+  if (ws_.is_oper(c, kOpPower)) list.set(i, signs_.strip_signs(ws_.ls(c)).node, ws_.rs(c));
   else list.set(i, c, 0);
 }
 
@@ -265,7 +265,7 @@ void ProductCollector::note_factor(int c, bool denominator) {
   PairList& bottom = denominator ? num_ : den_;
   top.set(i, 0, 0);
   bottom.set(i, 0, 0);
-  if (ws_.ismath2(c, kOpDiv)) {
+  if (ws_.is_oper(c, kOpDiv)) {
     note_power(top, i, ws_.ls(c));
     note_power(bottom, i, ws_.rs(c));
   } else {
@@ -296,7 +296,7 @@ bool ProductCollector::joins_what_may_leave_range(int n, Mode mode) {
   bool divides = false;
   for (int i = 0; i < den_.count; ++i) {
     int db = den_.base(i);
-    if (!ws_.isvalu(db)) divides = true;
+    if (!ws_.is_value(db)) divides = true;
     for (int j = 0; j < num_.count; ++j) {
       if (num_.base(j) == 0 || compare_.same_tree(num_.base(j), db) == 0) continue;
       // b^m / b^n leaves one of them, unless m is n: both stay in the count.
@@ -321,7 +321,7 @@ bool ProductCollector::joins_what_may_leave_range(int n, Mode mode) {
 }
 
 int ProductCollector::collect_product(int n, Mode mode) {
-  if (!ws_.ismath2(n, mode == Mode::kProduct ? kOpMult : kOpDiv)) return 0;
+  if (!ws_.is_oper(n, mode == Mode::kProduct ? kOpMult : kOpDiv)) return 0;
   if (build_.range_at_risk(n) && joins_what_may_leave_range(n, mode)) return 0;
   factors_ = 0;
   sign_ = 1;

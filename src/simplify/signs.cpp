@@ -14,7 +14,7 @@ Signs::Core Signs::strip_signs(int x) {
     if (ws_.value(core) < 0) sign = -sign;
     core = ws_.rs(core);
   }
-  (void)ws_.isiopr(core);
+  (void)ws_.is_group(core);
   return {core, sign};
 }
 
@@ -29,17 +29,17 @@ int Signs::signed_core(int x, int& s) {
   return node;
 }
 
-bool Signs::is_positive_group(int x) { return ws_.isiopr(x) && !ws_.isneg(x); }
+bool Signs::is_positive_group(int x) { return ws_.is_group(x) && !ws_.is_negated(x); }
 
 // A bracket group answers through its chain, so -(2*X) is negative and
 // -(-2*X) is not; any other node answers by its own sign first.
 bool Signs::is_negative(int x) {
   // A number, variable or call answers by its own sign alone.
   if (Workspace::valid(x) && ws_.kind(x) != Kind::kMathOper) return ws_.value(x) < 0;
-  if (!ws_.isiopr(x) && ws_.isneg(x)) return true;
+  if (!ws_.is_group(x) && ws_.is_negated(x)) return true;
   Core c = strip_signs(x);
-  bool f = ws_.isneg(c.node);
-  if (!f && is_product(c.node)) f = ws_.isneg(ws_.ls(c.node));
+  bool f = ws_.is_negated(c.node);
+  if (!f && is_product(c.node)) f = ws_.is_negated(ws_.ls(c.node));
   return (f && c.sign == 1) || (!f && c.sign == -1);
 }
 
@@ -53,16 +53,16 @@ bool Signs::is_negative(int x) {
 //   7. a - b: -a - b becomes a + b, else b - a.
 //   8. may_create: t becomes -(t).
 bool Signs::negate_in_place(int& x, Negate how) {
-  if (ws_.isneg(x)) {
+  if (ws_.is_negated(x)) {
     flip(x);
     return true;
   }
   Core c = strip_signs(x);
-  if (ws_.isneg(c.node)) {
+  if (ws_.is_negated(c.node)) {
     flip(c.node);
     return true;
   }
-  if (c.sign == -1 && ws_.isiopr(x)) {
+  if (c.sign == -1 && ws_.is_group(x)) {
     flip(x);
     return true;
   }
@@ -71,7 +71,7 @@ bool Signs::negate_in_place(int& x, Negate how) {
   if (is_product(t)) {
     t = ws_.ls(t);
     left_of_product = true;
-    if (ws_.isneg(t)) {
+    if (ws_.is_negated(t)) {
       flip(t);
       return true;
     }
@@ -100,7 +100,7 @@ bool Signs::negate_in_place(int& x, Negate how) {
     ws_.set_ls(p, g);
     return true;
   }
-  if (ws_.ismath2(t, kOpMinus)) {
+  if (ws_.is_oper(t, kOpMinus)) {
     int a = ws_.ls(t);
     if (is_negative(a)) {
       if (ws_.is_atom_or_group(a)) flip(a);
@@ -123,7 +123,7 @@ bool Signs::negate_in_place(int& x, Negate how) {
 
 int Signs::unit_sign(int x) {
   Core c = strip_signs(x);
-  if (!ws_.isvalu(c.node)) return 0;
+  if (!ws_.is_value(c.node)) return 0;
   double v = ws_.value(c.node);
   if (v == 1.0) return c.sign;
   if (v == -1.0) return -c.sign;
@@ -132,11 +132,11 @@ int Signs::unit_sign(int x) {
 
 bool Signs::is_zero(int x) {
   Core c = strip_signs(x);
-  return ws_.isvalu(c.node) && ws_.value(c.node) == 0.0;
+  return ws_.is_value(c.node) && ws_.value(c.node) == 0.0;
 }
 
 double Signs::number_or_report(int x) {
-  if (ws_.isvalu(x)) return ws_.value(x);
+  if (ws_.is_value(x)) return ws_.value(x);
   ws_.errors().report(Msg::kNonValue);
   return 0.0;
 }

@@ -12,12 +12,12 @@ void SimpRules::set_oper(int n, int code) { ws_.change_node(n, Kind::kMathOper, 
 
 int SimpRules::simp_rules(int n) {
   if (ws_.errors().any() || !options_.on(kSignAndDivision)) return n;
-  if (ws_.isvari(n) || ws_.isvalu(n) || ws_.isiopr(n)) return n;
-  if (ws_.isfunc(n)) {
+  if (ws_.is_variable(n) || ws_.is_value(n) || ws_.is_group(n)) return n;
+  if (ws_.is_call(n)) {
     int r = inverse_pair(n);
     return r != 0 ? r : n;
   }
-  if (!ws_.ismath(n)) return n;
+  if (!ws_.is_binary(n)) return n;
   int l = ws_.ls(n);
   int r = ws_.rs(n);
   switch (ws_.oper_of(n)) {
@@ -54,7 +54,7 @@ int SimpRules::mult_rules(int n, int l, int r) {
 
 // (a + b) + x -> a + b + x, and the same as the left operand of a difference.
 int SimpRules::drop_left_sum_group(int n, int l) {
-  if (signs_.is_positive_group(l) && ws_.ismath2(ws_.rs(l), kOpAdd)) ws_.set_ls(n, ws_.rs(l));
+  if (signs_.is_positive_group(l) && ws_.is_oper(ws_.rs(l), kOpAdd)) ws_.set_ls(n, ws_.rs(l));
   return n;
 }
 
@@ -74,7 +74,7 @@ int SimpRules::add_rules(int n, int l, int r) {
   // x + (a + b) -> x + a + b;  x + (a - b) -> x + a - b;  x + (other) stays
   if (signs_.is_positive_group(r)) {
     int g = ws_.rs(r);
-    if (ws_.ismath2(g, kOpAdd) || ws_.ismath2(g, kOpMinus)) ws_.set_rs(n, g);
+    if (ws_.is_oper(g, kOpAdd) || ws_.is_oper(g, kOpMinus)) ws_.set_rs(n, g);
     return n;
   }
   return drop_left_sum_group(n, l);
@@ -94,13 +94,13 @@ int SimpRules::minus_rules(int n, int l, int r) {
   if (signs_.is_positive_group(r)) {
     int g = ws_.rs(r);
     // x - (a - b) -> x + (b - a)
-    if (ws_.ismath2(g, kOpMinus)) {
+    if (ws_.is_oper(g, kOpMinus)) {
       ws_.swap_sons(g);
       set_oper(n, kOpAdd);
       return n;
     }
     // x - (-a + b) -> x + a - b
-    if (ws_.ismath2(g, kOpAdd)) {
+    if (ws_.is_oper(g, kOpAdd)) {
       int a = ws_.ls(g);
       if (signs_.is_negative(a)) {
         signs_.negate_in_place(a, Negate::kMayCreate);
@@ -121,14 +121,14 @@ int SimpRules::exp_rules(int n, int l, int r) {
   if (signs_.is_zero(r)) return ws_.make_leaf(1.0, Kind::kValue);
   // (-x)^k -> x^k for an even number k
   Signs::Core e = signs_.strip_signs(r);
-  if (signs_.is_negative(l) && ws_.isvalu(e.node) && std::fmod(ws_.value(e.node), 2.0) == 0.0) {
+  if (signs_.is_negative(l) && ws_.is_value(e.node) && std::fmod(ws_.value(e.node), 2.0) == 0.0) {
     signs_.negate_in_place(l, Negate::kMayCreate);
     return n;
   }
   // (a/b)^-c -> (b/a)^c
   if (signs_.is_negative(r)) {
     int q = signs_.strip_signs(l).node;
-    if (ws_.ismath2(q, kOpDiv)) {
+    if (ws_.is_oper(q, kOpDiv)) {
       ws_.swap_sons(q);
       signs_.negate_in_place(r, Negate::kMayCreate);
       return n;
@@ -148,7 +148,7 @@ int SimpRules::div_rules(int l, int r) {
   // 0/x -> 0
   if (signs_.is_zero(l)) return zero();
   // 1/x^-1 -> x;  -1/x^-1 -> -x for an x that carries its sign
-  if (int s = signs_.unit_sign(l); s != 0 && ws_.ismath2(r, kOpPower) && signs_.unit_sign(ws_.rs(r)) == -1) {
+  if (int s = signs_.unit_sign(l); s != 0 && ws_.is_oper(r, kOpPower) && signs_.unit_sign(ws_.rs(r)) == -1) {
     int b = ws_.ls(r);
     if (s == 1) return b;
     if (ws_.is_atom_or_group(b)) {
@@ -163,10 +163,10 @@ int SimpRules::div_rules(int l, int r) {
 // (SINR(ARCSINR(x)), EXP(LOG(x)), LOG(EXP(x))): x wherever g(x) is defined.
 int SimpRules::inverse_pair(int f) {
   Signs::Core c = signs_.strip_signs(ws_.rs(f));
-  if (!ws_.isfunc(c.node) || c.sign == -1) return 0;
+  if (!ws_.is_call(c.node) || c.sign == -1) return 0;
   double pv = ws_.value(f);
   double qv = ws_.value(c.node);
-  if (pv <= 0 || qv <= 0 || pv > Functions::kPermanent || qv > Functions::kPermanent) return 0;
+  if (pv <= 0 || qv <= 0 || pv > kPermanentCount || qv > kPermanentCount) return 0;
   int p = static_cast<int>(pv);
   int q = static_cast<int>(qv);
   return permanent(p).cancels == q ? ws_.rs(c.node) : 0;

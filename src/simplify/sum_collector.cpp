@@ -28,10 +28,10 @@ bool SumCollector::flatten(int n) {
   struct Terms {
     SumCollector& sums;
     int sign = 1;
-    bool chain(int c) { return sums.ws_.ismath2(c, kOpAdd) || sums.ws_.ismath2(c, kOpMinus); }
+    bool chain(int c) { return sums.ws_.is_oper(c, kOpAdd) || sums.ws_.is_oper(c, kOpMinus); }
     int tag() const { return sign; }
     void left(int s) { sign *= s; }
-    void right(int p, int tag, int s) { sign = (sums.ws_.ismath2(p, kOpMinus) ? -tag : tag) * s; }
+    void right(int p, int tag, int s) { sign = (sums.ws_.is_oper(p, kOpMinus) ? -tag : tag) * s; }
     bool record(int c) { return sums.record(c, sign); }
   } terms{*this};
   return walk_chain(ws_, signs_, n, terms, Msg::kStopSumWalk);
@@ -44,7 +44,7 @@ int SumCollector::take_numbers() {
   double largest = 0.0;
   for (int i = 0; i < terms_.count; ++i) {
     int t = terms_.base(i);
-    if (!ws_.isvalu(t)) continue;
+    if (!ws_.is_value(t)) continue;
     sum += ws_.value(t) * terms_.other(i);
     largest = std::max(largest, std::fabs(ws_.value(t)));
     terms_.remove(i);
@@ -74,7 +74,7 @@ void SumCollector::prepare() {
   for (int i = 0; i < terms_.count; ++i) {
     int t = terms_.base(i);
     int s = terms_.other(i);
-    if (!ws_.ismath2(t, kOpMult)) {
+    if (!ws_.is_oper(t, kOpMult)) {
       if (signs_.is_negative(t)) {
         signs_.negate_in_place(t, Negate::kMayCreate);
         s = -s;
@@ -112,7 +112,7 @@ int SumCollector::signed_sum(int p, int q) {
   for (int* v : {&p, &q}) {
     if (*v >= 0) continue;
     *v = -*v;
-    if (ws_.ismath2(*v, kOpPower) || ws_.ismath2(*v, kOpDiv)) *v = build_.bracket(*v);
+    if (ws_.is_oper(*v, kOpPower) || ws_.is_oper(*v, kOpDiv)) *v = build_.bracket(*v);
     signs_.negate_in_place(*v, Negate::kMayCreate);
   }
   ws_.set_ls(m, p);
@@ -215,11 +215,11 @@ int SumCollector::rebuild(int number) {
   for (int i = 0; i < terms_.count; ++i) {
     int t = terms_.base(i);
     int s = terms_.other(i);
-    if (ws_.isneg(t)) {
+    if (ws_.is_negated(t)) {
       signs_.negate_in_place(t, Negate::kMayCreate);
       s = -s;
     }
-    if (ws_.ismath2(t, kOpDiv)) t = build_.bracket(t);
+    if (ws_.is_oper(t, kOpDiv)) t = build_.bracket(t);
     if (s > 0) pos = append(pos, t);
     else neg = append(neg, t);
   }
@@ -253,13 +253,13 @@ int SumCollector::rebuild(int number) {
 // of a sum moves to the front.
 int SumCollector::collect_sum(int n) {
   auto simple = [this](int x) {
-    return ws_.is_atom(x) || ws_.ismath2(x, kOpDiv) || ws_.ismath2(x, kOpPower) || ws_.ismath2(x, kOpMod);
+    return ws_.is_atom(x) || ws_.is_oper(x, kOpDiv) || ws_.is_oper(x, kOpPower) || ws_.is_oper(x, kOpMod);
   };
   if (simple(ws_.ls(n)) && simple(ws_.rs(n))) {
-    if (ws_.ismath2(n, kOpAdd) && ws_.isvalu(ws_.rs(n))) ws_.swap_sons(n);
+    if (ws_.is_oper(n, kOpAdd) && ws_.is_value(ws_.rs(n))) ws_.swap_sons(n);
     return 0;
   }
-  if (!ws_.ismath2(n, kOpAdd) && !ws_.ismath2(n, kOpMinus)) return 0;
+  if (!ws_.is_oper(n, kOpAdd) && !ws_.is_oper(n, kOpMinus)) return 0;
   terms_.count = 0;
   if (!flatten(n)) return 0;
   int number = take_numbers();

@@ -102,7 +102,7 @@ int Functions::find_function(NameKey n) const {
   for (int i = index_.first(n.head); i != 0 && i <= count_; i = index_.next(i)) {
     auto k = static_cast<std::size_t>(i);
     if (key_[k] != n.head) continue;
-    if (i > kPermanent && root_[k] == NIL) continue;
+    if (i > kPermanentCount && root_[k] == NIL) continue;
     if (n.same_field(name_[k], key_[k])) return i;
   }
   return 0;
@@ -110,7 +110,7 @@ int Functions::find_function(NameKey n) const {
 
 int Functions::function_root(int number) const {
   int k = number < 0 ? -number : number;
-  if (k <= kPermanent || k > kMax) return NIL;
+  if (k <= kPermanentCount || k > kMax) return NIL;
   return root_[static_cast<std::size_t>(k)];
 }
 
@@ -119,7 +119,7 @@ int Functions::add_user_function(std::string_view name, int root, std::string_vi
   if (count_ < kMax) {
     slot = ++count_;
   } else {
-    for (int i = kPermanent + 1; i <= count_; ++i) {
+    for (int i = kPermanentCount + 1; i <= count_; ++i) {
       if (root_[static_cast<std::size_t>(i)] == NIL) {
         slot = i;
         break;
@@ -135,14 +135,14 @@ int Functions::add_user_function(std::string_view name, int root, std::string_vi
 }
 
 void Functions::store_function(int number, std::string_view name, std::string_view argument, int root) {
-  if (number <= kPermanent || number > kMax) return;
+  if (number <= kPermanentCount || number > kMax) return;
   set_name(number, name);
   arg_[static_cast<std::size_t>(number)] = argument;
   root_[static_cast<std::size_t>(number)] = root;
 }
 
 Name Functions::argument_name(int number) {
-  if (number <= kPermanent) {
+  if (number <= kPermanentCount) {
     ws_.errors().report(Msg::kNoArgnamePermanent);
     return Name();
   }

@@ -1,5 +1,5 @@
-// The function tables: the permanent functions, numbered 1 to kPermanent,
-// then the user function slots, kPermanent + 1 to kMax.
+// The function tables: the permanent functions, numbered 1 to kPermanentCount,
+// then the user function slots, kPermanentCount + 1 to kMax.
 #pragma once
 
 #include <array>
@@ -15,9 +15,8 @@ namespace vorn {
 
 class Functions {
  public:
-  static constexpr int kPermanent = kPermanentCount;
   static constexpr int kUserSlots = 34;
-  static constexpr int kMax = kPermanent + kUserSlots;
+  static constexpr int kMax = kPermanentCount + kUserSlots;
 
   explicit Functions(Workspace& ws);
 
@@ -45,12 +44,12 @@ class Functions {
   const Name& arg_of(int number) const { return arg_[static_cast<std::size_t>(number)]; }
   // The roots of the user slots in use, for the collector.
   std::span<const int> roots() const {
-    return {root_.data() + kPermanent + 1, static_cast<std::size_t>(count_ - kPermanent)};
+    return {root_.data() + kPermanentCount + 1, static_cast<std::size_t>(count_ - kPermanentCount)};
   }
 
  private:
   Workspace& ws_;
-  int count_ = kPermanent;
+  int count_ = kPermanentCount;
   bool radians_ = false;
   void set_name(int number, std::string_view name);
 

@@ -133,13 +133,13 @@ class Workspace {
   // 1..6000 is a programming error and stops the program (but see check()).
   // They are forced inline: a few loads each, called in every rule of the
   // simplifier, where the link-time inliner otherwise leaves some as calls.
-  bool ismath(int n);             // a binary operator
-  bool ismath2(int n, int code);  // a MathOper with |code|
-  bool isiopr(int n);             // a bracket group
-  bool isfunc(int n);
-  bool isvalu(int n);
-  bool isvari(int n);
-  bool isneg(int n);             // VALUE < 0, never for a binary operator
+  bool is_binary(int n);          // a binary operator
+  bool is_oper(int n, int code);  // a MathOper with |code|
+  bool is_group(int n);           // a bracket group
+  bool is_call(int n);
+  bool is_value(int n);
+  bool is_variable(int n);
+  bool is_negated(int n);        // VALUE < 0, never for a binary operator
   bool is_atom(int n);           // Value, Variable or Function
   bool is_atom_or_group(int n);  // is_atom or a bracket group: carries its sign
   // |VALUE| as an operator code of a MathOper node, 0 for any other kind.
@@ -228,32 +228,32 @@ inline int Workspace::make_oper(float code) { return take(Kind::kMathOper, code)
 inline int Workspace::make_oper(float code, int ls, int rs) { return take(Kind::kMathOper, code, ls, rs); }
 inline int Workspace::make_func(float number) { return take(Kind::kFunction, number); }
 
-[[gnu::always_inline]] inline bool Workspace::ismath(int n) {
-  check("ismath", n);
+[[gnu::always_inline]] inline bool Workspace::is_binary(int n) {
+  check("is_binary", n);
   return kind(n) == Kind::kMathOper && oper_of(n) != kOpGroup;
 }
-[[gnu::always_inline]] inline bool Workspace::ismath2(int n, int code) {
-  check("ismath2", n, code);
+[[gnu::always_inline]] inline bool Workspace::is_oper(int n, int code) {
+  check("is_oper", n, code);
   return kind(n) == Kind::kMathOper && oper_of(n) == code;
 }
-[[gnu::always_inline]] inline bool Workspace::isiopr(int n) {
-  check("isiopr", n);
+[[gnu::always_inline]] inline bool Workspace::is_group(int n) {
+  check("is_group", n);
   return kind(n) == Kind::kMathOper && oper_of(n) == kOpGroup;
 }
-[[gnu::always_inline]] inline bool Workspace::isfunc(int n) {
-  check("isfunc", n);
+[[gnu::always_inline]] inline bool Workspace::is_call(int n) {
+  check("is_call", n);
   return kind(n) == Kind::kFunction;
 }
-[[gnu::always_inline]] inline bool Workspace::isvalu(int n) {
-  check("isvalu", n);
+[[gnu::always_inline]] inline bool Workspace::is_value(int n) {
+  check("is_value", n);
   return kind(n) == Kind::kValue;
 }
-[[gnu::always_inline]] inline bool Workspace::isvari(int n) {
-  check("isvari", n);
+[[gnu::always_inline]] inline bool Workspace::is_variable(int n) {
+  check("is_variable", n);
   return kind(n) == Kind::kVariable;
 }
-[[gnu::always_inline]] inline bool Workspace::isneg(int n) {
-  check("isneg", n);
+[[gnu::always_inline]] inline bool Workspace::is_negated(int n) {
+  check("is_negated", n);
   if (kind(n) == Kind::kMathOper && oper_of(n) != kOpGroup) return false;
   return value(n) < 0;
 }

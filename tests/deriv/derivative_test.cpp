@@ -159,7 +159,7 @@ TEST(Derivative, SharesConstantAndOperandNodes) {
   s->define("L", "X", "A*X");
   ASSERT_EQ(s->derive("L", "L1"), 0);
   int a = s->root_of("L1");
-  EXPECT_TRUE(s->ws.isvari(a));
+  EXPECT_TRUE(s->ws.is_variable(a));
   EXPECT_EQ(s->ws.value(a), s->variables.find_variable("A"));
 }
 
@@ -222,8 +222,7 @@ TEST(Derivative, CommandErrors) {
 // with nothing stored.
 TEST(Derivative, NoFreeSlot) {
   auto s = fresh_system();
-  for (int i = 0; i < Functions::kMax - Functions::kPermanent; ++i)
-    s->define("F" + std::to_string(i), "X", "X*X");
+  for (int i = 0; i < Functions::kMax - kPermanentCount; ++i) s->define("F" + std::to_string(i), "X", "X*X");
   s->output();
   EXPECT_EQ(s->derive("F0", "G"), 1);
   EXPECT_EQ(s->output(), testing::error_text(" ! Too many functions defined "));

@@ -108,7 +108,7 @@ bool same_reading(Workspace& ws, int a, int b) {
   if (a == NIL || b == NIL) return a == b;
   if (ws.kind(a) != ws.kind(b) || ws.value(a) != ws.value(b)) return false;
   if (ws.kind(a) == Kind::kVariable || ws.kind(a) == Kind::kValue) return true;
-  return same_reading(ws, ws.rs(a), ws.rs(b)) && (!ws.ismath(a) || same_reading(ws, ws.ls(a), ws.ls(b)));
+  return same_reading(ws, ws.rs(a), ws.rs(b)) && (!ws.is_binary(a) || same_reading(ws, ws.ls(a), ws.ls(b)));
 }
 
 bool agree(double a, double b, double relative, double absolute) {
@@ -185,7 +185,7 @@ Outcome check(std::string_view body, bool derivative = false, int level = 3) {
   bool failed = s->errors.any() || g == NIL;
   out.achieved = s->achieved_on(before);
   out.failed = failed;
-  out.leaf = g != NIL && !s->ws.ismath(g) && !s->ws.isfunc(g) && !s->ws.isiopr(g);
+  out.leaf = g != NIL && !s->ws.is_binary(g) && !s->ws.is_call(g) && !s->ws.is_group(g);
   out.text = s->output().substr(before);
   for (double x : kPoints) {
     bool ok_source = false;

@@ -109,7 +109,7 @@ TEST(Builders, BuildBinaryRules) {
       case Gives::kOperandB: EXPECT_EQ(r, b); break;
       case Gives::kGroupOverA:
       case Gives::kGroupOverB:
-        EXPECT_TRUE(s->ws.isiopr(r));
+        EXPECT_TRUE(s->ws.is_group(r));
         EXPECT_EQ(s->ws.value(r), 1.0);
         EXPECT_EQ(s->ws.rs(r), c.gives == Gives::kGroupOverA ? a : b);
         break;
@@ -133,12 +133,12 @@ TEST(Builders, BareDropsOnlyAPositiveGroup) {
   auto s = fresh_system();
   int x = s->var(1);
   int neg = s->builders.build_binary_bare(kOpMinus, s->num(0), x);
-  EXPECT_TRUE(s->ws.isiopr(neg));
+  EXPECT_TRUE(s->ws.is_group(neg));
   EXPECT_EQ(s->ws.value(neg), -1.0);
   EXPECT_EQ(s->ws.rs(neg), x);
 
   int sum = s->builders.build_binary_bare(kOpAdd, x, s->var(2));
-  EXPECT_TRUE(s->ws.ismath2(sum, kOpAdd));
+  EXPECT_TRUE(s->ws.is_oper(sum, kOpAdd));
   EXPECT_EQ(s->text(sum), "X+PI");
 
   int twice = s->builders.build_binary_value(kOpMult, x, 2.0f);

@@ -22,7 +22,7 @@ TEST(Collapse, FoldsTwoNumbersInPlace) {
   only(*s, {kFoldOperators});
   int n = s->op(kOpAdd, s->num(2), s->num(3));
   EXPECT_EQ(s->collapse.fold_constants(n), n);
-  EXPECT_TRUE(s->ws.isvalu(n));
+  EXPECT_TRUE(s->ws.is_value(n));
   EXPECT_EQ(s->ws.value(n), 5.0);
   EXPECT_EQ(s->ws.ls(n), NIL);
   EXPECT_EQ(s->ws.rs(n), NIL);
@@ -52,7 +52,7 @@ TEST(Collapse, CancellationNoiseFoldsToZero) {
     only(*s, {kFoldOperators});
     int n = s->op(c.op, s->num(c.l), s->num(c.r));
     s->collapse.fold_constants(n);
-    ASSERT_TRUE(s->ws.isvalu(n));
+    ASSERT_TRUE(s->ws.is_value(n));
     EXPECT_EQ(s->ws.value(n), c.expected) << c.l << " op " << c.r;
   }
 }
@@ -63,12 +63,12 @@ TEST(Collapse, WhatIsNotFolded) {
   only(*s, {kFoldOperators});
   int n = s->op(kOpAdd, s->num(2), s->group(s->num(3)));
   EXPECT_EQ(s->collapse.fold_constants(n), n);
-  EXPECT_TRUE(s->ws.ismath2(n, kOpAdd));
+  EXPECT_TRUE(s->ws.is_oper(n, kOpAdd));
   // Folding off.
   only(*s, {kSignChains, kFoldFunctions});
   int m = s->op(kOpMult, s->num(2), s->num(3));
   EXPECT_EQ(s->collapse.fold_constants(m), m);
-  EXPECT_TRUE(s->ws.ismath2(m, kOpMult));
+  EXPECT_TRUE(s->ws.is_oper(m, kOpMult));
   // Every flag off: nothing at all, not even a chain.
   only(*s, {});
   int g = s->group(s->group(s->var(1), true), true);
@@ -81,7 +81,7 @@ TEST(Collapse, FoldingReportsTheMathModulesMessage) {
   only(*s, {kFoldOperators});
   int n = s->op(kOpDiv, s->num(1), s->num(0));
   EXPECT_EQ(s->collapse.fold_constants(n), n);
-  EXPECT_TRUE(s->ws.ismath2(n, kOpDiv));
+  EXPECT_TRUE(s->ws.is_oper(n, kOpDiv));
   EXPECT_EQ(s->output(), testing::error_text(" ! Divide by 0 "));
 }
 
@@ -108,7 +108,7 @@ TEST(Collapse, PermanentFunctionsOfNumbers) {
     int arg = c.argument == 0 ? s->var(1) : s->num(c.argument);
     int n = s->call(c.number, s->group(arg, c.negative_group));
     EXPECT_EQ(s->collapse.fold_constants(n), n);
-    EXPECT_EQ(s->ws.isvalu(n), c.folds) << c.number;
+    EXPECT_EQ(s->ws.is_value(n), c.folds) << c.number;
     if (c.folds) {
       EXPECT_NEAR(s->ws.value(n), c.value, 1e-15) << c.number;
     }
@@ -122,10 +122,10 @@ TEST(Collapse, UserFunctionsAndMissingGroups) {
   only(*s, {kFoldFunctions});
   int user = s->call(s->functions.find_function("F"), s->group(s->num(2)));
   EXPECT_EQ(s->collapse.fold_constants(user), user);
-  EXPECT_TRUE(s->ws.isfunc(user));
+  EXPECT_TRUE(s->ws.is_call(user));
   int bare = s->call(kSinr, s->num(2));
   EXPECT_EQ(s->collapse.fold_constants(bare), bare);
-  EXPECT_TRUE(s->ws.isfunc(bare));
+  EXPECT_TRUE(s->ws.is_call(bare));
   EXPECT_EQ(s->output(), testing::error_text(" ! ( does not follow function. "));
 }
 
@@ -136,7 +136,7 @@ TEST(Collapse, ReducesAChainToOneGroup) {
   int chain = s->group(s->group(s->group(sum, true)), true);
   int m = s->collapse.fold_constants(chain);
   EXPECT_NE(m, chain);
-  EXPECT_TRUE(s->ws.isiopr(m));
+  EXPECT_TRUE(s->ws.is_group(m));
   EXPECT_EQ(s->ws.value(m), 1.0);
   int core = s->ws.rs(m);
   EXPECT_NE(core, sum);  // a copy of the top node, sons shared

@@ -168,10 +168,10 @@ struct SignedOperands {
   std::vector<std::pair<int, int>> seen;
   bool break_stack = false;
   int sign = 1;
-  bool chain(int c) { return ws.ismath2(c, kOpAdd) || ws.ismath2(c, kOpMinus); }
+  bool chain(int c) { return ws.is_oper(c, kOpAdd) || ws.is_oper(c, kOpMinus); }
   int tag() const { return sign; }
   void left(int s) { sign *= s; }
-  void right(int p, int tag, int s) { sign = (ws.ismath2(p, kOpMinus) ? -tag : tag) * s; }
+  void right(int p, int tag, int s) { sign = (ws.is_oper(p, kOpMinus) ? -tag : tag) * s; }
   bool record(int c) {
     seen.emplace_back(c, sign);
     // An entry of no state the walk knows, as a broken stack would hold.

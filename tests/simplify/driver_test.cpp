@@ -49,7 +49,7 @@ TEST(Driver, NoSuchFunction) {
   s->simplify("NOPE", 1);
   EXPECT_EQ(s->output(), "\n No such function:NOPE        ");
   EXPECT_FALSE(s->errors.any());
-  EXPECT_EQ(s->functions.function_count(), Functions::kPermanent);
+  EXPECT_EQ(s->functions.function_count(), kPermanentCount);
 }
 
 TEST(Driver, PermanentFunctionsAreRefused) {
@@ -241,7 +241,7 @@ TEST(Driver, FortyPassesAtMost) {
   s->define("F", "X", "X+1");
   // Every pass with the algebra stage changes the number: never stable.
   s->stage.change = [&](int n) {
-    if (s->ws.ismath2(n, kOpAdd) && s->ws.isvalu(s->ws.rs(n)))
+    if (s->ws.is_oper(n, kOpAdd) && s->ws.is_value(s->ws.rs(n)))
       s->ws.set_value(s->ws.rs(n), s->ws.value(s->ws.rs(n)) + 1);
     return n;
   };
@@ -332,8 +332,7 @@ TEST(Driver, AFailedPassLeavesThePreviousTree) {
 
 TEST(Driver, NoFreeSlotForTheResult) {
   auto s = fresh_system();
-  for (int i = 0; i < Functions::kMax - Functions::kPermanent; ++i)
-    s->define("F" + std::to_string(i), "X", "X*X");
+  for (int i = 0; i < Functions::kMax - kPermanentCount; ++i) s->define("F" + std::to_string(i), "X", "X*X");
   s->output();
   s->simplify("F0", 2);
   EXPECT_EQ(s->output(), error_text(" ! Too many functions defined "));

@@ -186,7 +186,7 @@ void numbers_of(System& s, int n, std::vector<double>& out) {
     out.push_back(std::fabs(s.ws.value(n)));
     return;
   }
-  if (s.ws.kind(n) == Kind::kMathOper && s.ws.ismath(n)) numbers_of(s, s.ws.ls(n), out);
+  if (s.ws.kind(n) == Kind::kMathOper && s.ws.is_binary(n)) numbers_of(s, s.ws.ls(n), out);
   if (s.ws.kind(n) != Kind::kVariable) numbers_of(s, s.ws.rs(n), out);
 }
 

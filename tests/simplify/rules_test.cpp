@@ -55,7 +55,7 @@ int groups_in(System& s, int n) {
   if (n == NIL) return 0;
   int here = s.ws.kind(n) == Kind::kMathOper && s.ws.value(n) == static_cast<double>(kOpGroup) ? 1 : 0;
   if (s.ws.kind(n) == Kind::kValue || s.ws.kind(n) == Kind::kVariable) return 0;
-  return here + groups_in(s, s.ws.rs(n)) + (s.ws.ismath(n) ? groups_in(s, s.ws.ls(n)) : 0);
+  return here + groups_in(s, s.ws.rs(n)) + (s.ws.is_binary(n) ? groups_in(s, s.ws.ls(n)) : 0);
 }
 
 TEST(SimpRules, GroupsAroundSumsAreDropped) {
@@ -189,8 +189,8 @@ int with_1div(System& s, int root) {
   for (int side : {0, 1}) {
     int son = side == 0 ? s.ws.ls(root) : s.ws.rs(root);
     int inner = s.ws.rs(son);
-    if (s.ws.isiopr(son) && s.ws.value(son) > 0 &&
-        (s.ws.ismath2(inner, kOpDiv) || s.ws.ismath2(inner, kOpMod))) {
+    if (s.ws.is_group(son) && s.ws.value(son) > 0 &&
+        (s.ws.is_oper(inner, kOpDiv) || s.ws.is_oper(inner, kOpMod))) {
       if (side == 0) s.ws.set_ls(root, inner);
       else s.ws.set_rs(root, inner);
     }

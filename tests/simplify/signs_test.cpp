@@ -166,7 +166,7 @@ TEST(Signs, SignedCoreTakesEverySignIntoS) {
     int core = s->signs.signed_core(root, sign);
     EXPECT_EQ(sign, c.sign) << c.body;
     EXPECT_FALSE(s->signs.is_negative(core)) << c.body;
-    EXPECT_FALSE(s->ws.isiopr(core)) << c.body;
+    EXPECT_FALSE(s->ws.is_group(core)) << c.body;
     EXPECT_DOUBLE_EQ(sign * s->evaluator.evaluate_tree(core, NIL), c.start * before) << c.body;
   }
 }

@@ -151,29 +151,29 @@ TEST(Workspace, BadNumbersAreRefusedOrIgnored) {
 TEST(Predicates, AnswerByKindAndSign) {
   Fixture f;
   int v = f.ws.make_leaf(-2.5, Kind::kValue);
-  EXPECT_TRUE(f.ws.isneg(v) && f.ws.isvalu(v) && f.ws.is_atom(v) && f.ws.is_atom_or_group(v));
+  EXPECT_TRUE(f.ws.is_negated(v) && f.ws.is_value(v) && f.ws.is_atom(v) && f.ws.is_atom_or_group(v));
   int g = f.ws.make_oper(-1);
-  EXPECT_TRUE(f.ws.isiopr(g) && f.ws.isneg(g) && f.ws.is_atom_or_group(g));
-  EXPECT_FALSE(f.ws.ismath(g) || f.ws.is_atom(g));
-  EXPECT_TRUE(f.ws.ismath2(g, kOpGroup));
+  EXPECT_TRUE(f.ws.is_group(g) && f.ws.is_negated(g) && f.ws.is_atom_or_group(g));
+  EXPECT_FALSE(f.ws.is_binary(g) || f.ws.is_atom(g));
+  EXPECT_TRUE(f.ws.is_oper(g, kOpGroup));
   int a = f.ws.make_oper(kOpAdd);
   f.ws.set_value(a, -2);
-  EXPECT_TRUE(f.ws.ismath(a) && f.ws.ismath2(a, kOpAdd));
-  EXPECT_FALSE(f.ws.isneg(a));
-  EXPECT_FALSE(f.ws.isneg(6000));
+  EXPECT_TRUE(f.ws.is_binary(a) && f.ws.is_oper(a, kOpAdd));
+  EXPECT_FALSE(f.ws.is_negated(a));
+  EXPECT_FALSE(f.ws.is_negated(6000));
 }
 
 TEST(PredicatesDeathTest, StopOnBadNodeNumbers) {
   EXPECT_EXIT(
       {
         Fixture f;
-        f.ws.isneg(0);
+        f.ws.is_negated(0);
       },
       ::testing::ExitedWithCode(2), "");
   EXPECT_EXIT(
       {
         Fixture f;
-        f.ws.ismath2(6001, 3);
+        f.ws.is_oper(6001, 3);
       },
       ::testing::ExitedWithCode(2), "");
 }
