@@ -69,7 +69,6 @@ SECTIONS
 
     /* IFUNC resolvers run at start-up */
     *libm*.a:s_expm1.o(.text)
-    *libm*.a:s_ceil.o(.text)
     *libc.a:mempcpy.o(.text)
     *libc.a:strlen.o(.text)
     *libc.a:memcpy.o(.text)
@@ -78,7 +77,6 @@ SECTIONS
     *libc.a:stpcpy.o(.text)
     *libc.a:strnlen.o(.text)
     *libc.a:memchr.o(.text)
-    *libm*.a:s_trunc.o(.text)
     *libm*.a:e_exp.o(.text)
     *libm*.a:s_sin.o(.text)
     *libm*.a:s_atan.o(.text)
@@ -97,6 +95,7 @@ SECTIONS
     *libc.a:memset.o(.text)
     *libc.a:wmemchr.o(.text)
     *libc.a:strcmp.o(.text)
+    *libm*.a:s_nearbyint.o(.text)
     *libc.a:strchrnul.o(.text)
     *libc.a:strcspn.o(.text)
     *libm*.a:s_tan.o(.text)
@@ -130,12 +129,14 @@ SECTIONS
     *(.text._ZN4vorn8run_mainEiPPcRNS_18CommandInterpreterEb .text._ZN4vorn8run_mainEiPPcRNS_18CommandInterpreterEb.*)
     *(.text._ZN4vorn14ending_signals7installEv .text._ZN4vorn14ending_signals7installEv.*)
     *(.text._ZN4vorn12_GLOBAL__N_114escapes_wantedEv .text._ZN4vorn12_GLOBAL__N_114escapes_wantedEv.*)
+    *(.text._ZNSt6vectorISt17basic_string_viewIcSt11char_traitsIcEESaIS3_EE17_M_realloc_insertIJRKS3_EEEvN9__gnu_cxx17__normal_iteratorIPS3_S5_EEDpOT_ .text._ZNSt6vectorISt17basic_string_viewIcSt11char_traitsIcEESaIS3_EE17_M_realloc_insertIJRKS3_EEEvN9__gnu_cxx17__normal_iteratorIPS3_S5_EEDpOT_.*)
     *(.text._ZN4vorn9Workspace9take_sonsEii .text._ZN4vorn9Workspace9take_sonsEii.*)
     *(.text._ZN4vorn9Variables6renameEiSt17basic_string_viewIcSt11char_traitsIcEE .text._ZN4vorn9Variables6renameEiSt17basic_string_viewIcSt11char_traitsIcEE.*)
     *(.text._ZN4vorn9TypedLine3setESt17basic_string_viewIcSt11char_traitsIcEE .text._ZN4vorn9TypedLine3setESt17basic_string_viewIcSt11char_traitsIcEE.*)
     *(.text._ZN4vorn17trim_right_blanksESt17basic_string_viewIcSt11char_traitsIcEE .text._ZN4vorn17trim_right_blanksESt17basic_string_viewIcSt11char_traitsIcEE.*)
     *(.text._ZN4vorn18normalise_equationILm650EEEvRNS_9FixedTextIXT_EEENS_7SqueezeE .text._ZN4vorn18normalise_equationILm650EEEvRNS_9FixedTextIXT_EEENS_7SqueezeE.*)
     *(.text._ZN4vorn18normalise_equationEPciNS_7SqueezeEi .text._ZN4vorn18normalise_equationEPciNS_7SqueezeEi.*)
+    *(.text._ZN4vorn5bytes3vec9map_blockEPc .text._ZN4vorn5bytes3vec9map_blockEPc.*)
     *(.text._ZN4vorn5bytes3vec13find_in_fieldEPKcmmc .text._ZN4vorn5bytes3vec13find_in_fieldEPKcmmc.*)
     *(.text._ZN4vorn7Console17erase_to_line_endEv .text._ZN4vorn7Console17erase_to_line_endEv.*)
     *(.text._ZN4vorn7Console3putESt17basic_string_viewIcSt11char_traitsIcEE .text._ZN4vorn7Console3putESt17basic_string_viewIcSt11char_traitsIcEE.*)
@@ -199,6 +200,9 @@ SECTIONS
     *libc.a:dl-tunables.o(.rodata.str1.1)
     *libc.a:libc-start.o(.rodata)
     *libc.a:dl-support.o(.rodata.str1.1)
+    /* the kernel reads it (readlink of /proc/self/exe), so a trace under
+       valgrind does not show it */
+    *libc.a:dl-origin.o(.rodata.str1.1)
     *libc.a:dl-load.o(.rodata)
     *libc.a:dl-load.o(.rodata.str1.1)
     *libc.a:varshift.o(.rodata)
@@ -263,19 +267,26 @@ SECTIONS
 INSERT BEFORE .bss;
 
 /* The read-only-after-start-up data the C library writes while it starts,
-   first in .data.rel.ro, and the tunables table it reads first after them:
-   a page whose first touch is a read and whose next is a write costs two
+   at the end of .data.rel.ro, beside .got: the linker ends the read-only-
+   after-relocation part on a page boundary (the first 24 bytes of .got.plt),
+   so these lie on its last page, whatever the size of the data before them,
+   and their first touch, a write early in the start-up, makes that page
+   writable at one fault. The tunables table comes before them: the start-up
+   reads all of it first and then writes the entries of the CPU set-up (the
+   first at 0x1f8 of its 0x1030 bytes), and with the written pieces and .got
+   after it (0x100 and 0x98 bytes) those entries lie on the written page too.
+   A page whose first touch is a read and whose next is a write costs two
    faults, one first written costs one. */
 SECTIONS
 {
   .data.rel.ro.start :
   {
+    *libc.a:dl-tunables.o(.data.rel.ro .data.rel.ro.*)
     *libc.a:dl-support.o(.data.rel.ro .data.rel.ro.*)
     *libc.a:dl-find_object.o(.data.rel.ro .data.rel.ro.*)
     *libc.a:dl-tls.o(.data.rel.ro .data.rel.ro.*)
     *libc.a:dl-rseq-symbols.o(.data.rel.ro .data.rel.ro.*)
     *libc.a:dl-load.o(.data.rel.ro .data.rel.ro.*)
-    *libc.a:dl-tunables.o(.data.rel.ro .data.rel.ro.*)
   }
 }
-INSERT BEFORE .data.rel.ro;
+INSERT AFTER .data.rel.ro;
