@@ -30,9 +30,9 @@ struct Vorn::Session {
   class Names final : public Completer {
    public:
     explicit Names(Vorn& vorn) : vorn_(vorn) {}
-    [[gnu::cold]] void complete(std::string_view prefix, bool line_start, std::vector<Name>& names) override {
+    [[gnu::cold]] void complete(std::string_view prefix, bool line_start, std::vector<Name>& found) override {
       auto add = [&](std::string_view name, bool call) {
-        if (!name.empty() && starts_with(name, prefix)) names.push_back({std::string(name), call});
+        if (!name.empty() && starts_with(name, prefix)) found.push_back({std::string(name), call});
       };
       Variables& variables = vorn_.system_.variables;
       for (int i = Variables::kPiSlot; i <= variables.variable_count(); ++i) {
