@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/mman.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -41,6 +42,8 @@ int null_fd() {
     if (symlink("/dev/full", "FULL.LST") != 0) std::abort();
     int held = open("LOCKED.LST", O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
     if (held < 0 || flock(held, LOCK_EX | LOCK_NB) != 0) std::abort();
+    // A plot that cannot take the place of D.svg, a directory.
+    if (mkdir("D.svg", 0700) != 0) std::abort();
     // Input files for /IN= lines: one that reads another, one that reads
     // itself.
     put_file("NEST.EQN", "Z=1\n/IN=SELF.EQN\nZ+1\n/OUT LOCKED.LST\n");
@@ -111,7 +114,8 @@ int answers_fd(const std::uint8_t* data, std::size_t size) {
 // on (into a stream that keeps nothing), bit 6 makes the console a full
 // device, whose every write fails; the bytes after it are the prompts'
 // answers (random bytes, not lines of text). The output files FULL.LST and
-// LOCKED.LST cannot be written; NEST.EQN and SELF.EQN are input files. Ctrl-E's command lines
+// LOCKED.LST cannot be written, nor the plot D.svg; NEST.EQN and SELF.EQN
+// are input files. Ctrl-E's command lines
 // go to the program's recording interpreter: nothing is ever run, whatever
 // COMSPEC and SHELL say.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
