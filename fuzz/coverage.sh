@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Line coverage of src/, per folder, with clang's source-based coverage.
-# Builds in build/coverage, replays the fuzz corpora (the seeds and what the
-# fuzz runs under build/fuzz left), with --tests also runs the unit and
+# Builds in build/coverage, replays the fuzz corpora (the seeds: those
+# written from the end-to-end cases and fuzz/seeds/*; and what the fuzz runs
+# under build/fuzz left), with --tests also runs the unit and
 # end-to-end tests, and prints the table; --functions lists the functions
 # never reached.
 #
@@ -22,7 +23,7 @@ cov=${LLVM_COV:-llvm-cov-14}
 
 tests=0 functions=0
 declare -A corpora=(
-  [main]="$build/fuzz/seeds $top/build/fuzz/corpus $top/build/fuzz/campaign/main"
+  [main]="$build/fuzz/seeds $top/fuzz/seeds/main $top/build/fuzz/corpus $top/build/fuzz/campaign/main"
   [keys]="$top/fuzz/seeds/keys $top/build/fuzz/corpus-keys $top/build/fuzz/campaign/keys"
   [cmdline]="$top/fuzz/seeds/cmdline $top/build/fuzz/corpus-cmdline $top/build/fuzz/campaign/cmdline"
 )

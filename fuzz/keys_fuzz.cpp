@@ -73,23 +73,32 @@ void type(int master, const std::uint8_t* data, std::size_t size) {
   }
 }
 
-// The scratch directory, made the working directory and the session's
-// state home (its history file) once.
+// The scratch directory, made the working directory once. The session's
+// state home (its history file) is the scratch directory, or one where no
+// history can be read or saved: a path through a regular file.
+char g_dir[] = "/tmp/vorn-keys-fuzz-XXXXXX";
+std::string g_blocked_home;
+
 void enter_scratch() {
-  static char dir[] = "/tmp/vorn-keys-fuzz-XXXXXX";
-  if (mkdtemp(dir) == nullptr || chdir(dir) != 0) std::abort();
+  if (mkdtemp(g_dir) == nullptr || chdir(g_dir) != 0) std::abort();
   std::atexit([] {
     std::error_code ec;
-    std::filesystem::remove_all(dir, ec);
+    std::filesystem::remove_all(g_dir, ec);
   });
-  setenv("XDG_STATE_HOME", dir, 1);
+  int fd = ::open("not-a-directory", O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+  if (fd < 0) std::abort();
+  ::close(fd);
+  g_blocked_home = std::string(g_dir) + "/not-a-directory";
 }
 
 }  // namespace
 
 // The first bytes are the terminal's columns and rows, then flags: bit 0
 // colour, bit 1 the interpreter cannot start, bit 2 the value prompts come
-// first, bit 3 the session comes first. The rest are the keys.
+// first, bit 3 the session comes first, bit 4 the console is a pipe (the
+// output goes elsewhere while the keys come from the terminal), bit 5 the
+// terminal takes no escape sequences, bit 6 the history cannot be read or
+// saved. The rest are the keys.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static bool once = [] {
     // Ctrl-Z stops nothing: there is no job control for the keyboard to
@@ -114,6 +123,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   bool start_fails = (data[2] & 2) != 0;
   bool prompts_first = (data[2] & 4) != 0;
   bool session_first = (data[2] & 8) != 0;
+  auto console_mode = (data[2] & 16) != 0 ? vorn::Console::Mode::kPipe : vorn::Console::Mode::kTerminal;
+  bool escapes = (data[2] & 32) == 0;
+  setenv("XDG_STATE_HOME", (data[2] & 64) != 0 ? g_blocked_home.c_str() : g_dir, 1);
   data += 3;
   size -= 3;
   if (size > kMaxKeys) size = kMaxKeys;
@@ -121,7 +133,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     type(master, data, size);
     fcntl(master, F_SETFL, fcntl(master, F_GETFL) | O_NONBLOCK);
     Drain drain(master);
-    auto console = std::make_unique<vorn::Console>(vorn::Console::Mode::kTerminal, slave, color);
+    auto console = std::make_unique<vorn::Console>(console_mode, slave, color, escapes);
     vorn::RecordingInterpreter commands;
     commands.fail_start = start_fails;
     // A session to its end (Ctrl-D, EXIT), on a keyboard of its own.
@@ -132,6 +144,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     };
     if (session_first) session();
     auto io = std::make_unique<vorn::KeyboardSystem>(*console, slave, commands);
+    io->keyboard.keep_off_terminal();
     auto prompts = [&] {
       io->prompts.ask_value(" Variable :X           ", 5.0);
       io->prompts.ask_value(" Variable :Y           ", -1e300);

@@ -2,19 +2,29 @@
 // lines of an input file, then differentiates and simplifies every function
 // the lines defined.
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/mman.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "main/vorn.h"
 
 namespace {
+
+void put_file(const char* name, std::string_view lines) {
+  int fd = open(name, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  if (fd < 0 || write(fd, lines.data(), lines.size()) != static_cast<ssize_t>(lines.size())) std::abort();
+  close(fd);
+}
 
 int null_fd() {
   static int fd = [] {
@@ -26,8 +36,33 @@ int null_fd() {
       std::error_code ec;
       std::filesystem::remove_all(dir, ec);
     });
+    // Two output files that do not take what is written: FULL.LST is a full
+    // device (every write fails), LOCKED.LST is held by another run (a lock
+    // of this process on another open of it).
+    if (symlink("/dev/full", "FULL.LST") != 0) std::abort();
+    int held = open("LOCKED.LST", O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+    if (held < 0 || flock(held, LOCK_EX | LOCK_NB) != 0) std::abort();
+    // A plot that cannot take the place of D.svg, a directory.
+    if (mkdir("D.svg", 0700) != 0) std::abort();
+    // Input files for /IN= lines: one that reads another, one that reads
+    // itself.
+    put_file("NEST.EQN", "Z=1\n/IN=SELF.EQN\nZ+1\n/OUT LOCKED.LST\n");
+    put_file("SELF.EQN", "/IN=SELF.EQN\nW=5\n/IN=NEST.EQN\n");
     return open("/dev/null", O_RDWR);
   }();
+  return fd;
+}
+
+// Where the rule trace goes when a run turns it on: nowhere.
+std::FILE* trace_sink() {
+  static std::FILE* sink = std::fopen("/dev/null", "w");
+  if (sink == nullptr) std::abort();
+  return sink;
+}
+
+int full_fd() {
+  static int fd = open("/dev/full", O_WRONLY | O_CLOEXEC);
+  if (fd < 0) std::abort();
   return fd;
 }
 
@@ -75,8 +110,12 @@ int answers_fd(const std::uint8_t* data, std::size_t size) {
 // byte, when odd, runs with closed standard input and output, with bit 1
 // set the command interpreter cannot start, with bit 2 the console is a
 // terminal (its rendering of what the lines show), bit 3 one without escape
-// sequences, bit 4 one with colour; the bytes after it are the prompts'
-// answers (random bytes, not lines of text). Ctrl-E's command lines
+// sequences, bit 4 one with colour, bit 5 turns the simplifier's rule trace
+// on (into a stream that keeps nothing), bit 6 makes the console a full
+// device, whose every write fails; the bytes after it are the prompts'
+// answers (random bytes, not lines of text). The output files FULL.LST and
+// LOCKED.LST cannot be written, nor the plot D.svg; NEST.EQN and SELF.EQN
+// are input files. Ctrl-E's command lines
 // go to the program's recording interpreter: nothing is ever run, whatever
 // COMSPEC and SHELL say.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -85,7 +124,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   int in_fd = fd, out_fd = fd, answers = -1;
   bool start_fails = false;
   auto mode = vorn::Console::Mode::kPipe;
-  bool escapes = true, colour = false;
+  bool escapes = true, colour = false, trace = false;
   const void* nul = std::memchr(data, 0, size);
   std::size_t lines =
       nul != nullptr ? static_cast<std::size_t>(static_cast<const std::uint8_t*>(nul) - data) : size;
@@ -97,12 +136,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if ((rest[0] & 4) != 0) mode = vorn::Console::Mode::kTerminal;
     escapes = (rest[0] & 8) == 0;
     colour = (rest[0] & 16) != 0;
+    trace = (rest[0] & 32) != 0;
+    if ((rest[0] & 64) != 0 && out_fd == fd) out_fd = full_fd();
     if (in_fd == fd) in_fd = answers = answers_fd(rest + 1, rest_size - 1);
   }
   auto program = std::make_unique<vorn::Program>(mode, out_fd, colour, in_fd, escapes);
   program->commands.fail_start = start_fails;
   vorn::Vorn* v = &program->vorn;
   v->confine_output_files();
+  if (trace) v->trace_rules(trace_sink());
   PatientUser user;
   v->set_stop_keys(&user);
   // A stop is a state correct code cannot reach: the fuzzer keeps the input.

@@ -507,7 +507,9 @@ void Console::pipe_byte(char c) {
   } else if (esc_state_ == 2) {
     if (c >= 0x40 && c <= 0x7e) {
       esc_state_ = 0;
-      if (c == 'K') cur_len_ = col_;
+      // What a flush sent before the cursor's column is out already: the
+      // erase takes only the kept rest of the line.
+      if (c == 'K') cur_len_ = std::max(col_, emitted_);
     }
     return;
   }

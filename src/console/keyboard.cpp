@@ -289,7 +289,9 @@ Keyboard::~Keyboard() {
 Console& Keyboard::screen() {
   if (!terminal_ || console_.is_terminal()) return console_;
   if (!screen_ && !screen_failed_) {
-    screen_fd_ = ::open("/dev/tty", O_WRONLY | O_CLOEXEC | O_NOCTTY);
+    // Kept off the controlling terminal (fuzzing): the keys' own terminal.
+    screen_fd_ =
+        tty_allowed_ ? ::open("/dev/tty", O_WRONLY | O_CLOEXEC | O_NOCTTY) : fcntl(fd_, F_DUPFD_CLOEXEC, 0);
     if (screen_fd_ < 0) screen_failed_ = true;
     else
       screen_ =

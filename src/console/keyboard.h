@@ -145,7 +145,9 @@ class Keyboard final : public KeyReader {
   // terminal once the keys moved there (standard input is then the input
   // file, whose lines are not the command's), else -1: the run's own.
   int command_input_fd() const { return own_fd_; }
-  // Never the controlling terminal (fuzzing): leave_stream only ends the keys.
+  // Never the controlling terminal (fuzzing): leave_stream only ends the
+  // keys, and the prompts of a console that is not a terminal show on the
+  // keys' own terminal.
   void keep_off_terminal() { tty_allowed_ = false; }
   // Nothing more will come from a pipe or file: its end seen and nothing
   // kept back. (A terminal never ends for good.)

@@ -1,6 +1,7 @@
 // The main program: wires every subsystem and runs the command loop.
 #pragma once
 
+#include <cstdio>
 #include <memory>
 #include <span>
 #include <string_view>
@@ -64,6 +65,10 @@ class Vorn {
   // Keys that stop a long evaluation with ESC in place of the keyboard's
   // (fuzzing: a user who presses ESC when an evaluation takes long).
   void set_stop_keys(KeyReader* keys) { system_.evaluator.set_stop_keys(keys); }
+
+  // The simplifier's rule trace on, into to (fuzzing: a stream that keeps
+  // nothing).
+  void trace_rules(std::FILE* to) { system_.simplifier.set_trace(true, to); }
 
   Functions& functions() { return system_.functions; }
   Errors& errors() { return system_.errors; }

@@ -44,11 +44,12 @@
 // result is the smaller), after kMaxNormalRounds normal forms at most.
 //
 // Debug: with VORN_TRACE_RULES set in the environment (or set_trace(true)),
-// every rule that changes a node is written to stderr with its input and its
-// output.
+// every rule that changes a node is written to stderr (or the stream
+// set_trace names) with its input and its output.
 #pragma once
 
 #include <array>
+#include <cstdio>
 #include <string>
 #include <string_view>
 
@@ -94,7 +95,7 @@ class Simplifier {
   // off; the tree at node is not changed.
   int simplify_node(int node);
 
-  void set_trace(bool on) { trace_.set(on); }
+  void set_trace(bool on, std::FILE* to = stderr) { trace_.set(on, to); }
   // Another algebra stage from now on, or none (null): a test of the rules
   // around it.
   void set_algebra_stage(AlgebraStage* algebra) { algebra_ = algebra; }

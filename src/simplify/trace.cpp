@@ -36,7 +36,7 @@ void RuleTrace::after(std::string_view rule, int out) {
   std::string_view a(in_.c.data(), in_.len);
   std::string_view b(out_.c.data(), out_.len);
   if (out == in_node_ && a == b) return;
-  std::fprintf(stderr, "rule %.*s: %.*s -> %.*s\n", static_cast<int>(rule.size()), rule.data(),
+  std::fprintf(to_, "rule %.*s: %.*s -> %.*s\n", static_cast<int>(rule.size()), rule.data(),
                static_cast<int>(a.size()), a.data(), static_cast<int>(b.size()), b.data());
 }
 

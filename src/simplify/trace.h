@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdio>
 #include <string_view>
 
 #include "workspace/nodes.h"
@@ -11,13 +12,17 @@ namespace vorn {
 
 // Off unless VORN_TRACE_RULES is set (not empty) when the trace is made, or
 // set(true) is called. When off, a rule pays one test of a flag. Each line
-// goes to stderr: the rule's name, the node's text before, " -> ", the text
-// after; texts are cut at a depth of 8 and at 480 characters.
+// goes to stderr (or the stream set() names): the rule's name, the node's
+// text before, " -> ", the text after; texts are cut at a depth of 8 and at
+// 480 characters.
 class RuleTrace {
  public:
   explicit RuleTrace(Workspace& ws);
 
-  void set(bool on) { on_ = on; }
+  void set(bool on, std::FILE* to = stderr) {
+    on_ = on;
+    to_ = to;
+  }
   bool on() const { return on_; }
 
   // Remembers the text of the tree at n before a rule runs.
@@ -35,6 +40,7 @@ class RuleTrace {
 
   Workspace& ws_;
   bool on_ = false;
+  std::FILE* to_ = stderr;
   int in_node_ = NIL;
   Buffer in_;
   Buffer out_;

@@ -47,5 +47,21 @@ TEST(ConsoleRoads, OneStepRecordsAgreeWithTheGeneralRoad) {
   }
 }
 
+// An editor's redraw on a pipe (keys from a terminal, output to a pipe):
+// the prompt was flushed, then back to the start and an erase to the line
+// end. What went out stays out (what is typed over it cannot show in a
+// pipe), and the line ends whole.
+TEST(ConsoleRoads, AnEraseAfterAFlushKeepsWhatWentOut) {
+  Console c;
+  c.line(" Name: abc", true);
+  c.flush();
+  c.raw("\r");
+  c.erase_to_line_end();
+  c.raw("xy");
+  c.carriage_return_lines(1);
+  c.line(" next");
+  EXPECT_EQ(c.captured(), "Name: abc\nnext");
+}
+
 }  // namespace
 }  // namespace vorn

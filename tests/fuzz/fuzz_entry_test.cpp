@@ -76,6 +76,20 @@ TEST(FuzzEntry, ALongEvaluationEnds) {
   EXPECT_EQ(LLVMFuzzerTestOneInput(reinterpret_cast<const std::uint8_t*>(input.data()), input.size()), 0);
 }
 
+// The control byte's rule trace goes to a stream that keeps nothing, and a
+// console on a full device or an output file that cannot be written ends
+// nothing: the run goes on and says nothing on stderr.
+TEST(FuzzEntry, TheTraceAndTheFailingWritesStayQuiet) {
+  const std::string lines =
+      "F(X)=2*3+X*X+X*X\n/SIMP 3 F\n/OUT FULL.LST\nF(2)\n/OUT LOCKED.LST\n/IN=NEST.EQN\nZ\n";
+  for (char mode : {'\x20', '\x40', '\x64'}) {
+    std::string input = lines + '\0' + mode;
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(LLVMFuzzerTestOneInput(reinterpret_cast<const std::uint8_t*>(input.data()), input.size()), 0);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "") << "mode " << int(mode);
+  }
+}
+
 // The same wiring, watched: answers from a pipe never reach the escape (a
 // Ctrl-E there is a character of the answer), and a command line the
 // escape is given is only recorded.

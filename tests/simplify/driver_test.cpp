@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdio>
 #include <functional>
 
 #include "simplify/system_support.h"
@@ -354,6 +355,23 @@ TEST(Driver, TraceWritesEachRuleThatFires) {
   ::testing::internal::CaptureStderr();
   s->simplify("F", 2);
   EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+}
+
+// The trace into a stream of its own: the lines go there, none to stderr.
+TEST(Driver, TraceGoesToTheStreamItIsGiven) {
+  auto s = fresh_system();
+  s->define("F", "X", "2*3+X");
+  std::FILE* to = std::tmpfile();
+  ASSERT_NE(to, nullptr);
+  s->simplifier.set_trace(true, to);
+  ::testing::internal::CaptureStderr();
+  s->simplify("F", 2);
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+  std::rewind(to);
+  char line[128] = {};
+  ASSERT_NE(std::fgets(line, sizeof line, to), nullptr);
+  EXPECT_STREQ(line, "rule fold_constants: 2*3 -> 6\n");
+  std::fclose(to);
 }
 
 }  // namespace
