@@ -73,16 +73,7 @@ void LatexText::number(double v, std::string& out) {
   std::string_view digits(d.digits.data(), static_cast<std::size_t>(d.count));
   int exponent = d.exponent - 1;  // of the first digit
   if (exponent >= -4 && exponent < 6) {
-    if (d.exponent <= 0) {
-      out += "0.";
-      out.append(static_cast<std::size_t>(-d.exponent), '0');
-      out += digits;
-      return;
-    }
-    auto whole = static_cast<std::size_t>(d.exponent);
-    out += digits.substr(0, whole);
-    if (digits.size() < whole) out.append(whole - digits.size(), '0');
-    if (digits.size() > whole) out.append(".").append(digits.substr(whole));
+    append_place_value(d, out);
     return;
   }
   if (digits != "1") {

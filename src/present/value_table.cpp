@@ -116,16 +116,7 @@ void shortest_number(double v, std::string& out) {
   if (v < 0) out += '-';
   std::string_view digits(d.digits.data(), static_cast<std::size_t>(d.count));
   if (d.exponent > -5 && d.exponent <= 16) {
-    if (d.exponent <= 0) {
-      out += "0.";
-      out.append(static_cast<std::size_t>(-d.exponent), '0');
-      out += digits;
-      return;
-    }
-    auto whole = static_cast<std::size_t>(d.exponent);
-    out += digits.substr(0, whole);
-    if (digits.size() < whole) out.append(whole - digits.size(), '0');
-    if (digits.size() > whole) out.append(".").append(digits.substr(whole));
+    append_place_value(d, out);
     return;
   }
   out += digits.front();

@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <type_traits>
 
@@ -187,6 +188,20 @@ bool shortest_digits(double x, DecimalDigits& out) {
     split_scientific(std::string_view(s.data(), static_cast<std::size_t>(r.ptr - s.data())), out);
   }
   return true;
+}
+
+void append_place_value(const DecimalDigits& d, std::string& out) {
+  std::string_view digits(d.digits.data(), static_cast<std::size_t>(d.count));
+  if (d.exponent <= 0) {
+    out += "0.";
+    out.append(static_cast<std::size_t>(-d.exponent), '0');
+    out += digits;
+    return;
+  }
+  auto whole = static_cast<std::size_t>(d.exponent);
+  out += digits.substr(0, whole);
+  if (digits.size() < whole) out.append(whole - digits.size(), '0');
+  if (digits.size() > whole) out.append(".").append(digits.substr(whole));
 }
 
 }  // namespace vorn

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "workspace/fixed_text.h"
@@ -37,6 +38,10 @@ struct DecimalDigits {
 // text, read back by text_to_double, is |x| to the last bit; the closest to
 // x among them. False (out empty) for 0 and for a value that is not finite.
 bool shortest_digits(double x, DecimalDigits& out);
+
+// The digits of d in place value, without an exponent (0.000123 for
+// 1.23E-4, 12300 for 1.23E+4, 12.5), appended to out.
+void append_place_value(const DecimalDigits& d, std::string& out);
 
 // A plain decimal number (optional sign, digits with at most one point,
 // optional E with an optional sign and digits; upper case) with at most 15
