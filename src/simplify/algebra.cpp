@@ -111,6 +111,9 @@ int Algebra::algebra(int n) {
     // the negation changed. Negating once more would give an equal but
     // different form (-(A+B) coming back as +(-(A+B))), which the next
     // cheap pass collapses and this test rebuilds, so passes never agree.
+    // Every field the negation changes is put back, so the watches of the
+    // workspace need not hear of it.
+    Workspace::Unwatched quiet(ws_);
     if (snapshot_.take(ws_, signs_, r) && signs_.negate_in_place(r, Negate::kAbsorb)) {
       if (compare_.same_tree(l, r) != 0) ratio = -1;
       snapshot_.restore(ws_);

@@ -88,8 +88,11 @@ int Compare::same_tree(int a, int b) {
 // walked as the comparison walks it, left sons first with the same path
 // depth, so that a NaN or the room on the path ends it where the
 // comparison would. Its waiting right sons need no partner. 1 when it is
-// the same, 0 for a NaN or a full path (reported).
+// the same, 0 for a NaN or a full path (reported). Its facts answer
+// without the walk when they show neither: its deepest operator, call or
+// group lies at path depth d + height - 1, which is within the room.
 int Compare::shared_subtree(int x, int d, int room) {
+  if (keys_.learn(x) && !keys_.holds_nan(x) && d + keys_.height(x) <= room) return 1;
   int count = 0;
   while (true) {
     if (x != NIL) {

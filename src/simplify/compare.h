@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 
+#include "simplify/tree_keys.h"
 #include "workspace/nodes.h"
 
 namespace vorn {
@@ -28,6 +29,10 @@ class Compare {
   // How deep on its path same_tree can meet an operator, call or group
   // before it fills the work stack, with the stack as it is now.
   int path_room() { return WorkStack::kUsable - ws_.stack().depth() - 1; }
+  // The facts of trees the comparison and the collectors share: a subtree
+  // met from both sides whose facts say it holds no NaN and fits the room
+  // left on the path compares without a walk.
+  TreeKeys& keys() { return keys_; }
 
  private:
   static bool in_range(int n) { return n >= 0 && n <= Workspace::kNodes; }
@@ -42,6 +47,7 @@ class Compare {
   [[noreturn]] void bad(int a, int b);
   int shared_subtree(int x, int d, int room);
   Workspace& ws_;
+  TreeKeys keys_{ws_};
   // The waiting right sons of a shared subtree, at most one per entry of
   // the path.
   struct Waiting {

@@ -121,7 +121,7 @@ bool ProductCollector::index_bases(const PairList& list) {
   for (int j = list.count - 1; j >= 0; --j) {
     int b = list.base(j);
     if (b == 0) continue;
-    if (!keys_.key(b, room, key_[static_cast<std::size_t>(j)])) return false;
+    if (!compare_.keys().key(b, room, key_[static_cast<std::size_t>(j)])) return false;
     index_.add(key_[static_cast<std::size_t>(j)], j);
   }
   return true;
@@ -201,7 +201,7 @@ void ProductCollector::cancel_across() {
       return false;
     };
     std::uint64_t key = 0;
-    if (keyed && keys_.key(db, compare_.path_room(), key)) index_.each(key, try_base);
+    if (keyed && compare_.keys().key(db, compare_.path_room(), key)) index_.each(key, try_base);
     else
       for (int j = 0; j < num_.count && try_base(j); ++j) {}
   }

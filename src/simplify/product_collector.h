@@ -94,7 +94,6 @@ class ProductCollector {
   bool dry_run_ = false;  // flatten lists the factors as they stand
   int keyed_from_ = kKeyedFrom;
   static_assert(PairList::kEntries <= KeyIndex::kKeys);
-  TreeKeys keys_{ws_};
   KeyIndex index_;
   std::array<std::uint64_t, PairList::kEntries> key_{};
 };

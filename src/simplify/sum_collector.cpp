@@ -188,9 +188,9 @@ bool SumCollector::index_terms() {
   for (int j = terms_.count - 1; j >= 0; --j) {
     auto k = static_cast<std::size_t>(j);
     int y = terms_.other(j);
-    if (!keys_.key(magnitude(terms_.base(j)), room, first_key_[k])) return false;
+    if (!compare_.keys().key(magnitude(terms_.base(j)), room, first_key_[k])) return false;
     second_key_[k] = 0;
-    if (y != 0 && !keys_.key(y, room, second_key_[k])) return false;
+    if (y != 0 && !compare_.keys().key(y, room, second_key_[k])) return false;
     if (y != 0 && second_key_[k] != first_key_[k]) index_.add(second_key_[k], j);
     index_.add(first_key_[k], j);
   }

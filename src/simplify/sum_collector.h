@@ -63,7 +63,6 @@ class SumCollector {
   // Two negations for each term gathered, each at most one group deeper.
   static constexpr int kDepthMargin = 2 * PairList::kEntries + 8;
   static_assert(2 * PairList::kEntries <= KeyIndex::kKeys);
-  TreeKeys keys_{ws_};
   KeyIndex index_;
   std::array<std::uint64_t, PairList::kEntries> first_key_{};
   std::array<std::uint64_t, PairList::kEntries> second_key_{};

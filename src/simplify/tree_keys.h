@@ -1,6 +1,8 @@
-// Keys of trees that agree with the structural comparison, and an index of
-// the entries of a collector's list by key: like terms and like bases are
-// found through their keys instead of comparing every pair.
+// Facts about trees that the structural comparison agrees with: a key that
+// equal trees share, the depth, whether a NaN is held. They are kept for each
+// node and read again while the workspace says the node is unchanged, so a
+// tree met again costs only its new nodes. An index of a collector's list by
+// key finds like terms and like bases without comparing every pair.
 #pragma once
 
 #include <array>
@@ -20,9 +22,26 @@ namespace vorn {
 // of any tree that holds the negated node as it was. Different trees mostly
 // have different keys, so a key only proposes a pair and the comparison
 // decides.
+//
+// The height of a tree is the number of operators, calls and groups on its
+// longest path, as the comparison counts the entries of its path: 0 for a
+// number, a variable or NIL.
+//
+// The facts of a node are made from its own fields and those of its sons,
+// and stamped in the workspace (Workspace::stamp_facts): a change to a
+// stamped node that could alter them makes every stamp stale, and a sign
+// flipped, a sum turned into a difference or its operands exchanged alters
+// none of them.
 class TreeKeys {
  public:
   explicit TreeKeys(Workspace& ws) : ws_(ws) {}
+
+  // The facts of every node of the tree at x that has none; false, with none
+  // made for x, when the tree holds a node number outside the workspace.
+  bool learn(int x);
+  // After learn(x): the facts of x (NIL: height 0, no NaN).
+  int height(int x) const { return x == NIL ? 0 : facts_[static_cast<std::size_t>(x)].height; }
+  bool holds_nan(int x) const { return x != NIL && facts_[static_cast<std::size_t>(x)].nan; }
 
   // The key of the tree at x. false, with no key, when the tree cannot be
   // proposed from keys alone: a node number outside the workspace, or an
@@ -31,19 +50,27 @@ class TreeKeys {
   bool key(int x, int depth_limit, std::uint64_t& out);
 
  private:
-  Workspace& ws_;
-  struct Pending {
-    std::int16_t node;
-    std::int16_t depth;  // negative: inside a sum, walked for its depth only
+  struct Facts {
+    std::uint64_t hash;
+    std::int16_t height;
+    bool nan;
   };
-  std::array<Pending, Workspace::kNodes + 2> pending_;
+  Facts facts_of(int n) const;
+  void make_facts(int n);
+
+  Workspace& ws_;
+  // Read only for nodes whose stamp the workspace holds true.
+  std::array<Facts, Workspace::kNodes + 1> facts_;
+  std::array<std::int16_t, Workspace::kNodes + 2> pending_;
 };
 
 // Up to kKeys keys, each naming an entry of a list; the entries of one key
 // are visited in the order of the list. Entries are added last to first.
+// An entry that shares a key with another entry is marked.
 class KeyIndex {
  public:
   static constexpr int kKeys = 256;
+  static constexpr int kEntries = 128;
 
   void clear();
   void add(std::uint64_t key, int entry);
@@ -53,6 +80,8 @@ class KeyIndex {
     for (int k = head_[slot(key)]; k != kNone; k = next_[static_cast<std::size_t>(k)])
       if (key_[static_cast<std::size_t>(k)] == key && !f(entry_[static_cast<std::size_t>(k)])) return;
   }
+  // Whether another entry was added with one of the keys of entry.
+  bool shared(int entry) const { return shared_[static_cast<std::size_t>(entry)]; }
 
  private:
   static constexpr int kNone = -1;
@@ -61,6 +90,7 @@ class KeyIndex {
   std::array<std::uint64_t, kKeys> key_{};
   std::array<std::int16_t, kKeys> entry_{};
   std::array<std::int16_t, kKeys> next_{};
+  std::array<bool, kEntries> shared_{};
   int count_ = 0;
 };
 

@@ -12,6 +12,7 @@ namespace vorn {
 Workspace::Workspace(Errors& errors, WorkStack& stack) : errors_(errors), stack_(stack) {
   value_[0] = 0.0;
   sons_[0] = {NIL, NIL};
+  watch_[0] = 0;
   head_ = NIL;
   fresh_ = 1;
   free_count_ = kNodes;
@@ -25,7 +26,44 @@ Workspace::Workspace(Errors& errors, WorkStack& stack) : errors_(errors), stack_
 void Workspace::swap_sons(int n) {
   if (!valid(n)) return;
   Sons& x = sons_[idx(n)];
+  if (watch_[idx(n)] != 0) [[unlikely]]
+    watched_write(n, kind_[idx(n)], value_[idx(n)], x.rs, x.ls);
   std::swap(x.ls, x.rs);
+}
+
+namespace {
+
+bool same_bits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+double magnitude(double v) { return v < 0 ? -v : v; }
+bool is_sum_code(double v) { return v == static_cast<double>(kOpAdd) || v == static_cast<double>(kOpMinus); }
+
+}  // namespace
+
+// A stamped node's facts are read from its kind, the magnitude of its
+// value (a sum's operator reads as a sum), and its sons (a sum's in either
+// order); anything else starts a new epoch.
+void Workspace::watched_write(int n, Kind kind, double value, int ls, int rs) {
+  std::size_t i = idx(n);
+  Kind old_kind = kind_[i];
+  double old_value = value_[i];
+  Sons old = sons_[i];
+  if (old_kind == kind && same_bits(old_value, value) && old.ls == ls && old.rs == rs) return;
+  if ((watch_[i] & kGuarded) != 0 && unwatched_ == 0) {
+    changed_tags_[changes_ % kLoggedChanges] = guard_[i];
+    ++changes_;
+  }
+  if ((watch_[i] & kStamped) == 0 || stamp_[i] != epoch_) return;
+  bool sum = kind == Kind::kMathOper && is_sum_code(value) && is_sum_code(old_value);
+  bool same_sons = (old.ls == ls && old.rs == rs) || (sum && old.ls == rs && old.rs == ls);
+  bool same_value = same_bits(magnitude(old_value), magnitude(value)) || sum;
+  if (old_kind != kind || !same_sons || !same_value) ++epoch_;
+}
+
+bool Workspace::changed_since(std::uint32_t since, std::uint32_t tag) const {
+  if (changes_ - since > static_cast<std::uint32_t>(kLoggedChanges)) return true;
+  for (std::uint32_t c = since; c != changes_; ++c)
+    if (changed_tags_[c % kLoggedChanges] <= tag) return true;
+  return false;
 }
 
 // Said once: an operation stops at its first error, and the builders it
@@ -54,6 +92,8 @@ void Workspace::change_node(int n, Kind kind, double value, int ls, int rs) {
     errors_.report(Msg::kBadNodeInChange);
     return;
   }
+  if (watch_[idx(n)] != 0) [[unlikely]]
+    watched_write(n, kind, value, ls, rs);
   kind_[idx(n)] = kind;
   value_[idx(n)] = value;
   sons_[idx(n)] = {static_cast<std::int16_t>(ls), static_cast<std::int16_t>(rs)};
@@ -67,6 +107,8 @@ int Workspace::copy_node(int src, int dst) {
     return dst;
   }
   if (!valid(dst)) return dst;
+  if (watch_[idx(dst)] != 0) [[unlikely]]
+    watched_write(dst, kind_[idx(src)], value_[idx(src)], sons_[idx(src)].ls, sons_[idx(src)].rs);
   kind_[idx(dst)] = kind_[idx(src)];
   value_[idx(dst)] = value_[idx(src)];
   sons_[idx(dst)] = sons_[idx(src)];
