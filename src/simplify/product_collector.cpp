@@ -34,6 +34,7 @@ bool ProductCollector::flatten(int n, Mode mode) {
       products.sign_ *= s;
     }
     bool record(int c) { return products.record(c, denominator); }
+    bool spliced(int) { return false; }
   } factors{*this, mode == Mode::kQuotient ? 1 : 0};
   return walk_chain(ws_, signs_, n, factors, Msg::kStopProductWalk);
 }

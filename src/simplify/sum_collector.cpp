@@ -23,7 +23,8 @@ bool SumCollector::record(int c, int sign) {
 }
 
 // The terms left to right, each with the product of the signs of the
-// groups above it and of the differences it is the right side of.
+// groups above it and of the differences it is the right side of. A sum an
+// earlier collection built, met first, lists its terms from what it kept.
 bool SumCollector::flatten(int n) {
   struct Terms {
     SumCollector& sums;
@@ -33,8 +34,65 @@ bool SumCollector::flatten(int n) {
     void left(int s) { sign *= s; }
     void right(int p, int tag, int s) { sign = (sums.ws_.ismath2(p, kOpMinus) ? -tag : tag) * s; }
     bool record(int c) { return sums.record(c, sign); }
+    bool spliced(int c) { return sums.terms_.count == 0 && sums.splice(c, sign); }
   } terms{*this};
+  known_ = nullptr;
+  known_count_ = 0;
   return walk_chain(ws_, signs_, n, terms, Msg::kStopSumWalk);
+}
+
+// A kept sum holds while its root is still the node it guarded (not taken
+// again since, which clears the guard) and no node it guards changed. The
+// walk may meet it, or a copy of its top node (a group over a sum is
+// collapsed so): the copy lists what the root lists.
+const BuiltSum* SumCollector::find_built(int c) {
+  if (!memory_) return nullptr;
+  for (BuiltSum& b : built_) {
+    if (b.tag == 0) continue;
+    if (b.root != c) {
+      int r = b.root;
+      if (ws_.kind(r) != ws_.kind(c) || ws_.value(r) != ws_.value(c) || ws_.ls(r) != ws_.ls(c) ||
+          ws_.rs(r) != ws_.rs(c))
+        continue;
+    }
+    std::uint32_t t = ws_.guard_tag(b.root);
+    if (ws_.kind(b.root) == Kind::kUnused || t == 0 || t > b.tag || ws_.changed_since(b.changes, b.tag)) {
+      b.tag = 0;
+      continue;
+    }
+    return &b;
+  }
+  return nullptr;
+}
+
+// The terms of the kept sum at c, met with the sign `sign`, in the order the
+// walk would list them, when the walk would not fill the list or the work
+// stack on its way through them (it then goes on and says so itself).
+bool SumCollector::splice(int c, int sign) {
+  const BuiltSum* b = find_built(c);
+  if (b == nullptr) return false;
+  int listed = b->count + (b->number != 0 ? 1 : 0);
+  if (terms_.count + listed > PairList::kEntries) return false;
+  TreeKeys& facts = compare_.keys();
+  if (!facts.learn(c) || ws_.stack().depth() + facts.height(c) + 2 >= WorkStack::kUsable) return false;
+  auto put = [this](int node, int s) { terms_.set(terms_.count++, node, s); };
+  bool number_late = b->number != 0 && !b->number_first;
+  if (b->number != 0 && b->number_first) put(b->number, sign);
+  for (int i = 0; i < b->count; ++i) {
+    if (number_late && i == b->plus) put(b->number, -sign);
+    put(b->node[static_cast<std::size_t>(i)], i < b->plus ? sign : -sign);
+  }
+  if (number_late && b->plus == b->count) put(b->number, -sign);
+  known_ = b;
+  known_sign_ = sign;
+  known_count_ = b->count;
+  known_changes_ = ws_.guarded_changes();
+  return true;
+}
+
+// Whether the kept sum the list started from still reads as it was kept.
+bool SumCollector::still_known() const {
+  return known_ != nullptr && !ws_.changed_since(known_changes_, known_->tag);
 }
 
 // Adds the number terms into one new number node (0 when they sum to 0) and
@@ -74,6 +132,11 @@ void SumCollector::prepare() {
   for (int i = 0; i < terms_.count; ++i) {
     int t = terms_.base(i);
     int s = terms_.other(i);
+    if (i < known_count_ && known_->stable[static_cast<std::size_t>(i)] && still_known()) {
+      terms_.set(i, s * known_->first[static_cast<std::size_t>(i)],
+                 known_->second[static_cast<std::size_t>(i)]);
+      continue;
+    }
     if (!ws_.ismath2(t, kOpMult)) {
       if (signs_.is_negative(t)) {
         signs_.negate_in_place(t, Negate::kMayCreate);
@@ -129,6 +192,9 @@ int SumCollector::signed_sum(int p, int q) {
 void SumCollector::gather_one(int i, bool keyed) {
   int t0 = terms_.base(i);
   int s0 = terms_.other(i);
+  // A stable kept product that meets no partner is built as it stands.
+  auto at = static_cast<std::size_t>(i);
+  int as_built = i < known_count_ && known_->stable[at] ? known_->node[at] : 0;
   for (int pass = 1;; ++pass) {
     Gather g{terms_.base(i), terms_.other(i), 0};
     if (g.b < 0) ws_.errors().stop(Msg::kStopNegativeSecond);
@@ -164,6 +230,10 @@ void SumCollector::gather_one(int i, bool keyed) {
     if (g.merged == 1) {
       g.c = t0;
       g.b = s0;
+      if (as_built != 0 && still_known()) {
+        terms_.set(i, as_built, sign_of(g.c));
+        return;
+      }
     }
     int c = magnitude(g.c);
     if (!ws_.is_atom_or_group(c)) c = build_.bracket(c);
@@ -198,20 +268,30 @@ bool SumCollector::index_terms() {
 }
 
 // Terms gathered into an earlier one leave the list at the end; the order of
-// the others is kept.
+// the others is kept. A stable kept term that shares no key with another
+// term meets no partner, and comes out as it went in.
 void SumCollector::gather() {
   bool keyed = index_terms();
-  for (int i = 0; i < terms_.count && !ws_.errors().any(); ++i)
-    if (terms_.base(i) != 0) gather_one(i, keyed);
+  for (int i = 0; i < terms_.count && !ws_.errors().any(); ++i) {
+    if (terms_.base(i) == 0) continue;
+    auto k = static_cast<std::size_t>(i);
+    if (keyed && i < known_count_ && known_->stable[k] && !index_.shared(i) && still_known()) {
+      terms_.set(i, known_->node[k], i < known_->plus ? known_sign_ : -known_sign_);
+      continue;
+    }
+    gather_one(i, keyed);
+  }
   compact(terms_);
 }
 
-// positive terms - (negative terms), the number in front of its side.
+// positive terms - (negative terms), the number in front of its side. Each
+// term first shows no minus of its own (its sign goes to its side); then
+// the sides are chained. A side that begins with the terms of a side of the
+// kept sum, in its order and as they stand, takes that side's chain up to
+// there; the chain it would build again is the same, node for node.
 int SumCollector::rebuild(int number) {
   if (ws_.errors().any()) return 0;  // the workspace filled while gathering
-  int pos = 0;
-  int neg = 0;
-  auto append = [this](int sum, int x) { return sum == 0 ? x : build_.build_binary_bare(kOpAdd, sum, x); };
+  bool positive = number != 0 && !(ws_.value(number) < 0);
   for (int i = 0; i < terms_.count; ++i) {
     int t = terms_.base(i);
     int s = terms_.other(i);
@@ -219,10 +299,36 @@ int SumCollector::rebuild(int number) {
       signs_.negate_in_place(t, Negate::kMayCreate);
       s = -s;
     }
-    if (ws_.ismath2(t, kOpDiv)) t = build_.bracket(t);
-    if (s > 0) pos = append(pos, t);
-    else neg = append(neg, t);
+    terms_.set(i, t, s);
+    if (s > 0) positive = true;
   }
+  pos_side_ = Side{};
+  neg_side_ = Side{};
+  // A sum of negative terms alone is negated at the end, which would change
+  // a chain it shared.
+  if (positive && still_known()) {
+    bool plus_first = known_sign_ > 0;
+    start_sharing(plus_first ? pos_side_ : neg_side_, 0, known_->plus);
+    start_sharing(plus_first ? neg_side_ : pos_side_, known_->plus, known_->count);
+  }
+  for (int i = 0; i < terms_.count; ++i) {
+    int t = terms_.base(i);
+    Side& side = terms_.other(i) > 0 ? pos_side_ : neg_side_;
+    if (side.sharing && side.next < side.to && t == known_->node[static_cast<std::size_t>(side.next)]) {
+      auto k = static_cast<std::size_t>(side.count++);
+      side.node[k] = static_cast<std::int16_t>(t);
+      side.known_at[k] = static_cast<std::int16_t>(side.next++);
+      continue;
+    }
+    stop_sharing(side);
+    append(side, t);
+  }
+  stop_sharing(pos_side_);
+  stop_sharing(neg_side_);
+  int pos = pos_side_.chain;
+  int neg = neg_side_.chain;
+  Shape& shape = shape_;
+  shape = Shape{};
   if (number != 0) {
     auto in_front = [this](int x, int sum) {
       return sum == 0 ? x : build_.build_binary_bare(kOpAdd, x, sum);
@@ -230,22 +336,183 @@ int SumCollector::rebuild(int number) {
     if (ws_.value(number) < 0) {
       signs_.negate_in_place(number, Negate::kMayCreate);
       neg = in_front(number, neg);
+      shape.number_negative = true;
+      if (neg != number) shape.front = neg;
     } else {
       pos = in_front(number, pos);
+      if (pos != number) shape.front = pos;
     }
   }
-  if (pos != 0 && neg == 0) return pos;
-  if (neg != 0 && pos == 0) {
+  int result = 0;
+  if (pos != 0 && neg == 0) {
+    result = pos;
+    shape.root = pos;
+  } else if (neg != 0 && pos == 0) {
+    int top = neg;
     signs_.negate_in_place(neg, Negate::kMayCreate);
-    return neg;
+    result = neg;
+    // A chain made -(chain): its top node now holds the group, over a copy.
+    if (result == top && ws_.isiopr(top) && ws_.isneg(top) && ws_.ismath2(ws_.rs(top), kOpAdd)) {
+      shape.root = ws_.rs(top);
+      shape.negated = true;
+      if (shape.front == top) shape.front = shape.root;
+    }
+  } else if (pos != 0) {
+    if (!ws_.is_atom_or_group(neg)) {
+      neg = build_.bracket(neg);
+      shape.bracket = neg;
+    }
+    result = build_.build_binary(kOpMinus, pos, neg);
+    if (ws_.isiopr(result) && ws_.ismath2(ws_.rs(result), kOpMinus)) shape.root = ws_.rs(result);
+  } else if (!ws_.errors().any()) {
+    // A builder that found the workspace full has said so already.
+    ws_.errors().report(Msg::kBadPlaceInSum);
   }
-  if (pos != 0) {
-    if (!ws_.is_atom_or_group(neg)) neg = build_.bracket(neg);
-    return build_.build_binary(kOpMinus, pos, neg);
+  if (shape.root != 0 && !ws_.errors().any()) remember(number);
+  return result;
+}
+
+// The nodes the walk, the preparing and the gathering of a term read: the
+// groups from where it hangs to its core, the core, a product's left son
+// (its sign is the product's), and for a product that is split the same for
+// each factor.
+void SumCollector::guard_read(int x, std::uint32_t tag) {
+  auto groups = [&](int n) {
+    while (ws_.isiopr(n)) {
+      ws_.guard(n, tag);
+      n = ws_.rs(n);
+    }
+    ws_.guard(n, tag);
+    int op = ws_.oper_of(n);
+    if (op == kOpMult || op == kOpDiv || op == kOpMod) ws_.guard(ws_.ls(n), tag);
+    return n;
+  };
+  int core = groups(x);
+  if (!ws_.ismath2(core, kOpMult)) return;
+  groups(ws_.ls(core));
+  groups(ws_.rs(core));
+}
+
+// What preparing and gathering would make of the term listed at i with the
+// sign +1 (the sign s multiplies the pair's first member): a term that is
+// not a product, or a product whose factors are read without a minus, is
+// left as it is; such a product is stable when its factors hang from it as
+// gathering builds a product that meets no partner (a factor that carries
+// its sign directly, any other inside one positive group), so that it is
+// built again as it stands. A number 0 or 1 as a factor, or two numbers,
+// would be built into something else.
+void SumCollector::learn_term(BuiltSum& b, int i, int core) {
+  auto k = static_cast<std::size_t>(i);
+  b.stable[k] = false;
+  b.first[k] = 0;
+  b.second[k] = 0;
+  if (!ws_.ismath2(core, kOpMult)) {
+    if (signs_.is_negative(core)) return;
+    b.first[k] = static_cast<std::int16_t>(core);
+    b.stable[k] = true;
+    return;
   }
-  // A builder that found the workspace full has said so already.
-  if (!ws_.errors().any()) ws_.errors().report(Msg::kBadPlaceInSum);
-  return 0;
+  int l = ws_.ls(core);
+  int r = ws_.rs(core);
+  Signs::Core a = signs_.strip_signs(l);
+  Signs::Core c = signs_.strip_signs(r);
+  if (a.sign != 1 || c.sign != 1 || signs_.is_negative(a.node) || signs_.is_negative(c.node)) return;
+  auto as_built = [this](int hung, int f) {
+    if (ws_.is_atom_or_group(f)) return hung == f;
+    return ws_.isiopr(hung) && ws_.value(hung) == 1.0 && ws_.rs(hung) == f;
+  };
+  if (!as_built(l, a.node) || !as_built(r, c.node)) return;
+  auto unit = [this](int f) { return ws_.isvalu(f) && (ws_.value(f) == 0.0 || ws_.value(f) == 1.0); };
+  if (unit(a.node) || unit(c.node) || (ws_.isvalu(a.node) && ws_.isvalu(c.node))) return;
+  b.first[k] = static_cast<std::int16_t>(a.node);
+  b.second[k] = static_cast<std::int16_t>(c.node);
+  b.stable[k] = true;
+}
+
+// The terms of one side as the walk lists them, after those of the sides
+// before: a term taken from the kept sum keeps what was learnt of it. false
+// when a term would not list as itself (a number, a sum, a minus left on it).
+bool SumCollector::fill_side(BuiltSum& b, const Side& side, int sign) {
+  for (int j = 0; j < side.count; ++j) {
+    auto k = static_cast<std::size_t>(j);
+    auto i = static_cast<std::size_t>(b.count++);
+    int at = side.known_at[k];
+    if (at >= 0) {
+      auto from = static_cast<std::size_t>(at);
+      b.node[i] = known_->node[from];
+      b.chain[i] = known_->chain[from];
+      b.first[i] = known_->first[from];
+      b.second[i] = known_->second[from];
+      b.stable[i] = known_->stable[from];
+      continue;
+    }
+    Signs::Core c = signs_.strip_signs(side.appended[k]);
+    if (c.sign != 1 || ws_.isvalu(c.node) || ws_.ismath2(c.node, kOpAdd) || ws_.ismath2(c.node, kOpMinus))
+      return false;
+    b.node[i] = static_cast<std::int16_t>(c.node);
+    b.chain[i] = side.chain_at[k];
+    learn_term(b, static_cast<int>(i), c.node);
+    guard_read(side.appended[k], b.tag);
+    ws_.guard(side.chain_at[k], b.tag);
+  }
+  (void)sign;
+  return true;
+}
+
+// The sum just built, kept in a slot other than the one it was taken from.
+void SumCollector::remember(int number) {
+  if (!memory_) return;
+  if (known_ != nullptr && !still_known()) known_ = nullptr;  // nothing of it is shared then
+  int slot = next_built_;
+  if (known_ == &built_[static_cast<std::size_t>(slot)]) slot = (slot + 1) % kKept;
+  next_built_ = (slot + 1) % kKept;
+  BuiltSum& b = built_[static_cast<std::size_t>(slot)];
+  b.tag = ++next_tag_;
+  b.root = shape_.root;
+  b.count = 0;
+  b.number = number;
+  b.number_first = shape_.negated || !shape_.number_negative;
+  const Side& first = shape_.negated ? neg_side_ : pos_side_;
+  if (!fill_side(b, first, 1)) {
+    b.tag = 0;
+    return;
+  }
+  b.plus = b.count;
+  if (!shape_.negated && !fill_side(b, neg_side_, -1)) {
+    b.tag = 0;
+    return;
+  }
+  // The top of a chain that was negated as a whole is the copy below its group.
+  if (shape_.negated && number == 0 && b.count > 0)
+    b.chain[static_cast<std::size_t>(b.count - 1)] = static_cast<std::int16_t>(b.root);
+  for (int x : {b.root, number, shape_.front, shape_.bracket})
+    if (x != 0) ws_.guard(x, b.tag);
+  b.changes = ws_.guarded_changes();
+}
+
+void SumCollector::start_sharing(Side& side, int from, int to) {
+  side.from = from;
+  side.to = to;
+  side.next = from;
+  side.sharing = from < to;
+}
+
+// The side's chain as the kept sum built it up to its last shared term.
+void SumCollector::stop_sharing(Side& side) {
+  if (!side.sharing) return;
+  side.sharing = false;
+  if (side.next > side.from) side.chain = known_->chain[static_cast<std::size_t>(side.next - 1)];
+}
+
+// A quotient goes on its side inside a group.
+void SumCollector::append(Side& side, int t) {
+  int a = ws_.ismath2(t, kOpDiv) ? build_.bracket(t) : t;
+  side.chain = side.chain == 0 ? a : build_.build_binary_bare(kOpAdd, side.chain, a);
+  auto k = static_cast<std::size_t>(side.count++);
+  side.node[k] = static_cast<std::int16_t>(t);
+  side.appended[k] = static_cast<std::int16_t>(a);
+  side.chain_at[k] = static_cast<std::int16_t>(side.chain);
+  side.known_at[k] = -1;
 }
 
 // Simple operands (numbers, variables, calls, quotients, powers, remainders)

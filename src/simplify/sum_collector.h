@@ -9,11 +9,47 @@
 
 namespace vorn {
 
+// A sum that a collection built, kept as the collection of a sum that
+// holds it would list it (its terms and their signs, as the walk from root
+// meets them, the number apart), with what that collection's preparing and
+// gathering would make of each term, and the chain of each side as it was
+// built, term by term. It holds while no node it was read from changes: those
+// nodes carry its guard tag (or an earlier one) in the workspace.
+struct BuiltSum {
+  static constexpr int kEntries = PairList::kEntries;
+  int root = NIL;                              // the sum or difference a walk enters
+  std::uint32_t tag = 0;                       // 0: nothing kept
+  std::uint32_t changes = 0;                   // the workspace's count of guarded changes when it was made
+  int count = 0;                               // terms, the number apart
+  int plus = 0;                                // terms [0, plus) are listed with +1, the others with -1
+  int number = 0;                              // the number node, 0 for none
+  bool number_first = true;                    // listed first with +1, else before term plus with -1
+  std::array<std::int16_t, kEntries> node{};   // the term as the walk lists it
+  std::array<std::int16_t, kEntries> chain{};  // its side's chain once the term is on it
+  // For a stable term: preparing gives (s * first, second) for the sign s it
+  // is listed with, and gathering, when no other term shares a key with it,
+  // gives (node, s) back (a product is rebuilt as it stands).
+  std::array<std::int16_t, kEntries> first{};
+  std::array<std::int16_t, kEntries> second{};
+  std::array<bool, kEntries> stable{};
+};
+
 // Flattens a tree of sums and differences (looking through bracket groups)
 // into signed terms, adds the numbers into one, gathers terms that share a
 // factor (a*b + a*c -> a*(b + c), x + x*3 -> x*(1 + 3)) and rebuilds the
 // positive terms minus the bracketed negative ones, the number in front. The
 // terms keep the order of the flattened list.
+//
+// A long sum is mostly collected again and again: the driver collects each
+// level of a chain (((a+b)+c)+d)... in turn, every pass, and the next level
+// lists the terms the last one built. So each collection keeps what it built
+// (BuiltSum), and the next one that meets it first on its walk takes its
+// terms from there, with their prepared pairs, passes a stable term whose
+// keys no other term shares through gathering as it is, and links the chains
+// that are built again term for term as they stand. Each of these steps
+// gives what the whole work gives, node for node in value and structure, as
+// long as none of the nodes read changed (the workspace logs it); a step
+// after such a change does the whole work.
 class SumCollector {
  public:
   SumCollector(Workspace& ws, Signs& signs, Compare& compare, Builders& build)
@@ -41,10 +77,16 @@ class SumCollector {
   // result: a test sets it to compare the two.
   static constexpr int kKeyedFrom = 8;
   void set_keyed_from(int count) { keyed_from_ = count; }
+  // Whether collections take from what earlier ones built; the results are
+  // the same either way: a test switches it off to compare.
+  void set_memory(bool on) { memory_ = on; }
 
  private:
   bool flatten(int n);
   bool record(int c, int sign);
+  bool splice(int c, int sign);
+  const BuiltSum* find_built(int c);
+  bool still_known() const;
   int take_numbers();
   int single_term(int number);
   void prepare();
@@ -53,6 +95,26 @@ class SumCollector {
   void gather_one(int i, bool keyed);
   int rebuild(int number);
 
+  // One side of a rebuilt sum, with the terms of the side of the sum it
+  // starts from that it takes as they stand.
+  struct Side {
+    int chain = 0;
+    int from = 0, to = 0, next = 0;  // the known terms it may share, the next one
+    bool sharing = false;
+    int count = 0;  // the terms on it
+    std::array<std::int16_t, BuiltSum::kEntries> node{};
+    std::array<std::int16_t, BuiltSum::kEntries> appended{};
+    std::array<std::int16_t, BuiltSum::kEntries> chain_at{};
+    std::array<std::int16_t, BuiltSum::kEntries> known_at{};  // the known term it is, -1 for a new one
+  };
+  void start_sharing(Side& side, int from, int to);
+  void stop_sharing(Side& side);
+  void append(Side& side, int t);
+  void remember(int number);
+  bool fill_side(BuiltSum& b, const Side& side, int sign);
+  void learn_term(BuiltSum& b, int i, int appended);
+  void guard_read(int x, std::uint32_t tag);
+
   Workspace& ws_;
   Signs& signs_;
   Compare& compare_;
@@ -60,6 +122,31 @@ class SumCollector {
 
   PairList terms_;
   int keyed_from_ = kKeyedFrom;
+  bool memory_ = true;
+
+  // The sums built last; the one the present collection took its first
+  // terms from, with the sign it was met with, how many of the list's terms
+  // are its own, and the workspace's count of changes then.
+  static constexpr int kKept = 8;
+  std::array<BuiltSum, kKept> built_{};
+  int next_built_ = 0;
+  std::uint32_t next_tag_ = 0;
+  const BuiltSum* known_ = nullptr;
+  int known_sign_ = 1;
+  int known_count_ = 0;
+  std::uint32_t known_changes_ = 0;
+  Side pos_side_;
+  Side neg_side_;
+  // How the rebuilt sum hangs together: the node a walk enters, the number's
+  // side and the node that puts it in front, the group over the negative
+  // side, and whether the whole was a negative side made -(chain).
+  struct Shape {
+    int root = 0;
+    bool number_negative = false;
+    int front = 0;
+    int bracket = 0;
+    bool negated = false;
+  } shape_;
   // Two negations for each term gathered, each at most one group deeper.
   static constexpr int kDepthMargin = 2 * PairList::kEntries + 8;
   static_assert(2 * PairList::kEntries <= KeyIndex::kKeys);

@@ -178,6 +178,7 @@ struct SignedOperands {
     if (break_stack) ws.stack().push_i(NIL, 99, 0, 0);
     return true;
   }
+  bool spliced(int) { return false; }
 };
 
 TEST(ChainWalk, OperandsLeftToRightWithTheirSigns) {
