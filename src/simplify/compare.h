@@ -26,6 +26,9 @@ class Compare {
   // entries for its path: on trees deeper than the room left it reports the
   // overflow and gives 0, with the stack as it found it.
   int same_tree(int a, int b);
+  // same_tree(a, b) for a node b of its own with the fields kept: as the
+  // comparison with a fresh copy of a node taken when it held them.
+  int same_as(int a, const Workspace::NodeFields& kept);
   // How deep on its path same_tree can meet an operator, call or group
   // before it fills the work stack, with the stack as it is now.
   int path_room() { return WorkStack::kUsable - ws_.stack().depth() - 1; }
@@ -41,6 +44,9 @@ class Compare {
   int leaf_roots(int a, int b);
   // The roots on a stack without room for the walk's bottom entry.
   [[gnu::cold]] int on_full_stack(int a, int b);
+  [[gnu::cold]] int on_full_stack_kept(int a, const Workspace::NodeFields& kept);
+  [[gnu::cold]] int outside_kept(int x, const Workspace::NodeFields& kept);
+  int walk(int a, int b, const Workspace::NodeFields* kept);
   // A node number outside the workspace met at the given depth of the path:
   // roots that compare as leaves give their result, anything else stops.
   [[gnu::cold]] int outside(int x, int y, int depth);

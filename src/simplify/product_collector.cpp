@@ -119,7 +119,7 @@ bool ProductCollector::index_bases(const PairList& list) {
   if (list.count < keyed_from_) return false;
   index_.clear();
   int room = compare_.path_room();
-  for (int j = list.count - 1; j >= 0; --j) {
+  for (int j = 0; j < list.count; ++j) {
     int b = list.base(j);
     if (b == 0) continue;
     if (!compare_.keys().key(b, room, key_[static_cast<std::size_t>(j)])) return false;

@@ -11,6 +11,14 @@ namespace vorn {
 namespace {
 int magnitude(int x) { return x < 0 ? -x : x; }
 int sign_of(int x) { return x < 0 ? -1 : 1; }
+
+// Removes the entries from `from` on whose first member is 0, keeping the order.
+void compact_from(PairList& list, int from) {
+  int kept = from;
+  for (int i = from; i < list.count; ++i)
+    if (list.base(i) != 0) list.set(kept++, list.base(i), list.other(i));
+  list.count = kept;
+}
 }  // namespace
 
 bool SumCollector::record(int c, int sign) {
@@ -38,6 +46,9 @@ bool SumCollector::flatten(int n) {
   } terms{*this};
   known_ = nullptr;
   known_count_ = 0;
+  known_listed_ = 0;
+  known_ok_ = false;
+  lazy_ = false;
   return walk_chain(ws_, signs_, n, terms, Msg::kStopSumWalk);
 }
 
@@ -67,26 +78,32 @@ const BuiltSum* SumCollector::find_built(int c) {
 
 // The terms of the kept sum at c, met with the sign `sign`, in the order the
 // walk would list them, when the walk would not fill the list or the work
-// stack on its way through them (it then goes on and says so itself).
+// stack on its way through them (it then goes on and says so itself): it
+// would take an entry for each sum or difference on its way down, and a
+// kept sum has fewer of them than it lists terms, plus three.
 bool SumCollector::splice(int c, int sign) {
   const BuiltSum* b = find_built(c);
   if (b == nullptr) return false;
   int listed = b->count + (b->number != 0 ? 1 : 0);
   if (terms_.count + listed > PairList::kEntries) return false;
-  TreeKeys& facts = compare_.keys();
-  if (!facts.learn(c) || ws_.stack().depth() + facts.height(c) + 2 >= WorkStack::kUsable) return false;
-  auto put = [this](int node, int s) { terms_.set(terms_.count++, node, s); };
-  bool number_late = b->number != 0 && !b->number_first;
-  if (b->number != 0 && b->number_first) put(b->number, sign);
-  for (int i = 0; i < b->count; ++i) {
-    if (number_late && i == b->plus) put(b->number, -sign);
-    put(b->node[static_cast<std::size_t>(i)], i < b->plus ? sign : -sign);
-  }
-  if (number_late && b->plus == b->count) put(b->number, -sign);
+  if (ws_.stack().depth() + listed + 4 >= WorkStack::kUsable) return false;
   known_ = b;
+  auto put = [this](int from, int to, int s) {
+    auto* node = terms_.first.data() + terms_.count;
+    auto* signs = terms_.second.data() + terms_.count;
+    std::copy(known_->node.begin() + from, known_->node.begin() + to, node);
+    std::fill(signs, signs + (to - from), static_cast<std::int16_t>(s));
+    terms_.count += to - from;
+  };
+  if (b->number != 0 && b->number_first) terms_.set(terms_.count++, b->number, sign);
+  put(0, b->plus, sign);
+  if (b->number != 0 && !b->number_first) terms_.set(terms_.count++, b->number, -sign);
+  put(b->plus, b->count, -sign);
   known_sign_ = sign;
   known_count_ = b->count;
+  known_listed_ = listed;
   known_changes_ = ws_.guarded_changes();
+  known_ok_ = true;
   return true;
 }
 
@@ -96,18 +113,34 @@ bool SumCollector::still_known() const {
 }
 
 // Adds the number terms into one new number node (0 when they sum to 0) and
-// takes them off the list.
+// takes them off the list. The kept sum's terms hold no number; its own
+// number is the first one listed.
 int SumCollector::take_numbers() {
   double sum = 0.0;
   double largest = 0.0;
-  for (int i = 0; i < terms_.count; ++i) {
+  int from = 0;
+  if (known_ != nullptr) {
+    from = known_count_;
+    if (known_->number != 0) {
+      int at = known_->number_first ? 0 : known_->plus;
+      int t = terms_.base(at);
+      sum += ws_.value(t) * terms_.other(at);
+      largest = std::fabs(ws_.value(t));
+      std::copy(terms_.first.begin() + at + 1, terms_.first.begin() + terms_.count,
+                terms_.first.begin() + at);
+      std::copy(terms_.second.begin() + at + 1, terms_.second.begin() + terms_.count,
+                terms_.second.begin() + at);
+      --terms_.count;
+    }
+  }
+  for (int i = from; i < terms_.count; ++i) {
     int t = terms_.base(i);
     if (!ws_.isvalu(t)) continue;
     sum += ws_.value(t) * terms_.other(i);
     largest = std::max(largest, std::fabs(ws_.value(t)));
     terms_.remove(i);
   }
-  compact(terms_);
+  compact_from(terms_, from);
   sum = collected_sum(sum, largest);
   return sum != 0.0 ? ws_.make_leaf(sum, Kind::kValue) : 0;
 }
@@ -127,28 +160,51 @@ int SumCollector::single_term(int number) {
 }
 
 // Each term becomes (signed first factor, second factor), or (signed term,
-// 0) when it is not a product.
+// 0) when it is not a product. A stable kept term's pair is known; when all
+// of them are stable, preparing them changes nothing, and their pairs are
+// set only where they are needed (lazy).
 void SumCollector::prepare() {
-  for (int i = 0; i < terms_.count; ++i) {
+  int from = 0;
+  if (known_ok_ && known_->all_stable) {
+    lazy_ = true;
+    from = known_count_;
+  }
+  std::uint32_t before = ws_.guarded_changes();
+  for (int i = from; i < terms_.count; ++i) {
     int t = terms_.base(i);
     int s = terms_.other(i);
-    if (i < known_count_ && known_->stable[static_cast<std::size_t>(i)] && still_known()) {
-      terms_.set(i, s * known_->first[static_cast<std::size_t>(i)],
-                 known_->second[static_cast<std::size_t>(i)]);
-      continue;
+    if (i >= known_count_ || !known_ok_) {
+      prepare_term(i, t, s);
+    } else if (known_->stable[static_cast<std::size_t>(i)]) {
+      set_known_pair(i);
+    } else {
+      prepare_term(i, t, s);
+      check_known();
     }
-    if (!ws_.ismath2(t, kOpMult)) {
-      if (signs_.is_negative(t)) {
-        signs_.negate_in_place(t, Negate::kMayCreate);
-        s = -s;
-      }
-      terms_.set(i, s * t, 0);
-      continue;
-    }
-    int a = signs_.signed_core(ws_.ls(t), s);
-    int b = signs_.signed_core(ws_.rs(t), s);
-    terms_.set(i, s * a, b);
   }
+  if (known_ok_ && ws_.guarded_changes() != before) check_known();
+}
+
+// The pair of kept term i as preparing makes it, from the sign it is listed
+// with (the list may hold the pair already).
+void SumCollector::set_known_pair(int i) {
+  auto k = static_cast<std::size_t>(i);
+  int s = i < known_->plus ? known_sign_ : -known_sign_;
+  terms_.set(i, s * known_->first[k], known_->second[k]);
+}
+
+void SumCollector::prepare_term(int i, int t, int s) {
+  if (!ws_.ismath2(t, kOpMult)) {
+    if (signs_.is_negative(t)) {
+      signs_.negate_in_place(t, Negate::kMayCreate);
+      s = -s;
+    }
+    terms_.set(i, s * t, 0);
+    return;
+  }
+  int a = signs_.signed_core(ws_.ls(t), s);
+  int b = signs_.signed_core(ws_.rs(t), s);
+  terms_.set(i, s * a, b);
 }
 
 bool SumCollector::gather_match(Gather& g, int x, int y) {
@@ -211,7 +267,10 @@ void SumCollector::gather_one(int i, bool keyed) {
       auto k = static_cast<std::size_t>(j);
       bool first = !keyed || first_key_[k] == key;
       bool second = !keyed || (y != 0 && second_key_[k] == key);
-      if ((first && gather_match(g, x, y)) || (second && gather_match(g, y, x))) terms_.remove(j);
+      if ((first && gather_match(g, x, y)) || (second && gather_match(g, y, x))) {
+        terms_.remove(j);
+        merged_ = true;
+      }
       return true;
     };
     if (keyed) {
@@ -230,7 +289,7 @@ void SumCollector::gather_one(int i, bool keyed) {
     if (g.merged == 1) {
       g.c = t0;
       g.b = s0;
-      if (as_built != 0 && still_known()) {
+      if (as_built != 0 && known_ok_) {
         terms_.set(i, as_built, sign_of(g.c));
         return;
       }
@@ -244,55 +303,155 @@ void SumCollector::gather_one(int i, bool keyed) {
   }
 }
 
+// The keys of term j's pair; false when a tree is too deep for keys.
+bool SumCollector::key_term(int j, int room) {
+  auto k = static_cast<std::size_t>(j);
+  TreeKeys& keys = compare_.keys();
+  int x = magnitude(terms_.base(j));
+  int y = terms_.other(j);
+  if (!keys.key(x, room, first_key_[k])) return false;
+  second_key_[k] = 0;
+  if (y != 0 && !keys.key(y, room, second_key_[k])) return false;
+  key_height_ = std::max({key_height_, keys.height(x), keys.height(y)});
+  return true;
+}
+
 // The keys of both factors of every term, in an index. Gathering changes
 // trees in place only by negating them (a cofactor, the shared factor's
 // first partner), which leaves every key as it was, also where a negated
 // node is shared with another term; the keys made here stay true to the
 // end. Such a negation may put a group into a tree, one level more for each:
 // a tree that comes within kDepthMargin of the room a comparison has leaves
-// the terms to the pairwise road.
+// the terms to the pairwise road. The kept sum's terms have their keys from
+// when it was built, while no stamp has gone stale since, and its index
+// with them when it has one.
 bool SumCollector::index_terms() {
-  if (terms_.count < keyed_from_) return false;
-  index_.clear();
+  key_height_ = 0;
+  index_epoch_ = ws_.facts_epoch();
+  auto materialize = [this] {
+    if (!lazy_) return;
+    for (int i = 0; i < known_count_; ++i) set_known_pair(i);
+    lazy_ = false;
+  };
+  if (terms_.count < keyed_from_) {
+    materialize();
+    return false;
+  }
   int room = compare_.path_room() - kDepthMargin;
-  for (int j = terms_.count - 1; j >= 0; --j) {
+  int start = 0;
+  if (known_ != nullptr && known_->keyed && known_->keys_epoch == ws_.facts_epoch() &&
+      (known_->key_height == 0 || known_->key_height <= room)) {
+    std::copy_n(known_->first_key.begin(), known_count_, first_key_.begin());
+    std::copy_n(known_->second_key.begin(), known_count_, second_key_.begin());
+    key_height_ = known_->key_height;
+    if (known_->indexed) {
+      index_ = known_->index;
+    } else {
+      index_.clear();
+      for (int j = 0; j < known_count_; ++j) {
+        auto k = static_cast<std::size_t>(j);
+        int y = lazy_ ? known_->second[k] : terms_.other(j);
+        index_.add(first_key_[k], j);
+        if (y != 0 && second_key_[k] != first_key_[k]) index_.add(second_key_[k], j);
+      }
+    }
+    start = known_count_;
+  } else {
+    materialize();
+    index_.clear();
+  }
+  for (int j = start; j < terms_.count; ++j) {
+    if (!key_term(j, room)) {
+      materialize();
+      return false;
+    }
     auto k = static_cast<std::size_t>(j);
-    int y = terms_.other(j);
-    if (!compare_.keys().key(magnitude(terms_.base(j)), room, first_key_[k])) return false;
-    second_key_[k] = 0;
-    if (y != 0 && !compare_.keys().key(y, room, second_key_[k])) return false;
-    if (y != 0 && second_key_[k] != first_key_[k]) index_.add(second_key_[k], j);
     index_.add(first_key_[k], j);
+    if (terms_.other(j) != 0 && second_key_[k] != first_key_[k]) index_.add(second_key_[k], j);
   }
   return true;
 }
 
 // Terms gathered into an earlier one leave the list at the end; the order of
 // the others is kept. A stable kept term that shares no key with another
-// term meets no partner, and comes out as it went in.
+// term meets no partner, and comes out as it went in. A lazy kept term gets
+// its pair before it is gathered, or tried as a partner.
 void SumCollector::gather() {
+  merged_ = false;
+  untouched_ = 0;
   bool keyed = index_terms();
+  keyed_ = keyed;
+  if (lazy_)
+    for (int i = 0; i < known_count_; ++i)
+      if (index_.shared(i)) set_known_pair(i);
+  bool front = true;
   for (int i = 0; i < terms_.count && !ws_.errors().any(); ++i) {
-    if (terms_.base(i) == 0) continue;
-    auto k = static_cast<std::size_t>(i);
-    if (keyed && i < known_count_ && known_->stable[k] && !index_.shared(i) && still_known()) {
-      terms_.set(i, known_->node[k], i < known_->plus ? known_sign_ : -known_sign_);
+    if (terms_.base(i) == 0) {
+      front = false;
       continue;
     }
+    bool known = i < known_count_;
+    auto k = static_cast<std::size_t>(i);
+    int sign = known && i < known_->plus ? known_sign_ : -known_sign_;
+    if (known) {
+      if (keyed && known_ok_ && known_->stable[k] && !index_.shared(i)) {
+        if (!lazy_) terms_.set(i, known_->node[k], sign);
+        if (front) ++untouched_;
+        continue;
+      }
+      if (lazy_) set_known_pair(i);
+    }
+    std::uint32_t before = ws_.guarded_changes();
     gather_one(i, keyed);
+    if (known_ok_ && ws_.guarded_changes() != before) check_known();
+    // A kept term that met no partner and came out as it stood.
+    if (front && known && terms_.base(i) == known_->node[k] && terms_.other(i) == sign) ++untouched_;
+    else front = false;
   }
-  compact(terms_);
+  lazy_ = false;
+  if (merged_) compact(terms_);
+}
+
+void SumCollector::start_sharing(Side& side, int from, int to) {
+  side.from = from;
+  side.to = to;
+  side.next = from;
+  side.sharing = from < to;
+}
+
+// The side's chain as the kept sum built it up to its last shared term.
+void SumCollector::stop_sharing(Side& side) {
+  if (!side.sharing) return;
+  side.sharing = false;
+  if (side.next > side.from) side.chain = known_->chain[static_cast<std::size_t>(side.next - 1)];
+}
+
+// A quotient goes on its side inside a group.
+void SumCollector::append(Side& side, int t, int at) {
+  int a = ws_.ismath2(t, kOpDiv) ? build_.bracket(t) : t;
+  side.chain = side.chain == 0 ? a : build_.build_binary_bare(kOpAdd, side.chain, a);
+  auto k = static_cast<std::size_t>(side.count++);
+  side.node[k] = static_cast<std::int16_t>(t);
+  side.appended[k] = static_cast<std::int16_t>(a);
+  side.chain_at[k] = static_cast<std::int16_t>(side.chain);
+  side.at[k] = static_cast<std::int16_t>(at);
 }
 
 // positive terms - (negative terms), the number in front of its side. Each
 // term first shows no minus of its own (its sign goes to its side); then
 // the sides are chained. A side that begins with the terms of a side of the
 // kept sum, in its order and as they stand, takes that side's chain up to
-// there; the chain it would build again is the same, node for node.
+// there; the chain it would build again is the same, node for node. The
+// kept terms gathering passed through at the front are such terms.
 int SumCollector::rebuild(int number) {
   if (ws_.errors().any()) return 0;  // the workspace filled while gathering
+  int u = known_ok_ ? untouched_ : 0;
+  int plus = known_ != nullptr ? known_->plus : 0;
   bool positive = number != 0 && !(ws_.value(number) < 0);
-  for (int i = 0; i < terms_.count; ++i) {
+  if (known_sign_ > 0 ? std::min(u, plus) > 0 : u > plus) positive = true;
+  ordered_ = !(known_sign_ < 0 && u > plus && plus > 0);
+  bool negatives = known_sign_ > 0 ? u > plus : plus > 0 && u > 0;
+  for (int i = u; i < terms_.count; ++i) {
     int t = terms_.base(i);
     int s = terms_.other(i);
     if (ws_.isneg(t)) {
@@ -300,28 +459,36 @@ int SumCollector::rebuild(int number) {
       s = -s;
     }
     terms_.set(i, t, s);
-    if (s > 0) positive = true;
+    if (s > 0) {
+      positive = true;
+      if (negatives) ordered_ = false;
+    } else {
+      negatives = true;
+    }
   }
-  pos_side_ = Side{};
-  neg_side_ = Side{};
+  pos_side_.reset();
+  neg_side_.reset();
   // A sum of negative terms alone is negated at the end, which would change
   // a chain it shared.
+  int from = 0;
   if (positive && still_known()) {
-    bool plus_first = known_sign_ > 0;
-    start_sharing(plus_first ? pos_side_ : neg_side_, 0, known_->plus);
-    start_sharing(plus_first ? neg_side_ : pos_side_, known_->plus, known_->count);
+    Side& a = known_sign_ > 0 ? pos_side_ : neg_side_;
+    Side& b = known_sign_ > 0 ? neg_side_ : pos_side_;
+    start_sharing(a, 0, plus);
+    start_sharing(b, plus, known_->count);
+    a.next = std::min(u, plus);
+    b.next = std::max(u, plus);
+    from = u;
   }
-  for (int i = 0; i < terms_.count; ++i) {
+  for (int i = from; i < terms_.count; ++i) {
     int t = terms_.base(i);
     Side& side = terms_.other(i) > 0 ? pos_side_ : neg_side_;
     if (side.sharing && side.next < side.to && t == known_->node[static_cast<std::size_t>(side.next)]) {
-      auto k = static_cast<std::size_t>(side.count++);
-      side.node[k] = static_cast<std::int16_t>(t);
-      side.known_at[k] = static_cast<std::int16_t>(side.next++);
+      ++side.next;
       continue;
     }
     stop_sharing(side);
-    append(side, t);
+    append(side, t, i);
   }
   stop_sharing(pos_side_);
   stop_sharing(neg_side_);
@@ -429,40 +596,70 @@ void SumCollector::learn_term(BuiltSum& b, int i, int core) {
   b.stable[k] = true;
 }
 
+// The keys preparing's split of a term would be indexed with: its factors'
+// cores for a product, the term itself otherwise.
+bool SumCollector::learn_keys(BuiltSum& b, int i, int core) {
+  auto k = static_cast<std::size_t>(i);
+  TreeKeys& keys = compare_.keys();
+  int first = core;
+  int second = 0;
+  if (ws_.ismath2(core, kOpMult)) {
+    first = signs_.strip_signs(ws_.ls(core)).node;
+    second = signs_.strip_signs(ws_.rs(core)).node;
+  }
+  constexpr int kAny = Workspace::kNodes;
+  b.second_key[k] = 0;
+  if (!keys.key(first, kAny, b.first_key[k]) || (second != 0 && !keys.key(second, kAny, b.second_key[k])))
+    return false;
+  b.key_height = std::max({b.key_height, keys.height(first), keys.height(second)});
+  return true;
+}
+
 // The terms of one side as the walk lists them, after those of the sides
-// before: a term taken from the kept sum keeps what was learnt of it. false
-// when a term would not list as itself (a number, a sum, a minus left on it).
-bool SumCollector::fill_side(BuiltSum& b, const Side& side, int sign) {
+// before: the terms taken from the kept sum (the first ones) keep what was
+// learnt of them. With listed_keys, the keys the list was indexed with are
+// the terms' own. false when a term would not list as itself (a number, a
+// sum, a minus left on it).
+bool SumCollector::fill_side(BuiltSum& b, const Side& side, bool listed_keys) {
+  int shared = side.next - side.from;
+  if (shared > 0) {
+    auto copy = [&](const auto& src, auto& dst) {
+      std::copy_n(src.begin() + side.from, shared, dst.begin() + b.count);
+    };
+    copy(known_->node, b.node);
+    copy(known_->chain, b.chain);
+    copy(known_->first, b.first);
+    copy(known_->second, b.second);
+    copy(known_->stable, b.stable);
+    if (!listed_keys) {
+      copy(known_->first_key, b.first_key);
+      copy(known_->second_key, b.second_key);
+    }
+    b.all_stable = b.all_stable && known_->all_stable;
+    b.count += shared;
+  }
   for (int j = 0; j < side.count; ++j) {
     auto k = static_cast<std::size_t>(j);
     auto i = static_cast<std::size_t>(b.count++);
-    int at = side.known_at[k];
-    if (at >= 0) {
-      auto from = static_cast<std::size_t>(at);
-      b.node[i] = known_->node[from];
-      b.chain[i] = known_->chain[from];
-      b.first[i] = known_->first[from];
-      b.second[i] = known_->second[from];
-      b.stable[i] = known_->stable[from];
-      continue;
-    }
     Signs::Core c = signs_.strip_signs(side.appended[k]);
     if (c.sign != 1 || ws_.isvalu(c.node) || ws_.ismath2(c.node, kOpAdd) || ws_.ismath2(c.node, kOpMinus))
       return false;
     b.node[i] = static_cast<std::int16_t>(c.node);
     b.chain[i] = side.chain_at[k];
     learn_term(b, static_cast<int>(i), c.node);
+    b.all_stable = b.all_stable && b.stable[i];
+    if (!listed_keys && b.keyed) b.keyed = learn_keys(b, static_cast<int>(i), c.node);
     guard_read(side.appended[k], b.tag);
     ws_.guard(side.chain_at[k], b.tag);
   }
-  (void)sign;
   return true;
 }
 
 // The sum just built, kept in a slot other than the one it was taken from.
+// When the list kept its order and lost or merged no term, its keys and its
+// index are the kept sum's.
 void SumCollector::remember(int number) {
-  if (!memory_) return;
-  if (known_ != nullptr && !still_known()) known_ = nullptr;  // nothing of it is shared then
+  if (!memory_ || (known_ != nullptr && !still_known())) return;
   int slot = next_built_;
   if (known_ == &built_[static_cast<std::size_t>(slot)]) slot = (slot + 1) % kKept;
   next_built_ = (slot + 1) % kKept;
@@ -472,15 +669,34 @@ void SumCollector::remember(int number) {
   b.count = 0;
   b.number = number;
   b.number_first = shape_.negated || !shape_.number_negative;
+  b.all_stable = true;
+  // Keys kept from the sum it started from hold while their epoch does.
+  b.keys_epoch = ws_.facts_epoch();
+  bool listed_keys = keyed_ && !merged_ && ordered_;
+  if (listed_keys) {
+    b.keyed = true;
+    b.keys_epoch = index_epoch_;
+    b.key_height = key_height_;
+  } else {
+    b.keyed = known_ == nullptr || (known_->keyed && known_->keys_epoch == b.keys_epoch);
+    b.key_height = known_ != nullptr ? known_->key_height : 0;
+  }
   const Side& first = shape_.negated ? neg_side_ : pos_side_;
-  if (!fill_side(b, first, 1)) {
+  if (!fill_side(b, first, listed_keys)) {
     b.tag = 0;
     return;
   }
   b.plus = b.count;
-  if (!shape_.negated && !fill_side(b, neg_side_, -1)) {
+  if (!shape_.negated && !fill_side(b, neg_side_, listed_keys)) {
     b.tag = 0;
     return;
+  }
+  if (b.keys_epoch != ws_.facts_epoch()) b.keyed = false;
+  b.indexed = listed_keys && b.keyed && b.count == terms_.count;
+  if (listed_keys) {
+    std::copy_n(first_key_.begin(), b.count, b.first_key.begin());
+    std::copy_n(second_key_.begin(), b.count, b.second_key.begin());
+    if (b.indexed) b.index = index_;
   }
   // The top of a chain that was negated as a whole is the copy below its group.
   if (shape_.negated && number == 0 && b.count > 0)
@@ -488,31 +704,6 @@ void SumCollector::remember(int number) {
   for (int x : {b.root, number, shape_.front, shape_.bracket})
     if (x != 0) ws_.guard(x, b.tag);
   b.changes = ws_.guarded_changes();
-}
-
-void SumCollector::start_sharing(Side& side, int from, int to) {
-  side.from = from;
-  side.to = to;
-  side.next = from;
-  side.sharing = from < to;
-}
-
-// The side's chain as the kept sum built it up to its last shared term.
-void SumCollector::stop_sharing(Side& side) {
-  if (!side.sharing) return;
-  side.sharing = false;
-  if (side.next > side.from) side.chain = known_->chain[static_cast<std::size_t>(side.next - 1)];
-}
-
-// A quotient goes on its side inside a group.
-void SumCollector::append(Side& side, int t) {
-  int a = ws_.ismath2(t, kOpDiv) ? build_.bracket(t) : t;
-  side.chain = side.chain == 0 ? a : build_.build_binary_bare(kOpAdd, side.chain, a);
-  auto k = static_cast<std::size_t>(side.count++);
-  side.node[k] = static_cast<std::int16_t>(t);
-  side.appended[k] = static_cast<std::int16_t>(a);
-  side.chain_at[k] = static_cast<std::int16_t>(side.chain);
-  side.known_at[k] = -1;
 }
 
 // Simple operands (numbers, variables, calls, quotients, powers, remainders)

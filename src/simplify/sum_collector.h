@@ -32,6 +32,18 @@ struct BuiltSum {
   std::array<std::int16_t, kEntries> first{};
   std::array<std::int16_t, kEntries> second{};
   std::array<bool, kEntries> stable{};
+  bool all_stable = false;
+  // The keys of each term's factors as preparing splits it (a negation in
+  // place leaves them), while the fact stamps are of epoch keys_epoch; the
+  // highest of their trees, which tells whether keys may be used at all;
+  // and, when indexed, the index of the terms by those keys, in their order.
+  bool keyed = false;
+  std::uint32_t keys_epoch = 0;
+  int key_height = 0;
+  std::array<std::uint64_t, kEntries> first_key{};
+  std::array<std::uint64_t, kEntries> second_key{};
+  bool indexed = false;
+  KeyIndex index;
 };
 
 // Flattens a tree of sums and differences (looking through bracket groups)
@@ -44,12 +56,12 @@ struct BuiltSum {
 // level of a chain (((a+b)+c)+d)... in turn, every pass, and the next level
 // lists the terms the last one built. So each collection keeps what it built
 // (BuiltSum), and the next one that meets it first on its walk takes its
-// terms from there, with their prepared pairs, passes a stable term whose
-// keys no other term shares through gathering as it is, and links the chains
-// that are built again term for term as they stand. Each of these steps
-// gives what the whole work gives, node for node in value and structure, as
-// long as none of the nodes read changed (the workspace logs it); a step
-// after such a change does the whole work.
+// terms from there, with their prepared pairs and keys, passes a stable term
+// whose keys no other term shares through gathering as it is, and links the
+// chains it would build again term for term as they stand. Each of these
+// steps gives what the whole work gives, node for node in value and
+// structure, as long as none of the nodes read changed (the workspace logs
+// it); a step after such a change does the whole work.
 class SumCollector {
  public:
   SumCollector(Workspace& ws, Signs& signs, Compare& compare, Builders& build)
@@ -87,32 +99,43 @@ class SumCollector {
   bool splice(int c, int sign);
   const BuiltSum* find_built(int c);
   bool still_known() const;
+  // still_known() as of the last step that may have changed a node.
+  void check_known() { known_ok_ = still_known(); }
   int take_numbers();
   int single_term(int number);
   void prepare();
+  void prepare_term(int i, int t, int s);
+  void set_known_pair(int i);
   void gather();
   bool index_terms();
+  bool key_term(int j, int room);
   void gather_one(int i, bool keyed);
   int rebuild(int number);
 
-  // One side of a rebuilt sum, with the terms of the side of the sum it
-  // starts from that it takes as they stand.
+  // One side of a rebuilt sum: the terms of a side of the kept sum it
+  // starts with, as they stand ([from, next) of the kept terms), then the
+  // terms it chains itself.
   struct Side {
     int chain = 0;
-    int from = 0, to = 0, next = 0;  // the known terms it may share, the next one
+    int from = 0, to = 0, next = 0;
     bool sharing = false;
-    int count = 0;  // the terms on it
-    std::array<std::int16_t, BuiltSum::kEntries> node{};
-    std::array<std::int16_t, BuiltSum::kEntries> appended{};
-    std::array<std::int16_t, BuiltSum::kEntries> chain_at{};
-    std::array<std::int16_t, BuiltSum::kEntries> known_at{};  // the known term it is, -1 for a new one
+    int count = 0;  // the terms it chains itself
+    std::array<std::int16_t, BuiltSum::kEntries> node;
+    std::array<std::int16_t, BuiltSum::kEntries> appended;
+    std::array<std::int16_t, BuiltSum::kEntries> chain_at;
+    std::array<std::int16_t, BuiltSum::kEntries> at;  // its place in the list
+    void reset() {
+      chain = from = to = next = count = 0;
+      sharing = false;
+    }
   };
   void start_sharing(Side& side, int from, int to);
   void stop_sharing(Side& side);
-  void append(Side& side, int t);
+  void append(Side& side, int t, int at);
   void remember(int number);
-  bool fill_side(BuiltSum& b, const Side& side, int sign);
-  void learn_term(BuiltSum& b, int i, int appended);
+  bool fill_side(BuiltSum& b, const Side& side, bool listed_keys);
+  void learn_term(BuiltSum& b, int i, int core);
+  bool learn_keys(BuiltSum& b, int i, int core);
   void guard_read(int x, std::uint32_t tag);
 
   Workspace& ws_;
@@ -126,7 +149,9 @@ class SumCollector {
 
   // The sums built last; the one the present collection took its first
   // terms from, with the sign it was met with, how many of the list's terms
-  // are its own, and the workspace's count of changes then.
+  // are its own (with its number), and the workspace's count of changes
+  // then. While its terms are lazy they still read (node, sign): their
+  // prepared pairs are set where they are needed.
   static constexpr int kKept = 8;
   std::array<BuiltSum, kKept> built_{};
   int next_built_ = 0;
@@ -134,7 +159,19 @@ class SumCollector {
   const BuiltSum* known_ = nullptr;
   int known_sign_ = 1;
   int known_count_ = 0;
+  int known_listed_ = 0;
   std::uint32_t known_changes_ = 0;
+  bool known_ok_ = false;
+  bool lazy_ = false;
+  // What gathering did: the kept terms at the front that it passed through
+  // as they were, whether it merged any terms, whether it had keys.
+  int untouched_ = 0;
+  bool merged_ = false;
+  bool keyed_ = false;
+  int key_height_ = 0;             // the highest tree the keys were made of
+  std::uint32_t index_epoch_ = 0;  // the fact stamps' epoch they were made in
+  // Whether every positive term came before every negative one.
+  bool ordered_ = true;
   Side pos_side_;
   Side neg_side_;
   // How the rebuilt sum hangs together: the node a walk enters, the number's
@@ -150,6 +187,7 @@ class SumCollector {
   // Two negations for each term gathered, each at most one group deeper.
   static constexpr int kDepthMargin = 2 * PairList::kEntries + 8;
   static_assert(2 * PairList::kEntries <= KeyIndex::kKeys);
+  static_assert(PairList::kEntries <= KeyIndex::kEntries);
   KeyIndex index_;
   std::array<std::uint64_t, PairList::kEntries> first_key_{};
   std::array<std::uint64_t, PairList::kEntries> second_key_{};

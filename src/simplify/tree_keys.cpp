@@ -119,8 +119,11 @@ void KeyIndex::add(std::uint64_t key, int entry) {
   auto k = static_cast<std::size_t>(count_++);
   key_[k] = key;
   entry_[k] = static_cast<std::int16_t>(entry);
-  next_[k] = head_[slot(key)];
-  head_[slot(key)] = static_cast<std::int16_t>(k);
+  next_[k] = kNone;
+  std::size_t s = slot(key);
+  if (head_[s] == kNone) head_[s] = static_cast<std::int16_t>(k);
+  else next_[static_cast<std::size_t>(tail_[s])] = static_cast<std::int16_t>(k);
+  tail_[s] = static_cast<std::int16_t>(k);
 }
 
 }  // namespace vorn

@@ -65,8 +65,9 @@ class TreeKeys {
 };
 
 // Up to kKeys keys, each naming an entry of a list; the entries of one key
-// are visited in the order of the list. Entries are added last to first.
-// An entry that shares a key with another entry is marked.
+// are visited in the order they were added, which is the order of the list
+// (entries are added first to last). An entry that shares a key with another
+// entry is marked.
 class KeyIndex {
  public:
   static constexpr int kKeys = 256;
@@ -87,6 +88,7 @@ class KeyIndex {
   static constexpr int kNone = -1;
   static std::size_t slot(std::uint64_t key) { return static_cast<std::size_t>(key >> 56); }
   std::array<std::int16_t, 256> head_{};
+  std::array<std::int16_t, 256> tail_{};
   std::array<std::uint64_t, kKeys> key_{};
   std::array<std::int16_t, kKeys> entry_{};
   std::array<std::int16_t, kKeys> next_{};

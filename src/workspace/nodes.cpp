@@ -59,7 +59,7 @@ void Workspace::watched_write(int n, Kind kind, double value, int ls, int rs) {
   if (old_kind != kind || !same_sons || !same_value) ++epoch_;
 }
 
-bool Workspace::changed_since(std::uint32_t since, std::uint32_t tag) const {
+bool Workspace::logged_change_since(std::uint32_t since, std::uint32_t tag) const {
   if (changes_ - since > static_cast<std::uint32_t>(kLoggedChanges)) return true;
   for (std::uint32_t c = since; c != changes_; ++c)
     if (changed_tags_[c % kLoggedChanges] <= tag) return true;

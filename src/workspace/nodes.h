@@ -182,7 +182,11 @@ class Workspace {
   // keeper of tag guards with it only nodes that no earlier tag guards). The
   // log keeps the last kLoggedChanges; beyond them it answers yes.
   std::uint32_t guarded_changes() const { return changes_; }
-  bool changed_since(std::uint32_t since, std::uint32_t tag) const;
+  bool changed_since(std::uint32_t since, std::uint32_t tag) const {
+    return changes_ != since && logged_change_since(since, tag);
+  }
+  // The current epoch of the fact stamps.
+  std::uint32_t facts_epoch() const { return epoch_; }
   // While one lives, changes to guarded nodes are not logged: for a caller
   // that puts back every field it changes before it ends.
   class Unwatched {
@@ -238,6 +242,7 @@ class Workspace {
   // A write to a node that carries a stamp or a guard, before it is made:
   // the node's new fields.
   [[gnu::cold]] void watched_write(int n, Kind kind, double value, int ls, int rs);
+  bool logged_change_since(std::uint32_t since, std::uint32_t tag) const;
 
   // The two sons of a node, side by side.
   struct Sons {
