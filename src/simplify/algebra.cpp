@@ -97,6 +97,19 @@ void Algebra::Snapshot::restore(Workspace& ws) const {
   }
 }
 
+// Operands whose keys differ are neither the same expression nor one the
+// negation of the other (a negation in place leaves a key as it was), and
+// when both trees fit the room a comparison has, comparing them could only
+// say so: the tests for A op A and A op -A are not made.
+bool Algebra::unlike(int l, int r) {
+  TreeKeys& keys = compare_.keys();
+  int room = compare_.path_room();
+  std::uint64_t kl = 0;
+  std::uint64_t kr = 0;
+  if (!keys.key(l, room, kl) || !keys.key(r, room, kr)) return false;
+  return kl != kr;
+}
+
 int Algebra::algebra(int n) {
   Builders::SimplifierUse use(build_);
   // After a reported error (a full workspace) nothing more is built.
@@ -104,6 +117,7 @@ int Algebra::algebra(int n) {
   int l = ws_.ls(n);
   int r = ws_.rs(n);
   int ratio = 0;
+  if (unlike(l, r)) return collect(n);
   if (compare_.same_tree(l, r) != 0) {
     ratio = 1;
   } else {

@@ -46,6 +46,7 @@ class Algebra final : public AlgebraStage {
 
  private:
   int equal_operands(int n, int l, int ratio);
+  bool unlike(int l, int r);
   int collect(int n);
 
   // The fields of the few nodes a negation in place may change, to put them

@@ -303,8 +303,107 @@ bool ProductCollector::joins_what_may_leave_range(int n, Mode mode) {
   return factors_out_of_range(num_) >= 2 || factors_out_of_range(den_) >= 2;
 }
 
+// Collecting r again, right after it was built from the lists: the walk
+// would meet its factors as built (each a number, a plain factor or a power
+// below positive groups), take the one number as the coefficient, split
+// every power into the base and exponent it was built from, and find no
+// base twice (their keys differ), so that the same lists build the same
+// tree. Each factor must split as it stands: no quotient (it would be
+// split), no plain product or power (its factors would be listed), no
+// minus a split would take off, no power whose base's minus its exponent
+// would drop. The nodes the walk reads are guarded with tag.
+bool ProductCollector::rebuilds_as_is(int r, std::uint32_t tag) {
+  double k = sign_ * coefficient_;
+  if (den_.count != 0 || k == -1.0 || !ws_.ismath2(r, kOpMult) || num_.count + 1 >= PairList::kEntries)
+    return false;
+  std::array<int, PairList::kEntries + 1> pending{};
+  std::size_t top = 0;
+  pending[top++] = r;
+  int numbers = 0;
+  int bases = 0;
+  TreeKeys& keys = compare_.keys();
+  auto groups = [&](int x) {
+    while (ws_.isiopr(x)) {
+      ws_.guard(x, tag);
+      if (ws_.isneg(x)) return NIL;
+      x = ws_.rs(x);
+    }
+    ws_.guard(x, tag);
+    return x;
+  };
+  auto base = [&](int b) {
+    int op = ws_.oper_of(b);
+    if (op == kOpMult || op == kOpDiv || op == kOpMod) ws_.guard(ws_.ls(b), tag);
+    if (bases > PairList::kEntries) return false;
+    return keys.key(b, Workspace::kNodes, base_keys_[static_cast<std::size_t>(bases++)]);
+  };
+  while (top > 0) {
+    int c = groups(pending[--top]);
+    if (c == NIL) return false;
+    if (ws_.ismath2(c, kOpMult)) {
+      if (top + 2 > pending.size()) return false;
+      pending[top++] = ws_.rs(c);
+      pending[top++] = ws_.ls(c);
+      continue;
+    }
+    if (ws_.isvalu(c)) {
+      if (++numbers > 1 || ws_.value(c) != k) return false;
+      continue;
+    }
+    if (ws_.ismath2(c, kOpDiv)) return false;
+    if (ws_.ismath2(c, kOpPower)) {
+      int b = groups(ws_.ls(c));
+      int e = ws_.rs(c);
+      ws_.guard(e, tag);
+      if (b == NIL || ws_.ismath2(b, kOpMult) || !base(b)) return false;
+      if (signs_.is_negative(b) && ws_.isvalu(e)) {
+        double m = std::fmod(ws_.value(e), 2.0);
+        if (m == 0.0 || m == 1.0) return false;
+      }
+      continue;
+    }
+    if (!ws_.ismath2(c, kOpMod) && signs_.is_negative(c)) return false;
+    if (!base(c)) return false;
+  }
+  if (numbers != (k == 1.0 ? 0 : 1)) return false;
+  std::sort(base_keys_.begin(), base_keys_.begin() + bases);
+  return std::adjacent_find(base_keys_.begin(), base_keys_.begin() + bases) == base_keys_.begin() + bases;
+}
+
+void ProductCollector::keep(int r) {
+  Kept& kept = kept_[static_cast<std::size_t>(next_kept_)];
+  kept.tag = ws_.new_guard_tag();
+  kept.epoch = ws_.facts_epoch();
+  if (!rebuilds_as_is(r, kept.tag) || kept.epoch != ws_.facts_epoch()) {
+    kept.tag = 0;
+    return;
+  }
+  ws_.guard(r, kept.tag);
+  kept.root = r;
+  kept.changes = ws_.guarded_changes();
+  next_kept_ = (next_kept_ + 1) % kKept;
+}
+
+// A kept product holds while its root is still the node it guarded (not
+// taken again since, which clears the guard), no node it guards changed
+// and the keys of its bases hold.
+bool ProductCollector::kept(int n) {
+  for (Kept& k : kept_) {
+    if (k.tag == 0 || k.root != n) continue;
+    std::uint32_t t = ws_.guard_tag(n);
+    if (ws_.kind(n) == Kind::kUnused || t == 0 || t > k.tag || ws_.changed_since(k.changes, k.tag) ||
+        k.epoch != ws_.facts_epoch()) {
+      k.tag = 0;
+      continue;
+    }
+    return true;
+  }
+  return false;
+}
+
 int ProductCollector::collect_product(int n, Mode mode) {
   if (!ws_.ismath2(n, mode == Mode::kProduct ? kOpMult : kOpDiv)) return 0;
+  if (memory_ && mode == Mode::kProduct && kept(n)) return n;
   if (build_.range_at_risk(n) && joins_what_may_leave_range(n, mode)) return 0;
   factors_ = 0;
   sign_ = 1;
@@ -323,7 +422,9 @@ int ProductCollector::collect_product(int n, Mode mode) {
   compact(num_);
   compact(den_);
   if (ws_.errors().any()) return 0;  // a full workspace: the product stays
-  return build_result();
+  int r = build_result();
+  if (memory_ && r != 0 && !ws_.errors().any()) keep(r);
+  return r;
 }
 
 }  // namespace vorn

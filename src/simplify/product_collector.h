@@ -68,6 +68,10 @@ class ProductCollector {
   // result: a test sets it to compare the two.
   static constexpr int kKeyedFrom = 8;
   void set_keyed_from(int count) { keyed_from_ = count; }
+  // Whether a product this collector built and found it would build again
+  // as it stands is given back as it stands when it is collected again; the
+  // results are the same either way: a test switches it off to compare.
+  void set_memory(bool on) { memory_ = on; }
 
  private:
   bool flatten(int n, Mode mode);
@@ -80,6 +84,9 @@ class ProductCollector {
   bool joins_what_may_leave_range(int n, Mode mode);
   bool index_bases(const PairList& list);
   int build_result();
+  bool rebuilds_as_is(int r, std::uint32_t tag);
+  void keep(int r);
+  bool kept(int n);
 
   Workspace& ws_;
   Signs& signs_;
@@ -96,6 +103,21 @@ class ProductCollector {
   static_assert(PairList::kEntries <= KeyIndex::kKeys);
   KeyIndex index_;
   std::array<std::uint64_t, PairList::kEntries> key_{};
+
+  // The products built last that collecting again would build as they
+  // stand: each holds while no node it was read from changes (they carry its
+  // guard tag, or an earlier one) and the keys of its bases hold.
+  struct Kept {
+    int root = NIL;
+    std::uint32_t tag = 0;
+    std::uint32_t changes = 0;
+    std::uint32_t epoch = 0;
+  };
+  static constexpr int kKept = 8;
+  std::array<Kept, kKept> kept_{};
+  int next_kept_ = 0;
+  bool memory_ = true;
+  std::array<std::uint64_t, PairList::kEntries + 1> base_keys_{};
 };
 
 }  // namespace vorn

@@ -664,7 +664,7 @@ void SumCollector::remember(int number) {
   if (known_ == &built_[static_cast<std::size_t>(slot)]) slot = (slot + 1) % kKept;
   next_built_ = (slot + 1) % kKept;
   BuiltSum& b = built_[static_cast<std::size_t>(slot)];
-  b.tag = ++next_tag_;
+  b.tag = ws_.new_guard_tag();
   b.root = shape_.root;
   b.count = 0;
   b.number = number;

@@ -155,7 +155,6 @@ class SumCollector {
   static constexpr int kKept = 8;
   std::array<BuiltSum, kKept> built_{};
   int next_built_ = 0;
-  std::uint32_t next_tag_ = 0;
   const BuiltSum* known_ = nullptr;
   int known_sign_ = 1;
   int known_count_ = 0;

@@ -168,6 +168,8 @@ class Workspace {
     stamp_[idx(n)] = epoch_;
   }
   // Guard tags: a node keeps the first tag it is given, 0 when it has none.
+  // Tags are handed out in increasing order, one for each keeper's guard.
+  std::uint32_t new_guard_tag() { return ++tags_; }
   std::uint32_t guard_tag(int n) const {
     std::size_t i = idx(n);
     return (watch_[i] & kGuarded) != 0 ? guard_[i] : 0;
@@ -276,6 +278,7 @@ class Workspace {
   std::array<std::uint8_t, kNodes + 1> watch_;
   std::uint32_t epoch_ = 1;
   std::uint32_t changes_ = 0;
+  std::uint32_t tags_ = 0;
   int unwatched_ = 0;
   std::array<std::uint32_t, kLoggedChanges> changed_tags_;
   std::array<std::uint32_t, kNodes + 1> stamp_;
