@@ -97,17 +97,20 @@ void Algebra::Snapshot::restore(Workspace& ws) const {
   }
 }
 
-// Operands whose keys differ are neither the same expression nor one the
-// negation of the other (a negation in place leaves a key as it was), and
-// when both trees fit the room a comparison has, comparing them could only
-// say so: the tests for A op A and A op -A are not made.
+// Whether the tests for A op A and A op -A would both fail at the roots of
+// the operands: a negation in place makes no node and changes no kind, and
+// a root's value only by its sign (or a difference into a sum), so roots
+// whose kinds differ, or whose values differ beyond that, are neither the
+// same nor one the negation of the other, and each comparison says so at
+// the roots, before it takes an entry of the work stack (the stack must
+// have room for that first entry, or it would report its overflow).
 bool Algebra::unlike(int l, int r) {
-  TreeKeys& keys = compare_.keys();
-  int room = compare_.path_room();
-  std::uint64_t kl = 0;
-  std::uint64_t kr = 0;
-  if (!keys.key(l, room, kl) || !keys.key(r, room, kr)) return false;
-  return kl != kr;
+  if (l == r || !Workspace::valid(l) || !Workspace::valid(r) || compare_.path_room() < 0) return false;
+  if (ws_.kind(l) != ws_.kind(r)) return true;
+  double a = ws_.value(l);
+  double b = ws_.value(r);
+  bool difference = ws_.kind(r) == Kind::kMathOper && b == static_cast<double>(kOpMinus);
+  return !(a == b || a == -b || (difference && a == static_cast<double>(kOpAdd)));
 }
 
 int Algebra::algebra(int n) {

@@ -57,7 +57,7 @@ class Algebra final : public AlgebraStage {
       int n;
       Workspace::NodeFields fields;
     };
-    std::array<Saved, kNodes> nodes{};
+    std::array<Saved, kNodes> nodes;  // written before they are read
     std::size_t count = 0;
     bool take(Workspace& ws, Signs& signs, int x);
     void restore(Workspace& ws) const;
@@ -70,9 +70,9 @@ class Algebra final : public AlgebraStage {
   Builders& build_;
   PowerDivision power_division_;
   SimpRules rules_;
-  ProductCollector products_;
-  SumCollector sums_;
   Snapshot snapshot_;
+  ProductCollector products_;
+  SumCollector sums_;  // last: its kept sums are read only once it has kept one
 };
 
 }  // namespace vorn

@@ -116,35 +116,51 @@ int Compare::walk(int a, int b, const Workspace::NodeFields* kept) {
 // walked as the comparison walks it, left sons first with the same path
 // depth, so that a NaN or the room on the path ends it where the
 // comparison would. Its waiting right sons need no partner. 1 when it is
-// the same, 0 for a NaN or a full path (reported). Its facts answer
-// without the walk when they show neither: its deepest operator, call or
-// group lies at path depth d + height - 1, which is within the room.
-int Compare::shared_subtree(int x, int d, int room) {
-  if (keys_.learn(x) && !keys_.holds_nan(x) && d + keys_.height(x) <= room) return 1;
+// the same, 0 for a NaN or a full path (reported). A subtree inside it
+// whose facts show neither (its deepest operator, call or group lies at
+// path depth d + height - 1, within the room) is passed over: walking it
+// would meet neither (facts are looked for at the root and at the sums
+// inside, as long chains are sums). Facts are made for a subtree that an earlier walk
+// went through whole, when it was big and a walk meets it again: a long
+// chain compared level after level costs its new nodes only, a small tree
+// is only walked.
+int Compare::shared_subtree(int root, int d, int room) {
   int count = 0;
+  int steps = 0;
+  int x = root;
   while (true) {
     if (x != NIL) {
       if (!Workspace::valid(x)) [[unlikely]]
         return outside(x, x, d);
-      if (!(ws_.value(x) == ws_.value(x))) return 0;
       Kind k = ws_.kind(x);
-      if (!leaf(k)) {
-        if (d == room) {
-          ws_.stack().overflow();
-          return 0;
+      ++steps;
+      // Facts are looked for at the root and at the sums inside: a long
+      // chain is a sum.
+      bool look = !leaf(k) && (x == root || ws_.ismath2(x, kOpAdd) || ws_.ismath2(x, kOpMinus));
+      bool known = look && (ws_.has_facts(x) || (ws_.walked_big(x) && keys_.learn(x)));
+      if (!known || keys_.holds_nan(x) || d + keys_.height(x) > room) {
+        if (!(ws_.value(x) == ws_.value(x))) return 0;
+        if (!leaf(k)) {
+          if (d == room) {
+            ws_.stack().overflow();
+            return 0;
+          }
+          ++d;
+          if (k == Kind::kMathOper && ws_.oper_of(x) != kOpGroup) {
+            shared_[static_cast<std::size_t>(count++)] = {static_cast<std::int16_t>(ws_.rs(x)),
+                                                          static_cast<std::int16_t>(d)};
+            x = ws_.ls(x);
+          } else {
+            x = ws_.rs(x);
+          }
+          continue;
         }
-        ++d;
-        if (k == Kind::kMathOper && ws_.oper_of(x) != kOpGroup) {
-          shared_[static_cast<std::size_t>(count++)] = {static_cast<std::int16_t>(ws_.rs(x)),
-                                                        static_cast<std::int16_t>(d)};
-          x = ws_.ls(x);
-        } else {
-          x = ws_.rs(x);
-        }
-        continue;
       }
     }
-    if (count == 0) return 1;
+    if (count == 0) {
+      if (steps >= kLearnFrom) ws_.mark_walked_big(root);
+      return 1;
+    }
     const Waiting& w = shared_[static_cast<std::size_t>(--count)];
     x = w.node;
     d = w.depth;

@@ -52,8 +52,10 @@ class Compare {
   [[gnu::cold]] int outside(int x, int y, int depth);
   [[noreturn]] void bad(int a, int b);
   int shared_subtree(int x, int d, int room);
+  // The nodes a walk of a shared subtree meets from which its facts are
+  // worth making when it is met again.
+  static constexpr int kLearnFrom = 96;
   Workspace& ws_;
-  TreeKeys keys_{ws_};
   // The waiting right sons of a shared subtree, at most one per entry of
   // the path.
   struct Waiting {
@@ -61,6 +63,7 @@ class Compare {
     std::int16_t depth;
   };
   std::array<Waiting, WorkStack::kUsable + 1> shared_{};
+  TreeKeys keys_{ws_};  // last: its tables are read only for stamped nodes
 };
 
 }  // namespace vorn

@@ -303,107 +303,81 @@ bool ProductCollector::joins_what_may_leave_range(int n, Mode mode) {
   return factors_out_of_range(num_) >= 2 || factors_out_of_range(den_) >= 2;
 }
 
-// Collecting r again, right after it was built from the lists: the walk
-// would meet its factors as built (each a number, a plain factor or a power
-// below positive groups), take the one number as the coefficient, split
-// every power into the base and exponent it was built from, and find no
-// base twice (their keys differ), so that the same lists build the same
-// tree. Each factor must split as it stands: no quotient (it would be
-// split), no plain product or power (its factors would be listed), no
-// minus a split would take off, no power whose base's minus its exponent
-// would drop. The nodes the walk reads are guarded with tag.
-bool ProductCollector::rebuilds_as_is(int r, std::uint32_t tag) {
-  double k = sign_ * coefficient_;
-  if (den_.count != 0 || k == -1.0 || !ws_.ismath2(r, kOpMult) || num_.count + 1 >= PairList::kEntries)
-    return false;
-  std::array<int, PairList::kEntries + 1> pending{};
-  std::size_t top = 0;
-  pending[top++] = r;
-  int numbers = 0;
-  int bases = 0;
-  TreeKeys& keys = compare_.keys();
-  auto groups = [&](int x) {
-    while (ws_.isiopr(x)) {
-      ws_.guard(x, tag);
-      if (ws_.isneg(x)) return NIL;
-      x = ws_.rs(x);
+// Collecting r again, right after it was built and with no node written
+// since, would build it as it stands when it has the very shape the build
+// gives a product of plain factors and powers: the coefficient k (unless
+// it is 1) times the chain of the factors, left to right, each a factor
+// that carries its sign, or one positive group over a sum, difference or
+// remainder, or one positive group over a power whose base carries its
+// sign or sits in one positive group itself. Then the walk lists those
+// factors (no product inside a group, no quotient), the split takes no
+// minus off (none is shown; no power's base loses one to an even or odd
+// exponent), the numbers give k, no bases merge (compared pair by pair, as
+// merging compares them for so few), and the build makes the same nodes
+// again (no exponent 0 or 1, no power of two numbers or of 1).
+bool ProductCollector::rebuilds_as_is(int r) {
+  double k = built_.coefficient;
+  if (!built_.whole || k == -1.0 || k == 0.0 || !ws_.ismath2(r, kOpMult)) return false;
+  int chain = r;
+  if (k != 1.0) {
+    int v = ws_.ls(r);
+    if (!ws_.isvalu(v) || ws_.value(v) != k) return false;
+    chain = ws_.rs(r);
+  }
+  std::array<int, kFewFactors> bases;
+  int count = 0;
+  auto positive_group = [this](int x) { return ws_.isiopr(x) && ws_.value(x) == 1.0; };
+  auto one_of = [this](int x, double v) { return build_.is_number(x) && build_.number_of(x) == v; };
+  // One factor as the build makes it; its base into bases.
+  auto factor = [&](int f) {
+    if (count == kFewFactors) return false;
+    if (ws_.is_atom(f)) {
+      if (ws_.isvalu(f) || signs_.is_negative(f)) return false;
+      bases[static_cast<std::size_t>(count++)] = f;
+      return true;
     }
-    ws_.guard(x, tag);
-    return x;
-  };
-  auto base = [&](int b) {
-    int op = ws_.oper_of(b);
-    if (op == kOpMult || op == kOpDiv || op == kOpMod) ws_.guard(ws_.ls(b), tag);
-    if (bases > PairList::kEntries) return false;
-    return keys.key(b, Workspace::kNodes, base_keys_[static_cast<std::size_t>(bases++)]);
-  };
-  while (top > 0) {
-    int c = groups(pending[--top]);
-    if (c == NIL) return false;
-    if (ws_.ismath2(c, kOpMult)) {
-      if (top + 2 > pending.size()) return false;
-      pending[top++] = ws_.rs(c);
-      pending[top++] = ws_.ls(c);
-      continue;
-    }
-    if (ws_.isvalu(c)) {
-      if (++numbers > 1 || ws_.value(c) != k) return false;
-      continue;
-    }
-    if (ws_.ismath2(c, kOpDiv)) return false;
+    if (!positive_group(f)) return false;
+    int c = ws_.rs(f);
     if (ws_.ismath2(c, kOpPower)) {
-      int b = groups(ws_.ls(c));
+      int hung = ws_.ls(c);
       int e = ws_.rs(c);
-      ws_.guard(e, tag);
-      if (b == NIL || ws_.ismath2(b, kOpMult) || !base(b)) return false;
+      int b = positive_group(hung) ? ws_.rs(hung) : hung;
+      if (ws_.ismath(b) != (b != hung) || ws_.isiopr(b)) return false;
+      if (one_of(e, 1.0) || one_of(e, 0.0) || one_of(hung, 1.0) ||
+          (build_.is_number(hung) && build_.is_number(e)))
+        return false;
       if (signs_.is_negative(b) && ws_.isvalu(e)) {
         double m = std::fmod(ws_.value(e), 2.0);
         if (m == 0.0 || m == 1.0) return false;
       }
-      continue;
+      bases[static_cast<std::size_t>(count++)] = b;
+      return true;
     }
-    if (!ws_.ismath2(c, kOpMod) && signs_.is_negative(c)) return false;
-    if (!base(c)) return false;
-  }
-  if (numbers != (k == 1.0 ? 0 : 1)) return false;
-  std::sort(base_keys_.begin(), base_keys_.begin() + bases);
-  return std::adjacent_find(base_keys_.begin(), base_keys_.begin() + bases) == base_keys_.begin() + bases;
-}
-
-void ProductCollector::keep(int r) {
-  Kept& kept = kept_[static_cast<std::size_t>(next_kept_)];
-  kept.tag = ws_.new_guard_tag();
-  kept.epoch = ws_.facts_epoch();
-  if (!rebuilds_as_is(r, kept.tag) || kept.epoch != ws_.facts_epoch()) {
-    kept.tag = 0;
-    return;
-  }
-  ws_.guard(r, kept.tag);
-  kept.root = r;
-  kept.changes = ws_.guarded_changes();
-  next_kept_ = (next_kept_ + 1) % kKept;
-}
-
-// A kept product holds while its root is still the node it guarded (not
-// taken again since, which clears the guard), no node it guards changed
-// and the keys of its bases hold.
-bool ProductCollector::kept(int n) {
-  for (Kept& k : kept_) {
-    if (k.tag == 0 || k.root != n) continue;
-    std::uint32_t t = ws_.guard_tag(n);
-    if (ws_.kind(n) == Kind::kUnused || t == 0 || t > k.tag || ws_.changed_since(k.changes, k.tag) ||
-        k.epoch != ws_.facts_epoch()) {
-      k.tag = 0;
-      continue;
-    }
+    int op = ws_.oper_of(c);
+    if (op != kOpAdd && op != kOpMinus && op != kOpMod) return false;
+    if (op != kOpMod && signs_.is_negative(c)) return false;
+    bases[static_cast<std::size_t>(count++)] = c;
     return true;
+  };
+  // The chain left-deep, last factor first.
+  while (ws_.ismath2(chain, kOpMult)) {
+    if (!factor(ws_.rs(chain))) return false;
+    chain = ws_.ls(chain);
   }
-  return false;
+  if (!factor(chain) || count >= keyed_from_) return false;
+  for (int i = 0; i < count; ++i)
+    for (int j = i + 1; j < count; ++j)
+      if (compare_.same_tree(bases[static_cast<std::size_t>(i)], bases[static_cast<std::size_t>(j)]) != 0)
+        return false;
+  return !ws_.errors().any();
 }
 
 int ProductCollector::collect_product(int n, Mode mode) {
   if (!ws_.ismath2(n, mode == Mode::kProduct ? kOpMult : kOpDiv)) return 0;
-  if (memory_ && mode == Mode::kProduct && kept(n)) return n;
+  // The product just built, met again with nothing written since.
+  if (memory_ && mode == Mode::kProduct && n == built_.root && ws_.writes() == built_.writes &&
+      rebuilds_as_is(n))
+    return n;
   if (build_.range_at_risk(n) && joins_what_may_leave_range(n, mode)) return 0;
   factors_ = 0;
   sign_ = 1;
@@ -423,7 +397,10 @@ int ProductCollector::collect_product(int n, Mode mode) {
   compact(den_);
   if (ws_.errors().any()) return 0;  // a full workspace: the product stays
   int r = build_result();
-  if (memory_ && r != 0 && !ws_.errors().any()) keep(r);
+  built_.root = ws_.errors().any() ? NIL : r;
+  built_.writes = ws_.writes();
+  built_.coefficient = sign_ * coefficient_;
+  built_.whole = den_.count == 0 && num_.count <= kFewFactors && num_.count < keyed_from_;
   return r;
 }
 

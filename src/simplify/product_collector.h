@@ -84,9 +84,7 @@ class ProductCollector {
   bool joins_what_may_leave_range(int n, Mode mode);
   bool index_bases(const PairList& list);
   int build_result();
-  bool rebuilds_as_is(int r, std::uint32_t tag);
-  void keep(int r);
-  bool kept(int n);
+  bool rebuilds_as_is(int r);
 
   Workspace& ws_;
   Signs& signs_;
@@ -104,20 +102,19 @@ class ProductCollector {
   KeyIndex index_;
   std::array<std::uint64_t, PairList::kEntries> key_{};
 
-  // The products built last that collecting again would build as they
-  // stand: each holds while no node it was read from changes (they carry its
-  // guard tag, or an earlier one) and the keys of its bases hold.
-  struct Kept {
+  // The product built last, with the workspace's count of writes then
+  // (it stands as built while no node is written), its coefficient, and
+  // whether it has no denominator and room for the coefficient among its
+  // factors.
+  // Products of more factors are collected again in full.
+  static constexpr int kFewFactors = 8;
+  struct Built {
     int root = NIL;
-    std::uint32_t tag = 0;
-    std::uint32_t changes = 0;
-    std::uint32_t epoch = 0;
-  };
-  static constexpr int kKept = 8;
-  std::array<Kept, kKept> kept_{};
-  int next_kept_ = 0;
+    std::uint32_t writes = 0;
+    double coefficient = 1.0;
+    bool whole = false;
+  } built_;
   bool memory_ = true;
-  std::array<std::uint64_t, PairList::kEntries + 1> base_keys_{};
 };
 
 }  // namespace vorn

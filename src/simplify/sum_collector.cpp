@@ -58,8 +58,9 @@ bool SumCollector::flatten(int n) {
 // collapsed so): the copy lists what the root lists.
 const BuiltSum* SumCollector::find_built(int c) {
   if (!memory_) return nullptr;
-  for (BuiltSum& b : built_) {
-    if (b.tag == 0) continue;
+  for (std::size_t slot = 0; slot < kKept; ++slot) {
+    if (built_tags_[slot] == 0) continue;
+    BuiltSum& b = (*built_)[slot];
     if (b.root != c) {
       int r = b.root;
       if (ws_.kind(r) != ws_.kind(c) || ws_.value(r) != ws_.value(c) || ws_.ls(r) != ws_.ls(c) ||
@@ -68,7 +69,7 @@ const BuiltSum* SumCollector::find_built(int c) {
     }
     std::uint32_t t = ws_.guard_tag(b.root);
     if (ws_.kind(b.root) == Kind::kUnused || t == 0 || t > b.tag || ws_.changed_since(b.changes, b.tag)) {
-      b.tag = 0;
+      built_tags_[slot] = 0;
       continue;
     }
     return &b;
@@ -345,7 +346,7 @@ bool SumCollector::index_terms() {
     std::copy_n(known_->second_key.begin(), known_count_, second_key_.begin());
     key_height_ = known_->key_height;
     if (known_->indexed) {
-      index_ = known_->index;
+      index_.copy_from(known_->index);
     } else {
       index_.clear();
       for (int j = 0; j < known_count_; ++j) {
@@ -659,11 +660,13 @@ bool SumCollector::fill_side(BuiltSum& b, const Side& side, bool listed_keys) {
 // When the list kept its order and lost or merged no term, its keys and its
 // index are the kept sum's.
 void SumCollector::remember(int number) {
-  if (!memory_ || (known_ != nullptr && !still_known())) return;
+  if (!memory_ || terms_.count < kKeptFrom || (known_ != nullptr && !still_known())) return;
+  if (built_ == nullptr) built_.reset(new std::array<BuiltSum, kKept>);  // written before they are read
   int slot = next_built_;
-  if (known_ == &built_[static_cast<std::size_t>(slot)]) slot = (slot + 1) % kKept;
+  if (known_ == &(*built_)[static_cast<std::size_t>(slot)]) slot = (slot + 1) % kKept;
   next_built_ = (slot + 1) % kKept;
-  BuiltSum& b = built_[static_cast<std::size_t>(slot)];
+  BuiltSum& b = (*built_)[static_cast<std::size_t>(slot)];
+  built_tags_[static_cast<std::size_t>(slot)] = 0;
   b.tag = ws_.new_guard_tag();
   b.root = shape_.root;
   b.count = 0;
@@ -682,21 +685,15 @@ void SumCollector::remember(int number) {
     b.key_height = known_ != nullptr ? known_->key_height : 0;
   }
   const Side& first = shape_.negated ? neg_side_ : pos_side_;
-  if (!fill_side(b, first, listed_keys)) {
-    b.tag = 0;
-    return;
-  }
+  if (!fill_side(b, first, listed_keys)) return;
   b.plus = b.count;
-  if (!shape_.negated && !fill_side(b, neg_side_, listed_keys)) {
-    b.tag = 0;
-    return;
-  }
+  if (!shape_.negated && !fill_side(b, neg_side_, listed_keys)) return;
   if (b.keys_epoch != ws_.facts_epoch()) b.keyed = false;
   b.indexed = listed_keys && b.keyed && b.count == terms_.count;
   if (listed_keys) {
     std::copy_n(first_key_.begin(), b.count, b.first_key.begin());
     std::copy_n(second_key_.begin(), b.count, b.second_key.begin());
-    if (b.indexed) b.index = index_;
+    if (b.indexed) b.index.copy_from(index_);
   }
   // The top of a chain that was negated as a whole is the copy below its group.
   if (shape_.negated && number == 0 && b.count > 0)
@@ -704,6 +701,10 @@ void SumCollector::remember(int number) {
   for (int x : {b.root, number, shape_.front, shape_.bracket})
     if (x != 0) ws_.guard(x, b.tag);
   b.changes = ws_.guarded_changes();
+  built_tags_[static_cast<std::size_t>(slot)] = b.tag;
+  // A long sum is compared again and again as it grows: its facts are made
+  // now, for its new nodes only, the chain it shares has them.
+  compare_.keys().learn(b.root);
 }
 
 // Simple operands (numbers, variables, calls, quotients, powers, remainders)

@@ -17,32 +17,34 @@ namespace vorn {
 // nodes carry its guard tag (or an earlier one) in the workspace.
 struct BuiltSum {
   static constexpr int kEntries = PairList::kEntries;
-  int root = NIL;                              // the sum or difference a walk enters
-  std::uint32_t tag = 0;                       // 0: nothing kept
-  std::uint32_t changes = 0;                   // the workspace's count of guarded changes when it was made
-  int count = 0;                               // terms, the number apart
-  int plus = 0;                                // terms [0, plus) are listed with +1, the others with -1
-  int number = 0;                              // the number node, 0 for none
-  bool number_first = true;                    // listed first with +1, else before term plus with -1
-  std::array<std::int16_t, kEntries> node{};   // the term as the walk lists it
-  std::array<std::int16_t, kEntries> chain{};  // its side's chain once the term is on it
+  // Set when it is made; read only while its slot's tag says it keeps a
+  // sum, so a collector's kept sums take no page a short run touches.
+  int root;                                  // the sum or difference a walk enters
+  std::uint32_t tag;                         // its guard tag
+  std::uint32_t changes;                     // the workspace's count of guarded changes when it was made
+  int count;                                 // terms, the number apart
+  int plus;                                  // terms [0, plus) are listed with +1, the others with -1
+  int number;                                // the number node, 0 for none
+  bool number_first;                         // listed first with +1, else before term plus with -1
+  std::array<std::int16_t, kEntries> node;   // the term as the walk lists it
+  std::array<std::int16_t, kEntries> chain;  // its side's chain once the term is on it
   // For a stable term: preparing gives (s * first, second) for the sign s it
   // is listed with, and gathering, when no other term shares a key with it,
   // gives (node, s) back (a product is rebuilt as it stands).
-  std::array<std::int16_t, kEntries> first{};
-  std::array<std::int16_t, kEntries> second{};
-  std::array<bool, kEntries> stable{};
-  bool all_stable = false;
+  std::array<std::int16_t, kEntries> first;
+  std::array<std::int16_t, kEntries> second;
+  std::array<bool, kEntries> stable;
+  bool all_stable;
   // The keys of each term's factors as preparing splits it (a negation in
   // place leaves them), while the fact stamps are of epoch keys_epoch; the
   // highest of their trees, which tells whether keys may be used at all;
   // and, when indexed, the index of the terms by those keys, in their order.
-  bool keyed = false;
-  std::uint32_t keys_epoch = 0;
-  int key_height = 0;
-  std::array<std::uint64_t, kEntries> first_key{};
-  std::array<std::uint64_t, kEntries> second_key{};
-  bool indexed = false;
+  bool keyed;
+  std::uint32_t keys_epoch;
+  int key_height;
+  std::array<std::uint64_t, kEntries> first_key;
+  std::array<std::uint64_t, kEntries> second_key;
+  bool indexed;
   KeyIndex index;
 };
 
@@ -153,7 +155,10 @@ class SumCollector {
   // then. While its terms are lazy they still read (node, sign): their
   // prepared pairs are set where they are needed.
   static constexpr int kKept = 8;
-  std::array<BuiltSum, kKept> built_{};
+  // Sums of fewer terms are not kept: collecting them again costs little,
+  // keeping them costs more.
+  static constexpr int kKeptFrom = 6;
+  std::array<std::uint32_t, kKept> built_tags_{};  // a slot's tag, 0 while it keeps nothing
   int next_built_ = 0;
   const BuiltSum* known_ = nullptr;
   int known_sign_ = 1;
@@ -190,6 +195,8 @@ class SumCollector {
   KeyIndex index_;
   std::array<std::uint64_t, PairList::kEntries> first_key_{};
   std::array<std::uint64_t, PairList::kEntries> second_key_{};
+  // Made when the first sum is kept.
+  std::unique_ptr<std::array<BuiltSum, kKept>> built_;
 };
 
 }  // namespace vorn

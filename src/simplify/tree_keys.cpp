@@ -29,11 +29,19 @@ bool is_leaf(Kind k) { return k == Kind::kValue || k == Kind::kVariable; }
 
 }  // namespace
 
-// NIL reads as a leaf of its own.
+// NIL reads as a leaf of its own; a number or a variable has its facts
+// from its own fields, read when they are asked for.
 TreeKeys::Facts TreeKeys::facts_of(int n) const {
   if (n == NIL) return {kNilHash, 0, false};
-  return facts_[static_cast<std::size_t>(n)];
+  Kind k = ws_.kind(n);
+  if (is_leaf(k)) {
+    double v = ws_.value(n);
+    return {mix(kSeed, node_token(k, v)), 0, std::isnan(v)};
+  }
+  return t_->facts[static_cast<std::size_t>(n)];
 }
+
+bool TreeKeys::known(int n) const { return n == NIL || is_leaf(ws_.kind(n)) || ws_.has_facts(n); }
 
 // A binary operator reads its two sons (a sum none, for its key), a call,
 // a group or any other kind its RS alone; a group is looked through.
@@ -41,9 +49,7 @@ void TreeKeys::make_facts(int n) {
   Kind k = ws_.kind(n);
   double v = ws_.value(n);
   Facts f{};
-  if (is_leaf(k)) {
-    f = {mix(kSeed, node_token(k, v)), 0, std::isnan(v)};
-  } else {
+  {
     int op = ws_.oper_of(n);
     bool binary = k == Kind::kMathOper && op != kOpGroup;
     Facts r = facts_of(ws_.rs(n));
@@ -51,11 +57,11 @@ void TreeKeys::make_facts(int n) {
     f.height = static_cast<std::int16_t>(1 + std::max(l.height, r.height));
     f.nan = l.nan || r.nan || std::isnan(v);
     if (k == Kind::kMathOper && op == kOpGroup) f.hash = r.hash;
-    else if (binary && (op == kOpAdd || op == kOpMinus)) f.hash = mix(kSeed, kSumHash);
+    else if (binary && (op == kOpAdd || op == kOpMinus)) f.hash = mix(mix(kSeed, kSumHash), l.hash + r.hash);
     else if (binary) f.hash = mix(mix(mix(kSeed, static_cast<std::uint64_t>(op)), l.hash), r.hash);
     else f.hash = mix(mix(kSeed, node_token(k, v)), r.hash);
   }
-  facts_[static_cast<std::size_t>(n)] = f;
+  t_->facts[static_cast<std::size_t>(n)] = f;
   ws_.stamp_facts(n);
 }
 
@@ -63,8 +69,10 @@ void TreeKeys::make_facts(int n) {
 // another father, or known from before) is not walked again. A list that
 // would outgrow the workspace is a cycle, which no tree holds.
 bool TreeKeys::learn(int x) {
-  if (x == NIL || ws_.has_facts(x)) return true;
-  if (!Workspace::valid(x)) return false;
+  if (!Workspace::valid(x)) return x == NIL;
+  if (known(x)) return true;
+  if (t_ == nullptr) make_tables();
+  auto& pending_ = t_->pending;
   std::size_t top = 0;
   pending_[top++] = static_cast<std::int16_t>(x);
   while (top > 0) {
@@ -73,16 +81,17 @@ bool TreeKeys::learn(int x) {
       --top;
       continue;
     }
-    Kind k = ws_.kind(n);
     bool ready = true;
-    if (!is_leaf(k)) {
-      bool binary = k == Kind::kMathOper && ws_.oper_of(n) != kOpGroup;
-      for (int son : {ws_.rs(n), binary ? ws_.ls(n) : NIL}) {
-        if (son == NIL || ws_.has_facts(son)) continue;
-        if (!Workspace::valid(son) || top == pending_.size()) return false;
-        pending_[top++] = static_cast<std::int16_t>(son);
-        ready = false;
+    bool binary = ws_.kind(n) == Kind::kMathOper && ws_.oper_of(n) != kOpGroup;
+    for (int son : {ws_.rs(n), binary ? ws_.ls(n) : NIL}) {
+      if (!Workspace::valid(son)) {
+        if (son == NIL) continue;
+        return false;
       }
+      if (known(son)) continue;
+      if (top == pending_.size()) return false;
+      pending_[top++] = static_cast<std::int16_t>(son);
+      ready = false;
     }
     if (!ready) continue;
     make_facts(n);
@@ -90,6 +99,9 @@ bool TreeKeys::learn(int x) {
   }
   return true;
 }
+
+// The facts and the pending list are written before they are read.
+void TreeKeys::make_tables() { t_.reset(new Tables); }
 
 // Operators, calls and groups at path depths 0 .. height-1: the deepest is
 // within the limit when height <= depth_limit; a leaf has none.
@@ -100,6 +112,17 @@ bool TreeKeys::key(int x, int depth_limit, std::uint64_t& out) {
   out = mix(f.hash, f.hash >> 17) * 0xff51afd7ed558ccdull;
   out ^= out >> 33;
   return true;
+}
+
+void KeyIndex::copy_from(const KeyIndex& other) {
+  head_ = other.head_;
+  tail_ = other.tail_;
+  auto used = static_cast<std::size_t>(other.count_);
+  std::copy_n(other.key_.begin(), used, key_.begin());
+  std::copy_n(other.entry_.begin(), used, entry_.begin());
+  std::copy_n(other.next_.begin(), used, next_.begin());
+  shared_ = other.shared_;
+  count_ = other.count_;
 }
 
 void KeyIndex::clear() {

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 
 #include "workspace/nodes.h"
 
@@ -16,10 +17,11 @@ namespace vorn {
 // key reads only what the comparison reads (the RS alone of a call or a
 // group, never a LS there; 0.0 and -0.0 alike), and less: it ignores every
 // sign (of numbers, variables, calls and groups), looks through groups, and
-// reads a sum or a difference as one node, without its sons. So a negation
-// in place (a sign flipped, a group made over a node or a factor, the sons
-// of a difference swapped or its operator turned into a sum) leaves the key
-// of any tree that holds the negated node as it was. Different trees mostly
+// reads a sum and a difference alike, from the keys of its operands in
+// either order. So a negation in place (a sign flipped, a group made over a
+// node or a factor, the sons of a difference swapped or its operator turned
+// into a sum) leaves the key of any tree that holds the negated node as it
+// was. Different trees mostly
 // have different keys, so a key only proposes a pair and the comparison
 // decides.
 //
@@ -40,8 +42,8 @@ class TreeKeys {
   // made for x, when the tree holds a node number outside the workspace.
   bool learn(int x);
   // After learn(x): the facts of x (NIL: height 0, no NaN).
-  int height(int x) const { return x == NIL ? 0 : facts_[static_cast<std::size_t>(x)].height; }
-  bool holds_nan(int x) const { return x != NIL && facts_[static_cast<std::size_t>(x)].nan; }
+  int height(int x) const { return facts_of(x).height; }
+  bool holds_nan(int x) const { return facts_of(x).nan; }
 
   // The key of the tree at x. false, with no key, when the tree cannot be
   // proposed from keys alone: a node number outside the workspace, or an
@@ -56,12 +58,18 @@ class TreeKeys {
     bool nan;
   };
   Facts facts_of(int n) const;
+  bool known(int n) const;
   void make_facts(int n);
 
   Workspace& ws_;
-  // Read only for nodes whose stamp the workspace holds true.
-  std::array<Facts, Workspace::kNodes + 1> facts_;
-  std::array<std::int16_t, Workspace::kNodes + 2> pending_;
+  // Made by the first walk; the facts are read only for nodes whose stamp
+  // the workspace holds true.
+  struct Tables {
+    std::array<Facts, Workspace::kNodes + 1> facts;
+    std::array<std::int16_t, Workspace::kNodes + 2> pending;
+  };
+  void make_tables();
+  std::unique_ptr<Tables> t_;
 };
 
 // Up to kKeys keys, each naming an entry of a list; the entries of one key
@@ -74,6 +82,8 @@ class KeyIndex {
   static constexpr int kEntries = 128;
 
   void clear();
+  // Another index's entries, as it holds them.
+  void copy_from(const KeyIndex& other);
   void add(std::uint64_t key, int entry);
   // f(entry) for each entry added with key, first to last.
   template <class F>
@@ -87,12 +97,13 @@ class KeyIndex {
  private:
   static constexpr int kNone = -1;
   static std::size_t slot(std::uint64_t key) { return static_cast<std::size_t>(key >> 56); }
-  std::array<std::int16_t, 256> head_{};
-  std::array<std::int16_t, 256> tail_{};
-  std::array<std::uint64_t, kKeys> key_{};
-  std::array<std::int16_t, kKeys> entry_{};
-  std::array<std::int16_t, kKeys> next_{};
-  std::array<bool, kEntries> shared_{};
+  // Set by clear() before any other use.
+  std::array<std::int16_t, 256> head_;
+  std::array<std::int16_t, 256> tail_;
+  std::array<std::uint64_t, kKeys> key_;
+  std::array<std::int16_t, kKeys> entry_;
+  std::array<std::int16_t, kKeys> next_;
+  std::array<bool, kEntries> shared_;
   int count_ = 0;
 };
 

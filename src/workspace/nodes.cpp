@@ -12,7 +12,6 @@ namespace vorn {
 Workspace::Workspace(Errors& errors, WorkStack& stack) : errors_(errors), stack_(stack) {
   value_[0] = 0.0;
   sons_[0] = {NIL, NIL};
-  watch_[0] = 0;
   head_ = NIL;
   fresh_ = 1;
   free_count_ = kNodes;
@@ -25,8 +24,9 @@ Workspace::Workspace(Errors& errors, WorkStack& stack) : errors_(errors), stack_
 
 void Workspace::swap_sons(int n) {
   if (!valid(n)) return;
+  ++writes_;
   Sons& x = sons_[idx(n)];
-  if (watch_[idx(n)] != 0) [[unlikely]]
+  if (watched(idx(n))) [[unlikely]]
     watched_write(n, kind_[idx(n)], value_[idx(n)], x.rs, x.ls);
   std::swap(x.ls, x.rs);
 }
@@ -48,21 +48,28 @@ void Workspace::watched_write(int n, Kind kind, double value, int ls, int rs) {
   double old_value = value_[i];
   Sons old = sons_[i];
   if (old_kind == kind && same_bits(old_value, value) && old.ls == ls && old.rs == rs) return;
-  if ((watch_[i] & kGuarded) != 0 && unwatched_ == 0) {
-    changed_tags_[changes_ % kLoggedChanges] = guard_[i];
+  if ((bits_[i] & kGuarded) != 0 && unwatched_ == 0) {
+    w_->changed_tags[changes_ % kLoggedChanges] = w_->guard[i];
     ++changes_;
   }
-  if ((watch_[i] & kStamped) == 0 || stamp_[i] != epoch_) return;
+  if ((bits_[i] & kStamped) == 0 || w_->stamp[i] != epoch_) return;
   bool sum = kind == Kind::kMathOper && is_sum_code(value) && is_sum_code(old_value);
   bool same_sons = (old.ls == ls && old.rs == rs) || (sum && old.ls == rs && old.rs == ls);
   bool same_value = same_bits(magnitude(old_value), magnitude(value)) || sum;
   if (old_kind != kind || !same_sons || !same_value) ++epoch_;
 }
 
+// No node carries a watch before the first one is given.
+void Workspace::start_watching() {
+  w_.reset(new Watches);  // read only where the bits say so
+  bits_.fill(0);
+  watching_ = true;
+}
+
 bool Workspace::logged_change_since(std::uint32_t since, std::uint32_t tag) const {
   if (changes_ - since > static_cast<std::uint32_t>(kLoggedChanges)) return true;
   for (std::uint32_t c = since; c != changes_; ++c)
-    if (changed_tags_[c % kLoggedChanges] <= tag) return true;
+    if (w_->changed_tags[c % kLoggedChanges] <= tag) return true;
   return false;
 }
 
@@ -92,7 +99,8 @@ void Workspace::change_node(int n, Kind kind, double value, int ls, int rs) {
     errors_.report(Msg::kBadNodeInChange);
     return;
   }
-  if (watch_[idx(n)] != 0) [[unlikely]]
+  ++writes_;
+  if (watched(idx(n))) [[unlikely]]
     watched_write(n, kind, value, ls, rs);
   kind_[idx(n)] = kind;
   value_[idx(n)] = value;
@@ -100,14 +108,18 @@ void Workspace::change_node(int n, Kind kind, double value, int ls, int rs) {
 }
 
 int Workspace::copy_node(int src, int dst) {
-  if (dst == 0) dst = new_node();
+  if (dst == 0) {
+    dst = new_node();
+  } else {
+    ++writes_;  // into a node in use
+  }
   if (dst == NIL) return NIL;
   if (!valid(src)) {
     errors_.report(Msg::kBadNodeAddress);
     return dst;
   }
   if (!valid(dst)) return dst;
-  if (watch_[idx(dst)] != 0) [[unlikely]]
+  if (watched(idx(dst))) [[unlikely]]
     watched_write(dst, kind_[idx(src)], value_[idx(src)], sons_[idx(src)].ls, sons_[idx(src)].rs);
   kind_[idx(dst)] = kind_[idx(src)];
   value_[idx(dst)] = value_[idx(src)];

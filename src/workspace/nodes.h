@@ -28,6 +28,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string_view>
 
@@ -86,29 +87,33 @@ class Workspace {
   int rs(int n) const { return sons_[idx(n)].rs; }
   void set_kind(int n, Kind k) {
     if (!valid(n)) return;
+    ++writes_;
     std::size_t i = idx(n);
-    if (watch_[i] != 0) [[unlikely]]
+    if (watched(i)) [[unlikely]]
       watched_write(n, k, value_[i], sons_[i].ls, sons_[i].rs);
     kind_[i] = k;
   }
   void set_value(int n, double v) {
     if (!valid(n)) return;
+    ++writes_;
     std::size_t i = idx(n);
-    if (watch_[i] != 0) [[unlikely]]
+    if (watched(i)) [[unlikely]]
       watched_write(n, kind_[i], v, sons_[i].ls, sons_[i].rs);
     value_[i] = v;
   }
   void set_ls(int n, int x) {
     if (!valid(n)) return;
+    ++writes_;
     std::size_t i = idx(n);
-    if (watch_[i] != 0) [[unlikely]]
+    if (watched(i)) [[unlikely]]
       watched_write(n, kind_[i], value_[i], x, sons_[i].rs);
     sons_[i].ls = static_cast<std::int16_t>(x);
   }
   void set_rs(int n, int x) {
     if (!valid(n)) return;
+    ++writes_;
     std::size_t i = idx(n);
-    if (watch_[i] != 0) [[unlikely]]
+    if (watched(i)) [[unlikely]]
       watched_write(n, kind_[i], value_[i], sons_[i].ls, x);
     sons_[i].rs = static_cast<std::int16_t>(x);
   }
@@ -160,24 +165,35 @@ class Workspace {
   // workspace has none and takes none.
   bool has_facts(int n) const {
     std::size_t i = idx(n);
-    return (watch_[i] & kStamped) != 0 && stamp_[i] == epoch_;
+    return watching_ && (bits_[i] & kStamped) != 0 && w_->stamp[i] == epoch_;
   }
   void stamp_facts(int n) {
     if (!valid(n)) return;
-    watch_[idx(n)] |= kStamped;
-    stamp_[idx(n)] = epoch_;
+    if (!watching_) start_watching();
+    bits_[idx(n)] |= kStamped;
+    w_->stamp[idx(n)] = epoch_;
+  }
+  // A hint, nothing more: a comparison went through the big tree at n
+  // whole. It goes with the node's watches (a node taken again loses it).
+  bool walked_big(int n) const { return watching_ && (bits_[idx(n)] & kWalkedBig) != 0; }
+  void mark_walked_big(int n) {
+    if (!valid(n)) return;
+    if (!watching_) start_watching();
+    bits_[idx(n)] |= kWalkedBig;
   }
   // Guard tags: a node keeps the first tag it is given, 0 when it has none.
   // Tags are handed out in increasing order, one for each keeper's guard.
   std::uint32_t new_guard_tag() { return ++tags_; }
   std::uint32_t guard_tag(int n) const {
     std::size_t i = idx(n);
-    return (watch_[i] & kGuarded) != 0 ? guard_[i] : 0;
+    return watching_ && (bits_[i] & kGuarded) != 0 ? w_->guard[i] : 0;
   }
   void guard(int n, std::uint32_t tag) {
-    if (!valid(n) || (watch_[idx(n)] & kGuarded) != 0) return;
-    watch_[idx(n)] |= kGuarded;
-    guard_[idx(n)] = tag;
+    if (!valid(n)) return;
+    if (!watching_) start_watching();
+    if ((bits_[idx(n)] & kGuarded) != 0) return;
+    bits_[idx(n)] |= kGuarded;
+    w_->guard[idx(n)] = tag;
   }
   // The number of changes to guarded nodes logged so far, and whether one
   // since the count `since` changed a node whose tag is at most `tag` (the
@@ -189,17 +205,25 @@ class Workspace {
   }
   // The current epoch of the fact stamps.
   std::uint32_t facts_epoch() const { return epoch_; }
-  // While one lives, changes to guarded nodes are not logged: for a caller
-  // that puts back every field it changes before it ends.
+  // The number of writes to nodes in use so far (a node taken is not
+  // counted): the same count twice says no node changed between.
+  std::uint32_t writes() const { return writes_; }
+  // While one lives, changes to guarded nodes are not logged, and the
+  // writes made then are not counted: for a caller that puts back every
+  // field it changes before it ends.
   class Unwatched {
    public:
-    explicit Unwatched(Workspace& ws) : ws_(ws) { ++ws_.unwatched_; }
-    ~Unwatched() { --ws_.unwatched_; }
+    explicit Unwatched(Workspace& ws) : ws_(ws), writes_(ws.writes_) { ++ws_.unwatched_; }
+    ~Unwatched() {
+      --ws_.unwatched_;
+      ws_.writes_ = writes_;
+    }
     Unwatched(const Unwatched&) = delete;
     Unwatched& operator=(const Unwatched&) = delete;
 
    private:
     Workspace& ws_;
+    std::uint32_t writes_;
   };
   static constexpr int kLoggedChanges = 64;
 
@@ -244,6 +268,11 @@ class Workspace {
   // A write to a node that carries a stamp or a guard, before it is made:
   // the node's new fields.
   [[gnu::cold]] void watched_write(int n, Kind kind, double value, int ls, int rs);
+  // Whether node slot i carries a stamp or a guard. The bits are read only
+  // once the first stamp or guard is given, so that a run that never
+  // simplifies touches none of them.
+  bool watched(std::size_t i) const { return watching_ && bits_[i] != 0; }
+  [[gnu::cold]] void start_watching();
   bool logged_change_since(std::uint32_t since, std::uint32_t tag) const;
 
   // The two sons of a node, side by side.
@@ -262,6 +291,14 @@ class Workspace {
   int head_ = NIL;
   int fresh_ = 1;  // nodes fresh_..kNodes were never taken
   int free_count_ = kNodes;
+  // The watches' counters; their tables are made by the first stamp or
+  // guard, and read only once watching.
+  bool watching_ = false;
+  std::uint32_t epoch_ = 1;
+  std::uint32_t changes_ = 0;
+  std::uint32_t tags_ = 0;
+  std::uint32_t writes_ = 0;
+  int unwatched_ = 0;
   // Every node reads as unused until it is taken; its other fields are
   // written when it is taken (slot 0, read for NIL, in the constructor), so
   // they are left unset here. The two sons of a node are one word, set
@@ -271,18 +308,18 @@ class Workspace {
   std::array<Sons, kNodes + 1> sons_;
   std::array<std::int16_t, kNodes + 1> next_;  // the free list, for free nodes
   std::array<std::uint8_t, kNodes + 1> mark_;  // filled by each collection before it is read
-  // The watches: a node's bits are cleared when it is taken (slot 0 in the
-  // constructor), its stamp and tag are read only where its bits say so.
+  // The watches: a node's bits are cleared when it is taken, its stamp and
+  // tag are read only where its bits say so.
   static constexpr std::uint8_t kStamped = 1;
   static constexpr std::uint8_t kGuarded = 2;
-  std::array<std::uint8_t, kNodes + 1> watch_;
-  std::uint32_t epoch_ = 1;
-  std::uint32_t changes_ = 0;
-  std::uint32_t tags_ = 0;
-  int unwatched_ = 0;
-  std::array<std::uint32_t, kLoggedChanges> changed_tags_;
-  std::array<std::uint32_t, kNodes + 1> stamp_;
-  std::array<std::uint32_t, kNodes + 1> guard_;
+  static constexpr std::uint8_t kWalkedBig = 4;
+  struct Watches {
+    std::array<std::uint32_t, kLoggedChanges> changed_tags;
+    std::array<std::uint32_t, kNodes + 1> stamp;
+    std::array<std::uint32_t, kNodes + 1> guard;
+  };
+  std::unique_ptr<Watches> w_;
+  std::array<std::uint8_t, kNodes + 1> bits_;  // last: untouched by a run that never watches
 };
 
 // The free list is the freed nodes, newest first, then the nodes never
@@ -299,7 +336,7 @@ inline int Workspace::take_sons(int ls, int rs) {
     return workspace_full();
   }
   sons_[static_cast<std::size_t>(n)] = {static_cast<std::int16_t>(ls), static_cast<std::int16_t>(rs)};
-  watch_[static_cast<std::size_t>(n)] = 0;
+  if (watching_) bits_[static_cast<std::size_t>(n)] = 0;
   --free_count_;
   return n;
 }
