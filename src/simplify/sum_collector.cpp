@@ -57,7 +57,7 @@ bool SumCollector::flatten(int n) {
 // walk may meet it, or a copy of its top node (a group over a sum is
 // collapsed so): the copy lists what the root lists.
 const BuiltSum* SumCollector::find_built(int c) {
-  if (!memory_) return nullptr;
+  if (!memory_ || kept_slots_ == 0) return nullptr;
   for (std::size_t slot = 0; slot < kKept; ++slot) {
     if (built_tags_[slot] == 0) continue;
     BuiltSum& b = (*built_)[slot];
@@ -70,6 +70,7 @@ const BuiltSum* SumCollector::find_built(int c) {
     std::uint32_t t = ws_.guard_tag(b.root);
     if (ws_.kind(b.root) == Kind::kUnused || t == 0 || t > b.tag || ws_.changed_since(b.changes, b.tag)) {
       built_tags_[slot] = 0;
+      kept_slots_ &= ~(1u << slot);
       continue;
     }
     return &b;
@@ -428,14 +429,14 @@ void SumCollector::stop_sharing(Side& side) {
 }
 
 // A quotient goes on its side inside a group.
-void SumCollector::append(Side& side, int t, int at) {
+void SumCollector::append(Side& side, int t) {
   int a = ws_.ismath2(t, kOpDiv) ? build_.bracket(t) : t;
   side.chain = side.chain == 0 ? a : build_.build_binary_bare(kOpAdd, side.chain, a);
+  if (!keeping_) return;
   auto k = static_cast<std::size_t>(side.count++);
   side.node[k] = static_cast<std::int16_t>(t);
   side.appended[k] = static_cast<std::int16_t>(a);
   side.chain_at[k] = static_cast<std::int16_t>(side.chain);
-  side.at[k] = static_cast<std::int16_t>(at);
 }
 
 // positive terms - (negative terms), the number in front of its side. Each
@@ -469,6 +470,8 @@ int SumCollector::rebuild(int number) {
   }
   pos_side_.reset();
   neg_side_.reset();
+  // What the sides hold is recorded only for a sum that will be kept.
+  keeping_ = memory_ && terms_.count >= kKeptFrom;
   // A sum of negative terms alone is negated at the end, which would change
   // a chain it shared.
   int from = 0;
@@ -489,7 +492,7 @@ int SumCollector::rebuild(int number) {
       continue;
     }
     stop_sharing(side);
-    append(side, t, i);
+    append(side, t);
   }
   stop_sharing(pos_side_);
   stop_sharing(neg_side_);
@@ -660,13 +663,14 @@ bool SumCollector::fill_side(BuiltSum& b, const Side& side, bool listed_keys) {
 // When the list kept its order and lost or merged no term, its keys and its
 // index are the kept sum's.
 void SumCollector::remember(int number) {
-  if (!memory_ || terms_.count < kKeptFrom || (known_ != nullptr && !still_known())) return;
+  if (!keeping_ || (known_ != nullptr && !still_known())) return;
   if (built_ == nullptr) built_.reset(new std::array<BuiltSum, kKept>);  // written before they are read
   int slot = next_built_;
   if (known_ == &(*built_)[static_cast<std::size_t>(slot)]) slot = (slot + 1) % kKept;
   next_built_ = (slot + 1) % kKept;
   BuiltSum& b = (*built_)[static_cast<std::size_t>(slot)];
   built_tags_[static_cast<std::size_t>(slot)] = 0;
+  kept_slots_ &= ~(1u << slot);
   b.tag = ws_.new_guard_tag();
   b.root = shape_.root;
   b.count = 0;
@@ -702,6 +706,7 @@ void SumCollector::remember(int number) {
     if (x != 0) ws_.guard(x, b.tag);
   b.changes = ws_.guarded_changes();
   built_tags_[static_cast<std::size_t>(slot)] = b.tag;
+  kept_slots_ |= 1u << slot;
   // A long sum is compared again and again as it grows: its facts are made
   // now, for its new nodes only, the chain it shares has them.
   compare_.keys().learn(b.root);

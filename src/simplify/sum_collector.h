@@ -125,7 +125,6 @@ class SumCollector {
     std::array<std::int16_t, BuiltSum::kEntries> node;
     std::array<std::int16_t, BuiltSum::kEntries> appended;
     std::array<std::int16_t, BuiltSum::kEntries> chain_at;
-    std::array<std::int16_t, BuiltSum::kEntries> at;  // its place in the list
     void reset() {
       chain = from = to = next = count = 0;
       sharing = false;
@@ -133,7 +132,7 @@ class SumCollector {
   };
   void start_sharing(Side& side, int from, int to);
   void stop_sharing(Side& side);
-  void append(Side& side, int t, int at);
+  void append(Side& side, int t);
   void remember(int number);
   bool fill_side(BuiltSum& b, const Side& side, bool listed_keys);
   void learn_term(BuiltSum& b, int i, int core);
@@ -159,6 +158,8 @@ class SumCollector {
   // keeping them costs more.
   static constexpr int kKeptFrom = 6;
   std::array<std::uint32_t, kKept> built_tags_{};  // a slot's tag, 0 while it keeps nothing
+  std::uint32_t kept_slots_ = 0;                   // a bit for each slot that keeps a sum
+  bool keeping_ = false;                           // the sum being rebuilt will be kept
   int next_built_ = 0;
   const BuiltSum* known_ = nullptr;
   int known_sign_ = 1;

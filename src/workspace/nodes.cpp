@@ -83,6 +83,7 @@ int Workspace::workspace_full() {
 void Workspace::free_node(int n) {
   if (!valid(n)) return;
   kind_[idx(n)] = Kind::kUnused;
+  if (watching_) bits_[idx(n)] = 0;
   next_[idx(n)] = static_cast<std::int16_t>(head_);
   head_ = n;
   ++free_count_;
@@ -197,6 +198,7 @@ void Workspace::collect_now(std::span<const int> roots) {
     if (marks == kAllMarked) continue;
     if (marks == 0) {
       std::memset(kind_.data() + g, 0, 8);
+      if (watching_) std::memset(bits_.data() + g, 0, 8);
       // Each node links the one below it, the first the old head.
       bytes::count_up_8(next_.data() + g, static_cast<int>(g) - 1);
       next_[g] = static_cast<std::int16_t>(head);
@@ -207,6 +209,7 @@ void Workspace::collect_now(std::span<const int> roots) {
     for (std::size_t n = g; n < g + 8; ++n) {
       if (mark_[n] != 0) continue;
       kind_[n] = Kind::kUnused;
+      if (watching_) bits_[n] = 0;
       next_[n] = static_cast<std::int16_t>(head);
       head = static_cast<int>(n);
       ++count;

@@ -308,8 +308,8 @@ class Workspace {
   std::array<Sons, kNodes + 1> sons_;
   std::array<std::int16_t, kNodes + 1> next_;  // the free list, for free nodes
   std::array<std::uint8_t, kNodes + 1> mark_;  // filled by each collection before it is read
-  // The watches: a node's bits are cleared when it is taken, its stamp and
-  // tag are read only where its bits say so.
+  // The watches: a node's bits are cleared when it is freed (a free node has
+  // none), its stamp and tag are read only where its bits say so.
   static constexpr std::uint8_t kStamped = 1;
   static constexpr std::uint8_t kGuarded = 2;
   static constexpr std::uint8_t kWalkedBig = 4;
@@ -336,7 +336,6 @@ inline int Workspace::take_sons(int ls, int rs) {
     return workspace_full();
   }
   sons_[static_cast<std::size_t>(n)] = {static_cast<std::int16_t>(ls), static_cast<std::int16_t>(rs)};
-  if (watching_) bits_[static_cast<std::size_t>(n)] = 0;
   --free_count_;
   return n;
 }
