@@ -134,12 +134,13 @@ int Compare::shared_subtree(int root, int d, int room) {
         return outside(x, x, d);
       Kind k = ws_.kind(x);
       ++steps;
+      // A NaN ends the walk where it is met, whatever is known of it.
+      if (!(ws_.value(x) == ws_.value(x))) return 0;
       // Facts are looked for at the root and at the sums inside: a long
       // chain is a sum.
       bool look = !leaf(k) && (x == root || ws_.ismath2(x, kOpAdd) || ws_.ismath2(x, kOpMinus));
       bool known = look && (ws_.has_facts(x) || (ws_.walked_big(x) && keys_.learn(x)));
       if (!known || keys_.holds_nan(x) || d + keys_.height(x) > room) {
-        if (!(ws_.value(x) == ws_.value(x))) return 0;
         if (!leaf(k)) {
           if (d == room) {
             ws_.stack().overflow();

@@ -312,9 +312,9 @@ bool ProductCollector::joins_what_may_leave_range(int n, Mode mode) {
 // sign or sits in one positive group itself. Then the walk lists those
 // factors (no product inside a group, no quotient), the split takes no
 // minus off (none is shown; no power's base loses one to an even or odd
-// exponent), the numbers give k, no bases merge (compared pair by pair, as
-// merging compares them for so few), and the build makes the same nodes
-// again (no exponent 0 or 1, no power of two numbers or of 1).
+// exponent), the numbers give k, no bases merge (none is the same as
+// another), and the build makes the same nodes again (no exponent 0 or 1,
+// no power of two numbers or of 1).
 bool ProductCollector::rebuilds_as_is(int r) {
   double k = built_.coefficient;
   if (!built_.whole || k == -1.0 || k == 0.0 || !ws_.ismath2(r, kOpMult)) return false;
@@ -364,12 +364,23 @@ bool ProductCollector::rebuilds_as_is(int r) {
     if (!factor(ws_.rs(chain))) return false;
     chain = ws_.ls(chain);
   }
-  if (!factor(chain) || count >= keyed_from_) return false;
-  for (int i = 0; i < count; ++i)
-    for (int j = i + 1; j < count; ++j)
-      if (compare_.same_tree(bases[static_cast<std::size_t>(i)], bases[static_cast<std::size_t>(j)]) != 0)
+  if (!factor(chain)) return false;
+  // Bases whose roots differ are different at once; any others are
+  // compared only where the comparison has room for their trees.
+  TreeKeys& facts = compare_.keys();
+  const int room = compare_.path_room();
+  if (room < 0) return false;  // a comparison would report the full stack at once
+  for (int i = 0; i < count; ++i) {
+    int a = bases[static_cast<std::size_t>(i)];
+    for (int j = i + 1; j < count; ++j) {
+      int b = bases[static_cast<std::size_t>(j)];
+      if (ws_.kind(a) != ws_.kind(b) || ws_.value(a) != ws_.value(b)) continue;
+      if (!facts.learn(a) || !facts.learn(b) || facts.height(a) > room || facts.height(b) > room)
         return false;
-  return !ws_.errors().any();
+      if (compare_.same_tree(a, b) != 0) return false;
+    }
+  }
+  return true;
 }
 
 int ProductCollector::collect_product(int n, Mode mode) {
@@ -400,7 +411,7 @@ int ProductCollector::collect_product(int n, Mode mode) {
   built_.root = ws_.errors().any() ? NIL : r;
   built_.writes = ws_.writes();
   built_.coefficient = sign_ * coefficient_;
-  built_.whole = den_.count == 0 && num_.count <= kFewFactors && num_.count < keyed_from_;
+  built_.whole = den_.count == 0 && num_.count <= kFewFactors;
   return r;
 }
 

@@ -27,6 +27,13 @@ constexpr std::uint64_t kSumHash = 0x2545f491u;
 
 bool is_leaf(Kind k) { return k == Kind::kValue || k == Kind::kVariable; }
 
+// The operator code a MathOper node's value holds; 0 for one no code can
+// have (a NaN or a huge value), read without an undefined conversion.
+int code_of_value(double v) {
+  double a = std::fabs(v);
+  return a < 1.0e9 ? static_cast<int>(a) : 0;
+}
+
 }  // namespace
 
 // NIL reads as a leaf of its own; a number or a variable has its facts
@@ -50,7 +57,7 @@ void TreeKeys::make_facts(int n) {
   double v = ws_.value(n);
   Facts f{};
   {
-    int op = ws_.oper_of(n);
+    int op = k == Kind::kMathOper ? code_of_value(v) : 0;
     bool binary = k == Kind::kMathOper && op != kOpGroup;
     Facts r = facts_of(ws_.rs(n));
     Facts l = binary ? facts_of(ws_.ls(n)) : Facts{kNilHash, 0, false};
@@ -82,7 +89,7 @@ bool TreeKeys::learn(int x) {
       continue;
     }
     bool ready = true;
-    bool binary = ws_.kind(n) == Kind::kMathOper && ws_.oper_of(n) != kOpGroup;
+    bool binary = ws_.kind(n) == Kind::kMathOper && code_of_value(ws_.value(n)) != kOpGroup;
     for (int son : {ws_.rs(n), binary ? ws_.ls(n) : NIL}) {
       if (!Workspace::valid(son)) {
         if (son == NIL) continue;
