@@ -119,11 +119,11 @@ int Compare::walk(int a, int b, const Workspace::NodeFields* kept) {
 // the same, 0 for a NaN or a full path (reported). A subtree inside it
 // whose facts show neither (its deepest operator, call or group lies at
 // path depth d + height - 1, within the room) is passed over: walking it
-// would meet neither (facts are looked for at the root and at the sums
-// inside, as long chains are sums). Facts are made for a subtree that an earlier walk
-// went through whole, when it was big and a walk meets it again: a long
-// chain compared level after level costs its new nodes only, a small tree
-// is only walked.
+// would meet neither. Facts are looked for at the root and at the sums
+// inside, as long chains are sums, and made for a big subtree an earlier
+// walk went through whole when a walk meets it again: a long chain
+// compared level after level costs its new nodes only, a small tree is
+// only walked.
 int Compare::shared_subtree(int root, int d, int room) {
   int count = 0;
   int steps = 0;

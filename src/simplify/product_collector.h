@@ -104,9 +104,8 @@ class ProductCollector {
 
   // The product built last, with the workspace's count of writes then
   // (it stands as built while no node is written), its coefficient, and
-  // whether it has no denominator and room for the coefficient among its
-  // factors.
-  // Products of more factors are collected again in full.
+  // whether it has no denominator and at most kFewFactors factors (a
+  // product of more is collected again in full).
   static constexpr int kFewFactors = 8;
   struct Built {
     int root = NIL;

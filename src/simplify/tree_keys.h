@@ -21,9 +21,8 @@ namespace vorn {
 // either order. So a negation in place (a sign flipped, a group made over a
 // node or a factor, the sons of a difference swapped or its operator turned
 // into a sum) leaves the key of any tree that holds the negated node as it
-// was. Different trees mostly
-// have different keys, so a key only proposes a pair and the comparison
-// decides.
+// was. Different trees mostly have different keys, so a key only proposes a
+// pair and the comparison decides.
 //
 // The height of a tree is the number of operators, calls and groups on its
 // longest path, as the comparison counts the entries of its path: 0 for a

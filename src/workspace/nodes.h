@@ -23,7 +23,9 @@
 // group flipped, a sum's operator turned into the other one or its operands
 // exchanged) keeps the epoch. A node may also carry a guard tag: every change
 // at all to a guarded node is logged with its tag, for the keeper of the
-// tag to find. A node taken afresh carries neither.
+// tag to find. A node freed loses its watches. Besides, every write to a
+// node in use is counted, so that a keeper can tell that nothing at all
+// was written between two moments.
 #pragma once
 
 #include <array>
@@ -174,7 +176,7 @@ class Workspace {
     w_->stamp[idx(n)] = epoch_;
   }
   // A hint, nothing more: a comparison went through the big tree at n
-  // whole. It goes with the node's watches (a node taken again loses it).
+  // whole. It goes with the node's watches (a node freed loses it).
   bool walked_big(int n) const { return watching_ && (bits_[idx(n)] & kWalkedBig) != 0; }
   void mark_walked_big(int n) {
     if (!valid(n)) return;
