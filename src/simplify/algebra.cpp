@@ -97,6 +97,22 @@ void Algebra::Snapshot::restore(Workspace& ws) const {
   }
 }
 
+// Whether the tests for A op A and A op -A would both fail at the roots of
+// the operands: a negation in place makes no node and changes no kind, and
+// a root's value only by its sign (or a difference into a sum), so roots
+// whose kinds differ, or whose values differ beyond that, are neither the
+// same nor one the negation of the other, and each comparison says so at
+// the roots, before it takes an entry of the work stack (the stack must
+// have room for that first entry, or it would report its overflow).
+bool Algebra::unlike(int l, int r) {
+  if (l == r || !Workspace::valid(l) || !Workspace::valid(r) || compare_.path_room() < 0) return false;
+  if (ws_.kind(l) != ws_.kind(r)) return true;
+  double a = ws_.value(l);
+  double b = ws_.value(r);
+  bool difference = ws_.kind(r) == Kind::kMathOper && b == static_cast<double>(kOpMinus);
+  return !(a == b || a == -b || (difference && a == static_cast<double>(kOpAdd)));
+}
+
 int Algebra::algebra(int n) {
   Builders::SimplifierUse use(build_);
   // After a reported error (a full workspace) nothing more is built.
@@ -104,6 +120,7 @@ int Algebra::algebra(int n) {
   int l = ws_.ls(n);
   int r = ws_.rs(n);
   int ratio = 0;
+  if (unlike(l, r)) return collect(n);
   if (compare_.same_tree(l, r) != 0) {
     ratio = 1;
   } else {
@@ -111,6 +128,9 @@ int Algebra::algebra(int n) {
     // the negation changed. Negating once more would give an equal but
     // different form (-(A+B) coming back as +(-(A+B))), which the next
     // cheap pass collapses and this test rebuilds, so passes never agree.
+    // Every field the negation changes is put back, so the watches of the
+    // workspace need not hear of it.
+    Workspace::Unwatched quiet(ws_);
     if (snapshot_.take(ws_, signs_, r) && signs_.negate_in_place(r, Negate::kAbsorb)) {
       if (compare_.same_tree(l, r) != 0) ratio = -1;
       snapshot_.restore(ws_);

@@ -46,6 +46,7 @@ class Algebra final : public AlgebraStage {
 
  private:
   int equal_operands(int n, int l, int ratio);
+  bool unlike(int l, int r);
   int collect(int n);
 
   // The fields of the few nodes a negation in place may change, to put them
@@ -59,7 +60,7 @@ class Algebra final : public AlgebraStage {
       Workspace::NodeFields fields;
     };
     std::size_t count = 0;
-    std::array<Saved, kNodes> nodes;
+    std::array<Saved, kNodes> nodes;  // written before they are read
     bool take(Workspace& ws, Signs& signs, int x);
     void restore(Workspace& ws) const;
   };
@@ -71,9 +72,9 @@ class Algebra final : public AlgebraStage {
   Builders& build_;
   PowerDivision power_division_;
   SimpRules rules_;
-  ProductCollector products_;
-  SumCollector sums_;
   Snapshot snapshot_;
+  ProductCollector products_;
+  SumCollector sums_;  // last: its kept sums are read only once it has kept one
 };
 
 }  // namespace vorn

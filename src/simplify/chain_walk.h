@@ -19,6 +19,10 @@ namespace vorn {
 //   void right(int p, int tag, int sign)  p's right son's chain sign, with
 //                              the tag p was pushed with
 //   bool record(int c)         c is the next operand; false stops the walk
+//   bool spliced(int c)        c, an operator of the chain met going down a
+//                              left side, had its operands listed by the
+//                              walker itself: the walk goes on as if it had
+//                              listed them
 // An entry whose state is none of the walk's own is a broken stack: the
 // program stops with the walk's message, whichever collector runs it. false
 // when record refused an operand or the stack overflowed; the stack is as
@@ -37,13 +41,15 @@ bool walk_chain(Workspace& ws, Signs& signs, int n, Walk& walk, Msg broken) {
   bool descend = true;
   while (true) {
     if (descend) {
-      do {
+      while (!walk.spliced(c)) {
         if (!st.push_i(c, kLeftPending, walk.tag(), 0)) return unwind();
         Signs::Core l = signs.strip_signs(ws.ls(c));
         c = l.node;
         walk.left(l.sign);
-      } while (walk.chain(c));
-      if (!walk.record(c)) return unwind();
+        if (walk.chain(c)) continue;
+        if (!walk.record(c)) return unwind();
+        break;
+      }
     }
     int p = 0, state = 0, tag = 0, d = 0;
     if (!st.pop_i(p, state, tag, d)) return unwind();

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 
+#include "simplify/tree_keys.h"
 #include "workspace/nodes.h"
 
 namespace vorn {
@@ -25,9 +26,16 @@ class Compare {
   // entries for its path: on trees deeper than the room left it reports the
   // overflow and gives 0, with the stack as it found it.
   int same_tree(int a, int b);
+  // same_tree(a, b) for a node b of its own with the fields kept: as the
+  // comparison with a fresh copy of a node taken when it held them.
+  int same_as(int a, const Workspace::NodeFields& kept);
   // How deep on its path same_tree can meet an operator, call or group
   // before it fills the work stack, with the stack as it is now.
   int path_room() { return WorkStack::kUsable - ws_.stack().depth() - 1; }
+  // The facts of trees the comparison and the collectors share: a subtree
+  // met from both sides whose facts say it holds no NaN and fits the room
+  // left on the path compares without a walk.
+  TreeKeys& keys() { return keys_; }
 
  private:
   static bool in_range(int n) { return n >= 0 && n <= Workspace::kNodes; }
@@ -36,11 +44,17 @@ class Compare {
   int leaf_roots(int a, int b);
   // The roots on a stack without room for the walk's bottom entry.
   [[gnu::cold]] int on_full_stack(int a, int b);
+  [[gnu::cold]] int on_full_stack_kept(int a, const Workspace::NodeFields& kept);
+  [[gnu::cold]] int outside_kept(int x, const Workspace::NodeFields& kept);
+  int walk(int a, int b, const Workspace::NodeFields* kept);
   // A node number outside the workspace met at the given depth of the path:
   // roots that compare as leaves give their result, anything else stops.
   [[gnu::cold]] int outside(int x, int y, int depth);
   [[noreturn]] void bad(int a, int b);
   int shared_subtree(int x, int d, int room);
+  // The nodes a walk of a shared subtree meets from which its facts are
+  // worth making when it is met again.
+  static constexpr int kLearnFrom = 96;
   Workspace& ws_;
   // The waiting right sons of a shared subtree, at most one per entry of
   // the path. Each is written before it is read, so the stack is left unset:
@@ -49,7 +63,8 @@ class Compare {
     std::int16_t node;
     std::int16_t depth;
   };
-  std::array<Waiting, WorkStack::kUsable + 1> shared_;
+  std::array<Waiting, WorkStack::kUsable + 1> shared_{};
+  TreeKeys keys_{ws_};  // last: its tables are read only for stamped nodes
 };
 
 }  // namespace vorn

@@ -187,21 +187,20 @@ int Simplifier::process(int p) {
   return c;
 }
 
+// The node as it stood before each repetition is kept as its fields: the
+// comparison reads them as it would read a copy of the node.
 int Simplifier::apply_rules(int c) {
   bool iterate = options_.on(kIteratePasses);
   for (int count = 1;; ++count) {
-    int save = NIL;
-    if (iterate) {
-      save = ws_.copy_node(c, 0);
-      if (ws_.errors().any()) return c;
-    }
+    Workspace::NodeFields save{};
+    if (iterate) save = ws_.get_node(c);
     if (with_algebra_ && algebra_ != nullptr) {
       c = traced("simp_rules", c, [&] { return algebra_->simp_rules(c); });
       if (ws_.errors().any()) return c;
       c = traced("algebra", c, [&] { return algebra_->algebra(c); });
       if (ws_.errors().any()) return c;
     }
-    if (!iterate || count >= kMaxRepeats || compare_.same_tree(c, save) == 1) return c;
+    if (!iterate || count >= kMaxRepeats || compare_.same_as(c, save) == 1) return c;
   }
 }
 

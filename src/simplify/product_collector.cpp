@@ -34,6 +34,7 @@ bool ProductCollector::flatten(int n, Mode mode) {
       products.sign_ *= s;
     }
     bool record(int c) { return products.record(c, denominator); }
+    bool spliced(int) { return false; }
   } factors{*this, mode == Mode::kQuotient ? 1 : 0};
   return walk_chain(ws_, signs_, n, factors, Msg::kStopProductWalk);
 }
@@ -118,10 +119,10 @@ bool ProductCollector::index_bases(const PairList& list) {
   if (list.count < keyed_from_) return false;
   index_.clear();
   int room = compare_.path_room();
-  for (int j = list.count - 1; j >= 0; --j) {
+  for (int j = 0; j < list.count; ++j) {
     int b = list.base(j);
     if (b == 0) continue;
-    if (!keys_.key(b, room, key_[static_cast<std::size_t>(j)])) return false;
+    if (!compare_.keys().key(b, room, key_[static_cast<std::size_t>(j)])) return false;
     index_.add(key_[static_cast<std::size_t>(j)], j);
   }
   return true;
@@ -201,7 +202,7 @@ void ProductCollector::cancel_across() {
       return false;
     };
     std::uint64_t key = 0;
-    if (keyed && keys_.key(db, compare_.path_room(), key)) index_.each(key, try_base);
+    if (keyed && compare_.keys().key(db, compare_.path_room(), key)) index_.each(key, try_base);
     else
       for (int j = 0; j < num_.count && try_base(j); ++j) {}
   }
@@ -320,8 +321,92 @@ bool ProductCollector::joins_what_may_leave_range(int n, Mode mode) {
   return up == 1 && down == 1 && (plain_factors(num_) >= 2 || plain_factors(den_) >= 2);
 }
 
+// Collecting r again, right after it was built and with no node written
+// since, would build it as it stands when it has the very shape the build
+// gives a product of plain factors and powers: the coefficient k (unless
+// it is 1) times the chain of the factors, left to right, each a factor
+// that carries its sign, or one positive group over a sum, difference or
+// remainder, or one positive group over a power whose base carries its
+// sign or sits in one positive group itself. Then the walk lists those
+// factors (no product inside a group, no quotient), the split takes no
+// minus off (none is shown; no power's base loses one to an even or odd
+// exponent), the numbers give k, no bases merge (none is the same as
+// another), and the build makes the same nodes again (no exponent 0 or 1,
+// no power of two numbers or of 1).
+bool ProductCollector::rebuilds_as_is(int r) {
+  double k = built_.coefficient;
+  if (!built_.whole || k == -1.0 || k == 0.0 || !ws_.is_oper(r, kOpMult)) return false;
+  int chain = r;
+  if (k != 1.0) {
+    int v = ws_.ls(r);
+    if (!ws_.is_value(v) || ws_.value(v) != k) return false;
+    chain = ws_.rs(r);
+  }
+  std::array<int, kFewFactors> bases;
+  int count = 0;
+  auto positive_group = [this](int x) { return ws_.is_group(x) && ws_.value(x) == 1.0; };
+  auto one_of = [this](int x, double v) { return build_.is_number(x) && build_.number_of(x) == v; };
+  // One factor as the build makes it; its base into bases.
+  auto factor = [&](int f) {
+    if (count == kFewFactors) return false;
+    if (ws_.is_atom(f)) {
+      if (ws_.is_value(f) || signs_.is_negative(f)) return false;
+      bases[static_cast<std::size_t>(count++)] = f;
+      return true;
+    }
+    if (!positive_group(f)) return false;
+    int c = ws_.rs(f);
+    if (ws_.is_oper(c, kOpPower)) {
+      int hung = ws_.ls(c);
+      int e = ws_.rs(c);
+      int b = positive_group(hung) ? ws_.rs(hung) : hung;
+      if (ws_.is_binary(b) != (b != hung) || ws_.is_group(b)) return false;
+      if (one_of(e, 1.0) || one_of(e, 0.0) || one_of(hung, 1.0) ||
+          (build_.is_number(hung) && build_.is_number(e)))
+        return false;
+      if (signs_.is_negative(b) && ws_.is_value(e)) {
+        double m = std::fmod(ws_.value(e), 2.0);
+        if (m == 0.0 || m == 1.0) return false;
+      }
+      bases[static_cast<std::size_t>(count++)] = b;
+      return true;
+    }
+    int op = ws_.oper_of(c);
+    if (op != kOpAdd && op != kOpMinus && op != kOpMod) return false;
+    if (op != kOpMod && signs_.is_negative(c)) return false;
+    bases[static_cast<std::size_t>(count++)] = c;
+    return true;
+  };
+  // The chain left-deep, last factor first.
+  while (ws_.is_oper(chain, kOpMult)) {
+    if (!factor(ws_.rs(chain))) return false;
+    chain = ws_.ls(chain);
+  }
+  if (!factor(chain)) return false;
+  // Bases whose roots differ are different at once; any others are
+  // compared only where the comparison has room for their trees.
+  TreeKeys& facts = compare_.keys();
+  const int room = compare_.path_room();
+  if (room < 0) return false;  // a comparison would report the full stack at once
+  for (int i = 0; i < count; ++i) {
+    int a = bases[static_cast<std::size_t>(i)];
+    for (int j = i + 1; j < count; ++j) {
+      int b = bases[static_cast<std::size_t>(j)];
+      if (ws_.kind(a) != ws_.kind(b) || ws_.value(a) != ws_.value(b)) continue;
+      if (!facts.learn(a) || !facts.learn(b) || facts.height(a) > room || facts.height(b) > room)
+        return false;
+      if (compare_.same_tree(a, b) != 0) return false;
+    }
+  }
+  return true;
+}
+
 int ProductCollector::collect_product(int n, Mode mode) {
   if (!ws_.is_oper(n, mode == Mode::kProduct ? kOpMult : kOpDiv)) return 0;
+  // The product just built, met again with nothing written since.
+  if (memory_ && mode == Mode::kProduct && n == built_.root && ws_.writes() == built_.writes &&
+      rebuilds_as_is(n))
+    return n;
   if (build_.range_at_risk(n) && joins_what_may_leave_range(n, mode)) return 0;
   factors_ = 0;
   sign_ = 1;
@@ -340,7 +425,12 @@ int ProductCollector::collect_product(int n, Mode mode) {
   compact(num_);
   compact(den_);
   if (ws_.errors().any()) return 0;  // a full workspace: the product stays
-  return build_result();
+  int r = build_result();
+  built_.root = ws_.errors().any() ? NIL : r;
+  built_.writes = ws_.writes();
+  built_.coefficient = sign_ * coefficient_;
+  built_.whole = den_.count == 0 && num_.count <= kFewFactors;
+  return r;
 }
 
 }  // namespace vorn

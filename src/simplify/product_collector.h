@@ -70,6 +70,10 @@ class ProductCollector {
   // result: a test sets it to compare the two.
   static constexpr int kKeyedFrom = 8;
   void set_keyed_from(int count) { keyed_from_ = count; }
+  // Whether a product this collector built and found it would build again
+  // as it stands is given back as it stands when it is collected again; the
+  // results are the same either way: a test switches it off to compare.
+  void set_memory(bool on) { memory_ = on; }
 
  private:
   bool flatten(int n, Mode mode);
@@ -83,6 +87,7 @@ class ProductCollector {
   bool joins_what_may_leave_range(int n, Mode mode);
   bool index_bases(const PairList& list);
   int build_result();
+  bool rebuilds_as_is(int r);
 
   Workspace& ws_;
   Signs& signs_;
@@ -97,14 +102,21 @@ class ProductCollector {
   bool dry_run_ = false;  // flatten lists the factors as they stand
   int keyed_from_ = kKeyedFrom;
   static_assert(PairList::kEntries <= KeyIndex::kKeys);
-  // The index's count follows the small members above and the walk's
-  // workspace ends the collector, so making it touches its two ends only
-  // (link/README.md).
   KeyIndex index_;
-  // The key of each base, written by index_bases before any is read; left
-  // unset.
-  std::array<std::uint64_t, PairList::kEntries> key_;
-  TreeKeys keys_{ws_};
+  std::array<std::uint64_t, PairList::kEntries> key_{};
+
+  // The product built last, with the workspace's count of writes then
+  // (it stands as built while no node is written), its coefficient, and
+  // whether it has no denominator and at most kFewFactors factors (a
+  // product of more is collected again in full).
+  static constexpr int kFewFactors = 8;
+  struct Built {
+    int root = NIL;
+    std::uint32_t writes = 0;
+    double coefficient = 1.0;
+    bool whole = false;
+  } built_;
+  bool memory_ = true;
 };
 
 }  // namespace vorn

@@ -24,8 +24,53 @@ Workspace::Workspace(Errors& errors, WorkStack& stack) : errors_(errors), stack_
 
 void Workspace::swap_sons(int n) {
   if (!valid(n)) return;
+  ++writes_;
   Sons& x = sons_[idx(n)];
+  if (watched(idx(n))) [[unlikely]]
+    watched_write(n, kind_[idx(n)], value_[idx(n)], x.rs, x.ls);
   std::swap(x.ls, x.rs);
+}
+
+namespace {
+
+bool same_bits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+double magnitude(double v) { return v < 0 ? -v : v; }
+bool is_sum_code(double v) { return v == static_cast<double>(kOpAdd) || v == static_cast<double>(kOpMinus); }
+
+}  // namespace
+
+// A stamped node's facts are read from its kind, the magnitude of its
+// value (a sum's operator reads as a sum), and its sons (a sum's in either
+// order); anything else starts a new epoch.
+void Workspace::watched_write(int n, Kind kind, double value, int ls, int rs) {
+  std::size_t i = idx(n);
+  Kind old_kind = kind_[i];
+  double old_value = value_[i];
+  Sons old = sons_[i];
+  if (old_kind == kind && same_bits(old_value, value) && old.ls == ls && old.rs == rs) return;
+  if ((bits_[i] & kGuarded) != 0 && unwatched_ == 0) {
+    w_->changed_tags[changes_ % kLoggedChanges] = w_->guard[i];
+    ++changes_;
+  }
+  if ((bits_[i] & kStamped) == 0 || w_->stamp[i] != epoch_) return;
+  bool sum = kind == Kind::kMathOper && is_sum_code(value) && is_sum_code(old_value);
+  bool same_sons = (old.ls == ls && old.rs == rs) || (sum && old.ls == rs && old.rs == ls);
+  bool same_value = same_bits(magnitude(old_value), magnitude(value)) || sum;
+  if (old_kind != kind || !same_sons || !same_value) ++epoch_;
+}
+
+// No node carries a watch before the first one is given.
+void Workspace::start_watching() {
+  w_.reset(new Watches);  // read only where the bits say so
+  bits_.fill(0);
+  watching_ = true;
+}
+
+bool Workspace::logged_change_since(std::uint32_t since, std::uint32_t tag) const {
+  if (changes_ - since > static_cast<std::uint32_t>(kLoggedChanges)) return true;
+  for (std::uint32_t c = since; c != changes_; ++c)
+    if (w_->changed_tags[c % kLoggedChanges] <= tag) return true;
+  return false;
 }
 
 // Said once: an operation stops at its first error, and the builders it
@@ -38,6 +83,7 @@ int Workspace::workspace_full() {
 void Workspace::free_node(int n) {
   if (!valid(n)) return;
   kind_[idx(n)] = Kind::kUnused;
+  if (watching_) bits_[idx(n)] = 0;
   next_[idx(n)] = static_cast<std::int16_t>(head_);
   head_ = n;
   ++free_count_;
@@ -54,19 +100,28 @@ void Workspace::change_node(int n, Kind kind, double value, int ls, int rs) {
     errors_.report(Msg::kBadNodeInChange);
     return;
   }
+  ++writes_;
+  if (watched(idx(n))) [[unlikely]]
+    watched_write(n, kind, value, ls, rs);
   kind_[idx(n)] = kind;
   value_[idx(n)] = value;
   sons_[idx(n)] = {static_cast<std::int16_t>(ls), static_cast<std::int16_t>(rs)};
 }
 
 int Workspace::copy_node(int src, int dst) {
-  if (dst == 0) dst = new_node();
+  if (dst == 0) {
+    dst = new_node();
+  } else {
+    ++writes_;  // into a node in use
+  }
   if (dst == NIL) return NIL;
   if (!valid(src)) {
     errors_.report(Msg::kBadNodeAddress);
     return dst;
   }
   if (!valid(dst)) return dst;
+  if (watched(idx(dst))) [[unlikely]]
+    watched_write(dst, kind_[idx(src)], value_[idx(src)], sons_[idx(src)].ls, sons_[idx(src)].rs);
   kind_[idx(dst)] = kind_[idx(src)];
   value_[idx(dst)] = value_[idx(src)];
   sons_[idx(dst)] = sons_[idx(src)];
@@ -143,6 +198,7 @@ void Workspace::collect_now(std::span<const int> roots) {
     if (marks == kAllMarked) continue;
     if (marks == 0) {
       std::memset(kind_.data() + g, 0, 8);
+      if (watching_) std::memset(bits_.data() + g, 0, 8);
       // Each node links the one below it, the first the old head.
       bytes::count_up_8(next_.data() + g, static_cast<int>(g) - 1);
       next_[g] = static_cast<std::int16_t>(head);
@@ -153,6 +209,7 @@ void Workspace::collect_now(std::span<const int> roots) {
     for (std::size_t n = g; n < g + 8; ++n) {
       if (mark_[n] != 0) continue;
       kind_[n] = Kind::kUnused;
+      if (watching_) bits_[n] = 0;
       next_[n] = static_cast<std::int16_t>(head);
       head = static_cast<int>(n);
       ++count;

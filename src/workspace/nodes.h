@@ -13,10 +13,24 @@
 //  - Negation is never a node of its own: it is the sign of VALUE (a negated
 //    variable, call or bracket group, a negative number). A binary operator
 //    always carries a positive code.
+//
+// Watches: the simplifier keeps facts about subtrees (the key and the depth
+// of a tree, how a sum it built lists), and the workspace tells it when a
+// node they were read from changes. A node may carry a fact stamp, true
+// while it is the current epoch: any change to a stamped node that may
+// alter such a fact starts a new epoch, so that every stamp goes stale at
+// once. A change that keeps them (the sign of a number, variable, call or
+// group flipped, a sum's operator turned into the other one or its operands
+// exchanged) keeps the epoch. A node may also carry a guard tag: every change
+// at all to a guarded node is logged with its tag, for the keeper of the
+// tag to find. A node freed loses its watches. Besides, every write to a
+// node in use is counted, so that a keeper can tell that nothing at all
+// was written between two moments.
 #pragma once
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string_view>
 
@@ -74,16 +88,36 @@ class Workspace {
   int ls(int n) const { return sons_[idx(n)].ls; }
   int rs(int n) const { return sons_[idx(n)].rs; }
   void set_kind(int n, Kind k) {
-    if (valid(n)) kind_[idx(n)] = k;
+    if (!valid(n)) return;
+    ++writes_;
+    std::size_t i = idx(n);
+    if (watched(i)) [[unlikely]]
+      watched_write(n, k, value_[i], sons_[i].ls, sons_[i].rs);
+    kind_[i] = k;
   }
   void set_value(int n, double v) {
-    if (valid(n)) value_[idx(n)] = v;
+    if (!valid(n)) return;
+    ++writes_;
+    std::size_t i = idx(n);
+    if (watched(i)) [[unlikely]]
+      watched_write(n, kind_[i], v, sons_[i].ls, sons_[i].rs);
+    value_[i] = v;
   }
   void set_ls(int n, int x) {
-    if (valid(n)) sons_[idx(n)].ls = static_cast<std::int16_t>(x);
+    if (!valid(n)) return;
+    ++writes_;
+    std::size_t i = idx(n);
+    if (watched(i)) [[unlikely]]
+      watched_write(n, kind_[i], value_[i], x, sons_[i].rs);
+    sons_[i].ls = static_cast<std::int16_t>(x);
   }
   void set_rs(int n, int x) {
-    if (valid(n)) sons_[idx(n)].rs = static_cast<std::int16_t>(x);
+    if (!valid(n)) return;
+    ++writes_;
+    std::size_t i = idx(n);
+    if (watched(i)) [[unlikely]]
+      watched_write(n, kind_[i], value_[i], sons_[i].ls, x);
+    sons_[i].rs = static_cast<std::int16_t>(x);
   }
   void swap_sons(int n);
 
@@ -129,6 +163,72 @@ class Workspace {
   // After a collection: whether it reached node n.
   bool marked(int n) const { return mark_[idx(n)] != 0; }
 
+  // Fact stamps (see the top of this file). A node number outside the
+  // workspace has none and takes none.
+  bool has_facts(int n) const {
+    std::size_t i = idx(n);
+    return watching_ && (bits_[i] & kStamped) != 0 && w_->stamp[i] == epoch_;
+  }
+  void stamp_facts(int n) {
+    if (!valid(n)) return;
+    if (!watching_) start_watching();
+    bits_[idx(n)] |= kStamped;
+    w_->stamp[idx(n)] = epoch_;
+  }
+  // A hint, nothing more: a comparison went through the big tree at n
+  // whole. It goes with the node's watches (a node freed loses it).
+  bool walked_big(int n) const { return watching_ && (bits_[idx(n)] & kWalkedBig) != 0; }
+  void mark_walked_big(int n) {
+    if (!valid(n)) return;
+    if (!watching_) start_watching();
+    bits_[idx(n)] |= kWalkedBig;
+  }
+  // Guard tags: a node keeps the first tag it is given, 0 when it has none.
+  // Tags are handed out in increasing order, one for each keeper's guard.
+  std::uint32_t new_guard_tag() { return ++tags_; }
+  std::uint32_t guard_tag(int n) const {
+    std::size_t i = idx(n);
+    return watching_ && (bits_[i] & kGuarded) != 0 ? w_->guard[i] : 0;
+  }
+  void guard(int n, std::uint32_t tag) {
+    if (!valid(n)) return;
+    if (!watching_) start_watching();
+    if ((bits_[idx(n)] & kGuarded) != 0) return;
+    bits_[idx(n)] |= kGuarded;
+    w_->guard[idx(n)] = tag;
+  }
+  // The number of changes to guarded nodes logged so far, and whether one
+  // since the count `since` changed a node whose tag is at most `tag` (the
+  // keeper of tag guards with it only nodes that no earlier tag guards). The
+  // log keeps the last kLoggedChanges; beyond them it answers yes.
+  std::uint32_t guarded_changes() const { return changes_; }
+  bool changed_since(std::uint32_t since, std::uint32_t tag) const {
+    return changes_ != since && logged_change_since(since, tag);
+  }
+  // The current epoch of the fact stamps.
+  std::uint32_t facts_epoch() const { return epoch_; }
+  // The number of writes to nodes in use so far (a node taken is not
+  // counted): the same count twice says no node changed between.
+  std::uint32_t writes() const { return writes_; }
+  // While one lives, changes to guarded nodes are not logged, and the
+  // writes made then are not counted: for a caller that puts back every
+  // field it changes before it ends.
+  class Unwatched {
+   public:
+    explicit Unwatched(Workspace& ws) : ws_(ws), writes_(ws.writes_) { ++ws_.unwatched_; }
+    ~Unwatched() {
+      --ws_.unwatched_;
+      ws_.writes_ = writes_;
+    }
+    Unwatched(const Unwatched&) = delete;
+    Unwatched& operator=(const Unwatched&) = delete;
+
+   private:
+    Workspace& ws_;
+    std::uint32_t writes_;
+  };
+  static constexpr int kLoggedChanges = 64;
+
   // Node predicates. Each checks its node number first: a number outside
   // 1..6000 is a programming error and stops the program (but see check()).
   // They are forced inline: a few loads each, called in every rule of the
@@ -167,6 +267,15 @@ class Workspace {
   [[gnu::always_inline]] void check(std::string_view who, int n, int oper = 0) {
     if (!valid(n) && !(n == NIL && errors_.any())) bad_node(who, n, oper);
   }
+  // A write to a node that carries a stamp or a guard, before it is made:
+  // the node's new fields.
+  [[gnu::cold]] void watched_write(int n, Kind kind, double value, int ls, int rs);
+  // Whether node slot i carries a stamp or a guard. The bits are read only
+  // once the first stamp or guard is given, so that a run that never
+  // simplifies touches none of them.
+  bool watched(std::size_t i) const { return watching_ && bits_[i] != 0; }
+  [[gnu::cold]] void start_watching();
+  bool logged_change_since(std::uint32_t since, std::uint32_t tag) const;
 
   // The two sons of a node, side by side.
   struct Sons {
@@ -184,6 +293,14 @@ class Workspace {
   int head_ = NIL;
   int fresh_ = 1;  // nodes fresh_..kNodes were never taken
   int free_count_ = kNodes;
+  // The watches' counters; their tables are made by the first stamp or
+  // guard, and read only once watching.
+  bool watching_ = false;
+  std::uint32_t epoch_ = 1;
+  std::uint32_t changes_ = 0;
+  std::uint32_t tags_ = 0;
+  std::uint32_t writes_ = 0;
+  int unwatched_ = 0;
   // Every node reads as unused until it is taken; its other fields are
   // written when it is taken (slot 0, read for NIL, in the constructor), so
   // they are left unset here. The two sons of a node are one word, set
@@ -193,6 +310,18 @@ class Workspace {
   std::array<Sons, kNodes + 1> sons_;
   std::array<std::int16_t, kNodes + 1> next_;  // the free list, for free nodes
   std::array<std::uint8_t, kNodes + 1> mark_;  // filled by each collection before it is read
+  // The watches: a node's bits are cleared when it is freed (a free node has
+  // none), its stamp and tag are read only where its bits say so.
+  static constexpr std::uint8_t kStamped = 1;
+  static constexpr std::uint8_t kGuarded = 2;
+  static constexpr std::uint8_t kWalkedBig = 4;
+  struct Watches {
+    std::array<std::uint32_t, kLoggedChanges> changed_tags;
+    std::array<std::uint32_t, kNodes + 1> stamp;
+    std::array<std::uint32_t, kNodes + 1> guard;
+  };
+  std::unique_ptr<Watches> w_;
+  std::array<std::uint8_t, kNodes + 1> bits_;  // last: untouched by a run that never watches
 };
 
 // The free list is the freed nodes, newest first, then the nodes never

@@ -178,6 +178,7 @@ struct SignedOperands {
     if (break_stack) ws.stack().push_i(NIL, 99, 0, 0);
     return true;
   }
+  bool spliced(int) { return false; }
 };
 
 TEST(ChainWalk, OperandsLeftToRightWithTheirSigns) {
@@ -279,6 +280,102 @@ TEST(Collectors, KeysAndPairsGiveTheSameTrees) {
     if (keys.output.find("ERROR") == std::string::npos) ++keyed;
   }
   EXPECT_GT(keyed, 40);  // most of them simplified without an error
+}
+
+// Keys agree with the comparison and survive every negation in place: a
+// sign flipped, a difference's operands exchanged or its left operand's
+// minus taken into a sum, a negative group made over a node. The facts give
+// the height the comparison counts and whether a NaN is held.
+TEST(TreeKeys, AgreeWithTheComparisonAndNegations) {
+  auto s = fresh();
+  TreeKeys& keys = s->compare.keys();
+  auto key = [&](int t) {
+    std::uint64_t k = 0;
+    EXPECT_TRUE(keys.key(t, Workspace::kNodes, k));
+    return k;
+  };
+  const char* bodies[] = {"X*SINR(X)-(2+X^3)", "(A-B)*(X+1)", "-(A*B)/C+X%2", "-X-Y"};
+  for (const char* body : bodies) {
+    int a = s->parse(body, "F");
+    int b = s->parse(body, "G");
+    EXPECT_EQ(key(a), key(b)) << body;
+    std::uint64_t before = key(b);
+    for (Negate how : {Negate::kAbsorb, Negate::kMayCreate}) {
+      int n = b;
+      if (s->signs.negate_in_place(n, how)) {
+        EXPECT_EQ(key(b), before) << body;
+      }
+    }
+  }
+  EXPECT_NE(key(s->parse("X+1", "H")), key(s->parse("X+2", "H")));
+  EXPECT_EQ(key(s->parse("X-1", "H")), key(s->parse("1+X", "H")));  // a sum's operands in either order
+  int t = s->parse("SINR((X+1)*2)", "H");
+  ASSERT_TRUE(keys.learn(t));
+  EXPECT_EQ(keys.height(t), 5);  // the call, its group, the product, the sum's group, the sum
+  EXPECT_FALSE(keys.holds_nan(t));
+  EXPECT_EQ(keys.height(NIL), 0);
+}
+
+// What collections keep (the sums they built, the product just built) and
+// take again gives what the whole work gives: the same trees and the same
+// lines shown, for random sums and products, their first and second
+// derivatives, and the chains of i*X^i*SINR(X), with negative terms, with
+// numbers, and over quotients.
+Simplified simplified_keeping(const std::string& body, bool keep) {
+  auto s = fresh();
+  s->algebra.sums().set_memory(keep);
+  s->algebra.products().set_memory(keep);
+  s->parse(body);
+  Simplified out;
+  int f = s->simplify("F", 3, "S");
+  out.function = f == NIL ? "(none)" : s->text(f);
+  s->derive("F", "D");
+  int d = s->simplify("D", 3, "T");
+  out.derivative = d == NIL ? "(none)" : s->text(d);
+  s->derive("D", "E");
+  int e = s->simplify("E", 3, "U");
+  out.derivative += " | " + (e == NIL ? "(none)" : s->text(e));
+  out.output = s->output();
+  return out;
+}
+
+TEST(Collectors, KeptWorkGivesWhatTheWholeWorkGives) {
+  Rng r(20270219u);
+  std::vector<std::string> bodies = {"EXP(X)*COSR(X)*X^3/A*SINR(2*X)*X^A*X^2"};
+  for (const char* sign : {"+", "-"}) {
+    std::string chain = "1*X^1*SINR(X)";
+    for (int i = 2; i <= 16; ++i)
+      chain +=
+          (i % 3 == 0 ? std::string(sign) : "+") + std::to_string(i) + "*X^" + std::to_string(i) + "*SINR(X)";
+    bodies.push_back(chain);
+    bodies.push_back("-(" + chain + ")+7");
+    bodies.push_back(chain + "-X/(1+X)+3");
+  }
+  while (bodies.size() < 40) {
+    std::string b =
+        bodies.size() % 2 == 0 ? random_sum(r, 6 + r.below(12)) : random_product(r, 3 + r.below(5));
+    if (b.size() <= 300) bodies.push_back(b);
+  }
+  // The two roads take nodes differently: where one fills the workspace,
+  // the other may fill it at another step or not at all, so such runs agree
+  // up to the simplification that filled it.
+  const std::string full = "workspace filled";
+  int clean = 0;
+  for (const std::string& body : bodies) {
+    Simplified whole = simplified_keeping(body, false);
+    Simplified kept = simplified_keeping(body, true);
+    std::size_t filled = std::min(whole.output.find(full), kept.output.find(full));
+    if (filled != std::string::npos) {
+      std::size_t start = whole.output.rfind("Simplifying", filled);
+      EXPECT_EQ(kept.output.substr(0, start), whole.output.substr(0, start)) << body;
+      continue;
+    }
+    ++clean;
+    EXPECT_EQ(kept.function, whole.function) << body;
+    EXPECT_EQ(kept.derivative, whole.derivative) << body;
+    EXPECT_EQ(kept.output, whole.output) << body;
+  }
+  EXPECT_GT(clean, 30);
 }
 
 }  // namespace

@@ -293,6 +293,33 @@ TEST(Compare, RandomTreesFollowTheMeaning) {
     EXPECT_EQ(s->compare.same_tree(a, b), expected == Outcome::kSame ? 1 : 0) << where;
     EXPECT_EQ(s->errors.any(), expected == Outcome::kOverflow) << where;
     ASSERT_EQ(s->stack.depth(), fill) << where;
+    // Again with the facts of both trees known, and of half their nodes
+    // (a subtree known answers from its facts, the rest is walked): the
+    // same answer, message and stack.
+    s->errors.clear();
+    if (pick(2) == 0) {
+      s->compare.keys().learn(a);
+      s->compare.keys().learn(b);
+    } else {
+      for (int n = 1; n <= Workspace::kNodes; n += 2)
+        if (ws.kind(n) != Kind::kUnused) s->compare.keys().learn(n);
+    }
+    EXPECT_EQ(s->compare.same_tree(a, b), expected == Outcome::kSame ? 1 : 0) << where << " (facts)";
+    EXPECT_EQ(s->errors.any(), expected == Outcome::kOverflow) << where << " (facts)";
+    ASSERT_EQ(s->stack.depth(), fill) << where;
+    // b's fields kept instead of a copy of its top node.
+    if (b != NIL && Workspace::valid(b) && b != a) {
+      s->errors.clear();
+      int kept = s->compare.same_as(a, ws.get_node(b));
+      bool kept_overflow = s->errors.any();
+      s->errors.clear();
+      int copy_of_top = ws.copy_node(b, 0);
+      if (copy_of_top != NIL) {
+        EXPECT_EQ(kept, s->compare.same_tree(a, copy_of_top)) << where << " (kept fields)";
+        EXPECT_EQ(kept_overflow, s->errors.any()) << where << " (kept fields)";
+      }
+      ASSERT_EQ(s->stack.depth(), fill) << where;
+    }
     if (fill > 0) {
       int x = 0, state = 0;
       ASSERT_TRUE(s->stack.pop_i(x, state));

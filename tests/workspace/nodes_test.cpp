@@ -135,6 +135,92 @@ TEST(Workspace, MarkingOverflowFreesNothing) {
   EXPECT_NE(f.console.captured().find("OUT OF MEMORY"), std::string::npos);
 }
 
+// A stamp holds while its node changes at most by its sign, a sum's
+// operator or the order of a sum's operands; any other change makes every
+// stamp stale. A guarded node's changes are logged with its first tag,
+// except those an Unwatched puts back; a freed node loses its watches.
+TEST(Workspace, WatchesSayWhenAWatchedNodeChanges) {
+  Fixture f;
+  Workspace& ws = f.ws;
+  int x = ws.make_leaf(1, Kind::kVariable);
+  int y = ws.make_leaf(2, Kind::kVariable);
+  int sum = ws.make_oper(kOpMinus, x, y);
+  int other = ws.make_leaf(3, Kind::kValue);
+  EXPECT_FALSE(ws.has_facts(sum));
+  EXPECT_EQ(ws.guard_tag(sum), 0u);
+  for (int n : {x, sum, other}) ws.stamp_facts(n);
+  ws.set_value(x, -1);        // a sign
+  ws.set_value(sum, kOpAdd);  // a difference made a sum
+  ws.swap_sons(sum);          // a sum's operands
+  ws.set_ls(other, NIL);      // a write that changes nothing
+  EXPECT_TRUE(ws.has_facts(x) && ws.has_facts(sum) && ws.has_facts(other));
+  ws.set_value(other, 4);  // a number's magnitude: every stamp goes stale
+  EXPECT_FALSE(ws.has_facts(x) || ws.has_facts(sum) || ws.has_facts(other));
+  ws.stamp_facts(sum);
+  ws.set_ls(sum, other);  // new sons
+  EXPECT_FALSE(ws.has_facts(sum));
+
+  std::uint32_t first = ws.new_guard_tag();
+  std::uint32_t second = ws.new_guard_tag();
+  EXPECT_LT(first, second);
+  ws.guard(x, first);
+  ws.guard(x, second);  // keeps its first tag
+  ws.guard(y, second);
+  EXPECT_EQ(ws.guard_tag(x), first);
+  std::uint32_t since = ws.guarded_changes();
+  ws.set_value(y, -2);
+  EXPECT_FALSE(ws.changed_since(since, first));  // y's tag is later than first
+  EXPECT_TRUE(ws.changed_since(since, second));
+  since = ws.guarded_changes();
+  std::uint32_t writes = ws.writes();
+  {
+    Workspace::Unwatched quiet(ws);
+    ws.set_value(x, 1);
+    ws.set_value(x, -1);
+  }
+  EXPECT_EQ(ws.guarded_changes(), since);
+  EXPECT_EQ(ws.writes(), writes);
+  ws.set_value(x, 1);
+  EXPECT_TRUE(ws.changed_since(since, first));
+  EXPECT_EQ(ws.writes(), writes + 1);
+  // A log that lost the oldest changes answers yes.
+  since = ws.guarded_changes();
+  for (int i = 0; i < Workspace::kLoggedChanges + 1; ++i) ws.set_value(y, i + 10.0);
+  EXPECT_TRUE(ws.changed_since(since, 0));
+
+  ws.stamp_facts(y);
+  ws.free_node(y);
+  int again = ws.new_node();
+  EXPECT_EQ(again, y);
+  EXPECT_FALSE(ws.has_facts(again));
+  EXPECT_EQ(ws.guard_tag(again), 0u);
+  // A collection that frees a node clears its watches too.
+  ws.guard(again, second);
+  while (ws.free_count() > 3000) ws.new_node();
+  std::vector<int> roots = {x};
+  ws.collect_garbage(roots);
+  EXPECT_EQ(ws.guard_tag(again), 0u);
+  EXPECT_EQ(ws.guard_tag(x), first);
+}
+
+// Taking a node is no write; writing one in use is, whatever the operation.
+TEST(Workspace, CountsWritesToNodesInUse) {
+  Fixture f;
+  Workspace& ws = f.ws;
+  std::uint32_t before = ws.writes();
+  int a = ws.make_oper(kOpAdd, Workspace::ONE, Workspace::TWO);
+  int b = ws.copy_node(a, 0);
+  EXPECT_EQ(ws.writes(), before);
+  ws.set_kind(b, Kind::kMathOper);
+  ws.set_value(b, kOpMult);
+  ws.set_ls(b, Workspace::TWO);
+  ws.set_rs(b, Workspace::ONE);
+  ws.swap_sons(b);
+  ws.change_node(b, Kind::kValue, 5, NIL, NIL);
+  ws.copy_node(a, b);
+  EXPECT_EQ(ws.writes(), before + 7);
+}
+
 TEST(Workspace, BadNumbersAreRefusedOrIgnored) {
   Fixture f;
   f.ws.change_node(0, Kind::kValue, 1, 0, 0);
