@@ -39,7 +39,10 @@ void tick_options(std::string_view axis, const AxisTicks& t, Range r, bool logar
   out += "  ";
   out += axis;
   out += "tick={";
-  for (std::size_t i = 0; i < t.at.size(); ++i) out += (i > 0 ? "," : "") + unit_text(units(t.at[i], r));
+  for (std::size_t i = 0; i < t.at.size(); ++i) {
+    if (i > 0) out += ',';
+    out += unit_text(units(t.at[i], r));
+  }
   out += "},\n  ";
   out += axis;
   out += "ticklabels={";

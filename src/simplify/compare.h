@@ -56,6 +56,7 @@ class Compare {
   // worth making when it is met again.
   static constexpr int kLearnFrom = 96;
   Workspace& ws_;
+  TreeKeys keys_{ws_};  // its tables are made by its first walk
   // The waiting right sons of a shared subtree, at most one per entry of
   // the path. Each is written before it is read, so the stack is left unset:
   // making a system touches none of its pages (link/README.md).
@@ -63,8 +64,7 @@ class Compare {
     std::int16_t node;
     std::int16_t depth;
   };
-  std::array<Waiting, WorkStack::kUsable + 1> shared_{};
-  TreeKeys keys_{ws_};  // last: its tables are read only for stamped nodes
+  std::array<Waiting, WorkStack::kUsable + 1> shared_;
 };
 
 }  // namespace vorn

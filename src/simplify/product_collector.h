@@ -101,10 +101,6 @@ class ProductCollector {
   int factors_ = 0;
   bool dry_run_ = false;  // flatten lists the factors as they stand
   int keyed_from_ = kKeyedFrom;
-  static_assert(PairList::kEntries <= KeyIndex::kKeys);
-  KeyIndex index_;
-  std::array<std::uint64_t, PairList::kEntries> key_{};
-
   // The product built last, with the workspace's count of writes then
   // (it stands as built while no node is written), its coefficient, and
   // whether it has no denominator and at most kFewFactors factors (a
@@ -117,6 +113,14 @@ class ProductCollector {
     bool whole = false;
   } built_;
   bool memory_ = true;
+  static_assert(PairList::kEntries <= KeyIndex::kKeys);
+  // The index's count follows the small members above and the keys end the
+  // collector, so making it touches the page of its small members only
+  // (link/README.md).
+  KeyIndex index_;
+  // The key of each base, written by index_bases before any is read; left
+  // unset.
+  std::array<std::uint64_t, PairList::kEntries> key_;
 };
 
 }  // namespace vorn

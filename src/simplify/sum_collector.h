@@ -177,8 +177,6 @@ class SumCollector {
   std::uint32_t index_epoch_ = 0;  // the fact stamps' epoch they were made in
   // Whether every positive term came before every negative one.
   bool ordered_ = true;
-  Side pos_side_;
-  Side neg_side_;
   // How the rebuilt sum hangs together: the node a walk enters, the number's
   // side and the node that puts it in front, the group over the negative
   // side, and whether the whole was a negative side made -(chain).
@@ -189,15 +187,19 @@ class SumCollector {
     int bracket = 0;
     bool negated = false;
   } shape_;
+  // Made when the first sum is kept.
+  std::unique_ptr<std::array<BuiltSum, kKept>> built_;
+  Side pos_side_;
+  Side neg_side_;
   // Two negations for each term gathered, each at most one group deeper.
   static constexpr int kDepthMargin = 2 * PairList::kEntries + 8;
   static_assert(2 * PairList::kEntries <= KeyIndex::kKeys);
   static_assert(PairList::kEntries <= KeyIndex::kEntries);
   KeyIndex index_;
-  std::array<std::uint64_t, PairList::kEntries> first_key_{};
-  std::array<std::uint64_t, PairList::kEntries> second_key_{};
-  // Made when the first sum is kept.
-  std::unique_ptr<std::array<BuiltSum, kKept>> built_;
+  // The keys of each term's two bases, written by index_terms (or copied
+  // from a kept sum) before any is read; left unset.
+  std::array<std::uint64_t, PairList::kEntries> first_key_;
+  std::array<std::uint64_t, PairList::kEntries> second_key_;
 };
 
 }  // namespace vorn

@@ -301,6 +301,8 @@ class Workspace {
   std::uint32_t tags_ = 0;
   std::uint32_t writes_ = 0;
   int unwatched_ = 0;
+  struct Watches;
+  std::unique_ptr<Watches> w_;  // made by the first stamp or guard
   // Every node reads as unused until it is taken; its other fields are
   // written when it is taken (slot 0, read for NIL, in the constructor), so
   // they are left unset here. The two sons of a node are one word, set
@@ -320,7 +322,6 @@ class Workspace {
     std::array<std::uint32_t, kNodes + 1> stamp;
     std::array<std::uint32_t, kNodes + 1> guard;
   };
-  std::unique_ptr<Watches> w_;
   std::array<std::uint8_t, kNodes + 1> bits_;  // last: untouched by a run that never watches
 };
 
