@@ -320,6 +320,17 @@ bool BigInt::to_int64(std::int64_t& out) const {
   return true;
 }
 
+std::uint32_t BigInt::residue(std::uint32_t p) const {
+  std::uint64_t r = 0;
+  if (mag_.empty()) {
+    r = (small_ < 0 ? 0 - static_cast<std::uint64_t>(small_) : static_cast<std::uint64_t>(small_)) % p;
+  } else {
+    for (std::size_t i = mag_.size(); i-- > 0;) r = ((r << 32) | mag_[i]) % p;
+  }
+  if (negative() && r != 0) r = p - r;
+  return static_cast<std::uint32_t>(r);
+}
+
 double BigInt::low_double() const {
   if (mag_.empty()) return static_cast<double>(small_ < 0 ? -small_ : small_);
   std::uint64_t m = mag_[0];

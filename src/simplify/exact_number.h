@@ -60,6 +60,8 @@ class BigInt {
   bool is_power_of_two() const { return sign() > 0 && bit_length() == trailing_zeros() + 1; }
   // The value when it fits.
   bool to_int64(std::int64_t& out) const;
+  // The value modulo p (2 <= p < 2^32), from 0 to p - 1.
+  std::uint32_t residue(std::uint32_t p) const;
   // The magnitude's lowest 64 bits as a double (exact below 2^53).
   double low_double() const;
   // Hexadecimal digits with a leading "-" for a negative number: a key.

@@ -3,7 +3,9 @@
 #include "simplify/polynomial.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <utility>
+#include <vector>
 
 namespace vorn {
 
@@ -14,6 +16,78 @@ constexpr int kMaxExponent = 1000;
 std::int16_t exponent(int v) {
   if (v > kMaxExponent || v < -kMaxExponent) throw NormalFormBound{};
   return static_cast<std::int16_t>(v);
+}
+
+// Arithmetic modulo the prime 2^31 - 1, for the coprimality test below.
+constexpr std::uint64_t kPrime = 2147483647;
+
+std::uint64_t power_mod(std::uint64_t base, int e) {
+  std::uint64_t r = 1;
+  for (; e > 0; e >>= 1) {
+    if ((e & 1) != 0) r = r * base % kPrime;
+    base = base * base % kPrime;
+  }
+  return r;
+}
+
+std::uint64_t inverse_mod(std::uint64_t a) { return power_mod(a, static_cast<int>(kPrime - 2)); }
+
+// Where the unknowns other than the one of the test are put: fixed, so that
+// the test, and with it the normal form, is the same on every run.
+std::uint64_t point_of(std::size_t unknown) { return (unknown + 1) * 2654435761u % kPrime; }
+
+// The image of a in u modulo kPrime, every other unknown at its point:
+// dense coefficients, lowest power first. false when a coefficient's
+// denominator is a multiple of kPrime or a power of u is negative.
+bool image(const Poly& a, int u, std::vector<std::uint64_t>& out) {
+  auto su = static_cast<std::size_t>(u);
+  out.clear();
+  for (const Term& t : a) {
+    int k = t.m.e[su];
+    if (k < 0) return false;
+    std::uint64_t den = t.c.den().residue(static_cast<std::uint32_t>(kPrime));
+    if (den == 0) return false;
+    std::uint64_t v = t.c.num().residue(static_cast<std::uint32_t>(kPrime)) * inverse_mod(den) % kPrime;
+    for (std::size_t w = 0; w < kMaxUnknowns && v != 0; ++w) {
+      int e = t.m.e[w];
+      if (w == su || e == 0) continue;
+      std::uint64_t x = point_of(w);
+      v = v * power_mod(e > 0 ? x : inverse_mod(x), e > 0 ? e : -e) % kPrime;
+    }
+    if (out.size() <= static_cast<std::size_t>(k)) out.resize(static_cast<std::size_t>(k) + 1, 0);
+    out[static_cast<std::size_t>(k)] = (out[static_cast<std::size_t>(k)] + v) % kPrime;
+  }
+  while (!out.empty() && out.back() == 0) out.pop_back();
+  return true;
+}
+
+// The remainder of a by b (b's leading coefficient not 0), in place.
+void remainder_mod(std::vector<std::uint64_t>& a, const std::vector<std::uint64_t>& b) {
+  std::uint64_t lead = inverse_mod(b.back());
+  while (a.size() >= b.size()) {
+    std::uint64_t f = a.back() * lead % kPrime;
+    std::size_t shift = a.size() - b.size();
+    for (std::size_t i = 0; i < b.size(); ++i) a[shift + i] = (a[shift + i] + (kPrime - f) * b[i]) % kPrime;
+    while (!a.empty() && a.back() == 0) a.pop_back();
+  }
+}
+
+// Whether a and b, of degrees da and db > 0 in u, certainly have no common
+// factor of positive degree in u. Their images keep those degrees, so the
+// image of a common factor keeps its degree too and divides both images: a
+// constant gcd of the images rules such a factor out. false says nothing.
+bool certainly_coprime(const Poly& a, const Poly& b, int u, int da, int db) {
+  std::vector<std::uint64_t> x, y;
+  if (!image(a, u, x) || !image(b, u, y)) return false;
+  if (x.size() != static_cast<std::size_t>(da) + 1 || y.size() != static_cast<std::size_t>(db) + 1)
+    return false;
+  if (x.size() < y.size()) std::swap(x, y);
+  while (y.size() > 1) {
+    remainder_mod(x, y);
+    if (x.empty()) return false;
+    std::swap(x, y);
+  }
+  return true;
 }
 
 }  // namespace
@@ -279,6 +353,12 @@ Poly Polys::gcd_in(const Poly& a, const Poly& b, int u) {
   pb = primitive(pb);
   if (da < db) std::swap(pa, pb);
   Poly g;
+  // Most pairs met have no common factor: one remainder sequence modulo a
+  // prime usually shows it, where the exact one can grow its coefficients
+  // through every step.
+  r_.spend(static_cast<long>(pa.size() + pb.size()));
+  if (certainly_coprime(pa, pb, u, std::max(da, db), std::min(da, db)))
+    return primitive(mul(c, constant(Rational(1))));
   while (true) {
     Poly rem = pseudo_remainder(pa, pb, u);
     if (rem.empty()) {

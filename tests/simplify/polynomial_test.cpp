@@ -198,6 +198,35 @@ TEST_F(Ring3, GcdOfRandomProducts) {
   }
 }
 
+// The gcd first tries the pair modulo a prime with Y at a fixed point
+// (1013904228 for the ring's second unknown): where that point makes the
+// leading coefficient vanish or gives the images a common factor, the test
+// proves nothing and the exact sequence decides.
+TEST_F(Ring3, GcdWhereTheModularImageMisleads) {
+  Poly k = sum({Y(), c(-1013904228)});
+  Poly vanishing_lead_a = sum({p.mul(k, X(2)), X(), c(1)});
+  Poly vanishing_lead_b = sum({p.mul(k, X(2)), p.scale(X(), Rational(2)), c(3)});
+  EXPECT_TRUE(p.equal(p.gcd(vanishing_lead_a, vanishing_lead_b), c(1)));
+  Poly shared_image_a = sum({X(), k});
+  Poly shared_image_b = sum({X(), p.scale(k, Rational(2))});
+  EXPECT_TRUE(p.equal(p.gcd(shared_image_a, shared_image_b), c(1)));
+  // A common factor whose leading coefficient vanishes at the point: its
+  // image is a constant, so only the degrees kept show that the images'
+  // gcd proves nothing.
+  Poly f = sum({p.mul(k, X()), c(1)});
+  EXPECT_TRUE(p.equal(p.gcd(p.mul(f, sum({X(), c(2)})), p.mul(f, sum({X(), c(3)}))), f));
+}
+
+TEST(ExactNumber, ResiduesModuloAPrime) {
+  const std::uint32_t prime = 2147483647;  // 2^31 - 1: 2^31 leaves 1
+  EXPECT_EQ(BigInt(0).residue(prime), 0u);
+  EXPECT_EQ(BigInt(-5).residue(7), 2u);
+  EXPECT_EQ(BigInt(std::numeric_limits<std::int64_t>::min() + 1).residue(prime),
+            prime - static_cast<std::uint32_t>(((std::uint64_t{1} << 63) - 1) % prime));
+  EXPECT_EQ(BigInt::power_of_two(64).residue(prime), 4u);
+  EXPECT_EQ((-BigInt::power_of_two(200)).residue(prime), prime - 16384u);  // 2^200 = 2^(6*31+14)
+}
+
 TEST_F(Ring3, SquaresReduce) {
   // Y^2 -> 1 - X^2 in X^2 + Y^2 gives 1; in Y^3, Y - X^2*Y.
   Poly s = sum({c(1), p.scale(X(2), Rational(-1))});
