@@ -6,10 +6,12 @@
 # same sum (where it is installed, Debian's ginac-tools), and whether vorn
 # showed an error (a full workspace).
 #   bench/simp_growth.sh [path/to/vorn] [n ...]
+# SIMP_LEVEL=4 runs /SIMP 4 in place of /SIMP 3.
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
 vorn=$(realpath "${1:-$here/../build/release/vorn}")
 shift || true
+level=${SIMP_LEVEL:-3}
 ns=${*:-$(seq 4 24)}
 command -v valgrind >/dev/null || { echo "valgrind is needed"; exit 1; }
 work=$(mktemp -d)
@@ -25,7 +27,7 @@ eqn() {
     if [ $(( ${#line} + ${#t} )) -gt 90 ]; then echo "$line!"; line=""; fi
     line="$line$t"
   done
-  echo "$line"; echo "/DERIV F"; echo "/SIMP 3 F'"
+  echo "$line"; echo "/DERIV F"; echo "/SIMP $level F'"
 }
 ginsh_sum() { local s="" i; for i in $(seq 1 "$1"); do s="$s${s:++}$i*x^$i*sin(x)"; done; echo "normal(diff($s,x));"; }
 : > empty.eqn
