@@ -244,10 +244,12 @@ struct Simplified {
   std::string function, derivative, output;
 };
 
-Simplified simplified_with_keys_from(const std::string& body, int keyed_from) {
+// F simplified, its derivative D simplified and, with second, D's
+// derivative simplified too, by a fresh system that configure sets up first.
+template <class Configure>
+Simplified simplified_by(const std::string& body, Configure configure, bool second) {
   auto s = fresh();
-  s->algebra.sums().set_keyed_from(keyed_from);
-  s->algebra.products().set_keyed_from(keyed_from);
+  configure(*s);
   s->parse(body);
   Simplified out;
   int f = s->simplify("F", 3, "S");
@@ -255,8 +257,21 @@ Simplified simplified_with_keys_from(const std::string& body, int keyed_from) {
   s->derive("F", "D");
   int d = s->simplify("D", 3, "T");
   out.derivative = d == NIL ? "(none)" : s->text(d);
+  if (second) {
+    s->derive("D", "E");
+    int e = s->simplify("E", 3, "U");
+    out.derivative += " | " + (e == NIL ? "(none)" : s->text(e));
+  }
   out.output = s->output();
   return out;
+}
+
+Simplified simplified_with_keys_from(const std::string& body, int keyed_from) {
+  auto configure = [keyed_from](auto& s) {
+    s.algebra.sums().set_keyed_from(keyed_from);
+    s.algebra.products().set_keyed_from(keyed_from);
+  };
+  return simplified_by(body, configure, false);
 }
 
 TEST(Collectors, KeysAndPairsGiveTheSameTrees) {
@@ -322,21 +337,11 @@ TEST(TreeKeys, AgreeWithTheComparisonAndNegations) {
 // derivatives, and the chains of i*X^i*SINR(X), with negative terms, with
 // numbers, and over quotients.
 Simplified simplified_keeping(const std::string& body, bool keep) {
-  auto s = fresh();
-  s->algebra.sums().set_memory(keep);
-  s->algebra.products().set_memory(keep);
-  s->parse(body);
-  Simplified out;
-  int f = s->simplify("F", 3, "S");
-  out.function = f == NIL ? "(none)" : s->text(f);
-  s->derive("F", "D");
-  int d = s->simplify("D", 3, "T");
-  out.derivative = d == NIL ? "(none)" : s->text(d);
-  s->derive("D", "E");
-  int e = s->simplify("E", 3, "U");
-  out.derivative += " | " + (e == NIL ? "(none)" : s->text(e));
-  out.output = s->output();
-  return out;
+  auto configure = [keep](auto& s) {
+    s.algebra.sums().set_memory(keep);
+    s.algebra.products().set_memory(keep);
+  };
+  return simplified_by(body, configure, true);
 }
 
 TEST(Collectors, KeptWorkGivesWhatTheWholeWorkGives) {
