@@ -357,8 +357,7 @@ Poly Polys::gcd_in(const Poly& a, const Poly& b, int u) {
   // prime usually shows it, where the exact one can grow its coefficients
   // through every step.
   r_.spend(static_cast<long>(pa.size() + pb.size()));
-  if (certainly_coprime(pa, pb, u, std::max(da, db), std::min(da, db)))
-    return primitive(mul(c, constant(Rational(1))));
+  if (certainly_coprime(pa, pb, u, std::max(da, db), std::min(da, db))) return primitive(c);
   while (true) {
     Poly rem = pseudo_remainder(pa, pb, u);
     if (rem.empty()) {

@@ -301,8 +301,13 @@ class Workspace {
   std::uint32_t tags_ = 0;
   std::uint32_t writes_ = 0;
   int unwatched_ = 0;
-  struct Watches;
-  std::unique_ptr<Watches> w_;  // made by the first stamp or guard
+  // The watches' tables, made by the first stamp or guard.
+  struct Watches {
+    std::array<std::uint32_t, kLoggedChanges> changed_tags;
+    std::array<std::uint32_t, kNodes + 1> stamp;
+    std::array<std::uint32_t, kNodes + 1> guard;
+  };
+  std::unique_ptr<Watches> w_;
   // Every node reads as unused until it is taken; its other fields are
   // written when it is taken (slot 0, read for NIL, in the constructor), so
   // they are left unset here. The two sons of a node are one word, set
@@ -317,11 +322,6 @@ class Workspace {
   static constexpr std::uint8_t kStamped = 1;
   static constexpr std::uint8_t kGuarded = 2;
   static constexpr std::uint8_t kWalkedBig = 4;
-  struct Watches {
-    std::array<std::uint32_t, kLoggedChanges> changed_tags;
-    std::array<std::uint32_t, kNodes + 1> stamp;
-    std::array<std::uint32_t, kNodes + 1> guard;
-  };
   std::array<std::uint8_t, kNodes + 1> bits_;  // last: untouched by a run that never watches
 };
 
